@@ -1,1 +1,52 @@
-int main() { return 0; }
+// The program: reads the command line and hands over to the game object.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/check_screen.h"
+#include "app/program_options.h"
+#include "platform/content_manager.h"
+#include "platform/folders.h"
+#include "platform/program_folder.h"
+
+int main(int argc, char** argv) {
+  ProgramOptions options;
+  std::string error;
+  if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), ProgramOptions::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(ProgramOptions::Usage(), stdout);
+    return 0;
+  }
+  const std::string content_root = options.data_dir.empty() ? platform::ProgramFolder() + "content" : options.data_dir;
+  if (!std::filesystem::is_directory(content_root)) {
+    std::fprintf(stderr, "no game content at %s\n", content_root.c_str());
+    return 1;
+  }
+  platform::TitleContainer::SetRoot(content_root);
+  if (!options.save_dir.empty()) platform::SetFoldersRoot(options.save_dir);
+
+  platform::GameOptions game_options;
+  game_options.title = "RPG";
+  game_options.headless = options.headless;
+  game_options.full_screen = options.full_screen;
+  game_options.frame_rate = options.frame_rate;
+  game_options.max_updates = options.frames;
+  game_options.capture_frames = !options.screenshot.empty();
+  try {
+    CheckScreen game(game_options);
+    game.Run();
+    if (!options.screenshot.empty() && !game.SaveLastFrame(options.screenshot)) {
+      std::fprintf(stderr, "could not write the screenshot %s\n", options.screenshot.c_str());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "the game stopped: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,1 +1,39 @@
-int main() { return 0; }
+// Writes the sample game into a content root: fonts, generated pictures and synthesised sounds.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "samplegame/sample_fonts.h"
+#include "samplegame/sample_graphics.h"
+#include "samplegame/sample_sounds.h"
+
+int main(int argc, char** argv) {
+  std::string out;
+  std::string fonts = "/usr/share/fonts/truetype/dejavu";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--out") {
+      out = argv[i + 1];
+    } else if (arg == "--fonts") {
+      fonts = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: samplegame --out CONTENT_DIR [--fonts DEJAVU_DIR]\n");
+    return 2;
+  }
+  try {
+    std::filesystem::create_directories(out);
+    samplegame::WriteSampleFonts(out, fonts);
+    samplegame::WriteSampleGraphics(out);
+    WriteSampleSounds(out);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "samplegame: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ProgramOptions {
+  bool headless = false;
+  int64_t frames = -1;       // run this many updates, then exit
+  std::string screenshot;    // PNG of the last drawn frame, written at exit
+  std::string data_dir;      // content root; empty: the sample game built next to the program
+  std::string save_dir;      // saves, options and logs; empty: the user's data folder
+  int frame_rate = 60;
+  bool full_screen = false;
+  bool help = false;
+
+  // Parses the arguments after the program name. Returns false with a message on bad input.
+  bool Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};

@@ -1,0 +1,105 @@
+#pragma once
+// The game object: owns the window, the OpenGL context and the graphics device, and drives the
+// fixed-step frame loop (update, then draw) at 60 or 30 frames a second.
+//
+// Headless, the same code runs on SDL's offscreen video driver (EGL on Mesa) and the dummy audio
+// driver, one update and one draw per loop, as fast as it can, without sleeping.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math_types.h"
+
+namespace platform {
+
+class ContentManager;
+class GraphicsDevice;
+
+struct GameOptions {
+  std::string title = "Game";
+  bool headless = false;
+  int back_buffer_width = 1088;
+  int back_buffer_height = 832;
+  bool full_screen = false;
+  int frame_rate = 60;
+  // Stop after this many updates (negative: run until Exit).
+  int64_t max_updates = -1;
+  // Keep a copy of every drawn frame, for screenshots and tests.
+  bool capture_frames = false;
+};
+
+struct GameTime {
+  double ElapsedSeconds = 0;
+  double TotalSeconds = 0;
+  bool IsRunningSlowly = false;
+};
+
+class Game {
+ public:
+  explicit Game(const GameOptions& options);
+  virtual ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Runs the frame loop until Exit or the update limit.
+  void Run();
+  // One pass of the loop as headless mode runs it: events, one update, one draw. False once exiting.
+  bool Tick();
+  void Exit();
+  bool IsExiting() const { return exiting_; }
+
+  GraphicsDevice& Graphics() const { return *device_; }
+  ContentManager& Content() const { return *content_; }
+  void SetContent(std::unique_ptr<ContentManager> content);
+
+  int TargetFrameRate() const { return frame_rate_; }
+  void SetTargetFrameRate(int frames_per_second);
+  bool IsActive() const { return active_; }
+  bool IsHeadless() const { return options_.headless; }
+  int64_t UpdateCount() const { return update_count_; }
+
+  void SetBackBufferSize(int width, int height);
+  bool IsFullScreen() const;
+  void ToggleFullScreen();
+
+  // The last drawn frame (with capture_frames), top row first.
+  const std::vector<Color>& LastFrame() const { return last_frame_; }
+  Point LastFrameSize() const { return last_frame_size_; }
+  bool SaveLastFrame(const std::string& png_path) const;
+
+ protected:
+  // Called once before the first update; the default calls LoadContent.
+  virtual void Initialize();
+  virtual void LoadContent() {}
+  virtual void Update(const GameTime& time) { (void)time; }
+  virtual void Draw(const GameTime& time) { (void)time; }
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  virtual void OnExiting() {}
+
+ private:
+  void StartIfNeeded();
+  void PumpEvents();
+  void DoUpdate(bool running_slowly);
+  void DoDraw();
+  void Finish();
+  void SyncBackBufferSize();
+
+  GameOptions options_;
+  void* window_ = nullptr;      // SDL_Window
+  void* gl_context_ = nullptr;  // SDL_GLContext
+  std::unique_ptr<GraphicsDevice> device_;
+  std::unique_ptr<ContentManager> content_;
+  int frame_rate_;
+  bool started_ = false;
+  bool exiting_ = false;
+  bool finished_ = false;
+  bool active_ = true;
+  int64_t update_count_ = 0;
+  GameTime time_;
+  std::vector<Color> last_frame_;
+  Point last_frame_size_;
+};
+
+}  // namespace platform

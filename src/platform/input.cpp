@@ -1,0 +1,132 @@
+#include "platform/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+struct TrackedTouch {
+  int id;
+  Vector2 position;
+  bool reported_pressed = false;
+  bool ended = false;
+  bool reported_released = false;
+};
+
+struct InputState {
+  std::vector<TrackedTouch> touches;
+  TouchCollection snapshot;
+  KeyboardState keys;
+  std::string text;
+  bool text_active = false;
+};
+
+InputState& State() {
+  static InputState state;
+  return state;
+}
+
+TrackedTouch* FindTouch(int id) {
+  for (TrackedTouch& t : State().touches)
+    if (t.id == id && !t.ended) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+TouchCollection TouchPanel::GetState() { return State().snapshot; }
+
+std::vector<Keys> KeyboardState::GetPressedKeys() const {
+  std::vector<Keys> keys;
+  for (int k = 1; k < int(Keys::Count); ++k)
+    if (IsKeyDown(Keys(k))) keys.push_back(Keys(k));
+  return keys;
+}
+
+void KeyboardState::Set(Keys key, bool down) {
+  const uint64_t bit = uint64_t(1) << (size_t(key) % 64);
+  if (down)
+    bits_[size_t(key) / 64] |= bit;
+  else
+    bits_[size_t(key) / 64] &= ~bit;
+}
+
+KeyboardState Keyboard::GetState() { return State().keys; }
+
+void TextInput::Start() {
+  State().text_active = true;
+  State().text.clear();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void TextInput::Stop() {
+  State().text_active = false;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+bool TextInput::IsActive() { return State().text_active; }
+
+std::string TextInput::Take() {
+  std::string out;
+  out.swap(State().text);
+  return out;
+}
+
+namespace input_feed {
+
+void TouchDown(int id, Vector2 position) {
+  if (FindTouch(id)) return;
+  State().touches.push_back({id, position});
+}
+
+void TouchMove(int id, Vector2 position) {
+  if (TrackedTouch* t = FindTouch(id)) t->position = position;
+}
+
+void TouchUp(int id, Vector2 position) {
+  if (TrackedTouch* t = FindTouch(id)) {
+    t->position = position;
+    t->ended = true;
+  }
+}
+
+void Key(Keys key, bool down) {
+  if (key != Keys::None) State().keys.Set(key, down);
+}
+
+void Text(const std::string& utf8) {
+  if (State().text_active) State().text += utf8;
+}
+
+void BeginFrame() {
+  InputState& s = State();
+  s.snapshot.clear();
+  for (TrackedTouch& t : s.touches) {
+    TouchLocationState state;
+    if (!t.reported_pressed) {
+      state = TouchLocationState::Pressed;  // a touch that already ended reports its release next update
+      t.reported_pressed = true;
+    } else if (t.ended) {
+      state = TouchLocationState::Released;
+      t.reported_released = true;
+    } else {
+      state = TouchLocationState::Moved;
+    }
+    s.snapshot.push_back({t.id, t.position, state});
+  }
+  std::erase_if(s.touches, [](const TrackedTouch& t) { return t.reported_released; });
+}
+
+void Reset() {
+  const bool active = State().text_active;
+  State() = InputState();
+  State().text_active = active;
+}
+
+}  // namespace input_feed
+
+}  // namespace platform

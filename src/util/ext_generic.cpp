@@ -1,0 +1,56 @@
+#include "util/ext_generic.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+
+namespace Ext_Generic {
+
+int abs(int value) {
+  if (value == INT_MIN) throw std::overflow_error("the smallest 32-bit integer has no absolute value");
+  return value < 0 ? -value : value;
+}
+
+float abs(float value) { return std::fabs(value); }
+
+int clamp(int value, int min, int max) { return std::max(std::min(value, max), min); }
+
+float clamp(float value, float min, float max) { return std::max(std::min(value, max), min); }
+
+int round(double value) { return truncate_to_int(std::nearbyint(value)); }
+
+int truncate_to_int(double value) {
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return INT_MIN;
+  return int(value);
+}
+
+bool empty(std::string_view text) { return text.empty(); }
+
+std::string MyReplace(std::string_view text, std::string_view old_text, std::string_view new_text) {
+  if (old_text.empty()) throw std::invalid_argument("the text to replace is empty");
+  std::string result;
+  size_t from = 0;
+  for (size_t at = text.find(old_text); at != std::string_view::npos; at = text.find(old_text, from)) {
+    result.append(text, from, at - from).append(new_text);
+    from = at + old_text.size();
+  }
+  return result.append(text.substr(from));
+}
+
+std::vector<std::string> SplitExt(std::string_view text, char separator, char quote, int options) {
+  std::vector<std::string> parts(1);
+  bool outside = true;
+  for (char c : text) {
+    if (outside && c == separator)
+      parts.emplace_back();
+    else if (c == quote)
+      outside = !outside;
+    else
+      parts.back() += c;
+  }
+  if (options == RemoveEmptyEntries) std::erase_if(parts, [](const std::string& p) { return p.empty(); });
+  return parts;
+}
+
+}  // namespace Ext_Generic

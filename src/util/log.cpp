@@ -1,0 +1,114 @@
+#include "util/log.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "util/binary_reader.h"
+#include "util/binary_writer.h"
+#include "util/clock.h"
+#include "util/file_manager.h"
+#include "util/stream.h"
+
+namespace Common {
+
+namespace {
+
+constexpr const char* kLineEnd = "\n";
+constexpr const char* kBackupSuffix = "_old";
+constexpr const char* kNoFileNotice = "No log file yet.";
+
+const char* CategoryName(Log::Category category) {
+  switch (category) {
+    case Log::Category::Message: return "MESSAGE";
+    case Log::Category::Proc: return "PROC";
+    case Log::Category::Error: return "ERROR";
+  }
+  return "?";
+}
+
+// The time in UTC, written the same whatever the device's language.
+std::string UtcStamp(const DateTimeOffset& time) {
+  const std::time_t seconds = std::time_t(time.ToUnixTimeSeconds());
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%SZ", &parts);
+  return text;
+}
+
+}  // namespace
+
+Log::Log(FileManager& file_manager, std::string file_name, bool binary_mode, bool add_header, bool keep_file)
+    : file_manager_(file_manager), file_name_(std::move(file_name)), binary_mode_(binary_mode), add_header_(add_header) {
+  buffer_.reserve(10);
+  if (!keep_file && file_manager_.FileExists(file_name_)) file_manager_.DeleteFile(file_name_);
+}
+
+std::string Log::FormatLine(const std::string& text, Category category) const {
+  if (!add_header_) return text;
+  return std::string(CategoryName(category)) + " " + UtcStamp(Time::systemClock().now()) + ": " + text;
+}
+
+void Log::log(const std::string& text, Category category) {
+  std::string line = FormatLine(text, category);
+  size_t buffered;
+  {
+    std::lock_guard guard(lock_);
+    buffer_.push_back(std::move(line));
+    buffered = buffer_.size();
+  }
+  if (buffered >= kBatchLines) Flush();
+}
+
+void Log::error(const std::string& text, const std::exception* exception) {
+  log(text, Category::Error);
+  if (exception) log(exception->what(), Category::Error);
+}
+
+void Log::Flush() { transferDataToFile(); }
+
+void Log::transferDataToFile() {
+  // The rotation stays under the lock too, so no other writer appends between the size check and
+  // the rename.
+  std::lock_guard guard(lock_);
+  if (buffer_.empty()) return;
+  {
+    auto stream = file_manager_.OpenStreamWrite(file_name_, FileMode::Append);
+    if (stream->CanSeek()) stream->SetPosition(stream->Length());
+    if (binary_mode_) {
+      BinaryWriter writer(*stream);
+      for (const auto& line : buffer_) writer.WriteString(line + kLineEnd);
+      writer.Flush();
+    } else {
+      std::string text;
+      for (const auto& line : buffer_) text.append(line).append("\n");
+      stream->Write(text.data(), text.size());
+      stream->Flush();
+    }
+  }
+  buffer_.clear();
+  if (file_manager_.FileExists(file_name_) && file_manager_.GetFileSize(file_name_) > max_size)
+    file_manager_.RenameFile(file_name_, BackupName(file_name_), true);
+}
+
+std::string Log::BackupName(const std::string& file_name) {
+  const size_t slash = file_name.find_last_of("/\\");
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = file_name.find_last_of('.');
+  if (dot == std::string::npos || dot <= start) dot = file_name.size();
+  return file_name.substr(0, dot) + kBackupSuffix + file_name.substr(dot);
+}
+
+std::vector<std::string> Log::readDataFromFile() {
+  Flush();
+  if (!file_manager_.FileExists(file_name_)) {
+    log(kNoFileNotice, Category::Message);
+    return {};
+  }
+  std::vector<std::string> lines;
+  BinaryReader reader = file_manager_.OpenStreamBinaryRead(file_name_);
+  while (reader.BaseStream().Position() != reader.BaseStream().Length()) lines.push_back(reader.ReadString());
+  return {lines.rbegin(), lines.rend()};
+}
+
+}  // namespace Common

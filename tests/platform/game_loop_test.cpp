@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "harness/headless.h"
+#include "platform/graphics_device.h"
+#include "platform/input.h"
+
+using namespace platform;
+
+namespace {
+
+// Records what every update saw.
+class ProbeGame : public Game {
+ public:
+  using Game::Game;
+  int initialized = 0;
+  int updates = 0;
+  int draws = 0;
+  int exiting = 0;
+  std::vector<TouchCollection> touches;
+  std::vector<bool> space_down;
+  std::string typed;
+
+ protected:
+  void LoadContent() override { ++initialized; }
+  void Update(const GameTime&) override {
+    ++updates;
+    touches.push_back(TouchPanel::GetState());
+    space_down.push_back(Keyboard::GetState().IsKeyDown(Keys::Space));
+    typed += TextInput::Take();
+  }
+  void Draw(const GameTime&) override {
+    ++draws;
+    Graphics().Clear(Color::CornflowerBlue());
+  }
+  void OnExiting() override { ++exiting; }
+};
+
+}  // namespace
+
+TEST(GameLoop, FrameLimitRunsExactlyThatManyUpdates) {
+  GameOptions options = harness::HeadlessOptions(64, 48);
+  options.max_updates = 7;
+  ProbeGame game(options);
+  game.Run();
+  EXPECT_EQ(game.initialized, 1);
+  EXPECT_EQ(game.updates, 7);
+  EXPECT_EQ(game.draws, 7);
+  EXPECT_EQ(game.exiting, 1);
+  EXPECT_EQ(game.UpdateCount(), 7);
+  ASSERT_EQ(game.LastFrame().size(), size_t(64 * 48));
+  EXPECT_EQ(game.LastFrame()[100], Color::CornflowerBlue());
+}
+
+TEST(GameLoop, MouseBecomesOneTouchPressedMovedReleased) {
+  auto owned = std::make_unique<ProbeGame>(harness::HeadlessOptions(64, 48));
+  ProbeGame& game = *owned;
+  harness::GameRunner runner(std::move(owned));
+  runner.Press(10, 20);
+  runner.Step();
+  runner.Step();  // held without moving still reports Moved
+  runner.Move(30, 40);
+  runner.Step();
+  runner.Release(31, 41);
+  runner.Step();
+  runner.Step();
+  // A press and release between two updates still shows both.
+  runner.Press(5, 5);
+  runner.Release(5, 5);
+  runner.Step(3);
+
+  using S = TouchLocationState;
+  const std::vector<std::vector<std::pair<S, Vector2>>> expected = {
+      {{S::Pressed, {10, 20}}}, {{S::Moved, {10, 20}}}, {{S::Moved, {30, 40}}}, {{S::Released, {31, 41}}}, {},
+      {{S::Pressed, {5, 5}}},   {{S::Released, {5, 5}}}, {}};
+  ASSERT_EQ(game.touches.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(game.touches[i].size(), expected[i].size()) << "update " << i;
+    for (size_t k = 0; k < expected[i].size(); ++k) {
+      EXPECT_EQ(game.touches[i][k].Id, 1);
+      EXPECT_EQ(game.touches[i][k].State, expected[i][k].first) << "update " << i;
+      EXPECT_EQ(game.touches[i][k].Position, expected[i][k].second) << "update " << i;
+    }
+  }
+}
+
+TEST(GameLoop, KeysAndTypedText) {
+  auto owned = std::make_unique<ProbeGame>(harness::HeadlessOptions(64, 48));
+  ProbeGame& game = *owned;
+  harness::GameRunner runner(std::move(owned));
+  TextInput::Start();
+  runner.Key(Keys::Space, true);
+  runner.Type("hé");
+  runner.Step();
+  runner.Key(Keys::Space, false);
+  runner.Step();
+  TextInput::Stop();
+  EXPECT_EQ(game.space_down, (std::vector<bool>{true, false}));
+  EXPECT_EQ(game.typed, "hé");
+}
+
+TEST(GameLoop, FrameRateIsThirtyOrSixty) {
+  ProbeGame game(harness::HeadlessOptions(32, 32));
+  game.SetTargetFrameRate(30);
+  EXPECT_EQ(game.TargetFrameRate(), 30);
+  EXPECT_THROW(game.SetTargetFrameRate(45), std::invalid_argument);
+}

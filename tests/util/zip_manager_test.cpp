@@ -1,0 +1,171 @@
+#include "util/zip_manager_deflate.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "temp_folder.h"
+#include "util/file_manager_storage_folder.h"
+#include "util/io_errors.h"
+#include "util/stream.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// A folder storage that notes the extraction progress each time a file is created.
+class ProgressStorage : public FileManager_StorageFolder {
+ public:
+  using FileManager_StorageFolder::FileManager_StorageFolder;
+  std::unique_ptr<Common::Stream> CreateFile(const std::string& name) override {
+    if (watched) progress.push_back(watched->longOperationState());
+    return FileManager_StorageFolder::CreateFile(name);
+  }
+  const ZipManager* watched = nullptr;
+  std::vector<float> progress;
+};
+
+class ZipManagerTest : public ::testing::Test {
+ protected:
+  ZipManagerTest() : storage(folder / "store", true), zip(storage) {}
+
+  void put(const std::string& name, const Bytes& bytes) {
+    auto stream = storage.OpenStreamWrite(name);
+    stream->Write(bytes.data(), bytes.size());
+  }
+
+  static Bytes pattern(size_t size, uint8_t seed) {
+    Bytes bytes(size);
+    uint32_t x = seed;
+    for (auto& b : bytes) b = uint8_t((x = x * 1103515245 + 12345) >> 16);
+    return bytes;
+  }
+
+  // An archive written straight through minizip, with names this game would never write.
+  void raw_archive(const std::string& name, const std::map<std::string, std::string>& entries) {
+    zipFile raw = zipOpen64((folder / "store/" + name).c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(raw);
+    for (const auto& [entry, text] : entries) {
+      ASSERT_EQ(zipOpenNewFileInZip64(raw, entry.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 3, 0),
+                ZIP_OK);
+      zipWriteInFileInZip(raw, text.data(), unsigned(text.size()));
+      zipCloseFileInZip(raw);
+    }
+    zipClose(raw, nullptr);
+  }
+
+  // Every file below the test folder, by path relative to it.
+  std::vector<std::string> files_below_test_folder() const {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), folder.path()).string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  bool unzip_test(const std::string& name) const {
+    return std::system(("unzip -tqq '" + (folder / "store/" + name) + "'").c_str()) == 0;
+  }
+
+  TempFolder folder;
+  ProgressStorage storage;
+  ZipManager_Deflate zip;
+};
+
+}  // namespace
+
+TEST_F(ZipManagerTest, PackedFilesAndFoldersPassUnzipAndExtractBackByteForByte) {
+  const std::map<std::string, Bytes> files{{"top.txt", pattern(10, 1)},
+                                           {"saves/slot1.sav", pattern(200000, 2)},
+                                           {"saves/sub/deep.bin", pattern(3000, 3)}};
+  for (const auto& [name, bytes] : files) put(name, bytes);
+  zip.packFolders("all.zip", {"top.txt", "saves"}, true);
+  EXPECT_TRUE(unzip_test("all.zip"));
+
+  std::vector<std::string> names;
+  EXPECT_EQ(zip.getExtractedSize("all.zip", names), 203010);
+  EXPECT_EQ(names, (std::vector<std::string>{"top.txt", "saves/slot1.sav", "saves/sub/deep.bin"}));
+
+  ProgressStorage copy(folder / "copy", true);
+  fs::copy_file(folder / "store/all.zip", folder / "copy/all.zip");
+  ZipManager_Deflate unpack(copy);
+  unpack.set_longOperationState(0.5f);
+  copy.watched = &unpack;
+  unpack.extractFile("all.zip");
+  for (const auto& [name, bytes] : files) EXPECT_EQ(copy.getBytes(name), bytes) << name;
+  EXPECT_EQ(copy.progress, (std::vector<float>{0.0f, 10 / 203010.0f, 200010 / 203010.0f}));
+  EXPECT_EQ(unpack.longOperationState(), 1.0f);
+}
+
+TEST_F(ZipManagerTest, PackFileWritesOneEntryWithoutItsFolder) {
+  put("saves/slot2.sav", pattern(5000, 4));
+  zip.packFile("slot2.zip", "saves/slot2.sav");
+  EXPECT_TRUE(unzip_test("slot2.zip"));
+  std::vector<std::string> names;
+  EXPECT_EQ(zip.getExtractedSize("slot2.zip", names), 5000);
+  EXPECT_EQ(names, (std::vector<std::string>{"slot2.sav"}));
+}
+
+TEST_F(ZipManagerTest, ExtractsIntoADestinationWithoutTheExcludedFiles) {
+  put("pack/a.txt", pattern(100, 5));
+  put("pack/pack/b.txt", pattern(50, 6));
+  put("pack/skip.me", pattern(850, 7));
+  zip.packFolders("content.zip", {"pack"}, true);
+  storage.watched = &zip;
+  zip.extractFile("content.zip", "dest", {"skip.me"});
+
+  EXPECT_EQ(storage.getBytes("dest/a.txt"), pattern(100, 5));
+  // Only the leading folder is replaced, not every folder of the same name.
+  EXPECT_EQ(storage.getBytes("dest/pack/b.txt"), pattern(50, 6));
+  EXPECT_FALSE(storage.FileExists("dest/skip.me"));
+  EXPECT_EQ(storage.progress, (std::vector<float>{0.0f, 100 / 150.0f}));
+  EXPECT_EQ(zip.longOperationState(), 1.0f);
+}
+
+TEST_F(ZipManagerTest, SizesCountFolderEntriesAndAFolderOnlyArchiveWritesNothing) {
+  raw_archive("sized.zip", {{"d/", ""}, {"d/a", std::string(10, 'a')}, {"d/b", std::string(20, 'b')},
+                            {"d/c", std::string(30, 'c')}});
+  std::vector<std::string> names;
+  EXPECT_EQ(zip.getExtractedSize("sized.zip", names), 60);
+  EXPECT_EQ(names.size(), 4u);
+
+  raw_archive("folders.zip", {{"x/", ""}, {"x/y/", ""}});
+  zip.extractFile("folders.zip");
+  EXPECT_EQ(files_below_test_folder(), (std::vector<std::string>{"store/folders.zip", "store/sized.zip"}));
+  EXPECT_EQ(zip.longOperationState(), 1.0f);
+}
+
+TEST_F(ZipManagerTest, UnsafeEntryNamesAreRefusedWithNothingWritten) {
+  const char* unsafe[] = {"../evil", "/abs", "a/../../b", "a\\..\\..\\c", "C:/drive", "ok/../../up"};
+  for (const char* name : unsafe) {
+    raw_archive("evil.zip", {{"good/first.txt", "fine"}, {name, "bad"}});
+    EXPECT_THROW(zip.extractFile("evil.zip"), Common::FormatError) << name;
+    EXPECT_THROW(zip.extractFile("evil.zip", "dest", {}), Common::FormatError) << name;
+    EXPECT_EQ(files_below_test_folder(), (std::vector<std::string>{"store/evil.zip"})) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder.path().parent_path() / "evil"));
+  EXPECT_FALSE(fs::exists("/abs"));
+
+  // With a destination every file needs a top folder to replace.
+  raw_archive("flat.zip", {{"inside/a", "1"}, {"flat", "2"}});
+  EXPECT_THROW(zip.extractFile("flat.zip", "dest", {}), Common::FormatError);
+  EXPECT_FALSE(storage.DirectoryExists("dest"));
+}
+
+TEST_F(ZipManagerTest, ADamagedArchiveIsAFormatError) {
+  put("pack/a.txt", pattern(4000, 8));
+  zip.packFolders("good.zip", {"pack"}, true);
+  Bytes bytes = storage.getBytes("good.zip");
+  bytes[bytes.size() / 2] ^= 0xFF;  // inside the compressed data
+  put("flipped.zip", bytes);
+  put("garbage.zip", pattern(300, 9));
+  EXPECT_THROW(zip.extractFile("flipped.zip", "out", {}), Common::FormatError);
+  EXPECT_THROW(zip.extractFile("garbage.zip"), Common::FormatError);
+  std::vector<std::string> names;
+  EXPECT_THROW(zip.getExtractedSize("missing.zip", names), Common::IOError);
+}

@@ -113,6 +113,8 @@ GraphicsDevice::GraphicsDevice(int back_buffer_width, int back_buffer_height)
   tint_location_ = glGetUniformLocation(program_, "tint");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "image"), 0);
+  glUniformMatrix4fv(transform_location_, 1, GL_FALSE, bound_transform_.M);
+  glUniform4f(tint_location_, 1, 1, 1, 1);
 
   glGenVertexArrays(1, &vertex_array_);
   glBindVertexArray(vertex_array_);
@@ -253,8 +255,15 @@ std::vector<Color> GraphicsDevice::GetBackBufferData() const {
 void GraphicsDevice::UseProgram(const Matrix& transform, Color tint) {
   glUseProgram(program_);
   glBindVertexArray(vertex_array_);
-  glUniformMatrix4fv(transform_location_, 1, GL_FALSE, transform.M);
-  glUniform4f(tint_location_, tint.R / 255.0f, tint.G / 255.0f, tint.B / 255.0f, tint.A / 255.0f);
+  // Unchanged uniforms are not sent again: every upload costs the software rasteriser a state change.
+  if (!(transform == bound_transform_)) {
+    glUniformMatrix4fv(transform_location_, 1, GL_FALSE, transform.M);
+    bound_transform_ = transform;
+  }
+  if (!(tint == bound_tint_)) {
+    glUniform4f(tint_location_, tint.R / 255.0f, tint.G / 255.0f, tint.B / 255.0f, tint.A / 255.0f);
+    bound_tint_ = tint;
+  }
 }
 
 void GraphicsDevice::UploadVertices(const void* data, size_t bytes) {
@@ -262,10 +271,9 @@ void GraphicsDevice::UploadVertices(const void* data, size_t bytes) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
 }
 
-void GraphicsDevice::DrawSpriteVertices(const Texture2D* texture, const SpriteVertex* vertices, int sprite_count,
-                                        const Matrix& transform) {
+void GraphicsDevice::UploadSprites(const SpriteVertex* vertices, int sprite_count) {
   if (sprite_count <= 0) return;
-  UseProgram(transform, Color::White());
+  glBindVertexArray(vertex_array_);
   if (sprite_count > index_capacity_sprites_) {
     // Two triangles per sprite over its four corners: top left, top right, bottom left, bottom right.
     std::vector<uint32_t> indices(size_t(sprite_count) * 6);
@@ -279,9 +287,16 @@ void GraphicsDevice::DrawSpriteVertices(const Texture2D* texture, const SpriteVe
     index_capacity_sprites_ = sprite_count;
   }
   UploadVertices(vertices, sizeof(SpriteVertex) * 4 * size_t(sprite_count));
+}
+
+void GraphicsDevice::DrawSprites(const Texture2D* texture, int first_sprite, int sprite_count,
+                                 const Matrix& transform) {
+  if (sprite_count <= 0) return;
+  UseProgram(transform, Color::White());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture->Handle());
-  glDrawElements(GL_TRIANGLES, sprite_count * 6, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, sprite_count * 6, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(size_t(first_sprite) * 6 * sizeof(uint32_t)));
 }
 
 void GraphicsDevice::DrawUserPrimitives(PrimitiveType type, const VertexPositionColor* vertices, int vertex_count,

@@ -72,8 +72,9 @@ class GraphicsDevice {
   };
   // Projection from target pixels (origin top left) to clip space, for the current target.
   Matrix PixelProjection() const;
-  void DrawSpriteVertices(const Texture2D* texture, const SpriteVertex* vertices, int sprite_count,
-                          const Matrix& transform);
+  // Uploads four vertices per sprite, then draws runs of them by index.
+  void UploadSprites(const SpriteVertex* vertices, int sprite_count);
+  void DrawSprites(const Texture2D* texture, int first_sprite, int sprite_count, const Matrix& transform);
   Texture2D& WhiteTexture() { return *white_; }
 
  private:
@@ -92,6 +93,8 @@ class GraphicsDevice {
   unsigned program_ = 0;
   int transform_location_ = -1;
   int tint_location_ = -1;
+  Matrix bound_transform_;
+  Color bound_tint_ = Color::White();
   unsigned vertex_array_ = 0;
   unsigned vertex_buffer_ = 0;
   unsigned index_buffer_ = 0;

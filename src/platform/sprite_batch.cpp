@@ -171,11 +171,12 @@ void SpriteBatch::Flush() {
     for (int k = 0; k < 4; ++k)
       vertices[i * 4 + size_t(k)] = {s.corners[k][0], s.corners[k][1], s.depth, s.color, s.uv[k][0], s.uv[k][1]};
   }
+  device_->UploadSprites(vertices, int(order_.size()));
   // One draw call per run of sprites sharing a texture.
   size_t start = 0;
   for (size_t i = 1; i <= order_.size(); ++i) {
     if (i == order_.size() || order_[i]->texture != order_[start]->texture) {
-      device_->DrawSpriteVertices(order_[start]->texture, vertices + start * 4, int(i - start), transform);
+      device_->DrawSprites(order_[start]->texture, int(start), int(i - start), transform);
       start = i;
     }
   }

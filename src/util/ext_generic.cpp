@@ -1,6 +1,7 @@
 #include "util/ext_generic.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -26,6 +27,18 @@ int truncate_to_int(double value) {
 }
 
 bool empty(std::string_view text) { return text.empty(); }
+
+bool TryParseInt(std::string_view text, int& value) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return false;
+  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  if (text.starts_with('+') && !text.substr(1).starts_with('-')) text.remove_prefix(1);
+  int parsed = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  value = parsed;
+  return true;
+}
 
 std::string MyReplace(std::string_view text, std::string_view old_text, std::string_view new_text) {
   if (old_text.empty()) throw std::invalid_argument("the text to replace is empty");

@@ -23,6 +23,10 @@ int truncate_to_int(double value);
 
 bool empty(std::string_view text);
 
+// Reads a whole 32-bit integer: white space around it and a leading sign are allowed. On failure
+// `value` is left as it was and the result is false.
+bool TryParseInt(std::string_view text, int& value);
+
 // Every occurrence of `old_text` replaced, compared byte for byte; an empty `old_text` is an error.
 std::string MyReplace(std::string_view text, std::string_view old_text, std::string_view new_text);
 

@@ -1,6 +1,5 @@
 #include "util/ext_xna.h"
 
-#include <charconv>
 #include <cstdint>
 #include <stdexcept>
 
@@ -21,14 +20,8 @@ constexpr std::string_view kPluralSuffix = "s";
 std::function<std::string()> language_source;
 
 uint8_t parse_byte(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  const auto last = text.find_last_not_of(" \t\r\n");
-  if (first == std::string_view::npos) throw std::invalid_argument("a colour component is empty");
-  text = text.substr(first, last - first + 1);
-  if (text.front() == '+') text.remove_prefix(1);
-  unsigned value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value > 255)
+  int value = -1;
+  if (!Ext_Generic::TryParseInt(text, value) || value < 0 || value > 255)
     throw std::invalid_argument("a colour component is not a byte: " + std::string(text));
   return uint8_t(value);
 }

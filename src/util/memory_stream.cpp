@@ -28,13 +28,13 @@ size_t MemoryStream::Read(void* buffer, size_t count) {
 
 void MemoryStream::Write(const void* buffer, size_t count) {
   if (count == 0) return;
-  size_t end = static_cast<size_t>(position_) + count;
-  if (end > bytes_.size()) {
-    if (end > bytes_.capacity()) bytes_.reserve(std::max(end, bytes_.capacity() * 2));
-    bytes_.resize(end);
-  }
-  std::memcpy(bytes_.data() + position_, buffer, count);
-  position_ = static_cast<int64_t>(end);
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  size_t at = static_cast<size_t>(position_);
+  if (at > bytes_.size()) bytes_.resize(at);  // writing past the end leaves zeros between
+  size_t overlap = std::min(count, bytes_.size() - at);
+  if (overlap > 0) std::memcpy(bytes_.data() + at, bytes, overlap);
+  bytes_.insert(bytes_.end(), bytes + overlap, bytes + count);
+  position_ = static_cast<int64_t>(at + count);
 }
 
 void MemoryStream::SetLength(int64_t length) {

@@ -1,6 +1,9 @@
 #include "util/sdictionary.h"
 
+#include <cctype>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -22,6 +25,53 @@ bool XmlForm<bool>::read(const std::string& text) {
   if (text == "true" || text == "1") return true;
   if (text == "false" || text == "0") return false;
   throw FormatError("not a boolean: " + text);
+}
+
+namespace {
+using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+}  // namespace
+
+std::string XmlForm<Common::DateTimeOffset>::write(const Common::DateTimeOffset& value) {
+  const auto ticks = std::chrono::floor<Ticks>(value.utc);
+  const auto day = std::chrono::floor<std::chrono::days>(ticks);
+  const std::chrono::year_month_day date(day);
+  const std::chrono::hh_mm_ss<Ticks> time(ticks - day);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%07lldZ", int(date.year()), unsigned(date.month()),
+                unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                int(time.seconds().count()), static_cast<long long>(time.subseconds().count()));
+  return text;
+}
+
+Common::DateTimeOffset XmlForm<Common::DateTimeOffset>::read(const std::string& text) {
+  int year, month, day, hour, minute, second, used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) != 6)
+    throw FormatError("not a date-time: " + text);
+  std::string_view rest = std::string_view(text).substr(size_t(used));
+  int64_t fraction = 0;
+  if (rest.starts_with('.')) {
+    size_t digits = 1;
+    for (; digits < rest.size() && std::isdigit(uint8_t(rest[digits])); ++digits)
+      if (digits <= 7) fraction = fraction * 10 + (rest[digits] - '0');
+    for (size_t scale = digits; scale <= 7; ++scale) fraction *= 10;
+    rest.remove_prefix(digits);
+  }
+  std::chrono::minutes offset{0};
+  int offset_hours = 0, offset_minutes = 0;
+  if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') &&
+      std::sscanf(rest.data() + 1, "%2d:%2d", &offset_hours, &offset_minutes) == 2) {
+    offset = std::chrono::minutes(offset_hours * 60 + offset_minutes) * (rest[0] == '-' ? -1 : 1);
+  } else if (!rest.empty() && rest != "Z") {
+    throw FormatError("not a date-time: " + text);
+  }
+  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month)),
+                                         std::chrono::day(unsigned(day))};
+  if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    throw FormatError("not a date-time: " + text);
+  const auto local = std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                     std::chrono::seconds(second) + Ticks(fraction);
+  return Common::DateTimeOffset::FromUtc(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(local - offset));
 }
 
 namespace SDictionaryXml {

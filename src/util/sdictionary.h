@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "util/date_time_offset.h"
 #include "util/io_errors.h"
 #include "util/ordered_map.h"
 
@@ -36,6 +37,15 @@ struct XmlForm<std::string> {
   static constexpr const char* name = "string";
   static std::string write(const std::string& value) { return value; }
   static std::string read(const std::string& text) { return text; }
+};
+
+// Written in UTC as 2024-05-01T10:20:30.1234567Z; read with "Z", an offset such as +02:00, or none
+// (taken as UTC), and up to seven digits of fraction.
+template <>
+struct XmlForm<Common::DateTimeOffset> {
+  static constexpr const char* name = "dateTime";
+  static std::string write(const Common::DateTimeOffset& value);
+  static Common::DateTimeOffset read(const std::string& text);
 };
 
 namespace SDictionaryXml {

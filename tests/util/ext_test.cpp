@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "util/ext_enumerable.h"
 #include "util/ext_generic.h"
 #include "util/ext_xna.h"
 
@@ -64,4 +65,47 @@ TEST(ExtXna, PluralizesOnlyInEnglish) {
   language = "fr";
   EXPECT_EQ(Ext_Xna::pluralize("potion", 3), "potion");
   Ext_Xna::set_language_source({});
+}
+
+TEST(ExtEnumerable, RandomAndShuffleTakeTheDrawsOfTheRules) {
+  // Seed 1 draws 534011718, 237820880, 1002897798, ...: Next(1) = 0, Next(2) = 0, Next(3) = 1.
+  Random generator(1), reference(1);
+  EXPECT_EQ(Ext_Enumerable::random(std::vector<int>{}, &generator), 0);  // no draw
+  EXPECT_EQ(Ext_Enumerable::shuffle(std::vector<int>{1, 2, 3}, &generator), (std::vector<int>{2, 3, 1}));
+  for (int i = 0; i < 3; ++i) reference.Next();
+  EXPECT_EQ(Ext_Enumerable::shuffle(std::vector<std::string>{"only"}, &generator), Strings{"only"});
+  reference.Next();  // a one-item shuffle still draws once
+  EXPECT_EQ(generator.Next(), reference.Next());
+
+  EXPECT_THROW(Ext_Enumerable::random(std::vector<int>{1}), std::logic_error);
+  Ext_Enumerable::set_shared_generator(&generator);
+  EXPECT_EQ(Ext_Enumerable::random(std::vector<int>{7}), 7);
+  Ext_Enumerable::set_shared_generator(nullptr);
+}
+
+TEST(ExtEnumerable, UnshiftKeepsAFullListWithinItsCapacity) {
+  std::vector<int> list;
+  list.reserve(4);
+  for (int i = 1; i <= 4; ++i) Ext_Enumerable::push(list, i);
+  Ext_Enumerable::unshift(list, 0);
+  EXPECT_EQ(list, (std::vector<int>{0, 1, 2, 3}));
+  std::vector<int> empty;
+  Ext_Enumerable::unshift(empty, 9);
+  EXPECT_EQ(empty, (std::vector<int>{9}));
+}
+
+TEST(ExtEnumerable, CountsCompactionAndConversion) {
+  const auto counts = Ext_Enumerable::CountEach({2, 1, 1, 2, 2}, 1.5f);
+  EXPECT_EQ(counts, (Common::OrderedMap<int, int>{{2, 4}, {1, 3}}));
+  EXPECT_EQ(counts.begin()->first, 2);  // in order of first appearance
+  EXPECT_EQ(Ext_Enumerable::CountEach({1, 1, 2}, 1.5f), (Common::OrderedMap<int, int>{{1, 3}, {2, 1}}));
+
+  Common::OrderedMap<int, int> map{{1, 0}, {2, 5}, {3, 0}};
+  Ext_Enumerable::Compact(map);
+  EXPECT_EQ(map, (Common::OrderedMap<int, int>{{2, 5}}));
+
+  EXPECT_EQ(Ext_Enumerable::ConvertAll(std::vector<int>{1, 2}, [](int v) { return std::to_string(v * 10); }),
+            (Strings{"10", "20"}));
+  EXPECT_TRUE(Ext_Enumerable::Contains({4, 5}, 5));
+  EXPECT_FALSE(Ext_Enumerable::Contains({}, 5));
 }

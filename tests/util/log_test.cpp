@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -19,11 +20,13 @@ class RotationStorage : public FileManager_StorageFolder {
  public:
   using FileManager_StorageFolder::FileManager_StorageFolder;
   void RenameFile(const std::string& from, const std::string& to, bool overwrite) override {
+    std::lock_guard guard(lock);
     const auto bytes = getBytes(from);
     rotated.append(bytes.begin(), bytes.end());
     ++rotations;
     FileManager_StorageFolder::RenameFile(from, to, overwrite);
   }
+  std::mutex lock;
   std::string rotated;
   int rotations = 0;
 };

@@ -52,6 +52,27 @@ TEST(SDictionary, ReadsTypedElementsAndAnEmptyElement) {
   EXPECT_TRUE((read<int32_t, int32_t>("<d/>").empty()));
 }
 
+TEST(SDictionary, DatesRoundTripInUtcAndReadOffsets) {
+  using Common::DateTimeOffset;
+  using namespace std::chrono;
+  SDictionary<std::string, DateTimeOffset> dates;
+  dates.add("daily", DateTimeOffset::FromUtc(sys_days(2024y / 5 / 1) + 10h + 20min + 30s + 1234567 * 100ns));
+  dates.add("epoch", DateTimeOffset::FromUtc(system_clock::time_point{}));
+  pugi::xml_document doc;
+  dates.WriteXml(doc.append_child("dates"));
+  EXPECT_STREQ(doc.child("dates").first_child().child("value").child_value("dateTime"),
+               "2024-05-01T10:20:30.1234567Z");
+  SDictionary<std::string, DateTimeOffset> copy;
+  copy.ReadXml(doc.child("dates"));
+  EXPECT_EQ(copy, dates);
+
+  const auto noon_utc = DateTimeOffset::FromUtc(sys_days(2024y / 5 / 1) + 12h);
+  for (const char* text : {"2024-05-01T14:00:00+02:00", "2024-05-01T12:00:00", "2024-05-01T11:30:00.0-00:30"})
+    EXPECT_EQ(XmlForm<DateTimeOffset>::read(text), noon_utc) << text;
+  for (const char* text : {"2024-13-01T00:00:00Z", "2024-05-01", "2024-05-01T10:00:00 junk"})
+    EXPECT_THROW(XmlForm<DateTimeOffset>::read(text), Common::FormatError) << text;
+}
+
 TEST(SDictionary, RejectsMalformedXml) {
   const char* bad[] = {
       // a repeated key

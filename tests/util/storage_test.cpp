@@ -46,11 +46,16 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
   return names;
 }
 
-using Factory = std::unique_ptr<FileManager> (*)(const std::string& root);
-
-class StorageTest : public ::testing::TestWithParam<Factory> {
+// The parameter names the back end.
+class StorageTest : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override { storage = GetParam()(root / "store"); }
+  void SetUp() override {
+    if (GetParam() == "Folder") {
+      storage = std::make_unique<FileManager_StorageFolder>(root / "store", true);
+    } else {
+      storage = std::make_unique<FileManager_IsolatedStorage>(root / "store");
+    }
+  }
   TempFolder root;
   std::unique_ptr<FileManager> storage;
 };
@@ -168,16 +173,8 @@ TEST_P(StorageTest, MergeWithoutPartZeroLeavesTheTargetAlone) {
   EXPECT_TRUE(storage->FileExists(FileManager::PartName("big", 1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BackEnds, StorageTest,
-    ::testing::Values(
-        +[](const std::string& root) -> std::unique_ptr<FileManager> {
-          return std::make_unique<FileManager_StorageFolder>(root, true);
-        },
-        +[](const std::string& root) -> std::unique_ptr<FileManager> {
-          return std::make_unique<FileManager_IsolatedStorage>(root);
-        }),
-    [](const auto& info) { return info.index == 0 ? std::string("Folder") : std::string("IsolatedStore"); });
+INSTANTIATE_TEST_SUITE_P(BackEnds, StorageTest, ::testing::Values("Folder", "IsolatedStore"),
+                         [](const auto& info) { return info.param; });
 
 TEST(StorageFolder, EmptyPathIsTheCurrentFolder) {
   TempFolder root;

@@ -36,7 +36,8 @@ class Canvas {
 
   // Source-over blend of c, with its alpha scaled by coverage (0 to 1), at one pixel.
   void Blend(int x, int y, Color c, float coverage = 1.0f);
-  // Every pixel whose centre lies inside the shape gets c; edges are supersampled 4 x 4.
+  // Blends c into each pixel of `bounds` by the share of it that lies inside the shape
+  // (4 x 4 samples a pixel).
   void FillShape(Rectangle bounds, const std::function<bool(Vector2)>& inside, Color c);
 
   void FillRect(Rectangle r, Color c);

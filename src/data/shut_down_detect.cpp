@@ -1,0 +1,60 @@
+#include "data/shut_down_detect.h"
+
+#include "data/file_tools.h"
+#include "util/file_manager.h"
+#include "util/stream.h"
+
+namespace RPG {
+
+std::array<int32_t, ShutDownDetect::kPhaseCount> ShutDownDetect::counters_{};
+CrashPhase ShutDownDetect::current_phase_ = CrashPhase::None;
+CrashPhase ShutDownDetect::previous_phase_ = CrashPhase::None;
+
+void ShutDownDetect::StartUp() {
+  counters_.fill(0);
+  readCounters();
+  StartPhase(CrashPhase::Starting);
+}
+
+void ShutDownDetect::LoadingCompleted() { StartPhase(CrashPhase::Loaded); }
+
+void ShutDownDetect::StartPhase(CrashPhase phase) {
+  if (phase == current_phase_) return;
+  previous_phase_ = current_phase_;
+  if (current_phase_ != CrashPhase::None) DeleteMarkers(current_phase_);
+  current_phase_ = phase;
+  CreateMarker(phase, counter(phase));
+}
+
+void ShutDownDetect::EmulateCrash(CrashPhase phase) {
+  CreateMarker(phase, counter(phase));
+  ++counter_of(phase);
+}
+
+void ShutDownDetect::CreateMarker(CrashPhase phase, int32_t n) {
+  FileTools::Saves->CreateFile(markerPath(phase, n))->Flush();
+}
+
+std::string ShutDownDetect::markerPath(CrashPhase phase, int32_t n) {
+  return "startup_" + std::to_string(static_cast<int32_t>(phase)) + "_" + std::to_string(n) + ".marker";
+}
+
+bool ShutDownDetect::MarkerExists(CrashPhase phase, int32_t n) { return FileTools::Saves->FileExists(markerPath(phase, n)); }
+
+void ShutDownDetect::DeleteMarkers(CrashPhase phase) {
+  for (int32_t n = 0; MarkerExists(phase, n); ++n) FileTools::Saves->DeleteFile(markerPath(phase, n));
+}
+
+void ShutDownDetect::readCounters() {
+  for (CrashPhase phase : kWatchedPhases) {
+    while (MarkerExists(phase, counter(phase))) ++counter_of(phase);
+  }
+}
+
+void ShutDownDetect::Reset() {
+  counters_.fill(0);
+  current_phase_ = CrashPhase::None;
+  previous_phase_ = CrashPhase::None;
+}
+
+}  // namespace RPG

@@ -1,0 +1,32 @@
+#pragma once
+// The device's secure credential store, stood in for on the desktop by one file that only its
+// owner may read (mode 0600). It holds secrets by entry name. The file is replaced whole on every
+// change, so a failed write keeps the previous entries. Secrets never appear in errors.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class CredentialStore {
+ public:
+  // The store kept in the file at `path`; nothing is read or created until it is used.
+  explicit CredentialStore(std::string path);
+
+  const std::string& path() const { return path_; }
+
+  // The secret of the entry; none when the entry or the file does not exist.
+  std::optional<std::string> Get(const std::string& entry) const;
+  // Stores the secret under the entry, replacing an earlier one. Failures throw std::runtime_error.
+  void Set(const std::string& entry, const std::string& secret);
+  // Removes the entry, when present.
+  void Remove(const std::string& entry);
+
+ private:
+  std::map<std::string, std::string> ReadAll() const;
+  void WriteAll(const std::map<std::string, std::string>& entries) const;
+
+  std::string path_;
+};
+
+}  // namespace platform

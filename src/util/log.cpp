@@ -39,7 +39,10 @@ std::string UtcStamp(const DateTimeOffset& time) {
 }  // namespace
 
 Log::Log(FileManager& file_manager, std::string file_name, bool binary_mode, bool add_header, bool keep_file)
-    : file_manager_(file_manager), file_name_(std::move(file_name)), binary_mode_(binary_mode), add_header_(add_header) {
+    : file_manager_(file_manager),
+      file_name_(std::move(file_name)),
+      binary_mode_(binary_mode),
+      add_header_(add_header) {
   buffer_.reserve(10);
   if (!keep_file && file_manager_.FileExists(file_name_)) file_manager_.DeleteFile(file_name_);
 }

@@ -115,7 +115,8 @@ std::string TargetName(const std::string& entry, const std::string& destination)
   std::replace(name.begin(), name.end(), '\\', '/');
   std::vector<std::string> parts = Components(name);
   const bool drive = !parts.empty() && parts[0].size() >= 2 && parts[0][1] == ':' && std::isalpha(uint8_t(parts[0][0]));
-  if (name.starts_with('/') || parts.empty() || drive || std::count(parts.begin(), parts.end(), ".."))
+  if (name.starts_with('/') || parts.empty() || drive || std::count(parts.begin(), parts.end(), "..") ||
+      name.find('\0') != std::string::npos)
     throw FormatError("unsafe entry name in archive: " + entry);
   if (destination.empty()) return Join(parts);
   if (parts.size() < 2) throw FormatError("archive entry outside a top folder: " + entry);
@@ -169,7 +170,8 @@ class ZipReader {
       bridge_.fail("cannot open archive entry " + entry.name);
     std::vector<char> buffer(kCopyChunk);
     int read = 0;
-    while ((read = unzReadCurrentFile(zip_, buffer.data(), unsigned(buffer.size()))) > 0) target.Write(buffer.data(), size_t(read));
+    while ((read = unzReadCurrentFile(zip_, buffer.data(), unsigned(buffer.size()))) > 0)
+      target.Write(buffer.data(), size_t(read));
     if (read < 0 || unzCloseCurrentFile(zip_) != UNZ_OK) bridge_.fail("damaged archive entry " + entry.name);
   }
 

@@ -10,6 +10,7 @@
 #include "util/binary_extensions.h"
 #include "util/memory_stream.h"
 #include "util/sdictionary.h"
+#include "util/utf16.h"
 
 using Common::BinaryReader;
 using Common::BinaryWriter;
@@ -127,6 +128,12 @@ TEST(BinaryPrimitives, CharacterIsOneUtf16UnitInUtf8) {
   }
   // A lone surrogate cannot be encoded: it is written as the replacement character.
   EXPECT_EQ(Written([](BinaryWriter& w) { w.WriteChar(0xD800); }), (Bytes{0xEF, 0xBF, 0xBD}));
+}
+
+TEST(BinaryPrimitives, CharactersAreCountedInUtf16Units) {
+  EXPECT_EQ(Common::Utf16Length(""), 0u);
+  EXPECT_EQ(Common::Utf16Length("a\xC3\xA9\xE2\x82\xAC"), 3u);  // a, e-acute, euro sign
+  EXPECT_EQ(Common::Utf16Length("\xF0\x9F\x98\x80"), 2u);          // outside the basic plane: a pair
 }
 
 TEST(BinaryPrimitives, BadLengthPrefixesAreFormatErrors) {

@@ -1,9 +1,11 @@
-// Writes the sample game into a content root: fonts, generated pictures and synthesised sounds.
+// Writes the sample game into a content root: fonts, generated pictures, synthesised sounds and
+// the database files.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
+#include "samplegame/sample_database.h"
 #include "samplegame/sample_fonts.h"
 #include "samplegame/sample_graphics.h"
 #include "samplegame/sample_sounds.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     samplegame::WriteSampleFonts(out, fonts);
     samplegame::WriteSampleGraphics(out);
     WriteSampleSounds(out);
+    samplegame::WriteSampleDatabase(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplegame: %s\n", e.what());
     return 1;

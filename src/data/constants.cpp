@@ -1,6 +1,7 @@
 #include "data/constants.h"
 
 #include "data/file_tools.h"
+#include "util/binary_extensions.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 #include "util/file_manager.h"
@@ -115,8 +116,7 @@ void Constants::binary_write(Common::BinaryWriter& writer) {
   writer.WriteBoolean(IsLowMemory);
   writer.WriteInt32(int_a);
   writer.WriteInt32(endpoint_index);
-  writer.WriteInt32(static_cast<int32_t>(endpoints.size()));
-  for (const std::string& endpoint : endpoints) writer.WriteString(endpoint);
+  BinaryExtensions::binary_write(endpoints, writer);
 }
 
 void Constants::binary_read(Common::BinaryReader& reader) {
@@ -125,8 +125,7 @@ void Constants::binary_read(Common::BinaryReader& reader) {
   IsLowMemory = reader.ReadBoolean();
   int_a = reader.ReadInt32();
   endpoint_index = reader.ReadInt32();
-  endpoints = std::vector<std::string>();
-  for (int32_t count = reader.ReadCount(1); count > 0; --count) endpoints.push_back(reader.ReadString());
+  endpoints = BinaryExtensions::ReadArrayString(reader);
 }
 
 const std::string& Constants::get_current_endpoint() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/folders.h"
 #include "util/file_manager_isolated_storage.h"
 #include "util/file_manager_storage_folder.h"
 #include "util/system_paths.h"
@@ -27,9 +28,12 @@ std::shared_ptr<FileManager> Folder(const std::string& path, bool allow_backup) 
 }
 
 // The folder storage, or the application-group folder when the storage holds no files yet.
+// Without a group container on the device the folder is kept: the fallback for a missing
+// container is one folder for every name, and saves and content must never share a folder.
 std::shared_ptr<FileManager> FolderOrGroup(std::shared_ptr<FileManager> folder, const char* group_folder,
                                            bool allow_backup) {
-  if (!folder->GetFiles().empty()) return folder;
+  if (!folder->GetFiles().empty() || platform::ApplicationGroupFolder(FileTools::kGroupIdentifier).empty())
+    return folder;
   return Folder(SystemPaths::ApplicationGroupFolder(FileTools::kGroupIdentifier, group_folder), allow_backup);
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kSeparator = '/';
 
-// Textures and sounds may come as downloaded files of these kinds; fonts only come packaged.
+// The file kinds of textures and sounds, in the order tried: a downloaded file of any of them beats
+// the packaged one. Other assets (fonts) are replaced only by a downloaded file of the same name.
 constexpr std::array<const char*, 1> kTextureExtensions = {".png"};
 constexpr std::array<const char*, 2> kSoundEffectExtensions = {".wav", ".ogg"};
 constexpr std::array<const char*, 2> kSongExtensions = {".ogg", ".wav"};
@@ -54,15 +55,20 @@ std::shared_ptr<platform::Song> MyContentManager::LoadSong(const std::string& as
 
 std::string MyContentManager::StoragePath(const std::string& path) const { return Join(RootDirectory(), path); }
 
-bool MyContentManager::IsDownloaded(const std::string& storage_path) {
-  return FileTools::Content && StaysInside(storage_path) && FileTools::Content->FileExists(storage_path);
+std::shared_ptr<FileManager> MyContentManager::StorageHolding(const std::string& storage_path) {
+  std::shared_ptr<FileManager> storage = FileTools::Content;
+  if (storage && StaysInside(storage_path) && storage->FileExists(storage_path)) return storage;
+  return nullptr;
 }
 
 std::string MyContentManager::FindDownloadedFile(const std::string& asset_name, Extensions extensions) const {
+  // A downloaded file is only worth naming when OpenStream will serve it; otherwise the packaged
+  // asset is found by its own extensions.
+  if (!downloaded_override_ || prioritize_local_) return asset_name;
   const fs::path name(asset_name);
   for (const char* extension : extensions) {
     const std::string candidate = Join(name.parent_path().generic_string(), name.stem().generic_string() + extension);
-    if (IsDownloaded(StoragePath(candidate))) return candidate;
+    if (StorageHolding(StoragePath(candidate))) return candidate;
   }
   return asset_name;
 }
@@ -77,17 +83,18 @@ std::unique_ptr<std::istream> MyContentManager::OpenStream(const std::string& as
     return platform::ContentManager::OpenStream(packaged);
   }
   const std::string lookup = StoragePath(packaged);
-  if (downloaded_override_ && IsDownloaded(lookup)) {
-    const std::vector<uint8_t> bytes = FileTools::Content->getBytes(lookup);
+  if (std::shared_ptr<FileManager> storage = downloaded_override_ ? StorageHolding(lookup) : nullptr) {
+    const std::vector<uint8_t> bytes = storage->getBytes(lookup);
     return std::make_unique<std::istringstream>(std::string(bytes.begin(), bytes.end()));
   }
   return platform::ContentManager::OpenStream(packaged);
 }
 
 std::string MyContentManager::MakePathRooted(const std::string& asset_path) const {
-  const std::string lookup = StoragePath(WithoutLeadingSeparator(asset_path));
-  if (IsDownloaded(lookup)) return FileTools::Content->getWinPath(lookup);
-  return platform::ContentManager::MakePathRooted(asset_path);
+  const std::string path = WithoutLeadingSeparator(asset_path);
+  const std::string lookup = StoragePath(path);
+  if (std::shared_ptr<FileManager> storage = StorageHolding(lookup)) return storage->getWinPath(lookup);
+  return platform::ContentManager::MakePathRooted(path);
 }
 
 std::string MyContentManager::DownloadedDatabasePath(const std::string& folder, const std::string& file_name) const {
@@ -96,14 +103,16 @@ std::string MyContentManager::DownloadedDatabasePath(const std::string& folder, 
 
 Common::BinaryReader MyContentManager::OpenDatabase(const std::string& folder, const std::string& file_name) const {
   const std::string downloaded = DownloadedDatabasePath(folder, file_name);
-  if (downloaded_override_ && IsDownloaded(downloaded)) return OpenRoaming(downloaded);
+  if (std::shared_ptr<FileManager> storage = downloaded_override_ ? StorageHolding(downloaded) : nullptr)
+    return storage->OpenStreamBinaryReadMemory(downloaded);
   return XnaExtensions::OpenPackagedDatabase(Join(folder, file_name));
 }
 
 Common::BinaryReader MyContentManager::OpenRoaming(const std::string& downloaded_path) {
-  if (!FileTools::Content || !StaysInside(downloaded_path))
+  std::shared_ptr<FileManager> storage = FileTools::Content;
+  if (!storage || !StaysInside(downloaded_path))
     throw Common::FileNotFoundError("no downloaded copy of " + downloaded_path);
-  return FileTools::Content->OpenStreamBinaryReadMemory(downloaded_path);
+  return storage->OpenStreamBinaryReadMemory(downloaded_path);
 }
 
 }  // namespace RPG

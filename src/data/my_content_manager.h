@@ -15,6 +15,8 @@
 #include "data/xna_extensions.h"
 #include "platform/content_manager.h"
 
+class FileManager;
+
 namespace platform {
 class Song;
 }
@@ -30,8 +32,8 @@ class MyContentManager : public platform::ContentManager {
   bool prioritize_local() const { return prioritize_local_; }
   void set_prioritize_local(bool on) { prioritize_local_ = on; }
 
-  // A new asset on every call; the caller owns it. When the content storage holds a file of the
-  // asset's kind under one of the kind's extensions (tried in order), that file is the one read.
+  // A new asset on every call; the caller owns it. While downloaded files are served, a file of the
+  // content storage under one of the kind's extensions (tried in order) beats every packaged file.
   template <typename T>
   std::shared_ptr<T> Load(const std::string& asset_name) {
     return platform::ContentManager::Load<T>(FindDownloadedFile(asset_name, FileExtensions(static_cast<T*>(nullptr))));
@@ -77,10 +79,10 @@ class MyContentManager : public platform::ContentManager {
   static Extensions FileExtensions(const void*) { return {}; }
 
   // The asset name with the first extension under which the content storage holds the asset, or
-  // the name unchanged.
+  // the name unchanged (always while downloaded files are not served).
   std::string FindDownloadedFile(const std::string& asset_name, Extensions extensions) const;
-  // Whether the content storage holds the file (false without a storage or for a path leaving it).
-  static bool IsDownloaded(const std::string& storage_path);
+  // The content storage when it holds the file; null without a storage or for a path leaving it.
+  static std::shared_ptr<FileManager> StorageHolding(const std::string& storage_path);
   // The root directory joined with the path.
   std::string StoragePath(const std::string& path) const;
 

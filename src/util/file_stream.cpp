@@ -91,6 +91,7 @@ size_t FileStream::Read(void* buffer, size_t count) {
 
 void FileStream::Write(const void* buffer, size_t count) {
   if (!CanWrite()) throw IOError("stream is not writable: " + path_);
+  if (count == 0) return;  // an empty buffer may be null, which fwrite must not see
   if (std::fwrite(buffer, 1, count, file_) != count) Fail("cannot write");
 }
 

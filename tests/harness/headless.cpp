@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "platform/event_injection.h"
@@ -39,15 +38,9 @@ std::string ContentRoot() {
 }
 
 TempDir::TempDir() {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path p = fs::temp_directory_path() / ("rpg-test-" + std::to_string(rd()));
-    if (fs::create_directory(p)) {
-      path_ = p.string();
-      return;
-    }
-  }
-  throw std::runtime_error("no temporary folder");
+  std::string pattern = (fs::temp_directory_path() / "rpg-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+  path_ = pattern;
 }
 
 TempDir::~TempDir() {

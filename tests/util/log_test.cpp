@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "temp_folder.h"
+#include "harness/headless.h"
 #include "util/file_manager_storage_folder.h"
 
 using Common::Log;
@@ -41,7 +41,7 @@ class LogTest : public ::testing::Test {
     return {bytes.begin(), bytes.end()};
   }
 
-  TempFolder folder;
+  harness::TempDir folder;
   RotationStorage storage;
 };
 

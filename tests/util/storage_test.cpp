@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/folders.h"
-#include "temp_folder.h"
+#include "harness/headless.h"
 #include "util/binary_extensions.h"
 #include "util/file_manager_isolated_storage.h"
 #include "util/file_manager_storage_folder.h"
@@ -56,7 +56,7 @@ class StorageTest : public ::testing::TestWithParam<std::string> {
       storage = std::make_unique<FileManager_IsolatedStorage>(root / "store");
     }
   }
-  TempFolder root;
+  harness::TempDir root;
   std::unique_ptr<FileManager> storage;
 };
 
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, StorageTest, ::testing::Values("Folder", "Iso
                          [](const auto& info) { return info.param; });
 
 TEST(StorageFolder, EmptyPathIsTheCurrentFolder) {
-  TempFolder root;
+  harness::TempDir root;
   auto previous = std::filesystem::current_path();
   std::filesystem::current_path(root.path());
   FileManager_StorageFolder storage("", true);
@@ -187,11 +187,11 @@ TEST(StorageFolder, EmptyPathIsTheCurrentFolder) {
 }
 
 TEST(StorageFolder, FilesAreExcludedFromBackupWhenAsked) {
-  TempFolder root;
+  harness::TempDir root;
   std::ofstream(root / "old.txt") << "x";
   if (!platform::SetExcludedFromBackup(root / "old.txt", false)) GTEST_SKIP() << "no extended attributes here";
   {
-    FileManager_StorageFolder storage(root.path().string(), false);
+    FileManager_StorageFolder storage(root.path(), false);
     Put(storage, "new.txt", "x");
     EXPECT_TRUE(platform::IsExcludedFromBackup(root / "new.txt"));  // at once
     auto appended = storage.OpenStreamWrite("log.txt", Common::FileMode::Append);
@@ -199,13 +199,13 @@ TEST(StorageFolder, FilesAreExcludedFromBackupWhenAsked) {
     EXPECT_FALSE(platform::IsExcludedFromBackup(root / "log.txt"));  // the next start's pass marks it
   }  // the backup pass has ended
   EXPECT_TRUE(platform::IsExcludedFromBackup(root / "old.txt"));
-  FileManager_StorageFolder kept(root.path().string(), true);
+  FileManager_StorageFolder kept(root.path(), true);
   Put(kept, "kept.txt", "x");
   EXPECT_FALSE(platform::IsExcludedFromBackup(root / "kept.txt"));
 }
 
 TEST(IsolatedStore, NamesCannotLeaveTheStore) {
-  TempFolder root;
+  harness::TempDir root;
   FileManager_IsolatedStorage storage((root / "store"));
   EXPECT_EQ(storage.saveMethod(), SaveMethod::IsolatedStorage);
   EXPECT_THROW(storage.OpenStreamWrite("../outside"), Common::IOError);
@@ -216,8 +216,8 @@ TEST(IsolatedStore, NamesCannotLeaveTheStore) {
 }
 
 TEST(IsolatedStore, DefaultStoreLivesUnderTheFoldersRoot) {
-  TempFolder root;
-  platform::SetFoldersRoot(root.path().string());
+  harness::TempDir root;
+  platform::SetFoldersRoot(root.path());
   FileManager_IsolatedStorage storage;
   Put(storage, "x", "y");
   platform::SetFoldersRoot("");

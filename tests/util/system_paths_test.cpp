@@ -4,19 +4,19 @@
 #include <string>
 
 #include "platform/folders.h"
-#include "temp_folder.h"
+#include "harness/headless.h"
 #include "util/system_paths.h"
 
 namespace {
 
 class SystemPathsTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::SetFoldersRoot(root.path().string()); }
+  void SetUp() override { platform::SetFoldersRoot(root.path()); }
   void TearDown() override { platform::SetFoldersRoot(""); }
   bool Under(const std::string& path, const char* home) const {
-    return path.rfind((root.path() / home).string(), 0) == 0;
+    return path.rfind((std::filesystem::path(root.path()) / home).string(), 0) == 0;
   }
-  TempFolder root;
+  harness::TempDir root;
 };
 
 TEST_F(SystemPathsTest, FoldersLieUnderTheFoldersRoot) {
@@ -34,15 +34,15 @@ TEST_F(SystemPathsTest, FoldersLieUnderTheFoldersRoot) {
   std::filesystem::path cache = SystemPaths::CacheFolder("", true);
   EXPECT_EQ(cache.parent_path().filename(), deep.parent_path().filename());
   EXPECT_NE(cache, SystemPaths::CacheFolder("", false));
-  EXPECT_FALSE(std::filesystem::exists(root.path() / "data"));  // nothing is created
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(root.path()) / "data"));  // nothing is created
 }
 
 TEST_F(SystemPathsTest, GroupFolderFallsBackToTheDocuments) {
   std::string fallback = SystemPaths::ApplicationGroupFolder("group.shared", "Saves");
   EXPECT_TRUE(fallback.rfind(SystemPaths::UserDataFolder("", false), 0) == 0);
-  std::filesystem::create_directories(root.path() / "data/rpg/Groups/group.shared");
+  std::filesystem::create_directories(std::filesystem::path(root.path()) / "data/rpg/Groups/group.shared");
   EXPECT_EQ(std::filesystem::path(SystemPaths::ApplicationGroupFolder("group.shared", "Saves")),
-            root.path() / "data/rpg/Groups/group.shared/Saves");
+            std::filesystem::path(root.path()) / "data/rpg/Groups/group.shared/Saves");
 }
 
 }  // namespace

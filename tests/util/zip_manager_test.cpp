@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "temp_folder.h"
+#include "harness/headless.h"
 #include "util/file_manager_storage_folder.h"
 #include "util/io_errors.h"
 #include "util/stream.h"
@@ -72,7 +72,7 @@ class ZipManagerTest : public ::testing::Test {
     return std::system(("unzip -tqq '" + (folder / "store/" + name) + "'").c_str()) == 0;
   }
 
-  TempFolder folder;
+  harness::TempDir folder;
   ProgressStorage storage;
   ZipManager_Deflate zip;
 };
@@ -148,7 +148,7 @@ TEST_F(ZipManagerTest, UnsafeEntryNamesAreRefusedWithNothingWritten) {
     EXPECT_THROW(zip.extractFile("evil.zip", "dest", {}), Common::FormatError) << name;
     EXPECT_EQ(files_below_test_folder(), (std::vector<std::string>{"store/evil.zip"})) << name;
   }
-  EXPECT_FALSE(fs::exists(folder.path().parent_path() / "evil"));
+  EXPECT_FALSE(fs::exists(fs::path(folder.path()).parent_path() / "evil"));
   EXPECT_FALSE(fs::exists("/abs"));
 
   // With a destination every file needs a top folder to replace.

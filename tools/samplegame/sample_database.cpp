@@ -1,4 +1,6 @@
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_battle_data.h"
+#include "samplegame/sample_world_data.h"
 
 #include <filesystem>
 
@@ -41,6 +43,8 @@ void WriteSampleDatabase(const std::string& content_root) {
   const RPG::MyColor shadow(0.0f, 0.0f, 0.0f, 0.5f);
   const RPG::MyColor gold(1.0f, 0.84f, 0.0f, 1.0f);
   WriteDatabaseArray(content_root, kDataFolder, kColorsFile, {nullptr, &white, &shadow, &gold});
+  WriteSampleWorldData(content_root);
+  WriteSampleBattleData(content_root);
 }
 
 }  // namespace samplegame

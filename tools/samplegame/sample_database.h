@@ -23,6 +23,19 @@ void WriteDatabaseRecord(const std::string& content_root, const std::string& fol
 void WriteDatabaseArray(const std::string& content_root, const std::string& folder, const std::string& name,
                         const std::vector<const IBinarizable*>& slots);
 
+// Whether slot 0 of an array holds the first record or stays empty (arrays indexed by id from 1).
+enum class Slot0 { kRecord1, kEmpty };
+
+// Writes the records, in order, as the array file `kDataFolder/name`.
+template <class Record>
+void WriteRecordArray(const std::string& content_root, const std::string& name, const std::vector<Record>& records,
+                      Slot0 slot0 = Slot0::kRecord1) {
+  std::vector<const IBinarizable*> slots;
+  if (slot0 == Slot0::kEmpty) slots.push_back(nullptr);
+  for (const Record& record : records) slots.push_back(&record);
+  WriteDatabaseArray(content_root, kDataFolder, name, slots);
+}
+
 // Writes every database file of the sample game; throws Common::IOError when a file cannot be written.
 void WriteSampleDatabase(const std::string& content_root);
 

@@ -1,0 +1,74 @@
+#pragma once
+// One timed step of a battler's staged movement on the battle screen: a move, a jump, a return,
+// a weapon display, an animation, a shake, a flash...
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/math_types.h"
+#include "util/ibinarizable.h"
+
+namespace RPG {
+
+// What an event does on the battle stage; other values do nothing there.
+enum class EventType : int32_t {
+  Move = 0,
+  ToggleFlag = 1,
+  Return = 2,
+  ToggleMirror = 3,
+  WeaponAttack = 4,
+  WeaponDisplay = 5,
+  WeaponThrow = 6,
+  Animation = 7,
+  Picture = 8,
+  Callbacks = 9,
+  Shake = 11,
+  Jump = 12,
+  Callback = 17,
+  ToggleSecondFlag = 18,
+  RecordPosition = 19,
+};
+
+// The anchor an event's positions are measured from.
+enum class RelativeTo : int32_t { Self = 0, Target = 1, Screen = 2, StoredPosition = 3 };
+
+class AnimationEvent : public IBinarizable {
+ public:
+  // The start and end offsets of a new event.
+  static constexpr platform::Vector3 kDefaultOffset{0, 0, 0};
+
+  AnimationEvent() = default;
+  AnimationEvent(std::string text, float start_time, float end_time, EventType event_type, RelativeTo relative_from,
+                 RelativeTo relative_to, platform::Vector3 from_offset, platform::Vector3 to_offset,
+                 float start_angle, float end_angle, int32_t index, float float_c, int32_t position_slot,
+                 std::array<int32_t, 2> pair);
+
+  void binary_write(Common::BinaryWriter& writer) const override;
+  void binary_read(Common::BinaryReader& reader) override;
+
+  // The registry key.
+  std::string name;
+  std::string text;
+  EventType event_type = EventType::Move;
+  // Seconds from the start of the clip.
+  float start_time = 0;
+  float end_time = 0;
+  RelativeTo relative_from = RelativeTo::Self;
+  RelativeTo relative_to = RelativeTo::Self;
+  platform::Vector3 from_offset = kDefaultOffset;
+  platform::Vector3 to_offset = kDefaultOffset;
+  // Degrees.
+  float start_angle = 0;
+  float end_angle = 0;
+  // Picture or slot number; -3 stands for the clip's first parameter.
+  int32_t index = 0;
+  float float_c = 1.0f;
+  // The stored-position slot of the return and position-recording events.
+  int32_t position_slot = 1;
+  std::array<int32_t, 2> pair{150, 150};
+
+  // Not stored: set when the event starts.
+  bool started = false;
+};
+
+}  // namespace RPG

@@ -1,0 +1,56 @@
+#pragma once
+// Sound references: the small records by which the database, event commands and game state name a
+// piece of music or a sound with a volume and a pitch. Every kind has the same file form: name,
+// volume, pitch.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "util/ibinarizable.h"
+
+namespace RPG {
+
+class AudioFile : public IBinarizable {
+ public:
+  AudioFile() = default;
+  AudioFile(std::string name, int32_t volume, int32_t pitch = 100) { initialize(std::move(name), volume, pitch); }
+  explicit AudioFile(Common::BinaryReader& reader) { binary_read(reader); }
+
+  void initialize(std::string name, int32_t volume, int32_t pitch);
+
+  // An empty reference in the file form: an empty name, volume 0, pitch 0.
+  static void WriteEmpty(Common::BinaryWriter& writer);
+
+  void binary_write(Common::BinaryWriter& writer) const override;
+  void binary_read(Common::BinaryReader& reader) override;
+
+  std::string name;      // the sound's name without its folder
+  int32_t volume = 100;  // percent, 0 to 100
+  int32_t pitch = 100;   // percent; 100 is the natural pitch
+};
+
+// Background music.
+class BGM : public AudioFile {
+ public:
+  using AudioFile::AudioFile;
+};
+
+// A looping background sound.
+class BGS : public AudioFile {
+ public:
+  using AudioFile::AudioFile;
+};
+
+// A music effect (jingle).
+class ME : public AudioFile {
+ public:
+  using AudioFile::AudioFile;
+};
+
+// A one-shot sound effect.
+class SE : public AudioFile {
+ public:
+  using AudioFile::AudioFile;
+};
+
+}  // namespace RPG

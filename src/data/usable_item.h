@@ -1,0 +1,127 @@
+#pragma once
+// Usable things: items and skills. They share the effect fields (scope, occasion, damage, elements
+// and states) and the scope and occasion predicates.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/base_item.h"
+#include "data/enemy_action.h"
+
+namespace RPG {
+
+class UsableItem : public BaseItem {
+ public:
+  using BaseItem::BaseItem;
+
+  void binary_write(Common::BinaryWriter& writer) const override;
+  void binary_read(Common::BinaryReader& reader) override;
+
+  // Scope predicates.
+  bool for_user() const { return scope == 11; }
+  bool is_summon() const { return scope == 15; }
+  bool for_two() const { return scope == 5; }
+  bool for_three() const { return scope == 6; }
+  bool dual() const { return scope == 3; }
+  bool for_dead_friend() const;
+  bool for_friend_summon() const { return scope == 16 || scope == 17; }
+  bool for_all_summons() const { return scope == 17; }
+  bool for_opponent() const;
+  bool for_friend() const;
+  bool for_one() const;
+  bool for_random() const;
+  bool for_all() const;
+  bool need_selection() const;
+  // Occasion predicates.
+  bool battle_ok() const;
+  bool menu_ok() const;
+
+  // Kept and written back.
+  int32_t int_g = 0;
+  int32_t int_h = 0;
+  int32_t scope = 0;
+  int32_t occasion = 0;  // 0 anywhere, 1 battle only, 2 menu only
+  int32_t int_i = 0;     // kept and written back
+  int32_t animation_id = 0;
+  int32_t common_event_id = 0;  // when not 0, using it in battle requests this common event
+  int32_t base_damage = 0;      // may be negative
+  float variance = 20.0f;       // percent
+  float power_offset = 0.0f;
+  bool flag_a = false;  // kept and written back
+  bool damage_to_mp = false;
+  bool absorb_damage = false;
+  bool ignore_elements = false;  // the element rate is fixed at 100
+  std::vector<int32_t> element_set;
+  std::vector<int32_t> state_set;
+  std::vector<int32_t> int_list_d;  // kept and written back
+  int32_t extra_value = 0;
+};
+
+class Item : public UsableItem {
+ public:
+  Item() { scope = 7; }
+  Item(std::string name, int32_t icon_index) : UsableItem(std::move(name), icon_index) { scope = 7; }
+
+  void binary_write(Common::BinaryWriter& writer) const override;
+  void binary_read(Common::BinaryReader& reader) override;
+
+  int32_t price = 0;  // in gold
+  // Kept and written back.
+  bool flag_e = true;
+  int32_t int_m = 0;
+  int32_t int_n = 0;
+  int32_t int_o = 0;
+  int32_t int_p = 0;
+  int32_t int_q = 0;
+  int32_t int_r = 0;
+  bool flag_d = false;
+  int32_t int_s = 2;
+  int32_t int_t = -1;
+  int32_t int_u = -1;
+  int32_t int_v = 0;
+};
+
+class Skill : public UsableItem {
+ public:
+  // The base name of a skill slot that holds no real skill.
+  static constexpr const char* kEmptySkillName = "(empty)";
+
+  using UsableItem::UsableItem;
+
+  bool isEmptySkill() const { return base_name.empty() || base_name == kEmptySkillName; }
+  bool get_isPassive() const { return skill_kind == 1; }
+  bool get_triggered_by_targeting() const { return skill_kind == 1 && trigger.size() >= 2 && trigger[1] == 1; }
+  bool get_no_hate() const { return (skill_flags & 1) != 0; }
+  // A member-wise copy; the auto action is shared with this skill.
+  Skill Clone() const { return *this; }
+
+  void binary_write(Common::BinaryWriter& writer) const override;
+  void binary_read(Common::BinaryReader& reader) override;
+
+  int32_t mp_cost = 0;
+  int32_t int_w = 100;  // kept and written back
+  std::string text_3;
+  std::string text_4;
+  int32_t int_x = 0;             // kept and written back
+  int32_t resource_item_id = 0;  // the item standing for the resource of resource_cost
+  int32_t resource_cost = 0;     // negative: a resource theft
+  int32_t skill_kind = 0;        // 1 passive; 2 the damage takes the second power parameter
+  int32_t int_z = 0;             // kept and written back
+  std::vector<int32_t> trigger;  // of a passive skill
+  // Kept and written back.
+  std::string text_d;
+  std::string text_e;
+  std::string clip_name;  // battle clip of the skill
+  int32_t animation_param = 0;
+  int32_t int_ab = 0;  // kept and written back
+  int32_t skill_flags = 0;  // bit 0: raises no hate
+  // Kept and written back.
+  std::vector<int32_t> int_list_b;
+  std::vector<std::string> tags;
+  std::shared_ptr<Enemy_Action> auto_action;  // absent is written as false
+
+  int32_t int_ac = 1;  // not stored
+};
+
+}  // namespace RPG

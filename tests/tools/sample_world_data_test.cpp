@@ -1,0 +1,92 @@
+// The sample game's maps, map list, common events and item records load through the database
+// loaders, write back byte for byte and digest.
+#include <gtest/gtest.h>
+
+#include "data/common_event.h"
+#include "data/equip.h"
+#include "data/map_info.h"
+#include "data/perk.h"
+#include "data/rpg_map.h"
+#include "data/usable_item.h"
+#include "data/xna_extensions.h"
+#include "harness/headless.h"
+#include "platform/content_manager.h"
+#include "samplegame/sample_database.h"
+#include "samplegame/sample_world_data.h"
+#include "util/file_manager_storage_folder.h"
+#include "util/memory_stream.h"
+
+namespace {
+
+class SampleWorldData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_root_ = platform::TitleContainer::Root();
+    samplegame::WriteSampleWorldData(dir_.path());
+    platform::TitleContainer::SetRoot(dir_.path());
+  }
+  void TearDown() override { platform::TitleContainer::SetRoot(saved_root_); }
+
+  std::vector<uint8_t> FileBytes(const std::string& name) {
+    return FileManager_StorageFolder(dir_.path(), true).getBytes(name + XnaExtensions::kDatabaseSuffix);
+  }
+
+  template <class Record>
+  std::vector<std::unique_ptr<Record>> LoadArray(const char* file) {
+    const std::string name = std::string(samplegame::kDataFolder) + "/" + file;
+    auto records = XnaExtensions::Content_Load_Binary_KR<Record>(name);
+    Common::MemoryStream stream;
+    Common::BinaryWriter writer(stream);
+    BinaryExtensions::binary_write(records, writer);
+    EXPECT_EQ(stream.ToArray(), FileBytes(name)) << file;
+    return records;
+  }
+
+  harness::TempDir dir_;
+
+ private:
+  std::string saved_root_;
+};
+
+TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
+  const size_t event_counts[samplegame::kSampleMapCount] = {9, 3, 4, 3};
+  for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
+    SCOPED_TRACE(id);
+    const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);
+    RPG::Map map = XnaExtensions::Content_Load_Binary1<RPG::Map>(name);
+    Common::MemoryStream stream;
+    Common::BinaryWriter writer(stream);
+    map.binary_write(writer);
+    EXPECT_EQ(stream.ToArray(), FileBytes(name));
+    map.DigestParameters();
+    EXPECT_EQ(map.events.size(), event_counts[id - 1]);
+  }
+  RPG::Map town = XnaExtensions::Content_Load_Binary1<RPG::Map>("maps/0/Map001");
+  town.DigestParameters();
+  EXPECT_EQ(town.width, 30);
+  EXPECT_EQ(town.height, 22);
+  const auto& choices = town.events.at(1).pages[0].list[1].parameters;
+  EXPECT_EQ(std::get<std::vector<std::string>>(choices.at(0)).size(), 2u);
+  EXPECT_EQ(town.events.at(3).pages.size(), 2u);
+}
+
+TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
+  const auto infos = LoadArray<RPG::MapInfo>(samplegame::kMapInfosFile);
+  ASSERT_EQ(infos.size(), 5u);
+  EXPECT_EQ(infos[0], nullptr);
+  EXPECT_EQ(infos[1]->name, "Brookvale");
+  auto common = LoadArray<RPG::CommonEvent>(samplegame::kCommonEventsFile);
+  ASSERT_EQ(common.size(), 2u);
+  common[1]->DigestParameters();
+  EXPECT_EQ(common[1]->list[0].parameters.size(), 3u);
+  const auto items = LoadArray<RPG::Item>(samplegame::kItemsFile);
+  ASSERT_EQ(items.size(), 9u);
+  EXPECT_EQ(items[6]->name, "Potion");
+  EXPECT_TRUE(items[8]->short_name.has_value());
+  EXPECT_EQ(LoadArray<RPG::Skill>(samplegame::kSkillsFile).size(), 3u);
+  EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
+  EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
+  EXPECT_EQ(LoadArray<RPG::Perk>(samplegame::kPerksFile).size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+#include "samplegame/sample_battle_data.h"
+
+#include <vector>
+
+#include "data/actor.h"
+#include "data/animation.h"
+#include "data/animation_event.h"
+#include "data/area.h"
+#include "data/battle_clip.h"
+#include "data/battle_graphics.h"
+#include "data/class.h"
+#include "data/enemy.h"
+#include "data/particle_data.h"
+#include "data/particle_generator_data.h"
+#include "data/secret.h"
+#include "data/state.h"
+#include "data/system.h"
+#include "data/troop.h"
+#include "samplegame/sample_database.h"
+
+namespace samplegame {
+
+namespace {
+
+// Ids of the sample maps (see the sample game's maps).
+constexpr int32_t kTownMap = 1;
+constexpr int32_t kFieldMap = 3;
+
+
+RPG::Actor MakeActor(int32_t id, const char* name, int32_t class_id, int32_t face_index, int32_t hp_bonus) {
+  RPG::Actor actor;
+  actor.id = id;
+  actor.name = name;
+  actor.class_id = class_id;
+  actor.character_name = "actors";
+  actor.character_index = id - 1;
+  actor.face_name = "faces";
+  actor.face_index = face_index;
+  for (int32_t level = 0; level < RPG::Actor::kLevels; ++level) {
+    actor.parameters.set(0, level, 0, actor.parameters.get(0, level) + hp_bonus * level);
+  }
+  return actor;
+}
+
+std::vector<RPG::Actor> Actors() {
+  return {MakeActor(1, "Aren", 1, 0, 10), MakeActor(2, "Mira", 2, 1, 0), MakeActor(3, "Tobin", 3, 2, 5)};
+}
+
+RPG::Class MakeClass(int32_t id, const char* name, std::vector<std::pair<int32_t, int32_t>> learnings) {
+  RPG::Class cls;
+  cls.id = id;
+  cls.name = name;
+  cls.element_ranks = RPG::Table(4);
+  for (int32_t element = 0; element < 4; ++element) cls.element_ranks.set(element, 0, 0, 3);
+  for (const auto& [level, skill_id] : learnings) {
+    RPG::Learning learning;
+    learning.level = level;
+    learning.skill_id = skill_id;
+    cls.learnings.push_back(learning);
+  }
+  return cls;
+}
+
+std::vector<RPG::Class> Classes() {
+  return {MakeClass(1, "Fencer", {{1, 1}, {3, 2}}), MakeClass(2, "Mage", {{1, 3}, {2, 4}, {5, 5}}),
+          MakeClass(3, "Ranger", {{1, 6}}), MakeClass(4, "Knight", {{1, 1}, {4, 2}})};
+}
+
+RPG::Enemy MakeEnemy(int32_t id, const char* name, const char* display_name, float level, int32_t hp,
+                     int32_t experience, int32_t gold) {
+  RPG::Enemy enemy;
+  enemy.id = id;
+  enemy.name = name;
+  enemy.display_name = display_name;
+  enemy.battler_name = name;
+  enemy.stats = {0, 5, 2, 3, 4, hp, 4, 3, 5, experience, gold};
+  enemy.element_ranks = RPG::Table(4);
+  enemy.level = level;
+  RPG::Enemy_Action attack;
+  enemy.actions.push_back(attack);
+  return enemy;
+}
+
+std::vector<RPG::Enemy> Enemies() {
+  RPG::Enemy slime = MakeEnemy(1, "slime", "Green Slime", 1, 12, 4, 3);
+  slime.drop_items.resize(1);
+  slime.drop_items[0].kind = RPG::Enemy_DropItem::Item;
+  slime.drop_items[0].chance = 50;
+  slime.state_resist = {3};
+  slime.tags = {"ooze"};
+
+  RPG::Enemy bat = MakeEnemy(2, "bat", "Cave Bat", 2, 9, 5, 2);
+  RPG::Enemy_Action bite;  // a skill once the bat is hurt
+  bite.kind = 1;
+  bite.skill_id = 2;
+  bite.condition_type = 2;
+  bite.condition_param1 = 0;
+  bite.condition_param2 = 50;
+  bat.actions.push_back(bite);
+  bat.tags = {"flying"};
+
+  RPG::Enemy chief = MakeEnemy(3, "bandit", "Bandit Chief", 5, 60, 40, 50);
+  chief.weapon_id = 1;
+  chief.hidden_hp = true;
+  chief.state_resist = {2, 2, 3};
+  chief.drop_items.resize(1);
+  chief.drop_items[0].kind = RPG::Enemy_DropItem::Weapon;
+  chief.drop_items[0].item_id = 2;
+  chief.tags = {"boss", "human"};
+  return {slime, bat, chief};
+}
+
+RPG::Member MakeMember(int32_t enemy_id, int32_t x, int32_t y) {
+  RPG::Member member;
+  member.enemy_id = enemy_id;
+  member.x = x;
+  member.y = y;
+  return member;
+}
+
+std::vector<RPG::Troop> Troops() {
+  RPG::Troop slimes;
+  slimes.id = 1;
+  slimes.name = "Slime x2";
+  slimes.members = {MakeMember(1, 200, 240), MakeMember(1, 320, 250)};
+
+  RPG::Troop bats;
+  bats.id = 2;
+  bats.name = "Bat x3";
+  bats.members = {MakeMember(2, 180, 200), MakeMember(2, 272, 180), MakeMember(2, 360, 200)};
+
+  RPG::Troop boss;
+  boss.id = 3;
+  boss.name = "Bandit Chief";
+  boss.members = {MakeMember(3, 272, 240), MakeMember(1, 160, 260)};
+  boss.members[1].hidden = true;
+  // Turn 1: the chief taunts the party once.
+  RPG::Page& taunt = boss.pages[0];
+  taunt.condition.turn_valid = true;
+  taunt.condition.turn_a = 1;
+  RPG::EventCommand message;
+  message.code = 101;
+  message.string_params = {"You won't cross my bridge!"};
+  message.param_types = {RPG::kParamString};
+  taunt.list = {message, RPG::EventCommand()};
+  return {slimes, bats, boss};
+}
+
+RPG::State MakeState(int32_t id, const char* name, int32_t icon_index, int32_t restriction, int32_t priority) {
+  RPG::State state;
+  state.id = id;
+  state.name = name;
+  state.display_name = name;
+  state.icon_index = icon_index;
+  state.restriction = restriction;
+  state.priority = priority;
+  return state;
+}
+
+std::vector<RPG::State> States() {
+  RPG::State death = MakeState(1, "Death", 1, 4, 10);
+  death.clear_removes = false;
+  death.text_3 = "has fallen";
+  RPG::State poison = MakeState(2, "Poison", 2, 0, 6);
+  poison.duration = 50;
+  poison.hp_slip = -5;
+  poison.text_3 = "is poisoned";
+  RPG::State sleep = MakeState(3, "Sleep", 3, 4, 7);
+  sleep.duration = 30;
+  sleep.text_3 = "is asleep";
+  RPG::State strength = MakeState(4, "Strength Up", 4, 0, 3);
+  strength.param_list = {0};
+  strength.duration = 40;
+  strength.offset_enabled = true;
+  strength.offset_states = {5};
+  RPG::State weakness = MakeState(5, "Weakness", 5, 0, 3);
+  weakness.param_list = {0};
+  weakness.duration = 40;
+  return {death, poison, sleep, strength, weakness};
+}
+
+std::vector<RPG::Secret> Secrets() {
+  RPG::Secret mine_cache;
+  mine_cache.value_1 = 4;
+  mine_cache.value_2 = 12;
+  mine_cache.value_3 = 7;
+  RPG::Secret lake_chest;
+  lake_chest.value_1 = kFieldMap;
+  lake_chest.value_2 = 30;
+  lake_chest.value_3 = 4;
+  return {mine_cache, lake_chest};
+}
+
+std::vector<RPG::Area> Areas() {
+  RPG::Area meadow;
+  meadow.id = 1;
+  meadow.name = "1_meadow";
+  meadow.map_id = kFieldMap;
+  meadow.rect = {0, 0, 20, 30};
+  meadow.encounter_list = {1};
+  RPG::Area cliffs;
+  cliffs.id = 2;
+  cliffs.name = "2_cliffs";
+  cliffs.map_id = kFieldMap;
+  cliffs.rect = {20, 0, 20, 12};
+  cliffs.encounter_list = {2};
+  return {meadow, cliffs};
+}
+
+RPG::System MakeSystem() {
+  RPG::System system;
+  system.party_members = {1, 2, 3};
+  system.start_map_id = kTownMap;
+  system.start_x = 14;  // in front of the inn
+  system.start_y = 12;
+  system.vehicle_1.character_name = "boat";
+  system.vehicle_1.bgm = RPG::BGM("sailing", 80);
+  system.vehicle_1.start_map_id = kFieldMap;
+  system.vehicle_1.start_x = 28;
+  system.vehicle_1.start_y = 20;
+  system.vehicle_2.character_name = "ship";
+  system.vehicle_3.character_name = "airship";
+  system.bgm_a = RPG::BGM("title", 90);
+  system.battle_end_me = RPG::ME("victory", 90);
+  system.gameover_me = RPG::ME("gameover", 90);
+  system.sounds.clear();
+  for (const char* name :
+       {"cursor",       "decision", "cancel",       "buzzer",       "equip",          "save",         "load",
+        "battle_start", "escape",   "enemy_attack", "enemy_damage", "enemy_collapse", "actor_damage", "actor_collapse",
+        "recovery",     "miss",     "evasion",      "shop",         "use_item",       "use_skill"}) {
+    system.sounds.emplace_back(RPG::SE(name, 80));
+  }
+  const char* terms[RPG::System_Terms::kCount] = {
+      "Level",   "Lv",     "HP",     "HP",     "MP",      "MP",        "Attack",   "Defence", "Spirit",
+      "Agility", "Weapon", "Shield", "Helmet", "Armour",  "Accessory", "Fight",    "Escape",  "Attack",
+      "Guard",   "Item",   "Skill",  "Equip",  "Status",  "Save",      "Game End", "Gold",    "G",
+      "Exp",     "Class",  "Perks",  "Quests", "Options", "Journal"};
+  for (size_t i = 0; i < RPG::System_Terms::kCount; ++i) system.terms.terms[i] = terms[i];
+  return system;
+}
+
+std::vector<RPG::Animation> Animations() {
+  RPG::Animation slash;
+  slash.id = 1;
+  slash.name = "Slash";
+  slash.animation1_name = "anim_slash";
+  slash.frame_max = 3;
+  slash.frames.resize(3);
+  for (int32_t frame = 0; frame < 3; ++frame) {
+    RPG::Table& cells = slash.frames[frame].cell_data;
+    cells = RPG::Table(8, 1);
+    const int32_t row[8] = {frame, -20 + 20 * frame, -20 + 20 * frame, 100, 45, 0, 255, 1};
+    for (int32_t column = 0; column < 8; ++column) cells.set(column, 0, 0, row[column]);
+  }
+  slash.timings.resize(2);
+  slash.timings[0].se = RPG::SE("slash", 90);
+  slash.timings[1].frame = 1;
+  slash.timings[1].se = RPG::SE("hit", 80, 110);
+  slash.timings[1].flash_scope = RPG::Timing::Target;
+  slash.timings[1].flash_color = RPG::MyColor(255, 255, 255, 160);
+  slash.timings[1].flash_duration = 3;
+
+  RPG::Animation heal;
+  heal.id = 2;
+  heal.name = "Heal";
+  heal.animation1_name = "anim_heal";
+  heal.animation2_name = "anim_sparkle";
+  heal.animation2_hue = 120;
+  heal.position = RPG::Animation::Bottom;
+  heal.frames[0].cell_data = RPG::Table(8, 2);
+  heal.frames[0].cell_data.set(0, 1, 0, 100);
+  heal.timings.resize(1);
+  heal.timings[0].se = RPG::SE("heal", 80);
+  heal.timings[0].flash_scope = RPG::Timing::Screen;
+  heal.timings[0].flash_color = RPG::MyColor(128, 255, 128, 96);
+  return {slash, heal};
+}
+
+RPG::AnimationEvent MakeEvent(const char* name, float start_time, float end_time, RPG::EventType type,
+                              RPG::RelativeTo to, platform::Vector3 to_offset) {
+  RPG::AnimationEvent event("", start_time, end_time, type, RPG::RelativeTo::Self, to, {}, to_offset, 0, 0, 0, 1.0f, 1,
+                            {150, 150});
+  event.name = name;
+  return event;
+}
+
+std::vector<RPG::AnimationEvent> AnimationEvents() {
+  RPG::AnimationEvent record =
+      MakeEvent("record_position", 0, 0, RPG::EventType::RecordPosition, RPG::RelativeTo::Self, {});
+  RPG::AnimationEvent step_in =
+      MakeEvent("step_in", 0, 0.3f, RPG::EventType::Move, RPG::RelativeTo::Target, {-48, 0, 0});
+  RPG::AnimationEvent swing = MakeEvent("swing", 0.3f, 0.5f, RPG::EventType::WeaponAttack, RPG::RelativeTo::Self, {});
+  RPG::AnimationEvent hit =
+      MakeEvent("hit_animation", 0.4f, 0.4f, RPG::EventType::Animation, RPG::RelativeTo::Target, {});
+  hit.index = -3;  // the animation given with the clip
+  RPG::AnimationEvent back = MakeEvent("step_back", 0.6f, 0.9f, RPG::EventType::Return, RPG::RelativeTo::Self, {});
+  RPG::AnimationEvent shake = MakeEvent("shake", 0.4f, 0.6f, RPG::EventType::Shake, RPG::RelativeTo::Screen, {});
+  shake.from_offset = {5, 8, 0};
+  return {record, step_in, swing, hit, back, shake};
+}
+
+RPG::BattleClip MakeClip(const char* name, std::vector<std::optional<std::string>> parts) {
+  RPG::BattleClip clip;
+  clip.name = name;
+  clip.parts = std::move(parts);
+  return clip;
+}
+
+std::vector<RPG::BattleClip> BattleClips() {
+  return {MakeClip("strike", {"swing", "hit_animation"}),
+          MakeClip("attack", {"record_position", "step_in", "strike", "step_back"}),
+          MakeClip("heavy_attack", {"attack", "shake"})};
+}
+
+std::vector<RPG::BattleGraphics> BattleGraphics() {
+  std::vector<RPG::BattleGraphics> graphics(3);
+  const char* names[] = {"slime", "bat", "bandit"};
+  for (size_t i = 0; i < graphics.size(); ++i) graphics[i].name = names[i];
+  graphics[1].point_a = {0, -24};  // flies above its shadow
+  graphics[2].float_a = 1.25f;
+  return graphics;
+}
+
+std::vector<RPG::Particle_Data> Particles() {
+  RPG::Particle_Data ember;
+  ember.id = 1;
+  ember.name = "ember";
+  ember.life = RPG::Dist(40, 10);
+  ember.acceleration_x = RPG::Dist(0, 0.02f, RPG::Dist::Gaussian);
+  ember.acceleration_y = RPG::Dist(-0.03f, 0.01f);
+  ember.opacity = RPG::Dist(230, 20);
+  ember.opacity_change = RPG::Dist(-5, 1);
+  ember.graphic_name = "particle_ember";
+  RPG::Particle_Data smoke = ember;
+  smoke.id = 2;
+  smoke.name = "smoke";
+  smoke.life = RPG::Dist(80, 20);
+  smoke.opacity = RPG::Dist(120, 0);
+  smoke.opacity_change = RPG::Dist(-1.5f, 0);
+  smoke.graphic_name = "particle_smoke";
+  return {ember, smoke};
+}
+
+std::vector<RPG::Particle_Generator_Data> ParticleGenerators() {
+  RPG::Particle_Generator_Data campfire;
+  campfire.id = 1;
+  campfire.name = "campfire";
+  campfire.x_offset = RPG::Dist(0, 0.3f);
+  campfire.y_offset = RPG::Dist(-0.2f, 0.05f);
+  campfire.speed = RPG::Dist(0.6f, 0.2f);
+  campfire.angle = RPG::Dist(-1.5708f, 0.4f, RPG::Dist::Gaussian);
+  RPG::Particle_Generator_Data chimney = campfire;
+  chimney.id = 2;
+  chimney.name = "chimney";
+  chimney.rate = RPG::Dist(0.1f, 0);
+  return {campfire, chimney};
+}
+
+}  // namespace
+
+void WriteSampleBattleData(const std::string& content_root) {
+  WriteRecordArray(content_root, kActorsFile, Actors());
+  WriteRecordArray(content_root, kClassesFile, Classes());
+  WriteRecordArray(content_root, kEnemiesFile, Enemies());
+  WriteRecordArray(content_root, kTroopsFile, Troops());
+  WriteRecordArray(content_root, kStatesFile, States());
+  WriteRecordArray(content_root, kSecretsFile, Secrets());
+  WriteRecordArray(content_root, kAreasFile, Areas());
+  WriteDatabaseRecord(content_root, kDataFolder, kSystemFile, MakeSystem());
+  WriteRecordArray(content_root, kAnimationsFile, Animations());
+  WriteRecordArray(content_root, kAnimationEventsFile, AnimationEvents());
+  WriteRecordArray(content_root, kBattleClipsFile, BattleClips());
+  WriteRecordArray(content_root, kBattleGraphicsFile, BattleGraphics());
+  WriteRecordArray(content_root, kParticlesFile, Particles());
+  WriteRecordArray(content_root, kParticleGeneratorsFile, ParticleGenerators());
+}
+
+}  // namespace samplegame

@@ -1,0 +1,356 @@
+#include "samplegame/sample_world_data.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "data/common_event.h"
+#include "data/equip.h"
+#include "data/map_info.h"
+#include "data/perk.h"
+#include "data/rpg_map.h"
+#include "data/usable_item.h"
+#include "samplegame/sample_database.h"
+
+namespace samplegame {
+
+namespace {
+
+// Tile ids of the sample tile set: ground on layer 0, objects on layer 1.
+constexpr int32_t kGrass = 1536;
+constexpr int32_t kPath = 1544;
+constexpr int32_t kWater = 2048;
+constexpr int32_t kFloor = 1552;
+constexpr int32_t kRock = 1560;
+constexpr int32_t kWall = 8;
+constexpr int32_t kTree = 16;
+
+// Event command codes of the interpreter used here.
+enum Code : int32_t {
+  kShowText = 101,
+  kShowChoices = 102,
+  kInputNumber = 103,
+  kConditionalBranch = 111,
+  kCallCommonEvent = 117,
+  kControlSwitches = 121,
+  kControlVariables = 122,
+  kControlSelfSwitch = 123,
+  kChangeGold = 125,
+  kChangeItems = 126,
+  kTransferPlayer = 201,
+  kSetMoveRoute = 209,
+  kFadeOut = 221,
+  kFadeIn = 222,
+  kTintScreen = 223,
+  kBattleProcessing = 301,
+  kShopProcessing = 302,
+  kRecoverAll = 314,
+  kCallSaveScreen = 352,
+};
+
+// Move codes: 1 down, 2 left, 3 right, 4 up, 15 wait.
+RPG::MoveCommand Move(int32_t code, std::vector<int32_t> ints = {}) {
+  RPG::MoveCommand move;
+  move.code = code;
+  for (int32_t value : ints) move.parameters.emplace_back(value);
+  move.ReverseDigest();
+  return move;
+}
+
+// A command whose parameters are integers and texts, stored in their file form.
+RPG::EventCommand Command(int32_t code, int32_t indent, std::vector<RPG::ParameterValue> parameters = {}) {
+  RPG::EventCommand command;
+  command.code = code;
+  command.indent = indent;
+  command.parameters = std::move(parameters);
+  command.ReverseDigest();
+  return command;
+}
+
+RPG::EventCommand Text(const std::string& face, const std::string& text, int32_t indent = 0) {
+  return Command(kShowText, indent, {face, int32_t{0}, text});
+}
+
+RPG::EventCommand Route(int32_t target, RPG::MoveRoute route, int32_t indent = 0) {
+  RPG::EventCommand command = Command(kSetMoveRoute, indent, {target});
+  command.move_route_params = {std::make_shared<RPG::MoveRoute>(std::move(route))};
+  command.param_types.push_back(RPG::kParamMoveRoute);
+  return command;
+}
+
+RPG::Event MakeEvent(int32_t id, const std::string& name, int32_t x, int32_t y, const std::string& sheet,
+                     std::vector<RPG::EventCommand> list, int32_t trigger = 0) {
+  RPG::Event event;
+  event.id = id;
+  event.name = name;
+  event.x = x;
+  event.y = y;
+  RPG::Event_Page& page = event.pages[0];
+  page.trigger = trigger;
+  page.graphic.character_name = sheet;
+  list.push_back(RPG::EventCommand());
+  page.list = std::move(list);
+  return event;
+}
+
+RPG::Map MakeMap(int32_t width, int32_t height, int32_t ground, const std::string& music) {
+  RPG::Map map(width, height);
+  map.DigestParameters();
+  map.encounter_step = 30;
+  map.autoplay_bgm = !music.empty();
+  map.bgm = RPG::BGM(music, 90);
+  for (int32_t x = 0; x < width; ++x)
+    for (int32_t y = 0; y < height; ++y) map.data.set(x, y, 0, ground);
+  return map;
+}
+
+void AddEvent(RPG::Map& map, RPG::Event event) { map.events.add(event.id, std::move(event)); }
+
+RPG::Map Brookvale() {
+  RPG::Map map = MakeMap(30, 22, kGrass, "town");
+  for (int32_t x = 0; x < 30; ++x) map.data.set(x, 11, 0, kPath);
+  for (int32_t x = 4; x < 10; ++x) map.data.set(x, 6, 1, kWall);
+  for (int32_t y = 0; y < 22; y += 3) map.data.set(0, y, 1, kTree);
+  map.camera_areas = {{0, 0, 30, 22}};
+
+  AddEvent(map, MakeEvent(1, "Elder", 8, 12, "npc_elder",
+                          {Text("elder", "Welcome to Brookvale, travellers."),
+                           Command(kShowChoices, 0, {std::vector<std::string>{"We will help", "Not now"}, int32_t{2}}),
+                           Command(kControlSwitches, 1, {int32_t{1}, int32_t{1}, int32_t{0}}),
+                           Text("elder", "Thank you. The guard will let you pass.", 1)}));
+
+  RPG::MoveRoute walk;
+  walk.list = {Move(3), Move(3), Move(15, {30}), Move(2), Move(2), Move(0)};
+  RPG::Event child = MakeEvent(2, "Child", 12, 14, "npc_child", {Text("", "Catch me if you can!")});
+  child.pages[0].move_type = 3;
+  child.pages[0].move_route = walk;
+  AddEvent(map, std::move(child));
+
+  RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", {Text("", "The east road is closed.")});
+  RPG::Event_Page open = guard.pages[0];
+  open.condition.switch1_valid = true;
+  open.condition.switch1_id = 1;
+  open.list = {Text("", "The elder vouches for you. Go ahead."),
+               Route(0, walk), Command(kTransferPlayer, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{15}, int32_t{6}}),
+               RPG::EventCommand()};
+  guard.pages.push_back(std::move(open));
+  AddEvent(map, std::move(guard));
+
+  AddEvent(map, MakeEvent(4, "Shopkeeper", 6, 8, "npc_shop",
+                          {Text("", "Take a look at my wares."), Command(kShopProcessing, 0, {int32_t{0}, int32_t{1}}),
+                           Command(kShopProcessing, 0, {int32_t{1}, int32_t{1}}),
+                           Command(kShopProcessing, 0, {int32_t{2}, int32_t{1}})}));
+  AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn",
+                          {Text("", "A bed for the night is 10 gold."), Command(kChangeGold, 0, {int32_t{1}, int32_t{10}}),
+                           Command(kFadeOut, 0, {int32_t{30}}), Command(kRecoverAll, 0, {int32_t{0}}),
+                           Command(kFadeIn, 0, {int32_t{30}})}));
+  AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal", {Command(kCallSaveScreen, 0)}));
+
+  RPG::Event chest = MakeEvent(7, "Chest", 20, 9, "chest",
+                               {Command(kChangeItems, 0, {int32_t{7}, int32_t{0}, int32_t{1}}),
+                                Command(kChangeGold, 0, {int32_t{0}, int32_t{50}}),
+                                Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})});
+  RPG::Event_Page opened = RPG::Event_Page();
+  opened.condition.self_switch_valid = true;
+  opened.graphic.character_name = "chest";
+  opened.graphic.direction = 8;
+  chest.pages.push_back(opened);
+  AddEvent(map, std::move(chest));
+
+  AddEvent(map, MakeEvent(8, "Inn door", 14, 6, "",
+                          {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{2}, int32_t{8}, int32_t{11}, int32_t{8}})}, 1));
+  AddEvent(map, MakeEvent(9, "Notice board", 18, 12, "board",
+                          {Text("", "How many wolves did you see?"), Command(kInputNumber, 0, {int32_t{2}, int32_t{2}}),
+                           Command(kConditionalBranch, 0, {int32_t{1}, int32_t{2}, int32_t{0}, int32_t{3}, int32_t{1}}),
+                           Text("", "That many? Be careful out there.", 1),
+                           Command(kCallCommonEvent, 0, {int32_t{1}})}));
+  return map;
+}
+
+RPG::Map Inn() {
+  RPG::Map map = MakeMap(17, 13, kFloor, "inn");
+  for (int32_t x = 0; x < 17; ++x) map.data.set(x, 0, 1, kWall);
+  AddEvent(map, MakeEvent(1, "Stairs", 8, 12, "",
+                          {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{14}, int32_t{7}, int32_t{2}})}, 1));
+  RPG::Event welcome = MakeEvent(2, "Welcome", 0, 0, "",
+                                 {Text("", "The inn smells of bread."), Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}, 3);
+  RPG::Event_Page done;
+  done.condition.self_switch_valid = true;
+  welcome.pages.push_back(done);
+  AddEvent(map, std::move(welcome));
+  RPG::EventCommand tone = Command(kTintScreen, 0, {int32_t{120}});
+  tone.tone_params = {RPG::MyTone(0.1f, 0.05f, -0.1f, 0)};
+  tone.param_types.push_back(RPG::kParamTone);
+  AddEvent(map, MakeEvent(3, "Candle light", 0, 1, "", {tone}, 4));
+  return map;
+}
+
+RPG::Map Greenway() {
+  RPG::Map map = MakeMap(40, 30, kGrass, "field");
+  map.scroll_type = 2;
+  map.encounter_list = {1, 2};
+  map.parallax_name = "sky";
+  map.parallax_loop_x = true;
+  map.parallax_sx = 2;
+  for (int32_t x = 25; x < 35; ++x)
+    for (int32_t y = 18; y < 26; ++y) map.data.set(x, y, 0, kWater);
+  AddEvent(map, MakeEvent(1, "Bridge boss", 20, 15, "boss",
+                          {Text("", "Halt!"), Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}}),
+                           Text("", "You shall pass.", 1), Text("", "Come back stronger.", 1)}));
+  AddEvent(map, MakeEvent(2, "Boat", 24, 18, "boat", {}));
+  AddEvent(map, MakeEvent(3, "Shrine", 5, 5, "shrine", {Command(kCallCommonEvent, 0, {int32_t{1}})}));
+  AddEvent(map, MakeEvent(4, "West exit", 15, 6, "", {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{27}, int32_t{11}, int32_t{4}})}, 1));
+  return map;
+}
+
+RPG::Map OldMine() {
+  RPG::Map map = MakeMap(25, 25, kRock, "mine");
+  map.bgs = RPG::BGS("drip", 60);
+  map.autoplay_bgs = true;
+  map.rumble_points = std::vector<RPG::RumblePoint>{{6, 2}};
+  AddEvent(map, MakeEvent(1, "Lantern", 4, 4, "lantern", {}));
+  AddEvent(map, MakeEvent(2, "Campfire", 12, 12, "campfire", {Text("", "The fire crackles.")}));
+  AddEvent(map, MakeEvent(3, "Miner", 18, 6, "npc_miner",
+                          {Text("miner", "My pickaxe is lost somewhere below."),
+                           Command(kControlVariables, 0, {int32_t{5}, int32_t{5}, int32_t{0}, int32_t{0}, int32_t{1}})}));
+  return map;
+}
+
+std::vector<RPG::MapInfo> MapInfos() {
+  std::vector<RPG::MapInfo> infos;
+  for (const char* name : {"Brookvale", "Inn", "Greenway", "Old Mine"}) {
+    RPG::MapInfo& info = infos.emplace_back();
+    info.name = name;
+  }
+  return infos;
+}
+
+std::vector<RPG::CommonEvent> CommonEvents() {
+  RPG::CommonEvent blessing;
+  blessing.id = 1;
+  blessing.name = "Blessing";
+  blessing.list = {Text("", "A warm light surrounds the party."), Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()};
+  return {blessing};
+}
+
+// Ids 1 to 6 are the resources the game counts in; then a potion, a key item and a skill item.
+std::vector<RPG::Item> Items() {
+  std::vector<RPG::Item> items;
+  const std::vector<std::pair<const char*, int32_t>> names = {
+      {"Gold Leaf", 200}, {"Iron Ore", 201}, {"Herb", 202},      {"Crystal", 203}, {"Feather", 204},
+      {"Ember", 205},     {"Potion", 64},    {"Mine Key", 210}, {"Scroll of Flames Everlasting", 215}};
+  for (const auto& [name, icon] : names) {
+    RPG::Item& item = items.emplace_back(name, icon);
+    item.id = static_cast<int32_t>(items.size());
+    item.occasion = 3;  // resources are never used
+  }
+  RPG::Item& potion = items[6];
+  potion.description = "Restores 50 HP.";
+  potion.occasion = 0;
+  potion.base_damage = -50;
+  potion.price = 30;
+  RPG::Item& key = items[7];
+  key.description = "Opens the old mine.";
+  key.priority = 1;
+  RPG::Item& scroll = items[8];
+  scroll.description = "Casts Fire on every enemy.";
+  scroll.scope = 2;
+  scroll.occasion = 1;
+  scroll.base_damage = 60;
+  scroll.element_set = {3};
+  scroll.price = 120;
+  return items;
+}
+
+std::vector<RPG::Skill> Skills() {
+  RPG::Skill fire("Fire", 96);
+  fire.id = 1;
+  fire.description = "Burns one enemy.";
+  fire.scope = 1;
+  fire.occasion = 1;
+  fire.base_damage = 40;
+  fire.element_set = {3};
+  fire.mp_cost = 6;
+  fire.clip_name = "cast";
+  RPG::Skill heal("Heal", 112);
+  heal.id = 2;
+  heal.description = "Restores HP of one ally.";
+  heal.scope = 7;
+  heal.base_damage = -60;
+  heal.mp_cost = 5;
+  heal.auto_action = std::make_shared<RPG::Enemy_Action>();
+  heal.auto_action->kind = 1;
+  heal.auto_action->skill_id = 2;
+  heal.auto_action->condition_type = 2;
+  heal.auto_action->condition_param2 = 50;
+  RPG::Skill guard("Counter", 120);
+  guard.id = 3;
+  guard.description = "Strikes back when targeted.";
+  guard.skill_kind = 1;
+  guard.trigger = {0, 1};
+  guard.tags = {"passive"};
+  return {fire, heal, guard};
+}
+
+std::vector<RPG::Weapon> Weapons() {
+  RPG::Weapon sword("Bronze Sword", 144);
+  sword.id = 1;
+  sword.price = 100;
+  sword.element_set = {1};
+  sword.animation_id = 1;
+  RPG::Weapon staff("Oak Staff", 152);
+  staff.id = 2;
+  staff.price = 80;
+  staff.element_set = {1};
+  staff.clip_name = "swing";
+  return {sword, staff};
+}
+
+std::vector<RPG::Armor> Armors() {
+  RPG::Armor vest("Leather Vest", 168);
+  vest.id = 1;
+  vest.price = 60;
+  RPG::Armor cap("Cloth Cap", 160);
+  cap.id = 2;
+  cap.price = 40;
+  cap.state_set = {2};
+  return {vest, cap};
+}
+
+std::vector<RPG::Perk> Perks() {
+  RPG::Perk tough("Toughness", 176);
+  tough.id = 1;
+  tough.cost = 2;
+  tough.effects = {{1, {10, 0, 0, 0, 0}}};
+  RPG::Perk swift("Swiftness", 177);
+  swift.id = 2;
+  swift.required_rank = 5;
+  swift.cost = 3;
+  swift.effects = {{2, {5, 0, 0, 0, 0}}, {3, {}}};
+  return {tough, swift};
+}
+
+// Arrays indexed by id have an empty slot 0; those indexed by id - 1 start with record 1.
+
+}  // namespace
+
+std::string MapDatabaseName(int32_t map_id) {
+  char file[16];
+  std::snprintf(file, sizeof file, "Map%03d", static_cast<int>(map_id));
+  return std::to_string(map_id / 100) + "/" + file;
+}
+
+void WriteSampleWorldData(const std::string& content_root) {
+  const RPG::Map maps[kSampleMapCount] = {Brookvale(), Inn(), Greenway(), OldMine()};
+  for (int32_t id = 1; id <= kSampleMapCount; ++id) {
+    WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(id), maps[id - 1]);
+  }
+  WriteRecordArray(content_root, kMapInfosFile, MapInfos(), Slot0::kEmpty);
+  WriteRecordArray(content_root, kCommonEventsFile, CommonEvents(), Slot0::kEmpty);
+  WriteRecordArray(content_root, kItemsFile, Items());
+  WriteRecordArray(content_root, kSkillsFile, Skills());
+  WriteRecordArray(content_root, kWeaponsFile, Weapons());
+  WriteRecordArray(content_root, kArmorsFile, Armors());
+  WriteRecordArray(content_root, kPerksFile, Perks());
+}
+
+}  // namespace samplegame

@@ -60,7 +60,12 @@ void Dist::Seed(int32_t seed) { SharedGenerator() = std::make_unique<Random>(see
 std::string Dist::ToString() const {
   if (spread == 0) return FloatText(mean);
   if (type == Gaussian) return FloatText(mean) + " ± " + FloatText(spread);
-  return "[" + FloatText(mean - spread) + ", " + FloatText(mean + spread) + ")";
+  std::string text = "[";
+  text += FloatText(mean - spread);
+  text += ", ";
+  text += FloatText(mean + spread);
+  text += ")";
+  return text;
 }
 
 void Dist::binary_write(Common::BinaryWriter& writer) const {

@@ -1,13 +1,14 @@
-// The program: reads the command line and hands over to the game object.
+// The program: reads the command line and hands over to the application.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/check_screen.h"
+#include "app/program.h"
 #include "app/program_options.h"
 #include "platform/content_manager.h"
+#include "platform/device_info.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 
@@ -29,24 +30,18 @@ int main(int argc, char** argv) {
   }
   platform::TitleContainer::SetRoot(content_root);
   if (!options.save_dir.empty()) platform::SetFoldersRoot(options.save_dir);
+  if (!options.device.empty()) platform::DeviceInfo::SetHardwareIdentifier(options.device);
 
   platform::GameOptions game_options;
   game_options.title = "RPG";
   game_options.headless = options.headless;
   game_options.full_screen = options.full_screen;
-  game_options.frame_rate = options.frame_rate;
   game_options.max_updates = options.frames;
   game_options.capture_frames = !options.screenshot.empty();
   try {
-    CheckScreen game(game_options);
-    game.Run();
-    if (!options.screenshot.empty() && !game.SaveLastFrame(options.screenshot)) {
-      std::fprintf(stderr, "could not write the screenshot %s\n", options.screenshot.c_str());
-      return 1;
-    }
+    return Program::Main(game_options, options.screenshot);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "the game stopped: %s\n", e.what());
     return 1;
   }
-  return 0;
 }

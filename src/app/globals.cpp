@@ -1,8 +1,31 @@
 #include "app/globals.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/application_utilities.h"
+#include "app/graphics_management.h"
+#include "app/my_sprite_batch.h"
+#include "app/scene_loading.h"
+#include "app/scene_startup_base.h"
+#include "data/file_tools.h"
+#include "data/mc.h"
+#include "platform/sprite_font.h"
+#include "platform/texture.h"
+#include "ui/messages_manager.h"
+#include "ui/scene_base.h"
+#include "ui/window.h"
+#include "util/action_queue.h"
+#include "util/clock.h"
+#include "util/coroutine_manager.h"
+#include "util/random.h"
+
 #include "data/actor.h"
 #include "data/animation.h"
 #include "data/area.h"
+#include "data/battle_graphics.h"
+#include "data/rpg_map.h"
+#include "util/local_dictionary.h"
 #include "data/class.h"
 #include "data/common_event.h"
 #include "data/enemy.h"
@@ -18,6 +41,70 @@
 #include "data/usable_item.h"
 
 namespace Globals {
+
+namespace {
+
+Common::ActionQueue next_update_actions;
+// Scenes popped during a frame step live until the step ends, so a scene may pop itself.
+std::vector<std::unique_ptr<Scene_Base>> retired_scenes;
+int64_t play_time_pending_ticks = 0;
+
+constexpr int64_t kTicksPerMillisecond = 10000;
+
+void UpdateWindows() {
+  std::lock_guard<std::recursive_mutex> guard(windows_lock);
+  // By index: a window's update may open another window.
+  for (size_t i = 0; i < windows.size(); ++i) windows[i]->Update();
+}
+
+void SceneStep() {
+  next_update_actions.Drain();
+  update_freeze_state();
+  Scene_Base* scene = get_scene();
+  if (scene && !scene_halted) scene->Update();
+  UpdateWindows();
+  CoroutineManager::Update();
+  Messages_Manager::Update();
+}
+
+std::unique_ptr<Scene_Base> PopTop() {
+  std::unique_ptr<Scene_Base> top = std::move(scene_stack.back());
+  scene_stack.pop_back();
+  top->terminate();
+  return top;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<Scene_Base>> scene_stack;
+Scene_Base* new_scene = nullptr;
+std::vector<Window*> windows;
+std::recursive_mutex windows_lock;
+bool scene_halted = false;
+bool steps_blocked = false;
+bool freeze_requested = false, frozen = false, unfreeze_requested = false, restart_on_unfreeze = false;
+bool initialized = false;
+bool content_loaded = false;
+int64_t elapsed_game_time = 0, total_game_time = 0;
+int64_t step_play_time_ms = 0;
+
+platform::GraphicsDevice* graphics_device = nullptr;
+platform::Game* graphics_device_manager = nullptr;
+RPG::MyContentManager* content = nullptr;
+
+std::vector<std::shared_ptr<platform::SpriteFont>> fonts;
+std::string font_name;
+std::array<std::shared_ptr<platform::SpriteFont>, 9> font_table;
+std::unique_ptr<Random> random;
+std::unique_ptr<Random> random2;
+float random_percent = 0;
+std::vector<int32_t> turn_reduction;
+// Speed thresholds: each entry is the width of one step of the turn reduction, from -5 up.
+const std::array<int32_t, 28> turn_reduction_steps = {5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8,
+                                                      8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 12, 14, 16, 40};
+std::string version_string;
+std::string data_version_text;
+std::vector<std::string> enemy_tags;
 
 std::shared_ptr<Game_Temp> game_temp;
 std::shared_ptr<Game_Message> game_message;
@@ -70,5 +157,169 @@ std::vector<std::unique_ptr<RPG::MapInfo>> data_mapinfos;
 std::vector<std::unique_ptr<RPG::Particle_Data>> data_particles;
 std::vector<std::unique_ptr<RPG::Particle_Generator_Data>> data_particle_generators;
 std::unique_ptr<RPG::System> data_system;
+std::unique_ptr<RPG::Map> encounter_map;
+std::shared_ptr<const Common::LocalDictionary> item_dictionary;
+std::shared_ptr<const Common::LocalDictionary> item_dictionary_base;
+std::shared_ptr<const Common::LocalDictionary> data_dictionary;
+std::shared_ptr<const Common::LocalDictionary> quest_dictionary;
+int32_t main_quest_count = 0;
+std::map<std::string, std::array<int32_t, 3>> item_names;
+std::map<std::string, std::array<int32_t, 3>> item_base_names;
+std::vector<std::string> help_titles;
+std::vector<std::string> help_pages;
+std::map<std::string, std::shared_ptr<RPG::BattleGraphics>> battle_graphics;
+
+void Update() {
+  Common::Time::Update();
+  RPG::FileTools::Update();
+  RPG::MC::Update();
+  if (graphics) graphics->Update();
+  // Each real millisecond is counted once, whatever the number of frame steps per update; the
+  // party statistics add it to the counter of the current kind of scene.
+  step_play_time_ms = TakePlayTimeMilliseconds();
+  if (!(graphics && graphics->waiting) && get_scene() && !steps_blocked) {
+    const int32_t frame_rate = graphics ? graphics->frame_rate : 60;
+    if (frame_rate == 0) throw std::domain_error("the frame rate is 0");
+    const int32_t steps = std::max(61 / frame_rate, 1);
+    for (int32_t i = 0; i < steps; ++i) SceneStep();
+  }
+  retired_scenes.clear();
+}
+
+Scene_Base* get_scene() { return scene_stack.empty() ? nullptr : scene_stack.back().get(); }
+
+void set_new_scene(Scene_Base* scene) { new_scene = scene; }
+
+Scene_Base* get_new_scene() { return new_scene ? new_scene : get_scene(); }
+
+void scene_stack_push(std::unique_ptr<Scene_Base> scene) {
+  if (!scene || scene.get() != new_scene)
+    throw std::logic_error("only the scene constructed last can be pushed, and only once");
+  new_scene = nullptr;
+  scene_stack.push_back(std::move(scene));
+}
+
+void scene_stack_pop_last() {
+  if (scene_stack.empty()) throw std::logic_error("the scene stack is empty");
+  PrepareDispose();
+  retired_scenes.push_back(PopTop());
+  if (Scene_Base* top = get_scene()) top->StartTransitionIn();
+}
+
+void clear_stack() {
+  PrepareDispose();
+  while (!scene_stack.empty()) retired_scenes.push_back(PopTop());
+}
+
+void PrepareDispose() {
+  if (graphics) graphics->SetRenderTarget(nullptr);
+}
+
+void RunOnNextUpdate(std::function<void()> action) {
+  next_update_actions.Enqueue(std::move(action));
+}
+
+void AddElapsedPlayTime(int64_t ticks) { play_time_pending_ticks += ticks; }
+
+int64_t TakePlayTimeMilliseconds() {
+  const int64_t ms = play_time_pending_ticks / kTicksPerMillisecond;
+  play_time_pending_ticks -= ms * kTicksPerMillisecond;
+  return ms;
+}
+
+void scene_freeze() { freeze_requested = true; }
+
+void scene_unfreeze(bool) {
+  unfreeze_requested = true;
+  restart_on_unfreeze = true;
+}
+
+void update_freeze_state() {
+  if (frozen) {
+    if (!unfreeze_requested) return;
+    frozen = false;
+    if (restart_on_unfreeze) ApplicationUtilities::restart_game();
+    freeze_requested = unfreeze_requested = restart_on_unfreeze = false;
+    if (Scene_Base* scene = get_scene()) scene->Update();
+  } else if (freeze_requested) {
+    frozen = true;
+    freeze_requested = unfreeze_requested = restart_on_unfreeze = false;
+  }
+}
+
+void draw_frozen_state() {
+  Scene_Base* scene = get_scene();
+  if (!frozen || !scene || !sprite_batch) return;
+  sprite_batch->Begin();
+  scene->drawDarkOverlay();
+  sprite_batch->End();
+}
+
+void post_draw() {
+  draw_frozen_state();
+  Scene_Base* scene = get_scene();
+  if (scene && !scene_halted) scene->post_draw();
+  std::lock_guard<std::recursive_mutex> guard(windows_lock);
+  const auto on_top = [](const Window* w) { return w->always_on_top; };
+  if (sprite_batch && std::any_of(windows.begin(), windows.end(), on_top)) {
+    SpriteBatchBegin(DrawContext::Menu, platform::SpriteSortMode::FrontToBack);
+    for (size_t i = 0; i < windows.size(); ++i)
+      if (windows[i]->always_on_top) windows[i]->Draw();
+    sprite_batch->End();
+  }
+}
+
+RPG::BaseItem* data_baseitem(int32_t kind, int32_t id) {
+  const size_t index = static_cast<size_t>(static_cast<int64_t>(id) - 1);
+  switch (kind) {
+    case 1:
+      return data_items.at(index).get();
+    case 2:
+      return data_weapons.at(index).get();
+    case 3:
+      return data_armors.at(index).get();
+    case 4:
+      return data_skills.at(index).get();
+    default:
+      return data_items.at(0).get();
+  }
+}
+
+void Reset() {
+  // The database worker writes these statics: it finishes before anything is reset.
+  Scene_Loading::Reset();
+  Scene_StartupBase::ResetIntro();
+  CoroutineManager::Clear();
+  scene_stack.clear();
+  retired_scenes.clear();
+  new_scene = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(windows_lock);
+    windows.clear();
+  }
+  next_update_actions.Clear();
+  scene_halted = steps_blocked = false;
+  freeze_requested = frozen = unfreeze_requested = restart_on_unfreeze = false;
+  initialized = content_loaded = false;
+  elapsed_game_time = total_game_time = 0;
+  play_time_pending_ticks = step_play_time_ms = 0;
+  graphics.reset();
+  input.reset();
+  sound_manager.reset();
+  game_options.reset();
+  sprite_batch = nullptr;
+  graphics_device = nullptr;
+  graphics_device_manager = nullptr;
+  content = nullptr;
+  fonts.clear();
+  font_name.clear();
+  font_table = {};
+  random.reset();
+  random2.reset();
+  random_percent = 0;
+  turn_reduction.clear();
+  version_string.clear();
+  ResetScreen();
+}
 
 }  // namespace Globals

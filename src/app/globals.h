@@ -4,15 +4,41 @@
 //
 // Game-state slots are shared pointers to forward-declared classes: they stay empty until the
 // loading code (or a test) fills them, and a loaded save replaces them as a whole.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/draw_context.h"
+#include "platform/graphics_device.h"
+#include "platform/graphics_states.h"
+#include "platform/math_types.h"
+
+namespace Common {
+class LocalDictionary;
+}
+namespace platform {
+class Game;
+class RenderTarget2D;
+class SpriteFont;
+class Texture2D;
+}  // namespace platform
+
 namespace RPG {
+class BaseItem;
+class Map;
+class MyContentManager;
+struct GameServices;
 class Actor;
 class Animation;
 class Area;
 class Armor;
+class BattleGraphics;
 class Class;
 class CommonEvent;
 class Enemy;
@@ -60,10 +86,171 @@ class MySpriteBatch;
 class Net_PublicData;
 class NetworkScheduler;
 class OfflineScheduler;
+class Random;
+class Scene_Base;
+class Window;
 
 namespace Globals {
 
-// Game state, replaced as a whole when a save is loaded.
+// --- Scenes and the frame step ---
+
+// The scenes; the back is the current scene. The stack owns them.
+extern std::vector<std::unique_ptr<Scene_Base>> scene_stack;
+// The scene constructed last and not pushed yet: the only one scene_stack_push accepts.
+extern Scene_Base* new_scene;
+// Every live window, updated each scene step under windows_lock; other threads that add a window
+// take the same lock.
+extern std::vector<Window*> windows;
+extern std::recursive_mutex windows_lock;
+// While set, the current scene is neither updated nor post-drawn (windows still update).
+extern bool scene_halted;
+// While set, the scene steps are skipped.
+extern bool steps_blocked;
+extern bool freeze_requested, frozen, unfreeze_requested, restart_on_unfreeze;
+// Set by Initialize.
+extern bool initialized;
+// Set at the end of LoadContentSoft(1).
+extern bool content_loaded;
+// The last frame's elapsed and total time, in ticks of 100 ns, stored by the game object.
+extern int64_t elapsed_game_time, total_game_time;
+// The real milliseconds the last frame step counted toward play time.
+extern int64_t step_play_time_ms;
+
+// One frame step.
+void Update();
+// Draws the current scene into the virtual screen and presents it.
+void Draw();
+// The overlay pass: frozen overlay, the scene's post_draw, the always-on-top windows, the game log.
+void post_draw();
+
+// The current scene, or null.
+Scene_Base* get_scene();
+void set_new_scene(Scene_Base* scene);
+// The pending new scene, else the current one.
+Scene_Base* get_new_scene();
+// Pushes the scene constructed last; any other scene throws std::logic_error and the stack stays.
+void scene_stack_push(std::unique_ptr<Scene_Base> scene);
+// Terminates the current scene and slides the one below in. An empty stack throws.
+void scene_stack_pop_last();
+// Terminates every scene, top first.
+void clear_stack();
+void PrepareDispose();
+
+// Queues an action for the start of the next scene step. Any thread.
+void RunOnNextUpdate(std::function<void()> action);
+
+void scene_freeze();
+// Every unfreeze restarts the game; the argument is not read.
+void scene_unfreeze(bool restart);
+void update_freeze_state();
+void draw_frozen_state();
+
+// Hands the frame's elapsed time to the play-time count (once per framework update).
+void AddElapsedPlayTime(int64_t ticks);
+// The whole milliseconds of elapsed time not yet counted; the remainder carries over.
+int64_t TakePlayTimeMilliseconds();
+
+// --- Content ---
+
+// Stage 0 from the game object's LoadContent, stage 1 from the pre-loading scene.
+void LoadContentSoft(int stage, const RPG::GameServices& services);
+void LoadInitialTextures();
+// The 1 x 1 black texture of the letterbox bars.
+void CreateBlack();
+void LoadFont(bool force = false);
+void CreateTurnReductionVector();
+// A new map record of that id from the resource cache; clears force_map_reload.
+void LoadMap(int32_t map_id, std::unique_ptr<RPG::Map>& map);
+extern bool force_map_reload;
+// Kind 1 items, 2 weapons, 3 armours, 4 skills (element id - 1); any other kind the first item.
+// An index out of range throws std::out_of_range.
+RPG::BaseItem* data_baseitem(int32_t kind, int32_t id);
+// Whole seconds from 3 July 2014 00:00:00 to the system clock's local time; throws
+// std::logic_error while the clock is unset.
+int32_t getTotalTimeSeconds();
+// Lays the screen out again after a change of the back buffer.
+void goWindowed();
+
+// Every static back to its state at process start (tests).
+void Reset();
+
+// --- Devices and services ---
+
+extern platform::GraphicsDevice* graphics_device;
+extern platform::Game* graphics_device_manager;
+extern RPG::MyContentManager* content;
+
+extern std::vector<std::shared_ptr<platform::SpriteFont>> fonts;
+extern std::string font_name;
+extern std::array<std::shared_ptr<platform::SpriteFont>, 9> font_table;
+extern std::unique_ptr<Random> random;
+extern std::unique_ptr<Random> random2;
+extern float random_percent;
+// Empty until CreateTurnReductionVector.
+extern std::vector<int32_t> turn_reduction;
+extern const std::array<int32_t, 28> turn_reduction_steps;
+extern std::string version_string;
+extern std::string data_version_text;
+extern std::vector<std::string> enemy_tags;
+
+// --- The virtual screen ---
+
+extern int max_rows, max_columns;
+extern int screen_height, screen_width;
+extern platform::Point screen_size;
+extern platform::Viewport viewport;
+extern platform::Rectangle safe_area;
+extern bool overscan;
+extern platform::Rectangle present_rect;
+extern platform::Rectangle screen_rect;
+extern std::vector<platform::Rectangle> letterbox;
+extern platform::Matrix map_matrix, menu_matrix, present_matrix;
+extern platform::Matrix context1_matrix, context0_matrix;
+// Back-buffer positions to menu-area positions.
+extern platform::Matrix input_matrix;
+extern std::shared_ptr<platform::RenderTarget2D> render_target;
+extern bool render_to_target;
+extern bool skip_same_size_target;
+extern std::shared_ptr<platform::Texture2D> screenTex;
+extern DrawContext draw_context;
+// 1 x 1 opaque white, and 8 x 1 from transparent to 7/8 white: the rectangle fills.
+extern std::shared_ptr<platform::Texture2D> white_texture;
+extern std::shared_ptr<platform::Texture2D> gradient_texture;
+extern bool fill_textures_ready;
+// 1 x 1 opaque black: the letterbox bars.
+extern std::shared_ptr<platform::Texture2D> black_texture;
+// 1 x 1 (0, 0, 0, 164): the dark overlay of frozen and called scenes.
+extern std::shared_ptr<platform::Texture2D> shadow_texture;
+
+// The screen statics back to their start values (part of Reset).
+void ResetScreen();
+// Geometry of the virtual screen for the current back buffer; the first call also makes the fill
+// textures.
+void Initialize(bool rebuild);
+void BuildRenderTarget(bool rebuild);
+bool CreateRenderTargetCheck();
+void PresentBuffer();
+void SpriteBatchBegin(DrawContext context, platform::SpriteSortMode sort);
+void SpriteBatchBegin(DrawContext context, platform::SpriteSortMode sort, const platform::BlendState& blend);
+void SpriteBatchContinue(platform::SpriteSortMode sort, const platform::BlendState& blend);
+void SpriteBatchString(std::string_view text, platform::Vector2 position);
+// The transform of a drawing context.
+const platform::Matrix& context_matrix(DrawContext context);
+const platform::SamplerState& renderBufferSampling();
+const platform::SamplerState& menuSampling();
+const platform::SamplerState& mapSampling();
+const platform::SamplerState& defaultSampling();
+void GraphicHelper_initialize();
+void GraphicHelper_InvalidateRTs();
+void GraphicHelper_fill_rect(const platform::Rectangle& rect, platform::Color colour, float depth);
+void GraphicHelper_gradient_fill_rect(const platform::Rectangle& rect, platform::Color colour1,
+                                      platform::Color colour2, float depth);
+platform::Point getMapSize();
+platform::Point getBattleSize();
+const std::shared_ptr<platform::Texture2D>& get_screenTex();
+void set_screenTex(std::shared_ptr<platform::Texture2D> texture);
+
+// --- Game state, replaced as a whole when a save is loaded.
 extern std::shared_ptr<Game_Temp> game_temp;
 extern std::shared_ptr<Game_Message> game_message;
 extern std::shared_ptr<Game_System> game_system;
@@ -118,5 +305,22 @@ extern std::vector<std::unique_ptr<RPG::MapInfo>> data_mapinfos;
 extern std::vector<std::unique_ptr<RPG::Particle_Data>> data_particles;
 extern std::vector<std::unique_ptr<RPG::Particle_Generator_Data>> data_particle_generators;
 extern std::unique_ptr<RPG::System> data_system;
+// The map random encounters are fought on.
+extern std::unique_ptr<RPG::Map> encounter_map;
+// Language tables read with the database: items (localised and base language), data and quests.
+extern std::shared_ptr<const Common::LocalDictionary> item_dictionary;
+extern std::shared_ptr<const Common::LocalDictionary> item_dictionary_base;
+extern std::shared_ptr<const Common::LocalDictionary> data_dictionary;
+extern std::shared_ptr<const Common::LocalDictionary> quest_dictionary;
+// Quests whose key holds fewer than two underscores.
+extern int32_t main_quest_count;
+// Lower-case names of armours, weapons and items to {kind, id, icon index}; kind 0 item, 1 weapon,
+// 2 armour. The first record of a name wins.
+extern std::map<std::string, std::array<int32_t, 3>> item_names;
+extern std::map<std::string, std::array<int32_t, 3>> item_base_names;
+extern std::vector<std::string> help_titles;
+extern std::vector<std::string> help_pages;
+// The battle stage's display values by lower-case battler name.
+extern std::map<std::string, std::shared_ptr<RPG::BattleGraphics>> battle_graphics;
 
 }  // namespace Globals

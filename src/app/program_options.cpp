@@ -19,7 +19,8 @@ const char* ProgramOptions::Usage() {
          "  --screenshot PATH   write the last drawn frame as a PNG at exit\n"
          "  --data DIR          game content root (default: the sample game next to the program)\n"
          "  --save-dir DIR      where saves, options and logs go (default: the user's data folder)\n"
-         "  --fps 60|30         frame rate\n"
+         "  --device MODEL      run as on that device model (e.g. Phone1,1 draws 30 frames a second\n"
+         "                      with two updates per frame)\n"
          "  --fullscreen        start in full screen (F11 or Alt+Enter toggles)\n"
          "  --help              this text\n";
 }
@@ -48,14 +49,8 @@ bool ProgramOptions::Parse(const std::vector<std::string>& args, std::string& er
         error = "--frames needs a number of updates, not '" + text + "'";
         return false;
       }
-    } else if (arg == "--fps") {
-      int64_t fps = 0;
-      if (!value(text)) return false;
-      if (!ParseInt(text, fps) || (fps != 30 && fps != 60)) {
-        error = "--fps must be 60 or 30";
-        return false;
-      }
-      frame_rate = int(fps);
+    } else if (arg == "--device") {
+      if (!value(device)) return false;
     } else if (arg == "--screenshot") {
       if (!value(screenshot)) return false;
     } else if (arg == "--data") {

@@ -10,7 +10,7 @@ struct ProgramOptions {
   std::string screenshot;    // PNG of the last drawn frame, written at exit
   std::string data_dir;      // content root; empty: the sample game built next to the program
   std::string save_dir;      // saves, options and logs; empty: the user's data folder
-  int frame_rate = 60;
+  std::string device;        // hardware identifier of the device model to run as; empty: this computer
   bool full_screen = false;
   bool help = false;
 

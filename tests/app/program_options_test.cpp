@@ -6,7 +6,7 @@ TEST(ProgramOptions, ReadsEverySwitch) {
   ProgramOptions o;
   std::string error;
   ASSERT_TRUE(o.Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--data", "d", "--save-dir", "sv",
-                       "--fps", "30", "--fullscreen"},
+                       "--device", "Phone1,1", "--fullscreen"},
                       error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -14,13 +14,13 @@ TEST(ProgramOptions, ReadsEverySwitch) {
   EXPECT_EQ(o.screenshot, "s.png");
   EXPECT_EQ(o.data_dir, "d");
   EXPECT_EQ(o.save_dir, "sv");
-  EXPECT_EQ(o.frame_rate, 30);
+  EXPECT_EQ(o.device, "Phone1,1");
   EXPECT_TRUE(o.full_screen);
 }
 
 TEST(ProgramOptions, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--fps", "45"}, {"--bogus"}, {"--data"}};
+      {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--device"}, {"--bogus"}, {"--data"}};
   for (const auto& args : bad) {
     ProgramOptions o;
     std::string error;

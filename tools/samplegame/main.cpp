@@ -1,11 +1,12 @@
 // Writes the sample game into a content root: fonts, generated pictures, synthesised sounds and
-// the database files.
+// the database files and the language dictionaries.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_dictionaries.h"
 #include "samplegame/sample_fonts.h"
 #include "samplegame/sample_graphics.h"
 #include "samplegame/sample_sounds.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     samplegame::WriteSampleGraphics(out);
     WriteSampleSounds(out);
     samplegame::WriteSampleDatabase(out);
+    samplegame::WriteSampleDictionaries(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplegame: %s\n", e.what());
     return 1;

@@ -1,5 +1,6 @@
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_battle_data.h"
+#include "samplegame/sample_encounter_map.h"
 #include "samplegame/sample_world_data.h"
 
 #include <filesystem>
@@ -44,6 +45,7 @@ void WriteSampleDatabase(const std::string& content_root) {
   const RPG::MyColor gold(1.0f, 0.84f, 0.0f, 1.0f);
   WriteDatabaseArray(content_root, kDataFolder, kColorsFile, {nullptr, &white, &shadow, &gold});
   WriteSampleWorldData(content_root);
+  WriteEncounterMap(content_root);
   WriteSampleBattleData(content_root);
 }
 

@@ -20,6 +20,10 @@ constexpr FontFace kFaces[] = {
     {"title", "DejaVuSans-Bold.ttf", 28},
     {"body", "DejaVuSans.ttf", 18},
     {"small", "DejaVuSans.ttf", 14},
+    // The faces of the language that draws condensed (Vocab::kOwnFontsSuffix).
+    {"title_condensed", "DejaVuSansCondensed-Bold.ttf", 28},
+    {"body_condensed", "DejaVuSansCondensed.ttf", 18},
+    {"small_condensed", "DejaVuSansCondensed.ttf", 14},
 };
 
 }  // namespace

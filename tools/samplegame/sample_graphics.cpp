@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "cache_pictures.h"
 #include "canvas.h"
 #include "icon_sheet.h"
+#include "input_overlay.h"
+#include "startup_pictures.h"
+#include "window_pictures.h"
 #include "window_skin.h"
 
 namespace samplegame {
@@ -22,6 +26,10 @@ void WriteSampleGraphics(const std::string& content_root) {
   std::filesystem::create_directories(folder);
   Save(DrawWindowSkin(), folder / kWindowSkinFile);
   Save(DrawIconSheet(), folder / kIconSheetFile);
+  WriteCachePictures(content_root);
+  WriteInputOverlay(content_root);
+  WriteWindowPictures(content_root);
+  WriteStartupPictures(content_root);
 }
 
 }  // namespace samplegame

@@ -10,6 +10,7 @@
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_map_rules.h"
 
 namespace samplegame {
 
@@ -351,6 +352,7 @@ void WriteSampleWorldData(const std::string& content_root) {
   WriteRecordArray(content_root, kWeaponsFile, Weapons());
   WriteRecordArray(content_root, kArmorsFile, Armors());
   WriteRecordArray(content_root, kPerksFile, Perks());
+  WriteSampleMapRules(content_root);
 }
 
 }  // namespace samplegame

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "canvas.h"
+#include "ui/window_base.h"
 
 namespace samplegame {
 
@@ -13,17 +14,6 @@ constexpr Color kLight{232, 238, 255, 255};
 constexpr Color kDark{8, 12, 40, 210};
 constexpr Color kAccent{120, 188, 255, 255};
 constexpr Color kWhite = Color::White();
-
-// The text colours by palette index: 0 normal, 16 system, 17 crisis, 18 knockout, 19 gauge back,
-// 2 and 14 the HP gauge, 22 and 23 the MP gauge, 24 power up, 25 power down.
-constexpr std::array<Color, 32> kTextPalette = {{
-    {255, 255, 255}, {32, 160, 214},  {255, 120, 76},  {102, 204, 64},  {153, 204, 255}, {204, 192, 255},
-    {255, 255, 160}, {128, 128, 128}, {192, 192, 192}, {32, 128, 204},  {255, 56, 16},   {0, 160, 16},
-    {62, 154, 222},  {160, 152, 255}, {255, 204, 32},  {0, 0, 0},       {132, 170, 255}, {255, 255, 64},
-    {255, 32, 32},   {32, 32, 64},    {224, 128, 64},  {240, 192, 64},  {64, 128, 192},  {64, 192, 240},
-    {128, 255, 128}, {192, 128, 128}, {128, 128, 255}, {255, 128, 255}, {0, 160, 64},    {0, 224, 96},
-    {160, 96, 224},  {192, 128, 255},
-}};
 
 // The default window gradient colours, at the default back opacity.
 constexpr Color kGradientTop{64, 127, 192, 200};
@@ -112,8 +102,8 @@ void DrawBackground(Canvas& skin) {
 }
 
 void DrawTextPalette(Canvas& skin) {
-  for (int n = 0; n < int(kTextPalette.size()); ++n) {
-    skin.FillRect({64 + 8 * (n % 8), 96 + 8 * (n / 8), 8, 8}, kTextPalette[n]);
+  for (int n = 0; n < int(Window_Base::text_palette.size()); ++n) {
+    skin.FillRect({64 + 8 * (n % 8), 96 + 8 * (n / 8), 8, 8}, Window_Base::text_palette[size_t(n)]);
   }
 }
 

@@ -1,0 +1,158 @@
+#include "app/application_utilities.h"
+
+#include <mutex>
+#include <vector>
+
+#include "app/game1.h"
+#include "app/globals.h"
+#include "app/ios_device_hardware.h"
+#include "data/account_preferences.h"
+#include "data/preferences.h"
+#include "platform/device_info.h"
+#include "platform/url_opener.h"
+
+namespace {
+
+constexpr const char* kVersionFormatSuffix = " desktop";
+constexpr const char* kRateAddress = "https://store.example.com/app/rpg-1000000";
+
+// Bit n set: device n is slow. Bit n set in the second mask: device n has a dense screen.
+constexpr uint64_t kSlowDevices = 0xde3f;
+constexpr uint64_t kDenseDevices = 0x11f800000;
+
+// Model families by readable-name prefix (matched without letter case), with their control size
+// and screen density.
+constexpr const char* kFamilyLarge = "slate";
+constexpr const char* kFamilySmall = "pocket";
+constexpr const char* kFamilyPhone = "phone";
+constexpr const char* kLowDensitySuffix = " classic";
+constexpr const char* kHighDensitySuffix = " plus";
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool Bit(uint64_t mask, int32_t n) { return n >= 0 && n <= 32 && ((mask >> n) & 1u) != 0; }
+
+struct Resumed {
+  std::mutex lock;
+  std::vector<std::pair<int, std::function<void()>>> handlers;
+  int next_id = 1;
+};
+
+Resumed& resumed() {
+  static Resumed r;
+  return r;
+}
+
+bool screen_dim_enabled = true;
+
+}  // namespace
+
+bool ApplicationUtilities::locked = true;
+Game1* ApplicationUtilities::game = nullptr;
+
+void ApplicationUtilities::Init(Game1* g) { game = g; }
+
+void ApplicationUtilities::SetGraphic() { SetupByIOSHW(); }
+
+DeviceSetup ApplicationUtilities::SetupFor(int32_t device) {
+  DeviceSetup setup;
+  if (Bit(kSlowDevices, device)) {
+    setup.frame_rate = 30;
+    setup.updates_per_frame = 2;
+    setup.fast_drawing = true;
+  } else if (Bit(kDenseDevices, device)) {
+    setup.input_scale = 2.0f;
+  }
+  return setup;
+}
+
+void ApplicationUtilities::SetupByIOSHW() {
+  const DeviceSetup setup = SetupFor(IOSDeviceHardware::get_Version());
+  if (RPG::AccountPreferences* preferences = RPG::Preferences::get_instance())
+    preferences->input_scale = setup.input_scale;
+  if (setup.fast_drawing) Globals::render_to_target = false;
+  if (game) {
+    game->SetTargetFrameRate(setup.frame_rate);
+    game->updates_per_frame = setup.updates_per_frame;
+  }
+}
+
+std::string ApplicationUtilities::GetVersionString() {
+  return intToVersionString(kVersion) + kVersionFormatSuffix;
+}
+
+std::string ApplicationUtilities::intToVersionString(int32_t n) {
+  return std::to_string(n / 1000) + "." + std::to_string(n / 100 % 10) + "." + std::to_string(n / 10 % 10) + "." +
+         std::to_string(n % 10);
+}
+
+void ApplicationUtilities::open_http(const std::string& url) {
+  Game1::RunOnUIThread([url] { platform::UrlOpener::Open(url); });
+}
+
+void ApplicationUtilities::open_rate_screen() { platform::UrlOpener::Open(kRateAddress); }
+
+void ApplicationUtilities::restart_game() { Globals::clear_stack(); }
+
+void ApplicationUtilities::onResumed() {
+  std::vector<std::function<void()>> handlers;
+  {
+    std::lock_guard<std::mutex> guard(resumed().lock);
+    for (const auto& entry : resumed().handlers) handlers.push_back(entry.second);
+  }
+  for (const auto& handler : handlers) handler();
+}
+
+int ApplicationUtilities::add_Resumed(std::function<void()> handler) {
+  std::lock_guard<std::mutex> guard(resumed().lock);
+  const int id = resumed().next_id++;
+  resumed().handlers.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void ApplicationUtilities::remove_Resumed(int subscription) {
+  std::lock_guard<std::mutex> guard(resumed().lock);
+  std::erase_if(resumed().handlers, [&](const auto& entry) { return entry.first == subscription; });
+}
+
+bool ApplicationUtilities::get_ScreenDimEnabled() { return screen_dim_enabled; }
+
+void ApplicationUtilities::set_ScreenDimEnabled(bool enabled) {
+  if (enabled == screen_dim_enabled) return;
+  screen_dim_enabled = enabled;
+  platform::DeviceInfo::SetIdleTimerDisabled(!enabled);
+}
+
+float ApplicationUtilities::GetInputScale(platform::Point) {
+  const std::string name = Lower(iOSHardware::GetModel(platform::DeviceInfo::HardwareIdentifier()));
+  int density = 326;
+  int control_size = 15;
+  if (StartsWith(name, kFamilyLarge)) {
+    control_size = 20;
+    density = EndsWith(name, kLowDensitySuffix) ? 132 : 326;
+  } else if (StartsWith(name, kFamilySmall)) {
+    control_size = 20;
+    density = 163;
+  } else if (StartsWith(name, kFamilyPhone)) {
+    control_size = 10;
+    density = EndsWith(name, kHighDensitySuffix) ? 401 : 326;
+  }
+  return static_cast<float>(density) * (static_cast<float>(control_size) / 25.0f / 100.0f);
+}
+
+void ApplicationUtilities::Reset() {
+  locked = true;
+  game = nullptr;
+  screen_dim_enabled = true;
+  std::lock_guard<std::mutex> guard(resumed().lock);
+  resumed().handlers.clear();
+}

@@ -1,0 +1,192 @@
+#include "app/game1.h"
+
+#include <cmath>
+
+#include "app/application_utilities.h"
+#include "app/globals.h"
+#include "app/input_helper.h"
+#include "app/insights.h"
+#include "app/my_sprite_batch.h"
+#include "app/program.h"
+#include "app/scene_loading.h"
+#include "app/scene_pre_loading.h"
+#include "state/game_temp.h"
+#include "app/vocab.h"
+#include "data/constants.h"
+#include "data/file_tools.h"
+#include "data/game_services.h"
+#include "data/my_content_manager.h"
+#include "data/preferences.h"
+#include "data/sound_manager.h"
+#include "data/shut_down_detect.h"
+#include "platform/content_manager.h"
+#include "platform/graphics_device.h"
+#include "platform/texture.h"
+#include "util/action_queue.h"
+
+namespace {
+
+constexpr const char* kSharedFolderName = "rpg";
+constexpr const char* kLockPicture = "graphics/system/lock";
+constexpr int64_t kTicksPerSecond = 10'000'000;
+
+Common::ActionQueue ui_actions;
+
+int64_t ToTicks(double seconds) { return std::llround(seconds * double(kTicksPerSecond)); }
+
+}  // namespace
+
+Game1* Game1::instance = nullptr;
+std::thread::id Game1::game_thread_id;
+int32_t Game1::lock_frames = 0;
+
+Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
+  RPG::Constants::reset();
+  game_thread_id = std::this_thread::get_id();
+  RPG::FileTools::Init(kSharedFolderName);
+  RPG::ShutDownDetect::StartUp();
+  RPG::Constants::Load();
+  RPG::Preferences::Load();
+  Program::set_language(RPG::Preferences::get_active_language_string());
+  Vocab::Initialize();
+  Vocab::set_lang(RPG::Preferences::get_active_language_string());
+  Globals::version_string = ApplicationUtilities::GetVersionString();
+  Insights::GameCreating(Globals::version_string);
+  SetContent(std::make_unique<RPG::MyContentManager>(Graphics(), "", true));
+  ApplicationUtilities::Init(this);
+  ApplicationUtilities::SetGraphic();
+  instance = this;
+}
+
+Game1::~Game1() {
+  // The scenes and the hub's textures go while the device still lives.
+  Globals::Reset();
+  sprite_batch_.reset();
+  ApplicationUtilities::Reset();
+  lock_frames = 0;
+  ui_actions.Clear();
+  instance = nullptr;
+}
+
+void Game1::Initialize() {
+  platform::Game::Initialize();
+  Globals::graphics_device_manager = this;
+  Game1_Activated();
+}
+
+void Game1::LoadContent() { Globals::LoadContentSoft(0, createGameServices()); }
+
+RPG::GameServices Game1::createGameServices() {
+  sprite_batch_ = std::make_unique<MySpriteBatch>(Graphics());
+  RPG::GameServices services;
+  services.graphics_device = &Graphics();
+  services.graphics_device_manager = this;
+  services.sprite_batch = sprite_batch_.get();
+  services.content = &Content();
+  return services;
+}
+
+void Game1::Update(const platform::GameTime& time) { update_internal(time); }
+
+void Game1::update_internal(const platform::GameTime& time) {
+  if (!IsActive() && ApplicationUtilities::get_ScreenDimEnabled()) return;
+  if (ApplicationUtilities::locked) {
+    if (lock_frames >= 1)
+      --lock_frames;
+    else
+      lockgame_elapsed();
+    if (first_update && Globals::initialized) {
+      first_update = false;
+      can_update = true;
+      // Until saves can be read the intro shows the default classes.
+      Scene_StartupBase::prepareForShowClasses(nullptr);
+      // The session starts by asking for the save to be loaded once the database is in.
+      if (!Globals::game_temp) Globals::game_temp = std::make_shared<Game_Temp>();
+      Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
+      Globals::scene_stack_push(std::make_unique<Scene_Pre_Loading>());
+    }
+  }
+  if (can_update) {
+    Globals::elapsed_game_time = ToTicks(time.ElapsedSeconds);
+    Globals::total_game_time = ToTicks(time.TotalSeconds);
+    Globals::AddElapsedPlayTime(Globals::elapsed_game_time);
+    for (int32_t i = 0; i < updates_per_frame; ++i) {
+      Globals::Update();
+      if (Globals::sound_manager) Globals::sound_manager->update(static_cast<float>(Globals::elapsed_game_time * 1e-7));
+      if (Globals::input && IsActive()) Globals::input->Update();
+    }
+    can_update = false;
+    can_draw = true;
+  }
+  Insights::Update();
+  DrainUiActions();
+}
+
+void Game1::Draw(const platform::GameTime&) {
+  if (!IsActive() && IsFullScreen() && ApplicationUtilities::get_ScreenDimEnabled()) return;
+  if (ApplicationUtilities::locked) {
+    Draw_Locked();
+  } else if (can_draw) {
+    DrawGame();
+    can_draw = false;
+    can_update = true;
+    if (Globals::input) {
+      Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
+      Globals::input->Draw();
+      Globals::sprite_batch->End();
+    }
+  }
+}
+
+void Game1::DrawGame() {
+  // The window was resized: lay the virtual screen out again for the new back buffer.
+  if (Globals::viewport.Width != Graphics().BackBufferWidth() ||
+      Globals::viewport.Height != Graphics().BackBufferHeight())
+    Globals::Initialize(true);
+  Globals::Draw();
+}
+
+void Game1::Draw_Locked() {
+  Graphics().SetRenderTarget(nullptr);
+  Graphics().Clear(platform::Color::Black());
+  if (!lock_texture_) {
+    try {
+      lock_texture_ = Content().Load<platform::Texture2D>(kLockPicture);
+    } catch (const platform::ContentLoadException&) {
+      return;  // no lock picture in this game's content: the screen stays black
+    }
+  }
+  if (lock_texture_->IsDisposed()) return;
+  Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
+  sprite_batch_->Draw(lock_texture_.get(), platform::Vector2(), platform::Color::White());
+  sprite_batch_->End();
+}
+
+void Game1::lockgame_elapsed() {
+  if (!Globals::initialized) Globals::Initialize(false);
+  Globals::LoadFont(true);
+  ApplicationUtilities::locked = false;
+  can_update = true;
+}
+
+void Game1::Game1_Activated() { ApplicationUtilities::onResumed(); }
+
+void Game1::Game1_Deactivated() {
+  ApplicationUtilities::locked = true;
+  can_draw = false;
+  can_update = false;
+  lock_texture_.reset();
+  lock_frames = kLockUpdates;
+}
+
+void Game1::RunOnUIThread(std::function<void()> action) {
+  if (!isUiThread()) {
+    action();
+    return;
+  }
+  ui_actions.Enqueue(std::move(action));
+}
+
+bool Game1::isUiThread() { return std::this_thread::get_id() != game_thread_id; }
+
+void Game1::DrainUiActions() { ui_actions.Drain(); }

@@ -1,0 +1,50 @@
+#pragma once
+// Frame counting, the screen fade-out and fade-in with a completion action, the global wait that
+// suspends scene steps, a timed block, and the render target currently set on the device.
+// One instance, Globals::graphics; advanced once per frame step.
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class GraphicsDevice;
+class RenderTarget2D;
+}  // namespace platform
+
+class GraphicsManagement {
+ public:
+  // Without a device, SetRenderTarget only remembers the target.
+  explicit GraphicsManagement(platform::GraphicsDevice* device);
+
+  // Run once when a fade ends, then cleared. Set by the callers of fadeout and fadein.
+  std::function<void()> on_fade_done;
+  platform::RenderTarget2D* current_target = nullptr;
+  int32_t frame_count = 0;
+  int32_t frame_rate = 60;
+  bool fading_in = false;
+  bool fading_out = false;
+  int32_t fade_counter = 1;
+  int32_t fade_length = 1;
+  // Decremented every update; may go negative.
+  int32_t wait_counter = 0;
+  // wait_counter was above 0 after the last update.
+  bool waiting = false;
+  int32_t block_count = 0;
+  int32_t block_length = 1;
+  bool blocked = false;
+
+  // The fade level 0..255 that scenes draw.
+  int32_t fadeAmount() const;
+  // False while waiting, fading or blocked.
+  bool can_pause() const;
+  void fadeout(int32_t steps);
+  void fadein(int32_t steps);
+  void wait(int32_t steps);
+  void Update();
+  // Sets the device's render target only when it changes; null is the back buffer.
+  void SetRenderTarget(platform::RenderTarget2D* target);
+
+ private:
+  void EndFade();
+
+  platform::GraphicsDevice* device_;
+};

@@ -1,0 +1,87 @@
+#include "app/scene_language.h"
+
+#include "app/command.h"
+#include "app/globals.h"
+#include "app/input_helper.h"
+#include "app/program.h"
+#include "app/vocab.h"
+#include "app/window_caption.h"
+#include "app/window_language.h"
+#include "data/account_preferences.h"
+#include "data/preferences.h"
+#include "data/sound_manager.h"
+
+std::function<void(Scene_Base&)> Scene_Language::after_choice;
+std::function<void()> Scene_Language::on_slot_changed;
+
+Scene_Language::Scene_Language(bool first_run) : first_run(first_run) { start(); }
+
+Scene_Language::~Scene_Language() = default;
+
+const char* Scene_Language::display_name(int32_t index) {
+  return index >= 0 && size_t(index) < kDisplayNames.size() ? kDisplayNames[size_t(index)] : "";
+}
+
+void Scene_Language::start() {
+  create_language_window();
+  post_start();
+}
+
+void Scene_Language::create_language_window() {
+  language_window = std::make_unique<Window_Language>();
+  language_window->center();
+  language_window->set_openness(255);
+  const RPG::AccountPreferences* preferences = RPG::Preferences::get_instance();
+  const int32_t stored = preferences ? preferences->language : 0;
+  language_window->set_index(stored >= 1 && stored <= language_window->item_max ? stored - 1 : 0);
+  language_window->update_cursor();
+  const platform::Rectangle list = language_window->home_rect;
+  title_window = std::make_unique<Window_Caption>(list.X, list.Y - Window_Caption::kHeight, list.Width);
+  title_window->set_text(Vocab::language_option_label);
+  name_window = std::make_unique<Window_Caption>(list.X, list.Y + list.Height, list.Width);
+  name_window->set_text(display_name(language_window->get_index()));
+}
+
+void Scene_Language::dispose_command_window() {
+  if (language_window) language_window->Dispose();
+}
+
+void Scene_Language::terminate() {
+  dispose_command_window();
+  Scene_StartupBase::terminate();
+}
+
+void Scene_Language::returnScene() {
+  // The back command has played the cancel sound already.
+  if (!first_run) Globals::scene_stack_pop_last();
+}
+
+void Scene_Language::Update() {
+  Scene_StartupBase::Update();
+  language_window->Update();
+  update_return_scene();
+  if (Globals::get_scene() != this) return;
+  if (language_window->touch_selected) {
+    name_window->set_text(display_name(language_window->get_index()));
+    language_window->touch_selected = false;
+  }
+  const bool accepted = Globals::input && Globals::input->click(Command::ACCEPT);
+  if (accepted || language_window->touch_confirmed) choose();
+}
+
+// Stores the choice (also when it did not change), switches the texts and leaves.
+void Scene_Language::choose() {
+  language_window->touch_confirmed = false;
+  if (Globals::sound_manager) Globals::sound_manager->play_decision();
+  if (!RPG::Preferences::get_instance()) RPG::Preferences::SetToDefault();
+  RPG::Preferences::get_instance()->language = language_window->get_index() + 1;
+  RPG::Preferences::Save();
+  Vocab::set_lang(RPG::Preferences::get_active_language_string());
+  Globals::LoadFont(false);
+  Scene_Base::invalidatePauseMenu();
+  Vocab::Load(true);
+  if (first_run && on_slot_changed) on_slot_changed();
+  Program::set_language(RPG::Preferences::get_active_language_string());
+  Globals::scene_stack_pop_last();
+  if (Scene_Base* top = Globals::get_scene(); top && after_choice) after_choice(*top);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The language choice: a row of flags with a title above and the chosen language's name below,
+// over the start-up background. At the first start the player must choose; later (from the
+// options) the back command leaves without a change. Choosing stores the language, switches the
+// vocabulary and fonts and refreshes what lies below.
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/scene_startup_base.h"
+
+class Window_Caption;
+class Window_Language;
+
+class Scene_Language : public Scene_StartupBase {
+ public:
+  // The languages' own names, in the order of the supported codes.
+  static constexpr std::array<const char*, 3> kDisplayNames = {"English", "Italiano", "Español"};
+
+  // What happens below once a language is chosen, registered by the scenes it concerns: the map
+  // (a temporary save and a restart) and the content download (building its windows anew).
+  // It is given the scene now on top.
+  static std::function<void(Scene_Base& top)> after_choice;
+  // The save code's reaction to a change of save slot, at the first start.
+  static std::function<void()> on_slot_changed;
+
+  explicit Scene_Language(bool first_run);
+  ~Scene_Language() override;
+
+  void start() override;
+  void terminate() override;
+  void returnScene() override;
+  void Update() override;
+  void DrawBackTex() override {}
+  void dispose_command_window();
+
+  Window_Language* get_language_window() const { return language_window.get(); }
+  Window_Caption* get_name_window() const { return name_window.get(); }
+  bool first_run;
+
+ private:
+  void create_language_window();
+  void choose();
+  static const char* display_name(int32_t index);
+
+  std::unique_ptr<Window_Language> language_window;
+  std::unique_ptr<Window_Caption> title_window;
+  std::unique_ptr<Window_Caption> name_window;
+};

@@ -1,0 +1,132 @@
+#include "app/scene_loading.h"
+
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "app/globals.h"
+#include "data/cache.h"
+#include "data/my_content_manager.h"
+#include "data/system.h"
+#include "map/game_map.h"
+#include "map/game_message.h"
+#include "map/game_player.h"
+#include "state/game_actors.h"
+#include "state/game_classes.h"
+#include "state/game_party.h"
+#include "state/game_self_switches.h"
+#include "state/game_strings.h"
+#include "state/game_switches.h"
+#include "state/game_system.h"
+#include "state/game_temp.h"
+#include "state/game_variables.h"
+
+bool Scene_Loading::database_ready = false;
+std::atomic<bool> Scene_Loading::loading_complete_{false};
+std::function<void()> Scene_Loading::determine_load_file;
+std::function<bool()> Scene_Loading::save_choice_running;
+
+namespace {
+
+// The worker of the running or last load; joined before the results are read and on reset.
+std::thread worker;
+// A failure of the worker, handed to the game thread.
+std::mutex failure_lock;
+std::exception_ptr worker_failure;
+
+void JoinWorker() {
+  if (worker.joinable()) worker.join();
+}
+
+}  // namespace
+
+Scene_Loading::Scene_Loading() = default;
+Scene_Loading::~Scene_Loading() = default;
+
+void Scene_Loading::start() {
+  Scene_StartupBase::start();
+  if (!database_ready) start_load_database();
+  started = true;
+}
+
+void Scene_Loading::Update() {
+  Scene_StartupBase::Update();
+  if (!started) {
+    start();
+    return;
+  }
+  update_loading_status();
+  const bool choosing = save_choice_running && save_choice_running();
+  if (database_ready && !choosing && Globals::game_temp && Globals::game_temp->get_next_scene() == kLoadRequest) {
+    if (determine_load_file) {
+      determine_load_file();
+    } else {
+      // No save code yet: the session starts on fresh game objects and the request is done.
+      create_game_objects();
+      Globals::game_temp->set_next_scene("");
+    }
+  }
+}
+
+void Scene_Loading::terminate() {
+  RPG::Cache::ReleaseSystem(kLogoPicture);
+  Scene_StartupBase::terminate();
+}
+
+void Scene_Loading::update_loading_status() {
+  {
+    std::lock_guard<std::mutex> guard(failure_lock);
+    if (worker_failure) {
+      JoinWorker();
+      std::rethrow_exception(std::exchange(worker_failure, nullptr));
+    }
+  }
+  if (database_ready || !get_loading_complete()) return;
+  JoinWorker();
+  database_ready = true;
+}
+
+void Scene_Loading::start_load_database() {
+  Simple_Monothreaded_Start();
+  Globals::data_system = std::make_unique<RPG::System>(
+      Globals::content->Load_Binary<RPG::System>(kCommonFolder, kSystemFile));
+}
+
+void Scene_Loading::Simple_Monothreaded_Start() {
+  JoinWorker();
+  loading_complete_.store(false, std::memory_order_release);
+  worker = std::thread([] {
+    try {
+      load_database_thread();
+      loading_complete_.store(true, std::memory_order_release);
+    } catch (...) {
+      std::lock_guard<std::mutex> guard(failure_lock);
+      worker_failure = std::current_exception();
+    }
+  });
+}
+
+void Scene_Loading::Reset() {
+  JoinWorker();
+  loading_complete_.store(false, std::memory_order_release);
+  database_ready = false;
+  std::lock_guard<std::mutex> guard(failure_lock);
+  worker_failure = nullptr;
+}
+
+void Scene_Loading::create_game_objects() {
+  Globals::game_temp = std::make_shared<Game_Temp>();
+  Globals::game_message = std::make_shared<Game_Message>();
+  Globals::game_system = std::make_shared<Game_System>();
+  Globals::game_switches = std::make_shared<Game_Switches>();
+  Globals::game_variables = std::make_shared<Game_Variables>();
+  Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
+  Globals::game_actors = std::make_shared<Game_Actors>();
+  Globals::game_party = std::make_shared<Game_Party>();
+  Globals::game_strings = std::make_shared<Game_Strings>();
+  Globals::game_classes = std::make_shared<Game_Classes>();
+  Globals::game_map = std::make_shared<Game_Map>();
+  Globals::game_set = Globals::game_map;
+  Globals::game_player = std::make_shared<Game_Player>();
+  Globals::game_sidequests.clear();
+}

@@ -1,0 +1,234 @@
+// The stats, the values derived from them, hp and mp with death and revival, and element rates.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+#include "battle/battle_records.h"
+#include "battle/battler_links.h"
+#include "battle/game_battler.h"
+#include "battle/token.h"
+#include "battle/wrap32.h"
+#include "data/state.h"
+#include "util/ext_generic.h"
+
+namespace {
+
+// 2^(x/100): the exponent in single precision, the power in double precision.
+double curve_power(float x) { return std::pow(2.0, static_cast<double>(x / 100.0f)); }
+
+// 50 * 2^(x/100) - 40 before truncation.
+double curve(float x) { return curve_power(x) * 50.0 + -40.0; }
+
+// Percent rate of each element rank. Rank 3 is every battler's default and is neutral; each rank
+// below it takes more damage, each rank above less, down to immunity at rank 6.
+constexpr std::array<int32_t, 7> kElementRankRates = {200, 150, 125, 100, 75, 50, 0};
+
+}  // namespace
+
+// ---- The curve ----
+
+int32_t Game_Battler::calc_damage_f(float x) { return Ext_Generic::truncate_to_int(curve(x)); }
+
+float Game_Battler::calc_speed_f(float x) { return static_cast<float>(1.0 / curve_power(x)); }
+
+int32_t Game_Battler::element_rank_rate(int32_t rank) {
+  // A rank outside the table (a broken record) counts as the neutral default.
+  if (rank < 0 || rank >= static_cast<int32_t>(kElementRankRates.size())) return 100;
+  return kElementRankRates[static_cast<size_t>(rank)];
+}
+
+// ---- Stats ----
+
+void Game_Battler::clear_extra_values() {
+  mig_plus = luk_plus = cha_plus = ski_plus = hea_plus = cons_plus = rfx_plus = agi_plus = 0;
+}
+
+int32_t Game_Battler::get_mig() const { return Wrap32::add(get_base_mig(), mig_plus); }
+void Game_Battler::set_mig(int32_t value) { mig_plus = Wrap32::sub(value, get_base_mig()); }
+int32_t Game_Battler::get_luk() const { return Wrap32::add(get_base_luk(), luk_plus); }
+void Game_Battler::set_luk(int32_t value) { luk_plus = Wrap32::sub(value, get_base_luk()); }
+int32_t Game_Battler::get_cha() const { return Wrap32::add(get_base_cha(), cha_plus); }
+void Game_Battler::set_cha(int32_t value) { cha_plus = Wrap32::sub(value, get_base_cha()); }
+int32_t Game_Battler::get_ski() const { return Wrap32::add(get_base_ski(), ski_plus); }
+void Game_Battler::set_ski(int32_t value) { ski_plus = Wrap32::sub(value, get_base_ski()); }
+int32_t Game_Battler::get_hea() const { return Wrap32::add(get_base_hea(), hea_plus); }
+void Game_Battler::set_hea(int32_t value) { hea_plus = Wrap32::sub(value, get_base_hea()); }
+int32_t Game_Battler::get_cons() const { return Wrap32::add(get_base_cons(), cons_plus); }
+void Game_Battler::set_cons(int32_t value) { cons_plus = Wrap32::sub(value, get_base_cons()); }
+int32_t Game_Battler::get_rfx() const { return Wrap32::add(get_base_rfx(), rfx_plus); }
+void Game_Battler::set_rfx(int32_t value) { rfx_plus = Wrap32::sub(value, get_base_rfx()); }
+int32_t Game_Battler::get_agi() const { return Wrap32::add(get_base_agi(), agi_plus); }
+void Game_Battler::set_agi(int32_t value) { agi_plus = Wrap32::sub(value, get_base_agi()); }
+
+int32_t Game_Battler::GetChar(int32_t stat) const {
+  switch (stat) {
+    case kMig:
+      return get_mig();
+    case kLuk:
+      return get_luk();
+    case kCha:
+      return get_cha();
+    case kSki:
+      return get_ski();
+    case kHea:
+      return get_hea();
+    case kCons:
+      return get_cons();
+    case kRfx:
+      return get_rfx();
+    case kAgi:
+      return get_agi();
+    default:
+      return -1;
+  }
+}
+
+// ---- Derived values ----
+
+int32_t Game_Battler::get_base_dmg() const { return calc_damage_f(static_cast<float>(get_mig())); }
+int32_t Game_Battler::get_dmg() const { return get_base_dmg(); }
+// Max hp and mp take the factor 5 before truncation.
+int32_t Game_Battler::get_base_maxhp() const {
+  return Ext_Generic::truncate_to_int(5.0 * curve(static_cast<float>(get_hea())));
+}
+int32_t Game_Battler::get_base_maxmp() const {
+  return Ext_Generic::truncate_to_int(5.0 * curve(static_cast<float>(get_cha())));
+}
+int32_t Game_Battler::get_base_hp_recovery() const { return calc_damage_f(static_cast<float>(get_cons())); }
+int32_t Game_Battler::get_base_mp_recovery() const { return calc_damage_f(static_cast<float>(get_ski())); }
+int32_t Game_Battler::get_maxhp() const { return Wrap32::add(get_base_maxhp(), maxhp_plus); }
+void Game_Battler::set_maxhp(int32_t value) { maxhp_plus = Wrap32::sub(value, get_base_maxhp()); }
+int32_t Game_Battler::get_maxmp() const { return Wrap32::add(get_base_maxmp(), maxmp_plus); }
+void Game_Battler::set_maxmp(int32_t value) { maxmp_plus = Wrap32::sub(value, get_base_maxmp()); }
+float Game_Battler::get_speed_f() const { return calc_speed_f(static_cast<float>(get_agi())); }
+float Game_Battler::get_cons_f() const { return calc_speed_f(static_cast<float>(get_cons())); }
+
+void Game_Battler::cache_stats() {
+  cached_maxhp = get_maxhp();
+  cached_maxmp = get_maxmp();
+}
+
+// ---- Hp and mp ----
+
+void Game_Battler::set_hp(int32_t value) {
+  hp = Ext_Generic::clamp(value, 0, get_maxhp());
+  if (hp == 0 && !state(kDeathState) && !immortal) {
+    const BattlerLinks& links = battler_links();
+    Game_Unit* unit = get_friends_unit();
+    const bool postpone = !death_booked && unit && in_battle() &&
+                          BattlerLinks::ask(links.has_perk_effect, false, *unit, kDeathPostponingPerk);
+    if (!postpone) {
+      OnDie();
+      return;
+    }
+    hp = 1;
+    BattlerLinks::tell(links.book_battler_death, *this);
+    death_booked = true;
+    BattlerLinks::tell(links.activate_perk_effect, *unit, kDeathPostponingPerk);
+  } else if (hp > 0 && state(kDeathState)) {
+    apply_state_removal(kDeathState, INT_MAX, nullptr);
+  }
+}
+
+void Game_Battler::set_mp(int32_t value) { mp = Ext_Generic::clamp(value, 0, get_maxmp()); }
+
+void Game_Battler::forced_death() {
+  hp = 0;
+  if (!state(kDeathState) && !immortal) OnDie();
+}
+
+void Game_Battler::OnDie() {
+  const BattlerLinks& links = battler_links();
+  BattlerLinks::tell(links.death_achievements, *this);
+  clear_states(false);
+  if (state(kBlessedRestState)) {
+    remove_state(kBlessedRestState, 1, nullptr);
+    removed_state_ids.push_back(kBlessedRestState);
+  }
+  add_state(kDeathState, 1, nullptr);
+  added_state_ids.push_back(kDeathState);
+  if (sprite) BattlerLinks::tell(links.clear_delayed_starts, *this);
+  if (death_callback) death_callback(*this);
+  if (Game_Unit* unit = get_friends_unit()) BattlerLinks::tell(links.update_passive_skills_states, *unit);
+  death_booked = false;
+}
+
+void Game_Battler::recover_all() {
+  hp = get_maxhp();
+  mp = get_maxmp();
+  clear_states(false);
+}
+
+template <class Better>
+bool Game_Battler::is_extreme(int32_t Game_Battler::*value, int32_t start, Better better) const {
+  int32_t extreme = start;
+  if (Game_Unit* unit = get_friends_unit()) {
+    for (const Game_Battler* member : BattlerLinks::ask(battler_links().unit_existing_members, {}, *unit)) {
+      const bool living = member->hidden || member->hp > 0 || member->immortal;
+      if (living && better(member->*value, extreme)) extreme = member->*value;
+    }
+  }
+  return extreme == this->*value;
+}
+
+bool Game_Battler::get_isMinHP() const { return is_extreme(&Game_Battler::hp, INT_MAX, std::less<int32_t>()); }
+bool Game_Battler::get_isMaxHP() const { return is_extreme(&Game_Battler::hp, 0, std::greater<int32_t>()); }
+bool Game_Battler::get_isMinMP() const { return is_extreme(&Game_Battler::mp, INT_MAX, std::less<int32_t>()); }
+bool Game_Battler::get_isMaxMP() const { return is_extreme(&Game_Battler::mp, 0, std::greater<int32_t>()); }
+
+// ---- Restrictions ----
+
+bool Game_Battler::get_inputable() const { return !hidden && get_restriction() < 2; }
+bool Game_Battler::get_movable() const { return !hidden && get_restriction() < 4; }
+bool Game_Battler::get_parriable() const { return !hidden && get_restriction() < 5; }
+bool Game_Battler::get_silent() const { return !hidden && get_restriction() == 1; }
+bool Game_Battler::get_berserker() const { return !hidden && get_restriction() == 2; }
+bool Game_Battler::get_confusion() const { return !hidden && get_restriction() == 3; }
+
+// ---- Element rates ----
+
+namespace {
+bool is_resistance_state(int32_t id) {
+  return id >= Game_Battler::kFirstResistanceState && id <= Game_Battler::kLastResistanceState;
+}
+}  // namespace
+
+template <class Filter>
+int32_t Game_Battler::element_shift(int32_t element, Filter counts) const {
+  int32_t shift = 0;
+  for (int32_t id : state_ids) {
+    if (!counts(id)) continue;
+    const std::vector<int32_t>& elements = BattleRecords::state(id).element_list;
+    const bool resists = std::find(elements.begin(), elements.end(), element) != elements.end();
+    const bool weak = std::find(elements.begin(), elements.end(), Wrap32::sub(0, element)) != elements.end();
+    if (!resists && !weak) continue;
+    int32_t sum = 0;
+    if (const TokenList* tokens = tokens_of(id)) {
+      for (const auto& token : *tokens) {
+        if (resists) sum = Wrap32::add(sum, token->power);
+        if (weak) sum = Wrap32::sub(sum, token->power);
+      }
+    }
+    shift = Wrap32::add(shift, Wrap32::mul(10, sum));
+  }
+  return shift;
+}
+
+int32_t Game_Battler::element_rate_initial(int32_t element) const {
+  return Wrap32::sub(element_rank_rate(element_ranks(element)), element_shift(element, is_resistance_state));
+}
+
+int32_t Game_Battler::element_rate_battle(int32_t element) const {
+  return Wrap32::sub(0, element_shift(element, [](int32_t id) { return !is_resistance_state(id); }));
+}
+
+int32_t Game_Battler::element_rate(int32_t element) const {
+  int32_t rate = element_rank_rate(element_ranks(element));
+  const BattlerLinks& links = battler_links();
+  Game_Unit* unit = get_friends_unit();
+  if (rate != 100 && unit && BattlerLinks::ask(links.is_online_battle, false)) {
+    rate = BattlerLinks::ask(links.perk_element_rate, rate, *unit, rate);
+  }
+  return Wrap32::sub(rate, element_shift(element, [](int32_t) { return true; }));
+}

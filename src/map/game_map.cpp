@@ -1,0 +1,215 @@
+#include "map/game_map.h"
+
+#include <regex>
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "data/cache.h"
+#include "data/common_event.h"
+#include "data/insights_pool.h"
+#include "data/rpg_map.h"
+#include "data/sound_manager.h"
+#include "map/game_common_event.h"
+#include "map/game_event.h"
+#include "map/game_event_clone.h"
+#include "map/game_interpreter.h"
+#include "map/game_vehicle.h"
+#include "state/game_picture.h"
+#include "state/game_screen.h"
+#include "state/game_system.h"
+
+namespace {
+
+// An event named with this prefix declares a clone; the first number in the rest of its name is
+// the id of the event it shows.
+constexpr const char* kClonePrefix = "clone";
+const std::regex& clone_pattern() {
+  static const std::regex pattern("[0-9]+");
+  return pattern;
+}
+
+// Content errors of the map's set-up are reported to the crash and analytics service; the set-up
+// goes on without the faulty entry.
+void report(const std::string& message) { InsightsPool::AddMessage(std::make_exception_ptr(std::runtime_error(message))); }
+
+}  // namespace
+
+Game_Map::Game_Map() { initialize(); }
+
+Game_Map::~Game_Map() = default;
+
+void Game_Map::initialize() {
+  screen = std::make_unique<Game_Screen>();
+  interpreter = std::make_unique<Game_Interpreter>(0, true);
+  display_x = display_y = 0;
+  create_vehicles();
+}
+
+void Game_Map::create_vehicles() {
+  vehicles.clear();
+  for (int32_t type : {Game_Vehicle::kBoat, Game_Vehicle::kShip, Game_Vehicle::kAirship})
+    vehicles.push_back(std::make_shared<Game_Vehicle>(type));
+}
+
+void Game_Map::referesh_vehicles() {
+  for (const auto& vehicle : vehicles) vehicle->refresh();
+}
+
+void Game_Map::setup(int32_t id) {
+  if (id == 0) report("a map was set up with map id 0");
+  map_record.reset();
+  setup(id, RPG::Cache::Map(id));
+}
+
+void Game_Map::setup(int32_t id, std::shared_ptr<RPG::Map> record) {
+  map_id = id;
+  if (!screen->pictures.empty() && screen->pictures[0]) screen->pictures[0]->erase();
+  map_record = std::move(record);
+  // The visible area depends on the map's size; without a device (tools, tests) there is no screen.
+  if (Globals::graphics_device) Globals::Initialize(false);
+  setup_passages();
+  referesh_vehicles();
+  CreateEventDictionaries();
+  setup_events();
+  setup_scroll();
+  setup_parallax();
+  set_display_pos(display_x, display_y);
+}
+
+void Game_Map::CreateEventDictionaries() {
+  common_events.clear();
+  common_events.resize(Globals::data_common_events.size());
+  event_clones.clear();
+  events.clear();
+  live_events.clear();
+  frozen_events.clear();
+}
+
+void Game_Map::setup_events() {
+  for (size_t i = 0; i < common_events.size(); ++i)
+    common_events[i] = std::make_unique<Game_CommonEvent>(static_cast<int32_t>(i));
+  for (const auto& [id, event] : map_record->events) setup_event(event, false);
+  if (Globals::game_system) {
+    for (const RPG::Event& event : Globals::game_system->get_events(map_id)) setup_event(event, true);
+  }
+  if (temp_positions_map_id == map_id) {
+    for (const auto& [id, position] : temp_positions) {
+      auto it = events.find(id);
+      if (it == events.end()) {
+        report("a remembered position names event " + std::to_string(id) + ", which is not on the map");
+        continue;
+      }
+      Game_Event& event = *it->second;
+      event.x = position[0];
+      event.y = position[1];
+      event.real_x = position[0] * Game_Character::kTile;
+      event.real_y = position[1] * Game_Character::kTile;
+    }
+  } else {
+    temp_positions_map_id = -1;
+    temp_positions.clear();
+  }
+  for (const auto& [id, clone] : event_clones) clone->refresh(*this);
+}
+
+void Game_Map::setup_event(const RPG::Event& record, bool added) {
+  if (record.name.rfind(kClonePrefix, 0) == 0) {
+    const std::string rest = record.name.substr(std::char_traits<char>::length(kClonePrefix));
+    std::smatch number;
+    if (!std::regex_search(rest, number, clone_pattern())) {
+      report("the clone " + record.name + " names no event");
+      return;
+    }
+    if (event_clones.contains(record.id)) {
+      report("a second clone declaration has id " + std::to_string(record.id));
+      return;
+    }
+    event_clones.add(record.id, std::make_shared<Game_EventClone>(std::stoi(number.str()), record.x, record.y));
+    return;
+  }
+  if (events.contains(record.id)) {
+    report("a second event has id " + std::to_string(record.id));
+    return;
+  }
+  auto event = std::make_shared<Game_Event>(map_id, std::make_shared<RPG::Event>(record));
+  event->added = added;
+  place_event(record.id, event);
+  // An event that is not live is updated once, now.
+  if (frozen_events.contains(record.id)) event->update();
+}
+
+void Game_Map::place_event(int32_t id, const std::shared_ptr<Game_Event>& event) {
+  events.add(id, event);
+  if (event->event->needs_update && !event->event->static_event) {
+    live_events.add(id, event);
+  } else {
+    frozen_events.add(id, event);
+  }
+}
+
+void Game_Map::add_event(const RPG::Event& record) {
+  setup_event(record, true);
+  events_added = true;
+}
+
+void Game_Map::refresh() {
+  if (map_id > 0) {
+    for (const auto& [id, event] : events) event->refresh();
+  }
+  need_refresh = false;
+}
+
+void Game_Map::update() {
+  if (need_refresh) {
+    refresh();
+    update_scroll();
+    update_events();
+    update_vehicles();
+    update_parallax();
+  }
+  screen->update();
+}
+
+void Game_Map::update_events() {
+  events_added = false;
+  for (const auto& [id, event] : live_events) event->update();
+}
+
+void Game_Map::update_vehicles() {
+  for (const auto& vehicle : vehicles) vehicle->update();
+}
+
+void Game_Map::update_parallax() {
+  if (parallax_loop_x) parallax_x += parallax_sx * 4;
+  if (parallax_loop_y) parallax_y += parallax_sy * 4;
+}
+
+void Game_Map::autoplay() {
+  RPG::SoundManager* sound = RPG::SoundManager::get_instance();
+  if (!sound || !map_record) return;
+  if (map_record->autoplay_bgm && map_record->bgm) {
+    const RPG::BGM& bgm = *map_record->bgm;
+    sound->play_BGM(RPG::SoundManager::kMusicPrefix + bgm.name, bgm.volume, bgm.pitch);
+  }
+  if (map_record->autoplay_bgs && map_record->bgs) {
+    const RPG::BGS& bgs = *map_record->bgs;
+    sound->play_BGS(RPG::SoundManager::kAmbiencePrefix + bgs.name, bgs.volume, bgs.pitch);
+  }
+}
+
+void Game_Map::add_texts_after_interpreter(const std::string& text) { after_interpreter_texts.push_back(text); }
+
+const std::vector<int32_t>& Game_Map::get_encounter_list() const { return map_record->encounter_list; }
+
+void Game_Map::set_encounter_list(std::vector<int32_t> list) { map_record->encounter_list = std::move(list); }
+
+bool Game_Map::get_disable_dash() const { return map_record->disable_dash; }
+
+void Game_Map::save_temp_pos(int32_t event_id) {
+  if (temp_positions_map_id != map_id) {
+    temp_positions_map_id = map_id;
+    temp_positions.clear();
+  }
+  const Game_Event& event = *events.at(event_id);
+  temp_positions.insert_or_assign(event_id, {event.x, event.y});
+}

@@ -1,0 +1,168 @@
+// The view of the map: scroll commands, scrolling that follows the player, camera areas that
+// bound the view, and the parallax offset.
+#include <algorithm>
+
+#include "app/globals.h"
+#include "data/rpg_map.h"
+#include "map/game_map.h"
+#include "map/game_player.h"
+#include "platform/texture.h"
+
+namespace {
+
+constexpr int32_t kTile = Game_Set::kTile;
+constexpr int32_t kTilePixels = Game_Set::kTilePixels;
+// The parallax's horizontal rule measures against this width whatever the screen's.
+constexpr int32_t kParallaxScreenWidth = 544;
+
+// The parallax offset on one axis, in pixels.
+int32_t parallax_offset(bool auto_scroll, bool map_loops, int32_t texture_size, int32_t screen_size, int32_t map_size,
+                        int32_t parallax) {
+  if (auto_scroll) return parallax / 16;
+  if (map_loops) return 0;
+  const int32_t extra = texture_size - screen_size;
+  if (extra <= 0) return 0;
+  const int32_t range = map_size * kTilePixels - screen_size;
+  if (range <= 0) return 0;
+  return static_cast<int32_t>((int64_t{extra} * parallax / range) / 8);
+}
+
+// Where the view starts on one axis for a camera area: centred on an area smaller than the
+// screen, else kept inside it.
+int32_t bounded_display(int32_t display, int32_t start, int32_t length, int32_t screen) {
+  if (length < screen / kTilePixels) return (((2 * start + length) * kTilePixels - screen) * 8) / 2;
+  display = std::max(display, start * kTile);
+  return std::min(display, ((start + length) * kTilePixels - screen) * 8);
+}
+
+}  // namespace
+
+void Game_Map::setup_scroll() {
+  scroll_direction = 2;
+  scroll_rest = 0;
+  scroll_speed = 4;
+  margin_x = ((get_width() - get_scrollWidth()) * kTile) / 2;
+  margin_y = ((get_height() - get_scrollHeight()) * kTile) / 2;
+  camera_areas = map_record ? map_record->camera_areas : std::vector<platform::Rectangle>();
+}
+
+void Game_Map::setup_parallax() {
+  parallax_name = map_record->parallax_name;
+  parallax_loop_x = map_record->parallax_loop_x;
+  parallax_loop_y = map_record->parallax_loop_y;
+  parallax_sx = map_record->parallax_sx;
+  parallax_sy = map_record->parallax_sy;
+  parallax_x = parallax_y = 0;
+}
+
+void Game_Map::start_scroll(int32_t direction, int32_t distance, int32_t speed) {
+  scroll_direction = direction;
+  scroll_rest = distance * kTile;
+  scroll_speed = speed;
+}
+
+void Game_Map::update_scroll() {
+  if (scroll_rest <= 0) return;
+  const int32_t d = scroll_speed < 0 ? 0 : 1 << std::min(scroll_speed, 29);
+  switch (scroll_direction) {
+    case 2: scroll_down(d); break;
+    case 4: scroll_left(d); break;
+    case 6: scroll_right(d); break;
+    case 8: scroll_up(d); break;
+    default: break;
+  }
+  scroll_rest -= d;
+}
+
+void Game_Map::scroll_down(int32_t d) {
+  if (get_scrollHeight() >= get_height()) return;
+  if (get_loop_vertical()) {
+    display_y = (display_y + d) % (get_height() * kTile);
+    parallax_y += d;
+    return;
+  }
+  if (camera_bounds.Height >= 1 &&
+      display_y + Globals::screen_height * 8 >= (camera_bounds.Y + camera_bounds.Height) * kTile)
+    return;
+  const int32_t last = display_y;
+  display_y = std::min(display_y + d, (get_height() - get_scrollHeight()) * kTile);
+  parallax_y += display_y - last;
+}
+
+void Game_Map::scroll_up(int32_t d) {
+  if (get_scrollHeight() >= get_height()) return;
+  if (get_loop_vertical()) {
+    display_y = (display_y + get_height() * kTile - d) % (get_height() * kTile);
+    parallax_y -= d;
+    return;
+  }
+  if (camera_bounds.Y >= 0 && camera_bounds.Y * kTile >= display_y) return;
+  const int32_t last = display_y;
+  display_y = std::max(0, display_y - d);
+  parallax_y += display_y - last;
+}
+
+void Game_Map::scroll_right(int32_t d) {
+  if (get_scrollWidth() >= get_width()) return;
+  if (get_loop_horizontal()) {
+    display_x = (display_x + d) % (get_width() * kTile);
+    parallax_x += d;
+    return;
+  }
+  if (camera_bounds.X + camera_bounds.Width < 1) {
+    if (get_width() - get_scrollWidth() < 1) return;
+  } else if (display_x + Globals::screen_width * 8 >= (camera_bounds.X + camera_bounds.Width) * kTile) {
+    return;
+  }
+  const int32_t last = display_x;
+  display_x = std::min(display_x + d, (get_width() - get_scrollWidth()) * kTile);
+  parallax_x += display_x - last;
+}
+
+void Game_Map::scroll_left(int32_t d) {
+  if (get_scrollWidth() >= get_width()) return;
+  if (get_loop_horizontal()) {
+    display_x = (display_x + get_width() * kTile - d) % (get_width() * kTile);
+    parallax_x -= d;
+    return;
+  }
+  if (camera_bounds.X >= 0 && camera_bounds.X * kTile >= display_x) return;
+  const int32_t last = display_x;
+  display_x = std::max(0, display_x - d);
+  parallax_x += display_x - last;
+}
+
+void Game_Map::set_camera_bounds(const platform::Rectangle& bounds) { camera_bounds = bounds; }
+
+void Game_Map::set_player_area() {
+  set_camera_bounds({});
+  const Game_Player& player = *Globals::game_player;
+  for (const platform::Rectangle& area : camera_areas) {
+    if (area.Contains(player.x, player.y)) {
+      set_camera_bounds(area);
+      break;
+    }
+  }
+  if (camera_bounds.Width > 0)
+    display_x = bounded_display(display_x, camera_bounds.X, camera_bounds.Width, Globals::screen_width);
+  if (camera_bounds.Height > 0)
+    display_y = bounded_display(display_y, camera_bounds.Y, camera_bounds.Height, Globals::screen_height);
+}
+
+int32_t Game_Map::calc_parallax_x(const platform::Texture2D* texture) const {
+  return texture ? calc_parallax_x(texture->Width()) : 0;
+}
+
+int32_t Game_Map::calc_parallax_y(const platform::Texture2D* texture) const {
+  return texture ? calc_parallax_y(texture->Height()) : 0;
+}
+
+int32_t Game_Map::calc_parallax_x(int32_t texture_width) const {
+  return parallax_offset(parallax_loop_x, get_loop_horizontal(), texture_width, kParallaxScreenWidth, get_width(),
+                         parallax_x);
+}
+
+int32_t Game_Map::calc_parallax_y(int32_t texture_height) const {
+  return parallax_offset(parallax_loop_y, get_loop_vertical(), texture_height, Globals::screen_height, get_height(),
+                         parallax_y);
+}

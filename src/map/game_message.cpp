@@ -1,0 +1,350 @@
+#include "map/game_message.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+
+#include "app/globals.h"
+#include "app/vocab.h"
+#include "util/ext_generic.h"
+#include "platform/sprite_font.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_strings.h"
+#include "state/game_variables.h"
+#include "util/binary_reader.h"
+#include "util/binary_writer.h"
+
+std::map<std::string, std::vector<std::string>> Game_Message::translation_override;
+std::map<std::string, std::vector<std::string>> Game_Message::event_texts;
+FixedList<std::string> Game_Message::recent_text_keys(10);
+std::mutex Game_Message::recent_keys_lock;
+
+namespace {
+
+using Evaluator = std::function<std::string(const std::smatch&)>;
+
+std::string ReplaceEach(const std::string& text, const std::regex& pattern, const Evaluator& evaluate) {
+  std::string out;
+  auto last = text.cbegin();
+  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
+    out.append(last, (*it)[0].first);
+    out += evaluate(*it);
+    last = (*it)[0].second;
+  }
+  out.append(last, text.cend());
+  return out;
+}
+
+int32_t ToId(const std::string& digits) {
+  try {
+    return std::stoi(digits);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::string Digits(int32_t value, int width) {
+  const int32_t ceiling = width == 2 ? 99 : 9999;
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%0*d", width, std::clamp(value, 0, ceiling));
+  return buffer;
+}
+
+std::string VariableText(int32_t id) {
+  return std::to_string(Globals::game_variables ? Globals::game_variables->get_Item(id) : 0);
+}
+
+std::string ActorName(int32_t id) {
+  Game_Actor* actor = Globals::game_actors ? Globals::game_actors->get_Item(id) : nullptr;
+  return actor ? actor->get_loc_name() : Game_Message::kMissingActorText;
+}
+
+// The authored escape codes, in the order they are replaced.
+const std::regex kVariablePattern(R"(\\v\[\d+\])");
+const std::regex kVariableTagPattern(R"(<v(\d+)>)");
+const std::regex kActorPattern(R"(\\a\[(\d+)\])");
+const std::regex kColourPattern(R"(\\c\[(\d+)\])");
+const std::regex kStringPattern(R"(\\s\[(\d+)\])");
+const std::regex kNamedIconPattern(R"(\\I\[(\d+),([^\]]*)\])");
+const std::regex kIconPattern(R"(\\i\[(\d+)\])");
+const std::regex kResourcePattern(R"(\\r\[(\d+)\])");
+const std::regex kGoldPattern(R"(\\G)");
+const std::regex kEscapedBackslash(R"(\\\\)");
+// Waits, pause, fast-display section and close-without-input: escape text and its control code.
+const std::pair<const char*, char> kPlainCodes[] = {{"\\.", 3}, {"\\|", 4}, {"\\!", 5},
+                                                    {"\\>", 6}, {"\\<", 7}, {"\\^", 8}};
+// A word with the blank before it; group 1 is the word itself.
+const std::regex kWordMatcher(R"(\s?(\S+))");
+
+std::string ResourceControl(int32_t n) { return std::string(1, Game_Message::kResourceCode) + Digits(n, 4); }
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+float FontWidth(const std::string& text) {
+  if (Globals::fonts.empty() || !Globals::fonts[0] || text.empty()) return 0;
+  return Globals::fonts[0]->MeasureString(text).X;
+}
+
+}  // namespace
+
+Game_Message::Game_Message() { Clear(); }
+
+void Game_Message::Clear() {
+  text_lines.clear();
+  face_name.clear();
+  face_index = 0;
+  background = 0;
+  position = 2;
+  choice_start = kNoChoices;
+  choice_count = 0;
+  choice_cancel_type = 0;
+  number_variable_id = 0;
+  number_digits = 0;
+  std::lock_guard lock(procs_lock_);
+  main_procs_.clear();
+  choice_procs_.clear();
+}
+
+void Game_Message::update() {
+  if (next_face_name.empty()) return;
+  face_name = next_face_name;
+  face_index = next_face_index;
+  next_face_name.clear();
+}
+
+int32_t Game_Message::add_main_proc(MainProc proc) {
+  std::lock_guard lock(procs_lock_);
+  main_procs_.emplace_back(++next_proc_id_, std::move(proc));
+  return next_proc_id_;
+}
+
+void Game_Message::remove_main_proc(int32_t id) {
+  std::lock_guard lock(procs_lock_);
+  std::erase_if(main_procs_, [id](const auto& p) { return p.first == id; });
+}
+
+int32_t Game_Message::add_choice_proc(ChoiceProc proc) {
+  std::lock_guard lock(procs_lock_);
+  choice_procs_.emplace_back(++next_proc_id_, std::move(proc));
+  return next_proc_id_;
+}
+
+void Game_Message::remove_choice_proc(int32_t id) {
+  std::lock_guard lock(procs_lock_);
+  std::erase_if(choice_procs_, [id](const auto& p) { return p.first == id; });
+}
+
+void Game_Message::fireMainProc() {
+  std::vector<std::pair<int32_t, MainProc>> procs;
+  {
+    std::lock_guard lock(procs_lock_);
+    procs = main_procs_;
+  }
+  for (auto& [id, proc] : procs)
+    if (proc) proc();
+}
+
+void Game_Message::fireChoiceProc(int32_t index) {
+  std::vector<std::pair<int32_t, ChoiceProc>> procs;
+  {
+    std::lock_guard lock(procs_lock_);
+    procs.swap(choice_procs_);
+  }
+  for (auto& [id, proc] : procs)
+    if (proc) proc(index);
+}
+
+void Game_Message::add_texts(const std::string& text, bool closed) {
+  closed_by_program = closed;
+  auto lines = process_line(text);
+  if (position != 4) lines = Fit_text_to_width(next_face_name.empty() ? kPlainWrapWidth : kFaceWrapWidth, lines);
+  text_lines.insert(text_lines.end(), lines.begin(), lines.end());
+}
+
+void Game_Message::add_choice(const std::string& text) {
+  closed_by_program = false;
+  auto lines = process_line(text);
+  if (!lines.empty()) text_lines.push_back(lines.front());
+}
+
+int32_t Game_Message::display_lines(bool count_empty) const {
+  int32_t count = 0;
+  for (const auto& line : text_lines) {
+    if (line.empty())
+      count += count_empty ? 1 : 0;
+    else
+      count += int32_t(Split(line, kEndOfLine).size());
+  }
+  return count;
+}
+
+bool Game_Message::setup_choices(const std::vector<std::string>& choices, int32_t cancel_type, ChoiceProc proc) {
+  const int32_t lines = display_lines(false);
+  if (lines > max_lines - int32_t(choices.size())) return false;
+  choice_start = lines;
+  choice_count = int32_t(choices.size());
+  for (const auto& choice : choices) add_choice(choice);
+  choice_cancel_type = cancel_type;
+  if (proc) add_choice_proc(std::move(proc));
+  return true;
+}
+
+bool Game_Message::can_append_choices(int32_t count) const { return display_lines(true) + count <= max_lines; }
+
+std::vector<std::string> Game_Message::process_line(const std::string& text) {
+  no_face_indent = false;
+  const auto* found = translation_override.contains(text) ? &translation_override.at(text)
+                      : event_texts.contains(text)         ? &event_texts.at(text)
+                                                           : nullptr;
+  std::vector<std::string> lines;
+  if (found) {
+    lines = *found;
+    std::lock_guard lock(recent_keys_lock);
+    std::erase(recent_text_keys.items(), text);
+    recent_text_keys.Add(text);
+  } else {
+    // Authored line breaks become lines of their own.
+    lines = Split(text, Vocab::kMessageLineSeparator[0]);
+  }
+  for (auto& line : lines) std::replace(line.begin(), line.end(), '\t', ' ');
+  lines = ReplaceCodes(lines);
+  const std::string notice = kNoticePrefix, layout = kLayoutPrefix;
+  for (auto& line : lines) {
+    if (line.starts_with(notice)) {
+      line.erase(0, notice.size());
+      position = 4;
+    }
+    if (line.starts_with(layout)) {
+      line = Ext_Generic::MyReplace(line, layout, "");
+      if (Globals::game_message) Globals::game_message->no_face_indent = true;
+    }
+  }
+  return ReplaceCodes(lines);
+}
+
+std::vector<std::string> Game_Message::ReplaceCodes(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < lines.size(); ++i) out.push_back(ReplaceCode(lines[i], i));
+  return out;
+}
+
+std::string Game_Message::ReplaceCode(const std::string& source, size_t) {
+  std::string text = ReplaceEach(source, kVariablePattern, [](const std::smatch& m) {
+    const std::string code = m.str();
+    return VariableText(ToId(code.substr(3, code.size() - 4)));
+  });
+  text = ReplaceEach(text, kVariableTagPattern, [](const std::smatch& m) { return VariableText(ToId(m.str(1))); });
+  text = ReplaceEach(text, kActorPattern, [](const std::smatch& m) { return ActorName(ToId(m.str(1))); });
+  text = ReplaceEach(text, kColourPattern,
+                     [](const std::smatch& m) { return std::string(1, kColourCode) + Digits(ToId(m.str(1)), 2); });
+  text = ReplaceEach(text, kStringPattern, [](const std::smatch& m) {
+    return Globals::game_strings ? Globals::game_strings->get_Item(ToId(m.str(1))) : std::string();
+  });
+  text = ReplaceEach(text, kNamedIconPattern, [](const std::smatch& m) {
+    std::string sheet = m.str(2).substr(0, 16);
+    sheet.resize(16, ' ');
+    return std::string(1, kNamedIconCode) + Digits(ToId(m.str(1)), 4) + sheet;
+  });
+  text = ReplaceEach(text, kIconPattern,
+                     [](const std::smatch& m) { return std::string(1, kIconCode) + Digits(ToId(m.str(1)), 4); });
+  ContinueParsing(text);
+  return text;
+}
+
+void Game_Message::ContinueParsing(std::string& text) {
+  text = ReplaceEach(text, kResourcePattern, [](const std::smatch& m) { return ResourceControl(ToId(m.str(1))); });
+  text = std::regex_replace(text, kGoldPattern, ResourceControl(0));
+  for (const auto& [escape, code] : kPlainCodes) text = Ext_Generic::MyReplace(text, escape, std::string(1, code));
+  text = std::regex_replace(text, kEscapedBackslash, "\\");
+}
+
+int32_t Game_Message::MeasureLine(const std::string& text) {
+  std::string printable;
+  int32_t icons = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 10 && c != static_cast<unsigned char>(kNamedIconCode)) {
+      printable += text[i];
+      continue;
+    }
+    if (c == 0) break;
+    const size_t params = c == 1 ? 2 : (c == 2 || c == 9) ? 4 : c == 16 ? 20 : 0;
+    if (text.size() - i - 1 >= params) i += params;
+    if (c == 9 || c == 16) icons += kIconWidth;
+  }
+  return static_cast<int32_t>(FontWidth(printable)) + icons;
+}
+
+std::vector<std::string> Game_Message::Fit_text_to_width(int32_t max_width, std::vector<std::string> lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string& line = lines[i];
+    std::vector<std::smatch> words(std::sregex_iterator(line.begin(), line.end(), kWordMatcher), {});
+    if (words.empty()) continue;
+    std::vector<std::pair<size_t, std::string>> spans;  // word start, match text with its blank
+    for (const auto& w : words) spans.emplace_back(size_t(w.position(1)), w.str());
+    std::string carry;
+    int32_t width = MeasureLine(line);
+    for (auto w = spans.rbegin(); w != spans.rend() && width > max_width; ++w) {
+      if (w->first == 0) {
+        // One word wider than the box: cut it where the box ends, more or less.
+        const auto length = int64_t(line.size());
+        const auto cut = std::clamp<int64_t>(int64_t(max_width) * (length - 1) / std::max(width, 1), 2, length);
+        carry = line.substr(size_t(cut)) + kContinuationText + carry;
+        line.resize(size_t(cut));
+        break;
+      }
+      carry = w->second + carry;
+      line.resize(w->first - 1);
+      width = MeasureLine(line);
+    }
+    if (carry.empty() || carry == kContinuationText) continue;
+    if (carry.front() == ' ') carry.erase(0, 1);
+    lines.insert(lines.begin() + std::ptrdiff_t(i) + 1, carry);
+  }
+  return lines;
+}
+
+void Game_Message::binary_write(Common::BinaryWriter& w) const {
+  w.WriteString(next_face_name);
+  w.WriteInt32(next_face_index);
+  w.WriteString(face_name);
+  w.WriteInt32(face_index);
+  w.WriteInt32(background);
+  w.WriteInt32(position);
+  w.WriteInt32(choice_start);
+  w.WriteInt32(choice_count);
+  w.WriteInt32(choice_cancel_type);
+  w.WriteInt32(number_variable_id);
+  w.WriteInt32(number_digits);
+  w.WriteBoolean(visible);
+  w.WriteBoolean(no_face_indent);
+  w.WriteBoolean(keep_flag);
+}
+
+void Game_Message::binary_read(Common::BinaryReader& r) {
+  text_lines.clear();
+  next_face_name = r.ReadString();
+  next_face_index = r.ReadInt32();
+  face_name = r.ReadString();
+  face_index = r.ReadInt32();
+  background = r.ReadInt32();
+  position = r.ReadInt32();
+  choice_start = r.ReadInt32();
+  choice_count = r.ReadInt32();
+  choice_cancel_type = r.ReadInt32();
+  number_variable_id = r.ReadInt32();
+  number_digits = r.ReadInt32();
+  visible = r.ReadBoolean();
+  no_face_indent = r.ReadBoolean();
+  keep_flag = r.ReadBoolean();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The message model: the lines waiting for the message window, the face, the box placement, the
+// choice set-up and the callbacks run when a choice is made or the message closes. Also the text
+// pipeline that turns authored texts (dictionary keys, escape codes) into the window's
+// single-character control codes and wraps them to the box with the real font.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "util/fixed_list.h"
+#include "util/ibinarizable.h"
+
+class Game_Message : public IBinarizable {
+ public:
+  using MainProc = std::function<void()>;
+  using ChoiceProc = std::function<void(int32_t)>;
+
+  static constexpr int32_t max_lines = 4;
+  static constexpr int32_t kNoChoices = 99;
+  static constexpr int32_t kFaceWrapWidth = 384;
+  static constexpr int32_t kPlainWrapWidth = 480;
+  static constexpr int32_t kIconWidth = 26;
+  // Control characters shared with the message window.
+  static constexpr char kEndOfLine = 0;
+  static constexpr char kColourCode = 1;
+  static constexpr char kResourceCode = 2;
+  static constexpr char kIconCode = 9;
+  static constexpr char kNamedIconCode = 16;
+  // A line starting with this shows as a notice (bubble layout, no wrap).
+  static constexpr const char* kNoticePrefix = "\\@>";
+  // A line starting with this does not indent its choices for the face.
+  static constexpr const char* kLayoutPrefix = "\\~";
+  // Put after a word cut in the middle because it was wider than the box.
+  static constexpr const char* kContinuationText = "-";
+  static constexpr const char* kMissingActorText = "???";
+
+  Game_Message();
+
+  void Clear();
+  bool get_busy() const { return !text_lines.empty(); }
+  // Moves the face of the next message onto the one being started.
+  void update();
+
+  // Handlers are kept in subscription order; ids come back from add_* for removal.
+  int32_t add_main_proc(MainProc proc);
+  void remove_main_proc(int32_t id);
+  int32_t add_choice_proc(ChoiceProc proc);
+  void remove_choice_proc(int32_t id);
+  void fireMainProc();
+  // Runs the choice handlers once with the index, then forgets them.
+  void fireChoiceProc(int32_t index);
+
+  void add_texts(const std::string& text, bool closed_by_program = false);
+  void add_choice(const std::string& text);
+  bool setup_choices(const std::vector<std::string>& choices, int32_t cancel_type, ChoiceProc proc);
+  bool can_append_choices(int32_t count) const;
+
+  std::vector<std::string> process_line(const std::string& text);
+  static std::vector<std::string> ReplaceCodes(const std::vector<std::string>& lines);
+  static std::string ReplaceCode(const std::string& text, size_t line_index = 1);
+  static void ContinueParsing(std::string& text);
+  // Splits lines wider than max_width at word boundaries (see the .cpp).
+  static std::vector<std::string> Fit_text_to_width(int32_t max_width, std::vector<std::string> lines);
+  // The drawn width of a line up to its first end-of-line code, icons included.
+  static int32_t MeasureLine(const std::string& text);
+
+  void binary_write(Common::BinaryWriter& writer) const override;
+  void binary_read(Common::BinaryReader& reader) override;
+
+  // The dictionaries the key look-up consults: the translation tools' override first.
+  static std::map<std::string, std::vector<std::string>> translation_override;
+  static std::map<std::string, std::vector<std::string>> event_texts;
+  static FixedList<std::string> recent_text_keys;
+  static std::mutex recent_keys_lock;
+
+  std::vector<std::string> text_lines;
+  std::string next_face_name;
+  std::string face_name;
+  int32_t next_face_index = 0;
+  int32_t face_index = 0;
+  int32_t background = 0;
+  int32_t position = 2;
+  int32_t choice_start = kNoChoices;
+  int32_t choice_count = 0;
+  int32_t choice_cancel_type = 0;
+  int32_t number_variable_id = 0;
+  int32_t number_digits = 0;
+  bool visible = false;
+  bool no_face_indent = false;
+  bool keep_flag = true;
+  bool closed_by_program = false;
+
+ private:
+  int32_t display_lines(bool count_empty) const;
+
+  std::mutex procs_lock_;
+  int32_t next_proc_id_ = 0;
+  std::vector<std::pair<int32_t, MainProc>> main_procs_;
+  std::vector<std::pair<int32_t, ChoiceProc>> choice_procs_;
+};

@@ -1,0 +1,147 @@
+#include "state/game_actor.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "app/vocab.h"
+#include "data/actor.h"
+#include "data/class.h"
+#include "data/equip.h"
+#include "data/usable_item.h"
+#include "state/game_actors.h"
+#include "state/game_class.h"
+#include "state/game_classes.h"
+#include "state/game_party.h"
+#include "state/game_variables.h"
+#include "util/ext_generic.h"
+
+int32_t Game_Actor::max_level = 30;
+
+Game_Actor::Game_Actor() = default;
+
+Game_Actor::Game_Actor(int32_t id) { initialize(id); }
+
+Game_Actor::~Game_Actor() = default;
+
+void Game_Actor::initialize(int32_t id) {
+  Game_Battler::initialize();
+  setup(id);
+}
+
+void Game_Actor::setup(int32_t id) {
+  skills_id.clear();
+  actor_id = id;
+  const RPG::Actor& record = get_database_actor();
+  set_name(record.name);
+  character_name = record.character_name;
+  character_index = record.character_index;
+  face_name = record.face_name;
+  face_index = record.face_index;
+  class_id = record.class_id;
+  if (id >= kFirstHelper && id <= kLastHelper) Globals::game_classes->get_Item(class_id)->reset_to_max_level();
+  if (id <= kLastHero) RefreshActorGraphics();
+  set_level(record.initial_level);
+  if (id >= kFirstCopy && id <= kLastCopy) {
+    const Game_Actor& hero = *Globals::game_actors->get_Item((id - kFirstCopy) / 5 + 1);
+    set_level(hero.level);
+    stat_bonus = hero.stat_bonus;
+    character_name = kCopyGraphicPattern + std::to_string(get_game_class()->get_costume_id());
+    character_index = 0;
+  }
+  make_exp_list();
+  exp = exp_at(level);
+  clear_extra_values();
+  recover_all();
+  refresh_maxima();
+  build_attack_skill();
+}
+
+const RPG::Actor& Game_Actor::get_database_actor() const {
+  if (actor_id < 1 || static_cast<size_t>(actor_id) > Globals::data_actors.size() ||
+      !Globals::data_actors[static_cast<size_t>(actor_id) - 1]) {
+    throw std::out_of_range("actor id " + std::to_string(actor_id));
+  }
+  return *Globals::data_actors[static_cast<size_t>(actor_id) - 1];
+}
+
+const RPG::Class& Game_Actor::get_data_class() const { return get_game_class()->get_class(); }
+
+Game_Class* Game_Actor::get_game_class() const {
+  Game_Class* game_class = Globals::game_classes->get_Item(class_id);
+  if (!game_class) throw std::out_of_range("class id " + std::to_string(class_id));
+  return game_class;
+}
+
+int32_t Game_Actor::get_party_id() const {
+  if (!Globals::game_party) return -1;
+  const std::vector<int32_t>& ids = Globals::game_party->actors;
+  auto it = std::find(ids.begin(), ids.end(), actor_id);
+  return it == ids.end() ? -1 : static_cast<int32_t>(it - ids.begin());
+}
+
+void Game_Actor::refresh_maxima() { cache_stats(); }
+
+void Game_Actor::build_attack_skill() {
+  const RPG::Weapon* weapon = get_weapon();
+  attack_skill = std::make_unique<RPG::Skill>(Vocab::attack_skill_name, weapon ? weapon->icon_index : 0);
+}
+
+// ---- Class ----
+
+void Game_Actor::preview_class_change(int32_t id) {
+  class_id = id;
+  refresh_maxima();
+  const Game_Class& game_class = *get_game_class();
+  hp = Ext_Generic::truncate_to_int(static_cast<double>(game_class.hp_ratio * static_cast<float>(cached_maxhp)) + 0.999);
+  mp = Ext_Generic::truncate_to_int(static_cast<double>(game_class.mp_ratio * static_cast<float>(cached_maxmp)) + 0.999);
+}
+
+void Game_Actor::set_class_id(int32_t id) {
+  preview_class_change(id);
+  if (Globals::game_party) Globals::game_party->update_passive_skills_states();
+  RefreshActorGraphics();
+  build_attack_skill();
+  refresh_maxima();
+}
+
+void Game_Actor::RefreshActorGraphics() {
+  if (actor_id > kLastHero) return;
+  Game_Variables& variables = *Globals::game_variables;
+  variables.set_Item(49 + actor_id, class_id - 10 * actor_id + 10);
+  if (Globals::game_party && !Globals::game_party->actors.empty() && Globals::game_party->actors.front() == actor_id) {
+    variables.set_party_leader_class(class_id);
+  }
+}
+
+// ---- Skills ----
+
+std::vector<int32_t> Game_Actor::get_skills_id() const { return get_game_class()->get__skills(); }
+
+void Game_Actor::learn_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type) {
+  if (skill_learn(skill_id)) return;
+  get_game_class()->equip_skill(skill_id, slot_index, type);
+  refresh_maxima();
+}
+
+bool Game_Actor::skill_learn(int32_t skill_id) const {
+  const std::vector<int32_t> ids = get_skills_id();
+  return std::find(ids.begin(), ids.end(), skill_id) != ids.end();
+}
+
+std::unique_ptr<RPG::Skill> Game_Actor::MakeAttackSkill() const {
+  const RPG::Weapon* weapon = get_weapon();
+  auto skill = std::make_unique<RPG::Skill>(Vocab::attack_skill_name, weapon ? weapon->icon_index : 989);
+  skill->description = Vocab::attack_skill_name;
+  skill->id = -1;
+  skill->scope = 1;
+  skill->base_damage = 1;
+  skill->power_offset = 1.0f;
+  if (weapon) {
+    skill->element_set = weapon->element_set;
+    skill->state_set = weapon->state_set;
+  }
+  return skill;
+}
+
+std::vector<std::string> Game_Actor::get_tags() const { return get_game_class()->get_tags(); }

@@ -1,0 +1,199 @@
+#pragma once
+// One party member: a battler with the identity and graphics of a database actor, a level with
+// its experience curve, level-up points spent on the eight characteristics (with an undo
+// history), and a current class. Equipment, skills, auto-battle rules and costume belong to the
+// class: changing the class changes them all at once.
+//
+// Actor ids have fixed roles: 1 to 4 the heroes (hero a owns classes 10(a-1)+1 to 10a), 5 to 10
+// helpers kept at their class's maximum level, 11 to 29 copies of heroes 1 to 4.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/game_battler.h"
+#include "state/game_class_slot.h"
+
+class Game_Class;
+namespace RPG {
+class Actor;
+class Armor;
+class BaseItem;
+class Class;
+class Equip;
+class Skill;
+}  // namespace RPG
+
+class Game_Actor : public Game_Battler {
+ public:
+  static constexpr int32_t kExpListSize = 202;
+  static constexpr int32_t kLastHero = 4;
+  static constexpr int32_t kFirstHelper = 5, kLastHelper = 10;
+  static constexpr int32_t kFirstCopy = 11, kLastCopy = 29;
+  // Written before the level-up history; older records have the pending count there.
+  static constexpr int32_t kHistoryMarker = -100;
+  // Sits above a point spent as a free point in the history.
+  static constexpr int32_t kFreePointMarker = -1;
+  // The map graphic of a hero copy, by the costume of its class.
+  static constexpr const char* kCopyGraphicPattern = "copy_costume_";
+  // Shown instead of experience figures past the end of the curve.
+  static constexpr const char* kNoExpText = "-------";
+
+  // The level cap; the data tables may replace it at start-up.
+  static int32_t max_level;
+
+  Game_Actor();
+  explicit Game_Actor(int32_t id);
+  ~Game_Actor() override;
+
+  void initialize(int32_t id);
+  // Identity, graphics, class and level from the database actor.
+  void setup(int32_t id);
+
+  // ---- Identity ----
+  int32_t get_id() const { return actor_id; }
+  bool get_isActor() const override { return true; }
+  Game_Actor* get_actor() override { return this; }
+  std::string get_name() const override { return name; }
+  void set_name(const std::string& value) override { name = value; }
+  std::string get_loc_name() const override { return get_name(); }
+  const RPG::Actor& get_database_actor() const;
+  int32_t get_class_id() const { return class_id; }
+  const RPG::Class& get_data_class() const;
+  Game_Class* get_game_class() const;
+  // Place in the party, -1 when not a member.
+  int32_t get_party_id() const;
+  int32_t get_index() const override { return get_party_id(); }
+  bool get_isLeader() const { return get_index() == 0; }
+  int32_t get_level() const override { return level; }
+  void set_level(int32_t value) override { level = value; }
+
+  // ---- Experience and level ----
+  void make_exp_list();
+  // The experience of a level; a level outside the curve is std::out_of_range.
+  int32_t exp_at(int32_t at) const { return exp_list.at(static_cast<size_t>(at)); }
+  void change_exp(int32_t value, bool show);
+  void gain_exp(int32_t amount, bool show) { change_exp(exp + amount, show); }
+  void change_level(int32_t value, bool show);
+  // One level more (up to the cap): a pending point, full recovery.
+  void level_up();
+  void level_down();
+  void fix_exp_to_level();
+  std::string get_exp_s() const;
+  std::string get_next_rest_exp_s() const;
+
+  // ---- Level-up points ----
+  void consume_levelup(int32_t stat, bool free = false);
+  // Takes back the last spent point; does not give back the pending point.
+  void restore_levelup();
+  bool levelup_can_choose(int32_t stat) const;
+  void clear_levelup();
+  // Brings the level and the bonuses back within their limits.
+  void validate();
+
+  // ---- Characteristics ----
+  void clear_extra_values() override;
+  int32_t get_base_mig() const override { return 2 * level; }
+  int32_t get_base_luk() const override { return 2 * level; }
+  int32_t get_base_cha() const override { return 2 * level; }
+  int32_t get_base_ski() const override { return 2 * level; }
+  int32_t get_base_hea() const override { return 2 * level; }
+  int32_t get_base_cons() const override { return 2 * level; }
+  int32_t get_base_rfx() const override { return 2 * level; }
+  int32_t get_base_agi() const override { return 2 * level; }
+  int32_t get_mig() const override { return stat_value(kMig, mig_plus); }
+  void set_mig(int32_t v) override { mig_plus = stat_plus(kMig, v); }
+  int32_t get_luk() const override { return stat_value(kLuk, luk_plus); }
+  void set_luk(int32_t v) override { luk_plus = stat_plus(kLuk, v); }
+  int32_t get_cha() const override { return stat_value(kCha, cha_plus); }
+  void set_cha(int32_t v) override { cha_plus = stat_plus(kCha, v); }
+  int32_t get_ski() const override { return stat_value(kSki, ski_plus); }
+  void set_ski(int32_t v) override { ski_plus = stat_plus(kSki, v); }
+  int32_t get_hea() const override { return stat_value(kHea, hea_plus); }
+  void set_hea(int32_t v) override { hea_plus = stat_plus(kHea, v); }
+  int32_t get_cons() const override { return stat_value(kCons, cons_plus); }
+  void set_cons(int32_t v) override { cons_plus = stat_plus(kCons, v); }
+  int32_t get_rfx() const override { return stat_value(kRfx, rfx_plus); }
+  void set_rfx(int32_t v) override { rfx_plus = stat_plus(kRfx, v); }
+  int32_t get_agi() const override { return stat_value(kAgi, agi_plus); }
+  void set_agi(int32_t v) override { agi_plus = stat_plus(kAgi, v); }
+  // Equipment, level-up bonus and states together.
+  int32_t param_change(int32_t stat) const;
+  int32_t param_change_equip(int32_t stat) const;
+  // The figures the status pages show, by parameter id.
+  int32_t parameter_value(int32_t id) const;
+  std::string DetChar(int32_t stat) const;
+  std::string ToString() const override;
+
+  // ---- Equipment (the class's) ----
+  const RPG::Weapon* get_weapon() const override;
+  std::vector<const RPG::Armor*> get_armors() const;
+  std::vector<const RPG::Equip*> get_equips() const;
+  // Puts an item (null: nothing) into an equipment slot: 0 weapon, 1 to 4 armours. Unless
+  // testing, one is taken from the inventory. Hp and mp keep their fractions.
+  void change_equip(int32_t slot, const RPG::Equip* item, bool test);
+  void change_equip_by_id(int32_t slot, int32_t id, bool test = false);
+
+  // ---- Class ----
+  void set_class_id(int32_t id);
+  // The class, maxima and hp and mp of a class change, without its other effects.
+  void preview_class_change(int32_t id);
+  // Class positions of a hero in the game variables; the leader's class.
+  void RefreshActorGraphics();
+
+  // ---- Skills (the class's) ----
+  std::vector<int32_t> get_skills_id() const override;
+  void learn_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type);
+  bool skill_learn(int32_t skill_id) const;
+  // The plain attack for the command window.
+  std::unique_ptr<RPG::Skill> MakeAttackSkill() const;
+
+  // ---- Leader bonus ----
+  // (characteristic index, amount): what the actor grants every member while it leads.
+  using LeaderBonus = std::pair<int32_t, int32_t>;
+  std::vector<LeaderBonus> leader_bonuses(int32_t) const { return leader_bonus_list; }
+  std::vector<LeaderBonus> leader_bonuses_base(int32_t) const { return {}; }
+
+  // ---- Battle ----
+  void set_hp(int32_t value) override;
+  void set_mp(int32_t value) override;
+  void recover_all() override;
+  int32_t element_ranks(int32_t element) const override;
+  int32_t state_resist(int32_t state) const override;
+  std::vector<int32_t> get_element_set() const override;
+  std::vector<int32_t> get_plus_state_set() const override;
+  std::vector<std::string> get_tags() const override;
+
+  void binary_write(Common::BinaryWriter& writer) const override;
+  void binary_read(Common::BinaryReader& reader) override;
+
+  std::string name;
+  std::string character_name;
+  std::string face_name;
+  std::array<int32_t, kExpListSize> exp_list{};
+  std::array<int32_t, kStatCount> stat_bonus{};
+  std::unique_ptr<RPG::Skill> attack_skill;
+  std::vector<LeaderBonus> leader_bonus_list;
+  // Spent stats, the most recent at the back.
+  std::vector<int32_t> levelup_history;
+  int32_t character_index = 0;
+  int32_t face_index = 0;
+  int32_t class_id = 0;
+  int32_t level = 1;
+  int32_t exp = 0;
+  int32_t actor_id = 0;
+  int32_t pending_levelups = 0;
+  int32_t leader_level = 1;
+
+ private:
+  int32_t stat_value(int32_t stat, int32_t plus) const;
+  int32_t stat_plus(int32_t stat, int32_t value) const;
+  float hp_fraction() const;
+  float mp_fraction() const;
+  // The cached maxima from the current values.
+  void refresh_maxima();
+  void build_attack_skill();
+  void take_back_level();
+};

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "battle/battler_links.h"
+#include "data/usable_item.h"
+#include "state/game_class.h"
+#include "util/ext_enumerable.h"
+
+std::function<std::vector<int32_t>()> Game_Class::item_skill_inventory;
+
+namespace {
+
+bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+std::vector<int32_t> ItemSkills() { return Game_Class::item_skill_inventory ? Game_Class::item_skill_inventory() : std::vector<int32_t>{}; }
+
+// The slot kind of a database skill: 0 active, 1 passive, 2 item skill.
+int32_t SlotKind(int32_t skill_id) {
+  if (skill_id < 1 || static_cast<size_t>(skill_id) > Globals::data_skills.size() ||
+      !Globals::data_skills[static_cast<size_t>(skill_id) - 1]) {
+    throw std::out_of_range("skill id " + std::to_string(skill_id));
+  }
+  return Globals::data_skills[static_cast<size_t>(skill_id) - 1]->skill_kind;
+}
+
+// The first open empty slot, or -1.
+int32_t FirstFree(const std::vector<Game_Class_Slot>& slots) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].is_open && slots[i].skill_id < 0) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void RefreshPartyPassives() {
+  const BattlerLinks& links = battler_links();
+  if (Game_Unit* party = BattlerLinks::ask(links.unit_of_side, static_cast<Game_Unit*>(nullptr), 0)) {
+    BattlerLinks::tell(links.update_passive_skills_states, *party);
+  }
+}
+
+}  // namespace
+
+std::vector<Game_Class_Slot*> Game_Class::get_all_slots() {
+  std::vector<Game_Class_Slot*> all;
+  for (auto* list : {&active_slots, &passive_slots, &item_slots}) {
+    for (Game_Class_Slot& slot : *list) all.push_back(&slot);
+  }
+  return all;
+}
+
+std::vector<const Game_Class_Slot*> Game_Class::get_all_slots() const {
+  std::vector<const Game_Class_Slot*> all;
+  for (Game_Class_Slot* slot : const_cast<Game_Class*>(this)->get_all_slots()) all.push_back(slot);
+  return all;
+}
+
+std::vector<int32_t> Game_Class::get__skills() const {
+  std::vector<int32_t> ids;
+  for (const Game_Class_Slot* slot : get_all_slots()) {
+    if (slot->skill_id >= 0) ids.push_back(slot->skill_id);
+  }
+  return ids;
+}
+
+void Game_Class::equip_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type) {
+  if (Contains(get__skills(), skill_id)) return;
+  std::vector<Game_Class_Slot>* slots = type == Game_Class_Slot::Active    ? &active_slots
+                                        : type == Game_Class_Slot::Passive ? &passive_slots
+                                        : type == Game_Class_Slot::Item    ? &item_slots
+                                                                           : nullptr;
+  if (!slots) return;
+  slots->at(static_cast<size_t>(slot_index)).skill_id = skill_id;
+  if (type == Game_Class_Slot::Passive) RefreshPartyPassives();
+}
+
+void Game_Class::add_Skill(const std::vector<int32_t>& ids) {
+  for (int32_t id : ids) {
+    if (!Contains(learned_skills, id)) learned_skills.push_back(id);
+  }
+}
+
+void Game_Class::autoequip_skills() {
+  std::vector<int32_t> equipped = get__skills();
+  for (int32_t id : std::vector<int32_t>(learned_skills)) {
+    if (Contains(equipped, id)) continue;
+    const int32_t kind = SlotKind(id);
+    if (kind != 0 && kind != 1) continue;
+    const auto type = kind == 0 ? Game_Class_Slot::Active : Game_Class_Slot::Passive;
+    const int32_t free = FirstFree(kind == 0 ? active_slots : passive_slots);
+    if (free < 0) continue;
+    equip_skill(id, free, type);
+    equipped.push_back(id);
+  }
+  for (size_t i = 0; i < item_slots.size(); ++i) {
+    if (!item_slots[i].is_open || item_slots[i].skill_id >= 0) continue;
+    int32_t placed = -1;
+    for (int32_t id : Ext_Enumerable::shuffle(ItemSkills(), Globals::random.get())) {
+      if (!Contains(equipped, id)) {
+        placed = id;
+        break;
+      }
+    }
+    if (placed < 0) break;
+    equip_skill(placed, static_cast<int32_t>(i), Game_Class_Slot::Item);
+    equipped.push_back(placed);
+  }
+}
+
+void Game_Class::setup_slots() {
+  if (active_slots.empty()) {
+    for (int32_t l : {1, 2, 5, 10}) active_slots.emplace_back(Game_Class_Slot::Active, l);
+    for (int32_t l : {4, 8, 12, 16}) passive_slots.emplace_back(Game_Class_Slot::Passive, l);
+    for (int32_t l : {1, 3, 9, 13}) item_slots.emplace_back(Game_Class_Slot::Item, l);
+  }
+  RefreshSlots();
+}
+
+std::vector<int32_t> Game_Class::item_slot_skills() const {
+  std::vector<int32_t> ids;
+  for (const Game_Class_Slot& slot : item_slots) ids.push_back(slot.skill_id);
+  return ids;
+}
+
+int32_t Game_Class::random_item_skill(const std::vector<int32_t>& excluded) const {
+  std::vector<int32_t> candidates;
+  for (int32_t id : ItemSkills()) {
+    if (!Contains(excluded, id)) candidates.push_back(id);
+  }
+  return candidates.empty() ? -1 : Ext_Enumerable::random(candidates, Globals::random.get());
+}
+
+std::vector<Game_Class_Slot::Type> Game_Class::RefreshSlots() {
+  std::vector<Game_Class_Slot::Type> opened;
+  for (Game_Class_Slot* slot : get_all_slots()) {
+    if (slot->open_level > level) {
+      slot->is_open = false;
+      slot->skill_id = -1;
+    } else if (!slot->is_open) {
+      slot->is_open = true;
+      opened.push_back(slot->type);
+      if (slot->type == Game_Class_Slot::Item) slot->skill_id = random_item_skill(item_slot_skills());
+    }
+  }
+  return opened;
+}
+
+int32_t Game_Class::open_count(const std::vector<Game_Class_Slot>& slots) {
+  return static_cast<int32_t>(std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.is_open; }));
+}
+
+int32_t Game_Class::used_count(const std::vector<Game_Class_Slot>& slots) {
+  return static_cast<int32_t>(std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.skill_id >= 0; }));
+}

@@ -1,0 +1,107 @@
+#include "state/game_party.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "battle/battler_links.h"
+#include "map/game_interpreter.h"
+#include "map/game_map.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_temp.h"
+#include "state/game_variables.h"
+
+Game_Party::Game_Party() { initialize(); }
+
+Game_Unit* Game_Party::get_opponent() const {
+  return BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), 1);
+}
+
+void Game_Party::initialize() {
+  gold = steps = 0;
+  reserved = {};
+  actors.clear();
+}
+
+std::vector<Game_Battler*> Game_Party::members() const {
+  std::vector<Game_Battler*> list;
+  for (Game_Actor* member : get_actor_members()) list.push_back(member);
+  for (Game_Battler* summon : Game_Unit::members()) list.push_back(summon);
+  return list;
+}
+
+Game_Battler* Game_Party::member(int32_t index) const {
+  const int32_t count = static_cast<int32_t>(actors.size());
+  if (index < count) return actor(index);
+  const size_t summon = static_cast<size_t>(std::max(0, index - count));
+  return summon < summons.size() ? summons[summon].get() : nullptr;
+}
+
+void Game_Party::Update() {
+  if (temp_leader_index > 0 && temp_leader_timer >= 1) {
+    const bool event_running = Globals::game_map && Globals::game_map->interpreter && Globals::game_map->interpreter->running();
+    if (!event_running && --temp_leader_timer == 0) restore_leader();
+  }
+  Game_Unit::Update();
+  for (Game_Actor* member : get_actor_members()) member->Game_Battler::Update();
+}
+
+bool Game_Party::get_all_dead() const {
+  if (actors.empty()) return Globals::game_temp && Globals::game_temp->get_in_battle();
+  const std::vector<Game_Actor*> list = get_actor_members();
+  return std::none_of(list.begin(), list.end(), [](Game_Actor* a) { return a->get_exist(); });
+}
+
+int32_t Game_Party::get_max_level() const {
+  int32_t top = 0;
+  for (Game_Actor* member : get_actor_members()) top = std::max(top, member->get_level());
+  return top;
+}
+
+Game_Actor* Game_Party::actor(int32_t index) const {
+  if (index < 0) throw std::out_of_range("party place " + std::to_string(index));
+  if (static_cast<size_t>(index) >= actors.size()) return nullptr;
+  return Globals::game_actors->get_Item(actors[static_cast<size_t>(index)]);
+}
+
+std::vector<Game_Actor*> Game_Party::get_actor_members() const {
+  std::vector<Game_Actor*> list;
+  for (int32_t id : actors) list.push_back(Globals::game_actors->get_Item(id));
+  return list;
+}
+
+void Game_Party::set_leader_variable() {
+  Globals::game_variables->set_party_leader(actors.empty() ? 0 : actors.front());
+}
+
+void Game_Party::add_actor(int32_t id) {
+  if (actors.size() < static_cast<size_t>(max_members) && std::find(actors.begin(), actors.end(), id) == actors.end()) {
+    actors.push_back(id);
+  }
+  if (actors.size() == 1) set_leader_variable();
+  update_passive_skills_states();
+}
+
+void Game_Party::remove_actor(int32_t id) {
+  auto it = std::find(actors.begin(), actors.end(), id);
+  if (it != actors.end()) actors.erase(it);
+  set_leader_variable();
+  update_passive_skills_states();
+}
+
+std::string Game_Party::get_name() const {
+  if (actors.empty()) return kEmptyPartyName;
+  const std::string first = actor(0)->get_name();
+  return actors.size() == 1 ? first : first + kPartyNameSuffix;
+}
+
+int32_t Game_Party::get_min_level() const {
+  int32_t low = 1000;
+  for (Game_Actor* member : get_actor_members()) low = std::min(low, member->get_level());
+  return low;
+}
+
+bool Game_Party::get_inputable() const {
+  const std::vector<Game_Actor*> list = get_actor_members();
+  return std::any_of(list.begin(), list.end(), [](Game_Actor* a) { return !a->hidden && a->get_restriction() <= 1; });
+}

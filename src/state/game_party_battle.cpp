@@ -1,0 +1,59 @@
+#include "battle/battler_links.h"
+#include "battle/wrap32.h"
+#include "state/game_actor.h"
+#include "state/game_party.h"
+#include "util/ext_generic.h"
+
+namespace {
+// The state every member loses before an online battle.
+constexpr int32_t kOnlineRemovedState = 20;
+}  // namespace
+
+std::vector<int32_t> Game_Party::make_exp(int32_t troop_exp) const {
+  const float shared = static_cast<float>(Wrap32::mul(4, troop_exp));
+  const float count = static_cast<float>(actors.size());
+  std::vector<int32_t> earned;
+  for (size_t i = 0; i < actors.size(); ++i) {
+    if (actor(static_cast<int32_t>(i))->get_level() >= Game_Actor::max_level) {
+      earned.push_back(0);
+      continue;
+    }
+    const float factor = i == 0 ? kLeaderExpFactor : 1.0f;
+    const float product = shared * factor;
+    earned.push_back(Ext_Generic::truncate_to_int(static_cast<double>(product / count)));
+  }
+  return earned;
+}
+
+void Game_Party::battle_recovery() {
+  for (Game_Actor* member : get_actor_members()) {
+    if (!member->hidden && member->hp == 0 && !member->immortal) member->hp = 1;
+  }
+  clear_actions();
+  summons.clear();
+  if (BattlerLinks::ask(battler_links().is_online_battle, false)) restore_actor_data_after_online_battle();
+  remove_states_battle();
+  update_passive_skills_states();
+}
+
+void Game_Party::start_online_battle() {
+  online_saved_hp.clear();
+  online_saved_mp.clear();
+  for (Game_Battler* member : members()) {
+    online_saved_hp.push_back(member->hp);
+    online_saved_mp.push_back(member->mp);
+  }
+  for (Game_Battler* member : members()) member->remove_state(kOnlineRemovedState, 10, nullptr);
+  for (Game_Battler* member : members()) {
+    member->recover_all();
+    member->set_mp(0);
+  }
+}
+
+void Game_Party::restore_actor_data_after_online_battle() {
+  const std::vector<Game_Actor*> list = get_actor_members();
+  for (size_t i = 0; i < list.size() && i < online_saved_hp.size() && i < online_saved_mp.size(); ++i) {
+    list[i]->hp = online_saved_hp[i];
+    list[i]->mp = online_saved_mp[i];
+  }
+}

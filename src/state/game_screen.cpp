@@ -1,0 +1,195 @@
+#include "state/game_screen.h"
+
+#include "state/game_picture.h"
+#include "util/binary_extensions.h"
+#include "util/binary_reader.h"
+#include "util/binary_writer.h"
+
+namespace {
+
+// The game's 32-bit integer arithmetic wraps; these do it without undefined behaviour.
+int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
+int32_t Times(int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+
+// One frame of a value moving toward its target with `frames` left, in single precision.
+float StepFloat(float value, float target, int32_t frames) {
+  return (static_cast<float>(frames - 1) * value + target) / static_cast<float>(frames);
+}
+
+}  // namespace
+
+Game_Screen::Game_Screen() { clear(); }
+Game_Screen::~Game_Screen() = default;
+
+void Game_Screen::clear() {
+  tone = RPG::MyTone(0, 0, 0, 0);
+  flash_color = RPG::MyColor(0, 0, 0, 0);
+  pictures.clear();
+  for (int32_t number = 0; number < kPictureCount; ++number)
+    pictures.push_back(std::make_shared<Game_Picture>(number));
+  tone_target = RPG::MyTone(0, 0, 0, 0);
+  brightness = 255;
+  shake = 0;
+  weather_type = 0;
+  weather_max = 0;
+  weather_type_target = 0;
+  weather_max_target = 0;
+  weather_duration = 0;
+  fadeout_duration = 0;
+  fadein_duration = 0;
+  tone_duration = 0;
+  flash_duration = 0;
+  shake_power = 0;
+  shake_speed = 0;
+  shake_duration = 0;
+  shake_direction = 1;
+}
+
+void Game_Screen::start_tone_change(const RPG::MyTone& tone, int32_t duration) {
+  tone_target = tone;
+  tone_duration = duration;
+  if (duration == 0) this->tone = tone;
+}
+
+void Game_Screen::start_flash(const RPG::MyColor& color, int32_t duration) {
+  flash_color = color;
+  flash_duration = duration;
+}
+
+void Game_Screen::start_shake(int32_t power, int32_t speed, int32_t duration) {
+  shake_power = power < 0 ? Times(power, -1) : power;
+  shake_speed = speed;
+  shake_duration = duration;
+}
+
+void Game_Screen::weather(int32_t type, int32_t power, int32_t duration) {
+  weather_type_target = type;
+  if (type != 0) weather_type = type;
+  weather_max_target = type != 0 ? Wrap(static_cast<uint32_t>(power) + 1u) * 4.0 : 0.0;
+  weather_duration = duration;
+  if (duration == 0) weather_type = weather_type_target;
+  weather_max = weather_max_target;
+}
+
+void Game_Screen::update() {
+  update_fadeout();
+  update_fadein();
+  update_tone();
+  update_flash();
+  update_shake();
+  update_weather();
+  update_pictures();
+}
+
+void Game_Screen::update_fadeout() {
+  if (fadeout_duration < 1) return;
+  const int32_t d = fadeout_duration;
+  brightness = static_cast<uint8_t>(static_cast<double>(d - 1) * brightness / d);
+  fadeout_duration = d - 1;
+}
+
+void Game_Screen::update_fadein() {
+  if (fadein_duration < 1) return;
+  const int32_t d = fadein_duration;
+  brightness = static_cast<uint8_t>((static_cast<double>(d - 1) * brightness + 255) / d);
+  fadein_duration = d - 1;
+}
+
+void Game_Screen::update_tone() {
+  if (tone_duration < 1) return;
+  const int32_t d = tone_duration;
+  tone.red = StepFloat(tone.red, tone_target.red, d);
+  tone.green = StepFloat(tone.green, tone_target.green, d);
+  tone.blue = StepFloat(tone.blue, tone_target.blue, d);
+  tone.gray = StepFloat(tone.gray, tone_target.gray, d);
+  tone_duration = d - 1;
+}
+
+void Game_Screen::update_flash() {
+  if (flash_duration < 1) return;
+  const int32_t d = flash_duration;
+  flash_color.alpha = static_cast<float>(d - 1) * flash_color.alpha / static_cast<float>(d);
+  flash_duration = d - 1;
+}
+
+void Game_Screen::update_shake() {
+  if (shake_duration < 1 && shake == 0) return;
+  const double delta = Times(Times(shake_power, shake_speed), shake_direction) / 10.0;
+  // On its last frame the shake stops where it would cross zero.
+  if (shake_duration <= 1 && shake * (shake + delta) < 0)
+    shake = 0;
+  else
+    shake = static_cast<float>(shake + delta);
+  const int32_t limit = Times(2, shake_power);
+  if (shake > limit)
+    shake_direction = -1;
+  else if (shake < Times(-2, shake_power))
+    shake_direction = 1;
+  if (shake_duration > 0) --shake_duration;
+}
+
+void Game_Screen::update_weather() {
+  if (weather_duration < 1) return;
+  const int32_t d = weather_duration;
+  weather_max = (weather_max_target + weather_max * (d - 1)) / d;
+  weather_duration = d - 1;
+  if (weather_duration == 0) weather_type = weather_type_target;
+}
+
+void Game_Screen::update_pictures() {
+  for (const auto& picture : pictures) picture->update();
+}
+
+void Game_Screen::binary_write(Common::BinaryWriter& writer) const {
+  writer.WriteByte(brightness);
+  tone.binary_write(writer);
+  flash_color.binary_write(writer);
+  writer.WriteSingle(shake);
+  BinaryExtensions::binary_write(pictures, writer);
+  writer.WriteInt32(weather_type);
+  writer.WriteDouble(weather_max);
+  writer.WriteInt32(weather_type_target);
+  writer.WriteDouble(weather_max_target);
+  writer.WriteInt32(weather_duration);
+  writer.WriteInt32(fadeout_duration);
+  writer.WriteInt32(fadein_duration);
+  tone_target.binary_write(writer);
+  writer.WriteInt32(tone_duration);
+  writer.WriteInt32(flash_duration);
+  writer.WriteInt32(shake_power);
+  writer.WriteInt32(shake_speed);
+  writer.WriteInt32(shake_duration);
+  writer.WriteInt32(shake_direction);
+}
+
+void Game_Screen::binary_read(Common::BinaryReader& reader) {
+  clear();
+  brightness = reader.ReadByte();
+  tone.binary_read(reader);
+  flash_color.binary_read(reader);
+  shake = reader.ReadSingle();
+  pictures = BinaryExtensions::ReadRecordList<Game_Picture, std::shared_ptr<Game_Picture>>(reader);
+  if (pictures.size() > kPictureCount) pictures.erase(pictures.begin(), pictures.end() - kPictureCount);
+  for (size_t place = 0; place < pictures.size(); ++place)
+    if (!pictures[place]) pictures[place] = std::make_shared<Game_Picture>(static_cast<int32_t>(place));
+  while (pictures.size() < kPictureCount)
+    pictures.push_back(std::make_shared<Game_Picture>(static_cast<int32_t>(pictures.size())));
+  weather_type = reader.ReadInt32();
+  weather_max = reader.ReadDouble();
+  weather_type_target = reader.ReadInt32();
+  weather_max_target = reader.ReadDouble();
+  weather_duration = reader.ReadInt32();
+  fadeout_duration = reader.ReadInt32();
+  fadein_duration = reader.ReadInt32();
+  tone_target.binary_read(reader);
+  tone_duration = reader.ReadInt32();
+  flash_duration = reader.ReadInt32();
+  shake_power = reader.ReadInt32();
+  shake_speed = reader.ReadInt32();
+  shake_duration = reader.ReadInt32();
+  shake_direction = reader.ReadInt32();
+  // Clamped as the framework clamps: first to the top, then to the bottom.
+  const int32_t limit = Times(2, shake_power);
+  if (shake > limit) shake = static_cast<float>(limit);
+  if (shake < Times(-2, shake_power)) shake = static_cast<float>(Times(-2, shake_power));
+}

@@ -1,0 +1,17 @@
+#include "state/game_temp.h"
+
+#include "app/globals.h"
+#include "state/game_variables.h"
+
+void Game_Temp::set_in_battle(bool value) { in_battle_ = value; }
+
+void Game_Temp::initialize() {
+  next_scene_.clear();
+  reserved_common_event = 0;
+  set_in_battle(false);
+}
+
+int32_t Game_Temp::get_episode() {
+  const int32_t episode = Globals::game_variables->get_episode_number();
+  return episode > 0 ? episode : 1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The state of the running game that is never saved: the scene to change to next, the common
+// event to run next and whether a battle is running.
+#include <cstdint>
+#include <string>
+
+class Game_Temp {
+ public:
+  // The scene-change request that ends a battle and returns to the map.
+  static constexpr const char* kMapSceneRequest = "map";
+
+  // The next scene's request key; empty for none. The scene on top turns it into a scene change.
+  const std::string& get_next_scene() const { return next_scene_; }
+  void set_next_scene(std::string key) { next_scene_ = std::move(key); }
+
+  bool get_in_battle() const { return in_battle_; }
+  void set_in_battle(bool value);
+
+  // There is no multiplayer mode: always false, and setting it does nothing.
+  bool get_isMultiplayer() const { return false; }
+  void set_isMultiplayer(bool) {}
+
+  // Back to the state of a new object.
+  void initialize();
+
+  // Variable 10 of Globals::game_variables, or 1 when it is not stored or not positive.
+  static int32_t get_episode();
+
+  // The id of a common event to run next; 0 for none. The map's interpreter runs and clears it.
+  int32_t reserved_common_event = 0;
+
+ private:
+  std::string next_scene_;
+  bool in_battle_ = false;
+};

@@ -1,0 +1,189 @@
+#include "state/game_unit.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "battle/game_battle_action.h"
+#include "battle/game_battler.h"
+#include "state/battler_fractions.h"
+#include "util/ext_generic.h"
+#include "util/random.h"
+
+using BattlerFractions::Fraction;
+using BattlerFractions::Scaled;
+
+std::array<int32_t, 7> Game_Unit::base_resources_online = {0, 10, 10, 10, 10, 0, 0};
+
+Game_Unit::~Game_Unit() = default;
+
+void Game_Unit::set_base_resources_online_battle(const std::vector<std::string>& values) {
+  for (size_t i = 0; i < values.size() && i + 1 < base_resources_online.size(); ++i) {
+    int value = 0;
+    if (!Ext_Generic::TryParseInt(values[i], value)) value = 0;
+    base_resources_online[i + 1] = value;
+  }
+}
+
+std::vector<Game_Battler*> Game_Unit::members() const {
+  std::vector<Game_Battler*> list;
+  list.reserve(summons.size());
+  for (const auto& summon : summons) list.push_back(summon.get());
+  return list;
+}
+
+void Game_Unit::change_resource(int32_t index, int32_t amount, bool show) {
+  if (!show) return;
+  if (!resource_changes.empty() && resource_changes.back()[0] == index) {
+    resource_changes.back()[1] += amount;
+  } else {
+    resource_changes.push_back({index, amount});
+  }
+}
+
+Game_Battler* Game_Unit::smart_target(Game_Battler*) { return get_random_target(); }
+
+void Game_Unit::Update() {
+  for (const auto& summon : summons) summon->Update();
+}
+
+std::string Game_Unit::ToString() const {
+  std::string names;
+  for (Game_Battler* battler : members()) {
+    if (!names.empty()) names += ", ";
+    names += battler ? battler->get_name() : "-";
+  }
+  return "Unit side " + std::to_string(get_side()) + " resources " + std::to_string(resource_count(1)) + "/" +
+         std::to_string(resource_count(2)) + "/" + std::to_string(resource_count(3)) + "/" +
+         std::to_string(resource_count(4)) + " gold " + std::to_string(resource_count(6)) + " members [" + names + "]";
+}
+
+void Game_Unit::set_opponent(Game_Unit* unit) {
+  opponent = unit;
+  for (Game_Battler* battler : members()) battler->setup_opponentDependantData();
+}
+
+void Game_Unit::kill() {
+  for (Game_Battler* battler : members()) battler->set_hp(0);
+}
+
+std::vector<Game_Battler*> Game_Unit::get_existing_members() const {
+  std::vector<Game_Battler*> list;
+  for (Game_Battler* battler : members()) {
+    if (battler && battler->get_exist()) list.push_back(battler);
+  }
+  return list;
+}
+
+std::vector<Game_Battler*> Game_Unit::get_dead_members() const {
+  std::vector<Game_Battler*> list;
+  for (Game_Battler* battler : members()) {
+    if (battler && battler->get_dead() && !is_summon(battler)) list.push_back(battler);
+  }
+  return list;
+}
+
+void Game_Unit::clear_actions() {
+  for (Game_Battler* battler : members()) {
+    if (battler->action) {
+      battler->action->clear();
+    } else {
+      battler->action = std::make_unique<Game_BattleAction>(battler);
+    }
+  }
+}
+
+Game_Battler* Game_Unit::get_random_target() const {
+  std::vector<Game_Battler*> weighted;
+  for (Game_Battler* battler : get_existing_members()) {
+    for (int32_t k = 0; k < battler->get_odds(); ++k) weighted.push_back(battler);
+  }
+  if (weighted.empty()) return nullptr;
+  return weighted[static_cast<size_t>(Globals::random->Next(static_cast<int32_t>(weighted.size())))];
+}
+
+Game_Battler* Game_Unit::get_random_dead_target() const {
+  const std::vector<Game_Battler*> dead = get_dead_members();
+  if (dead.empty()) return nullptr;
+  return dead[static_cast<size_t>(Globals::random->Next(static_cast<int32_t>(dead.size())))];
+}
+
+Game_Battler* Game_Unit::member_at(int32_t index) const {
+  const std::vector<Game_Battler*> list = members();
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) throw std::out_of_range("unit member index");
+  return list[static_cast<size_t>(index)];
+}
+
+Game_Battler* Game_Unit::smooth_target(int32_t index) const {
+  Game_Battler* battler = member_at(index);
+  if (battler && battler->get_exist()) return battler;
+  const std::vector<Game_Battler*> existing = get_existing_members();
+  if (existing.empty()) throw std::out_of_range("unit has no existing member");
+  return existing.front();
+}
+
+Game_Battler* Game_Unit::smooth_dead_target(int32_t index) const {
+  Game_Battler* battler = member_at(index);
+  if (battler && battler->get_dead()) return battler;
+  const std::vector<Game_Battler*> dead = get_dead_members();
+  return dead.empty() ? nullptr : dead.front();
+}
+
+int32_t Game_Unit::get_average_agi() const {
+  int64_t sum = 0;
+  int32_t count = 0;
+  for (Game_Battler* battler : members()) {
+    sum += battler->get_agi();
+    ++count;
+  }
+  const int64_t average = count > 0 ? sum / count : 0;
+  return average == 0 ? 1 : static_cast<int32_t>(average);
+}
+
+void Game_Unit::remove_states_battle() {
+  for (Game_Battler* battler : members()) battler->remove_states_battle();
+}
+
+void Game_Unit::update_passive_skills_states() {
+  const std::vector<Game_Battler*> list = members();
+  std::vector<float> hp_fraction, mp_fraction;
+  for (Game_Battler* battler : list) {
+    hp_fraction.push_back(Fraction(battler->hp, battler->maxhp_plus + battler->get_base_maxhp()));
+    mp_fraction.push_back(Fraction(battler->mp, battler->maxmp_plus + battler->get_base_maxmp()));
+  }
+  for (Game_Battler* battler : list) battler->remove_Skill_Passive_Effects();
+  for (Game_Battler* battler : list) battler->add_Skill_Passive_Effects();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Game_Battler& battler = *list[i];
+    battler.cached_maxhp = battler.maxhp_plus + battler.get_base_maxhp();
+    battler.cached_maxmp = battler.maxmp_plus + battler.get_base_maxmp();
+    battler.hp = hp_fraction[i] == 0.0f ? 0 : std::max(1, Scaled(hp_fraction[i], battler.cached_maxhp));
+    battler.mp = Scaled(mp_fraction[i], battler.cached_maxmp);
+  }
+}
+
+void Game_Unit::add_summon(std::shared_ptr<Game_Battler> summon) {
+  summon->set_index(static_cast<int32_t>(members().size()));
+  summons.push_back(std::move(summon));
+  update_passive_skills_states();
+}
+
+void Game_Unit::remove_summon(const Game_Battler* summon) {
+  std::erase_if(summons, [summon](const auto& s) { return s.get() == summon; });
+  update_passive_skills_states();
+}
+
+bool Game_Unit::is_summon(const Game_Battler* battler) const {
+  return std::any_of(summons.begin(), summons.end(), [battler](const auto& s) { return s.get() == battler; });
+}
+
+float Game_Unit::get_avg_level() const {
+  float sum = 0.0f;
+  int32_t count = 0;
+  for (Game_Battler* battler : members()) {
+    if (is_summon(battler)) continue;
+    sum += static_cast<float>(battler->get_level());
+    ++count;
+  }
+  return sum / static_cast<float>(count < 2 ? 1 : count);
+}

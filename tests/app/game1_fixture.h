@@ -1,0 +1,41 @@
+#pragma once
+// Boots the game object in-process, headless, on the sample game, with its storages in a
+// temporary folder, as the device model of the given hardware identifier.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game1.h"
+#include "data/file_tools.h"
+#include "data/preferences.h"
+#include "data/shut_down_detect.h"
+#include "harness/headless.h"
+#include "platform/content_manager.h"
+#include "platform/device_info.h"
+#include "platform/folders.h"
+
+class Game1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetFoldersRoot(dir.path());
+    platform::TitleContainer::SetRoot(harness::ContentRoot());
+  }
+  void TearDown() override {
+    runner.reset();
+    platform::DeviceInfo::Reset();
+    RPG::FileTools::Reset();
+    RPG::ShutDownDetect::Reset();
+    RPG::Preferences::Reset();
+    platform::SetFoldersRoot("");
+  }
+
+  Game1& Boot(const std::string& device, int width = 1088, int height = 832) {
+    platform::DeviceInfo::SetHardwareIdentifier(device);
+    runner = std::make_unique<harness::GameRunner>(std::make_unique<Game1>(harness::HeadlessOptions(width, height)));
+    return static_cast<Game1&>(runner->game());
+  }
+
+  harness::TempDir dir;
+  std::unique_ptr<harness::GameRunner> runner;
+};

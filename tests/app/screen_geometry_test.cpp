@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/globals.h"
+#include "data/preferences.h"
+#include "platform/graphics_fixture.h"
+#include "platform/texture.h"
+
+using platform::Matrix;
+using platform::Rectangle;
+using platform::Vector2;
+
+namespace {
+
+class ScreenGeometryTest : public GraphicsTest {
+ protected:
+  void SetUp() override { Layout(64, 64); }
+  void TearDown() override {
+    Globals::Reset();
+    device().ResizeBackBuffer(64, 64);
+  }
+
+  // The virtual screen laid out afresh for a back buffer of that size.
+  static void Layout(int width, int height) {
+    Globals::Reset();
+    Globals::graphics_device = &device();
+    device().ResizeBackBuffer(width, height);
+    Globals::Initialize(false);
+  }
+};
+
+struct Expected {
+  int back_width, back_height;
+  int columns, rows;
+  float scale;
+  Rectangle present;
+  std::vector<Rectangle> bars;
+};
+
+const Expected kCases[] = {
+    {1136, 640, 23, 13, 1.5385f, {2, 0, 1132, 640}, {{0, 0, 2, 640}, {1134, 0, 2, 640}}},
+    {1024, 768, 17, 13, 1.8462f, {10, 0, 1004, 768}, {{0, 0, 10, 768}, {1014, 0, 10, 768}}},
+    {960, 640, 19, 13, 1.5385f, {12, 0, 935, 640}, {{0, 0, 12, 640}, {948, 0, 12, 640}}},
+    {480, 320, 19, 13, 0.7692f, {6, 0, 467, 320}, {{0, 0, 6, 320}, {474, 0, 6, 320}}},
+    {1088, 832, 17, 13, 2.0f, {0, 0, 1088, 832}, {}},
+    {2000, 400, 25, 13, 0.9615f, {615, 0, 769, 400}, {{0, 0, 615, 400}, {1385, 0, 615, 400}}},
+    {600, 1000, 17, 13, 1.1029f, {0, 271, 600, 458}, {{0, 0, 600, 271}, {0, 729, 600, 271}}},
+};
+
+TEST_F(ScreenGeometryTest, BackBufferSizesGiveTheirTilesScaleAndBars) {
+  for (const Expected& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.back_width << " x " << c.back_height);
+    Layout(c.back_width, c.back_height);
+    EXPECT_EQ(Globals::screen_width, c.columns * 32);
+    EXPECT_EQ(Globals::screen_height, c.rows * 32);
+    EXPECT_EQ(Globals::screen_size, platform::Point(c.columns * 32, c.rows * 32));
+    EXPECT_NEAR(Globals::present_matrix.M[0], c.scale, 0.0001f);
+    EXPECT_EQ(Globals::present_rect, c.present);
+    EXPECT_EQ(Globals::letterbox, c.bars);
+    ASSERT_TRUE(Globals::render_target);
+    EXPECT_EQ(Globals::render_target->Width(), Globals::screen_width);
+    EXPECT_EQ(Globals::render_target->Height(), Globals::screen_height);
+    EXPECT_TRUE(Globals::initialized);
+  }
+}
+
+TEST_F(ScreenGeometryTest, TouchesMapIntoTheMenuAreaOnEveryScreen) {
+  for (const Expected& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.back_width << " x " << c.back_height);
+    Layout(c.back_width, c.back_height);
+    // The menu area's corners on the back buffer come back as (0, 0) and (544, 416).
+    const float s = Globals::present_matrix.M[0];
+    const Vector2 corner(float(c.present.X) + float((Globals::screen_width - 544) / 2) * s,
+                         float(c.present.Y) + float((Globals::screen_height - 416) / 2) * s);
+    const Vector2 top_left = platform::Transform(corner, Globals::input_matrix);
+    const Vector2 bottom_right = platform::Transform(corner + Vector2(544 * s, 416 * s), Globals::input_matrix);
+    EXPECT_NEAR(top_left.X, 0, 0.01f);
+    EXPECT_NEAR(top_left.Y, 0, 0.01f);
+    EXPECT_NEAR(bottom_right.X, 544, 0.05f);
+    EXPECT_NEAR(bottom_right.Y, 416, 0.05f);
+  }
+}
+
+TEST_F(ScreenGeometryTest, ContextsCentreTheMenuAreaAndTheMapView) {
+  Layout(1136, 640);
+  EXPECT_EQ(Globals::context0_matrix, Matrix::CreateTranslation(96, 0, 0));
+  // Before any map the map view is the screen, cut to the back buffer.
+  EXPECT_EQ(Globals::context1_matrix, Matrix::Identity());
+  EXPECT_EQ(Globals::context_matrix(static_cast<DrawContext>(5)), Matrix::Identity());
+  EXPECT_EQ(Globals::context_matrix(DrawContext::Screen), Matrix::Identity());
+}
+
+TEST_F(ScreenGeometryTest, DrawingStraightToTheBackBufferFoldsTheScaleIntoTheContexts) {
+  Globals::Reset();
+  Globals::graphics_device = &device();
+  Globals::render_to_target = false;
+  device().ResizeBackBuffer(1136, 640);
+  Globals::Initialize(false);
+  EXPECT_FALSE(Globals::render_target);
+  EXPECT_EQ(Globals::context0_matrix, Globals::menu_matrix * Globals::present_matrix);
+  EXPECT_EQ(Globals::context1_matrix, Globals::map_matrix * Globals::present_matrix);
+}
+
+TEST_F(ScreenGeometryTest, OverscanShrinksTheSafeArea) {
+  Globals::Reset();
+  Globals::graphics_device = &device();
+  Globals::overscan = true;
+  RPG::Preferences::set_overscanSizePercent(5);
+  device().ResizeBackBuffer(1000, 800);
+  Globals::Initialize(false);
+  RPG::Preferences::Reset();
+  EXPECT_EQ(Globals::safe_area, Rectangle(50, 40, 900, 720));
+  // The tiles are chosen for the safe area's share of the back buffer.
+  EXPECT_EQ(Globals::screen_width, 17 * 32);
+}
+
+TEST_F(ScreenGeometryTest, RebuildReplacesTheRenderTargetForANewSize) {
+  Layout(1088, 832);
+  const auto old_target = Globals::render_target;
+  device().ResizeBackBuffer(1136, 640);
+  Globals::Initialize(true);
+  EXPECT_TRUE(old_target->IsDisposed());
+  EXPECT_EQ(Globals::render_target->Width(), 736);
+}
+
+TEST_F(ScreenGeometryTest, FillTexturesAreWhiteAndARampOfEighths) {
+  ASSERT_TRUE(Globals::fill_textures_ready);
+  EXPECT_EQ(Pixel(*Globals::white_texture, 0, 0), platform::Color::White());
+  EXPECT_EQ(Globals::gradient_texture->Width(), 8);
+  EXPECT_EQ(Pixel(*Globals::gradient_texture, 0, 0), platform::Color(0, 0, 0, 0));
+  EXPECT_EQ(Pixel(*Globals::gradient_texture, 4, 0), platform::Color(128, 128, 128, 128));
+}
+
+}  // namespace

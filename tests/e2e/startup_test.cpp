@@ -1,0 +1,208 @@
+// The start-up in the running game: the intro, the hand-over of the pre-loading scene, the
+// database loaded on its worker thread, and the language choice of a first start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../app/game1_fixture.h"
+#include "app/globals.h"
+#include "app/scene_language.h"
+#include "app/scene_loading.h"
+#include "app/scene_pre_loading.h"
+#include "app/window_language.h"
+#include "data/account_preferences.h"
+#include "data/actor.h"
+#include "data/area.h"
+#include "data/enemy.h"
+#include "data/preferences.h"
+#include "map/game_map.h"
+#include "state/game_party.h"
+#include "state/game_temp.h"
+#include "ui/scene_base.h"
+#include "util/local_dictionary.h"
+
+namespace {
+
+class Startup : public Game1Test {
+ protected:
+  void TearDown() override {
+    Scene_Pre_Loading::make_content_download_scene = nullptr;
+    Game1Test::TearDown();
+  }
+
+  // The kinds of scene on the stack, bottom first.
+  static std::vector<std::string> Stack() {
+    std::vector<std::string> kinds;
+    for (const auto& scene : Globals::scene_stack) {
+      if (dynamic_cast<Scene_Language*>(scene.get()))
+        kinds.push_back("language");
+      else if (dynamic_cast<Scene_Loading*>(scene.get()))
+        kinds.push_back("loading");
+      else if (dynamic_cast<Scene_Pre_Loading*>(scene.get()))
+        kinds.push_back("pre-loading");
+      else
+        kinds.push_back("download");
+    }
+    return kinds;
+  }
+
+  // Steps until the pre-loading scene has gone; returns the steps taken.
+  int StepPastPreLoading() {
+    int steps = 0;
+    do {
+      runner->Step();
+      ++steps;
+    } while (steps < 600 && (Globals::scene_stack.empty() || Stack().front() == "pre-loading"));
+    return steps;
+  }
+
+  void StepUntilLoaded() {
+    for (int i = 0; i < 1200 && !Scene_Loading::database_ready; ++i) runner->Step();
+    ASSERT_TRUE(Scene_Loading::database_ready);
+  }
+
+  // The scene sees the input of the step before: hold the key for two steps and let one pass.
+  void KeyPress(platform::Keys key) {
+    runner->Key(key, true);
+    runner->Step(2);
+    runner->Key(key, false);
+    runner->Step(2);
+  }
+
+  // The back-buffer centre of a flag: the menu area is scaled two times in the 1088 x 832 window.
+  static platform::Point FlagCentre(int32_t i) {
+    auto* scene = dynamic_cast<Scene_Language*>(Globals::get_scene());
+    const platform::Rectangle r = scene->get_language_window()->screen_rect(i);
+    return {(r.X + r.Width / 2) * 2, (r.Y + r.Height / 2) * 2};
+  }
+
+  static int32_t StoredLanguage() {
+    RPG::Preferences::Load();
+    return RPG::Preferences::get_instance()->language;
+  }
+};
+
+TEST_F(Startup, AFirstStartEndsPreLoadingWithLanguageDownloadAndLoadingInOneStep) {
+  std::vector<std::string> started;
+  Scene_Pre_Loading::make_content_download_scene = [&started] {
+    struct Download : Scene_Base {
+      std::vector<std::string>* log;
+      void start() override { log->push_back("download start"); }
+      int32_t get_screen_type() override { return 1; }
+      int32_t get_scene_type() override { return 3; }
+    };
+    auto scene = std::make_unique<Download>();
+    scene->log = &started;
+    return scene;
+  };
+  Boot("Desktop");
+  const int steps = StepPastPreLoading();
+  // Not before the intro's first phase is over (19 + 61 steps).
+  EXPECT_GT(steps, 80);
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"loading", "download", "language"}));
+  EXPECT_EQ(started, std::vector<std::string>{"download start"});
+}
+
+TEST_F(Startup, WithAStoredLanguageTheDownloadSceneIsStartedTwiceAndNoLanguageSceneComes) {
+  int starts = 0;
+  Scene_Pre_Loading::make_content_download_scene = [&starts] {
+    struct Download : Scene_Base {
+      int* count;
+      void start() override { ++*count; }
+      int32_t get_screen_type() override { return 1; }
+      int32_t get_scene_type() override { return 3; }
+    };
+    auto scene = std::make_unique<Download>();
+    scene->count = &starts;
+    return scene;
+  };
+  Boot("Desktop");
+  RPG::Preferences::get_instance()->language = 2;
+  StepPastPreLoading();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"loading", "download"}));
+  EXPECT_EQ(starts, 2);
+}
+
+TEST_F(Startup, TheDatabaseLoadsOnItsWorkerAndTheGameObjectsFollow) {
+  Boot("Desktop");
+  RPG::Preferences::get_instance()->language = 1;
+  StepPastPreLoading();
+  ASSERT_EQ(Stack(), std::vector<std::string>{"loading"});
+  StepUntilLoaded();
+  runner->Step();
+  using namespace Globals;
+  for (size_t size : {data_actors.size(), data_armors.size(), data_classes.size(), data_enemies.size(),
+                      data_items.size(), data_skills.size(), data_perks.size(), data_particles.size(),
+                      data_particle_generators.size(), data_weapons.size(), data_troops.size(),
+                      data_animations.size(), data_common_events.size(), data_areas.size(), data_states.size(),
+                      data_secrets.size(), data_mapinfos.size()})
+    EXPECT_GT(size, 0u);
+  ASSERT_TRUE(data_system);
+  ASSERT_TRUE(encounter_map);
+  EXPECT_FALSE(item_names.empty());
+  EXPECT_FALSE(help_titles.empty());
+  EXPECT_EQ(help_titles.size(), help_pages.size());
+  EXPECT_FALSE(battle_graphics.empty());
+  ASSERT_TRUE(quest_dictionary);
+  EXPECT_GT(main_quest_count, 0);
+  EXPECT_LT(main_quest_count, int32_t(quest_dictionary->size()));
+  // Areas in id order, each with the number at the start of its name.
+  int32_t last = -1;
+  for (const auto& area : data_areas) {
+    if (!area) continue;
+    EXPECT_GT(area->id, last);
+    last = area->id;
+    EXPECT_EQ(std::to_string(area->group), area->name.substr(0, area->name.find('_')));
+  }
+  // Every tag once, in order of first appearance.
+  std::vector<std::string> tags;
+  for (const auto& enemy : data_enemies)
+    if (enemy)
+      for (const std::string& tag : enemy->tags)
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  EXPECT_EQ(enemy_tags, tags);
+  // Without the save code a load request starts on fresh game objects.
+  EXPECT_TRUE(game_party);
+  EXPECT_TRUE(game_map);
+  EXPECT_EQ(game_temp->get_next_scene(), "");
+  runner->SaveFrame(std::string(RPG_BINARY_DIR) + "/startup-loaded.png");
+}
+
+TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
+  Boot("Desktop");
+  StepPastPreLoading();
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  auto* scene = dynamic_cast<Scene_Language*>(Globals::get_scene());
+  EXPECT_EQ(scene->get_language_window()->get_index(), 0);
+  EXPECT_EQ(scene->get_language_window()->home_rect, platform::Rectangle(116, 144, 312, 128));
+  // The back command does nothing at the first start.
+  KeyPress(platform::Keys::Escape);
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  KeyPress(platform::Keys::D);
+  KeyPress(platform::Keys::Enter);
+  EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
+  EXPECT_EQ(StoredLanguage(), 2);
+}
+
+TEST_F(Startup, ATapOnAnotherFlagSelectsItAndASecondTapThereStoresIt) {
+  Boot("Desktop");
+  StepPastPreLoading();
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  const platform::Point third = FlagCentre(2);
+  // Down, held (moved), up: the third flag is selected, not chosen.
+  runner->Press(third.X, third.Y);
+  runner->Step(3);
+  runner->Release(third.X, third.Y);
+  runner->Step(2);
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  auto* scene = dynamic_cast<Scene_Language*>(Globals::get_scene());
+  EXPECT_EQ(scene->get_language_window()->get_index(), 2);
+  runner->Tap(third.X, third.Y);
+  runner->Step();
+  EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
+  EXPECT_EQ(StoredLanguage(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Classes: set-up, class levels opening and closing slots and learning and forgetting skills,
+// skill slots, equipment, and the record in its current and older layouts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../data/record_bytes.h"
+#include "data/equip.h"
+#include "state/game_class.h"
+#include "state/game_variables.h"
+#include "world_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Type = Game_Class_Slot::Type;
+
+std::vector<bool> Open(const Game_Class& c) {
+  std::vector<bool> open;
+  for (const Game_Class_Slot* slot : c.get_all_slots()) open.push_back(slot->is_open);
+  return open;
+}
+
+class ClassTest : public WorldFixture {};
+
+TEST_F(ClassTest, NewClassOpensFirstSlotsAndFillsThem) {
+  Game_Class plain(1);
+  EXPECT_EQ(plain.level, 1);
+  EXPECT_EQ(plain.exp, 0);
+  EXPECT_EQ(Open(plain), (std::vector<bool>{true, false, false, false, false, false, false, false, true, false, false, false}));
+  EXPECT_EQ(plain.get__skills(), (std::vector<int32_t>{kActive1}));
+  ASSERT_EQ(plain.auto_actions.size(), 1u);
+  EXPECT_EQ(plain.auto_actions[0].target_condition, 11);
+
+  Game_Class::item_skill_inventory = [] { return std::vector<int32_t>{kItemA}; };
+  Game_Class with_items(2);
+  EXPECT_EQ(with_items.get__skills(), (std::vector<int32_t>{kActive1, kItemA}));
+  EXPECT_EQ(with_items.get_power_slots_total_items(), 1);
+  EXPECT_EQ(with_items.get_power_slots_used_items(), 1);
+}
+
+TEST_F(ClassTest, RisingLevelsOpenSlotsAndLearnSkills) {
+  Game_Class c(1);
+  EXPECT_TRUE(c.change_cExp(125, false));
+  EXPECT_EQ(c.level, 2);
+  EXPECT_TRUE(c.active_slots[1].is_open);
+  EXPECT_EQ(c.learned_skills, (std::vector<int32_t>{kActive1, kActive2}));
+  EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1, kActive2}));
+  EXPECT_FALSE(c.change_cExp(130, false));
+
+  EXPECT_TRUE(c.change_cLevel(5, false));
+  EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1, kActive2, kActive5, kPassive3}));
+  EXPECT_EQ(c.get_power_slots_total_active(), 3);
+  EXPECT_EQ(c.get_power_slots_total_passive(), 1);
+}
+
+TEST_F(ClassTest, FallingLevelsForgetSkillsAndCloseSlots) {
+  Game_Class c(1);
+  c.change_cLevel(5, false);
+  RPG::Enemy_Action rule;
+  rule.kind = 1;
+  rule.skill_id = kActive5;
+  c.auto_actions.push_back(rule);
+  EXPECT_FALSE(c.change_cExp(0, false));
+  EXPECT_EQ(c.level, 1);
+  EXPECT_EQ(c.learned_skills, (std::vector<int32_t>{kActive1}));
+  EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1}));
+  EXPECT_EQ(c.auto_actions.size(), 1u);
+  EXPECT_EQ(c.get_power_slots_total_active(), 1);
+  EXPECT_EQ(c.get_power_slots_total_passive(), 0);
+}
+
+TEST_F(ClassTest, LevelsClampToTheTable) {
+  Game_Class c(1);
+  c.change_cLevel(25, false);
+  EXPECT_EQ(c.level, 20);
+  EXPECT_EQ(c.exp, 23750);
+  c.change_cExp(1000000, false);
+  EXPECT_EQ(c.exp, 23750);
+  c.change_cLevel(0, false);
+  EXPECT_EQ(c.level, 1);
+  EXPECT_EQ(c.exp_list[2], 125);
+  EXPECT_EQ(c.exp_list[4], 750);
+}
+
+TEST_F(ClassTest, ResetToMaxLevelAndLoadingAgreeOnTheMaximum) {
+  Game_Class tenth(10);
+  tenth.reset_to_max_level();
+  EXPECT_EQ(tenth.level, Game_Classes::max_level_of(10));
+  EXPECT_EQ(tenth.level, 10);
+
+  Game_Class high(10);
+  high.change_cLevel(15, false);
+  Game_Class loaded = record_bytes::Read<Game_Class>(record_bytes::Bytes(high));
+  EXPECT_EQ(loaded.level, 10);
+}
+
+TEST_F(ClassTest, ASkillSitsInOneSlotOnly) {
+  Game_Class c(1);
+  c.change_cLevel(2, false);
+  c.equip_skill(kActive1, 1, Type::Active);
+  EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1, kActive2}));
+  c.active_slots[1].skill_id = -1;
+  c.equip_skill(kActive5, 3, Type::Active);
+  EXPECT_EQ(c.active_slots[3].skill_id, kActive5);
+  EXPECT_THROW(c.equip_skill(kItemB, 4, Type::Item), std::out_of_range);
+}
+
+TEST_F(ClassTest, EquipmentListsBonusesAndDiscards) {
+  Game_Class c(1);
+  c.weapon_id = 2;
+  c.armor1_id = 1;
+  c.armor3_id = 2;
+  const auto equips = c.get_equips();
+  ASSERT_EQ(equips.size(), 4u);
+  EXPECT_EQ(equips[0], Globals::data_weapons[1].get());
+  EXPECT_EQ(equips[1], nullptr);
+  EXPECT_EQ(equips[2], Globals::data_armors[1].get());
+  EXPECT_EQ(c.param_change_equip(Game_Battler::kMig), 8);
+  EXPECT_EQ(c.param_change_equip(Game_Battler::kHea), 30);
+  EXPECT_EQ(c.param_change_equip(Game_Battler::kAgi), 0);
+  c.discard_equip(*Globals::data_armors[1]);
+  c.discard_equip(*Globals::data_weapons[0]);
+  EXPECT_EQ(c.armor3_id, 0);
+  EXPECT_EQ(c.weapon_id, 2);
+  EXPECT_EQ(c.param_change_equip(Game_Battler::kHea), 10);
+}
+
+TEST_F(ClassTest, RecordRoundTripsWithAndWithoutFractions) {
+  for (int32_t version : {2190, 2191}) {
+    SCOPED_TRACE(version);
+    variables().set_Item(18, version);
+    Game_Class c(3);
+    c.change_cLevel(9, false);
+    c.weapon_id = 1;
+    c.hp_ratio = 0.25f;
+    const Bytes bytes = record_bytes::Bytes(c);
+    const Game_Class copy = record_bytes::Read<Game_Class>(bytes);
+    EXPECT_EQ(record_bytes::Bytes(copy), bytes);
+    EXPECT_EQ(copy.hp_ratio, version >= 2191 ? 0.25f : 1.0f);
+    EXPECT_EQ(copy.get__skills(), c.get__skills());
+  }
+}
+
+TEST_F(ClassTest, OlderRecordWithoutSlotsGetsTheDefaultSlots) {
+  for (int32_t words : {0, 2}) {
+    SCOPED_TRACE(words);
+    record_bytes::Fields fields;
+    fields.Int32s({4, 1, 0, 0, 0, 0, 2, 125, words});
+    for (int32_t i = 0; i < words; ++i) fields.Int32s({77});
+    fields.Int32s({2, kActive1, kActive2});
+    const Game_Class c = record_bytes::Read<Game_Class>(fields.bytes());
+    EXPECT_EQ(c.class_id, 4);
+    EXPECT_EQ(c.costume_id, 4);
+    EXPECT_EQ(c.level, 2);
+    EXPECT_EQ(Open(c), (std::vector<bool>{true, true, false, false, false, false, false, false, true, false, false, false}));
+    EXPECT_EQ(c.learned_skills, (std::vector<int32_t>{kActive1, kActive2}));
+    EXPECT_EQ(c.hp_ratio, 1.0f);
+    EXPECT_EQ(c.auto_actions.size(), 1u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Gauges drawn into a window of the running game: the bar, its background and the pending-change
+// overlay, probed at their ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../app/game1_fixture.h"
+#include "app/globals.h"
+#include "ui/actor_drawing.h"
+#include "ui/scene_base.h"
+#include "ui/window_base.h"
+
+using platform::Color;
+using platform::Rectangle;
+
+namespace {
+
+constexpr int32_t kX = 20, kY = 20, kWidth = 100;
+
+// HP 50 of 100 with a pending loss of 20; a generic gauge half full from the right.
+class GaugeWindow : public Window_Base {
+ public:
+  using Window_Base::Window_Base;
+  void Draw() override {
+    Window_Base::Draw();
+    ActorDrawing::draw_hp_gauge(*this, {50, 50, 100, -20, false}, kX, kY, kWidth);
+    ActorDrawing::draw_generic_gauge(*this, kX, kY + 40, kWidth, 10, 5, 2, 14, true);
+  }
+};
+
+class GaugeScene : public Scene_Base {
+ public:
+  GaugeScene() {
+    window = std::make_unique<GaugeWindow>(Rectangle(100, 100, 200, 120));
+    start();
+  }
+  void Update() override {
+    Scene_Base::Update();
+    window->Update();
+  }
+  int32_t get_screen_type() override { return 1; }
+  int32_t get_scene_type() override { return 3; }
+  std::unique_ptr<GaugeWindow> window;
+};
+
+bool Close(Color a, Color b, int tolerance = 40) {
+  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance && std::abs(a.B - b.B) <= tolerance;
+}
+
+}  // namespace
+
+class GaugeScreenTest : public Game1Test {
+ protected:
+  void TearDown() override {
+    Game1Test::TearDown();
+    Window::Reset();
+    Window_Base::Reset();
+  }
+};
+
+TEST_F(GaugeScreenTest, GaugesShowTheirFillBackgroundAndChange) {
+  Boot("Desktop");
+  ASSERT_TRUE(runner->Step());
+  Globals::scene_stack_push(std::make_unique<GaugeScene>());
+  const auto* scene = static_cast<GaugeScene*>(Globals::get_scene());
+  ASSERT_TRUE(runner->Step(20));
+  // The virtual-screen pixel, read from the frame drawn at twice its size.
+  const auto Virtual = [&](int x, int y) { return runner->PixelAt(2 * x + 1, 2 * y + 1); };
+  const Rectangle hp = ActorDrawing::gauge_rect(*scene->window, kX, kY, kWidth);
+  const int32_t mid = hp.Y + 3;
+  runner->SaveFrame(::testing::TempDir() + "/gauges.png");
+  // Start of the bar, the loss overlay ending at the fill's end (50), and the empty strip after it.
+  EXPECT_TRUE(Close(Virtual(hp.X + 2, mid), Window_Base::hp_gauge_color1(), 80));
+  EXPECT_TRUE(Close(Virtual(hp.X + 45, mid), Color(255, 0, 0, 255)));
+  EXPECT_TRUE(Close(Virtual(hp.X + 70, mid), Window_Base::gauge_back_color()));
+  EXPECT_TRUE(Close(Virtual(hp.X + kWidth - 1, mid), Window_Base::gauge_back_color()));
+  // From the right: empty on the left, filled at the right end.
+  const Rectangle generic = ActorDrawing::gauge_rect(*scene->window, kX, kY + 40, kWidth);
+  EXPECT_TRUE(Close(Virtual(generic.X + 2, generic.Y + 3), Window_Base::gauge_back_color()));
+  EXPECT_FALSE(Close(Virtual(generic.X + kWidth - 3, generic.Y + 3), Window_Base::gauge_back_color(), 10));
+}

@@ -1,0 +1,116 @@
+#include "samplegame/sample_dictionaries.h"
+
+#include "app/paths.h"
+#include "app/vocab.h"
+#include "samplegame/sample_database.h"
+#include "samplegame/sample_game_constants.h"
+#include "util/local_dictionary.h"
+
+namespace samplegame {
+
+namespace {
+
+// Item, weapon, armour and skill names with their descriptions, keyed by kind and id.
+const std::vector<LocalizedRow> kItemRows = {
+    {"item_1", {"Gold Leaf"}, {"Foglia d'oro"}, {"Hoja de oro"}},
+    {"item_2", {"Iron Ore"}, {"Ferro grezzo"}, {"Mena de hierro"}},
+    {"item_3", {"Herb"}, {"Erba"}, {"Hierba"}},
+    {"item_4", {"Crystal"}, {"Cristallo"}, {"Cristal"}},
+    {"item_5", {"Feather"}, {"Piuma"}, {"Pluma"}},
+    {"item_6", {"Ember"}, {"Brace"}, {"Brasa"}},
+    {"item_7", {"Potion", "Restores 50 HP."}, {"Pozione", "Ripristina 50 PV."}, {"Poción", "Restaura 50 PV."}},
+    {"item_8", {"Mine Key", "Opens the old mine."}, {"Chiave della miniera", "Apre la vecchia miniera."},
+     {"Llave de la mina", "Abre la vieja mina."}},
+    {"item_9", {"Scroll of Flames Everlasting", "Casts Fire on every enemy."},
+     {"Pergamena delle fiamme eterne", "Lancia Fuoco su ogni nemico."},
+     {"Pergamino de llamas eternas", "Lanza Fuego a cada enemigo."}},
+    {"weapon_1", {"Bronze Sword"}, {"Spada di bronzo"}, {"Espada de bronce"}},
+    {"weapon_2", {"Oak Staff"}, {"Bastone di quercia"}, {"Bastón de roble"}},
+    {"armor_1", {"Leather Vest"}, {"Gilet di cuoio"}, {"Chaleco de cuero"}},
+    {"armor_2", {"Cloth Cap"}, {"Berretto di stoffa"}, {"Gorro de tela"}},
+    {"skill_1", {"Fire", "Burns one enemy."}, {"Fuoco", "Brucia un nemico."}, {"Fuego", "Quema a un enemigo."}},
+    {"skill_2", {"Heal", "Restores HP of one ally."}, {"Cura", "Ripristina i PV di un alleato."},
+     {"Curar", "Restaura los PV de un aliado."}},
+    {"skill_3", {"Counter", "Strikes back when targeted."}, {"Contrattacco", "Colpisce chi lo attacca."},
+     {"Contraataque", "Devuelve el golpe al ser atacado."}},
+    {"state_2", {"Poison"}, {"Veleno"}, {"Veneno"}},
+    {"state_3", {"Sleep"}, {"Sonno"}, {"Sueño"}},
+    {"enemy_1", {"Green Slime"}, {"Melma verde"}, {"Limo verde"}},
+    {"enemy_2", {"Cave Bat"}, {"Pipistrello"}, {"Murciélago"}},
+    {"enemy_3", {"Bandit Chief"}, {"Capo dei banditi"}, {"Jefe bandido"}},
+};
+
+// Message texts of the map events, by message key.
+const std::vector<LocalizedRow> kDataRows = {
+    {"elder_greeting", {"Welcome to Brookvale, travellers."}, {"Benvenuti a Brookvale, viaggiatori."},
+     {"Bienvenidos a Brookvale, viajeros."}},
+    {"elder_question", {"Will you help us with the mine?"}, {"Ci aiuterete con la miniera?"},
+     {"¿Nos ayudaréis con la mina?"}},
+    {"guard_blocks", {"The east road is closed.", "Talk to the elder first."},
+     {"La strada a est è chiusa.", "Prima parla con l'anziano."},
+     {"El camino del este está cerrado.", "Habla antes con el anciano."}},
+    {"inn_welcome", {"A bed for the night?"}, {"Un letto per la notte?"}, {"¿Una cama para esta noche?"}},
+    {"chest_empty", {"The chest is empty."}, {"Il forziere è vuoto."}, {"El cofre está vacío."}},
+};
+
+// Main quests (keys with fewer than two "_") and their steps.
+const std::vector<LocalizedRow> kQuestRows = {
+    {"main_1", {"The Old Mine", "Find out what stirs in the old mine."},
+     {"La vecchia miniera", "Scopri cosa si muove nella vecchia miniera."},
+     {"La vieja mina", "Descubre qué se mueve en la vieja mina."}},
+    {"main_1_1", {"Talk to the elder."}, {"Parla con l'anziano."}, {"Habla con el anciano."}},
+    {"main_1_2", {"Cross the bridge."}, {"Attraversa il ponte."}, {"Cruza el puente."}},
+    {"bat_trouble", {"Bat Trouble"}, {"Guai coi pipistrelli"}, {"Plaga de murciélagos"}},
+};
+
+// Side-quest definitions: a description, then one line per level (objectives and rewards).
+const std::vector<LocalizedRow> kSidequestRows = {
+    {"bat_trouble", {"Bats keep the miners away.", "kill 3 bat > 50 gold"},
+     {"I pipistrelli tengono lontani i minatori.", "kill 3 bat > 50 gold"},
+     {"Los murciélagos espantan a los mineros.", "kill 3 bat > 50 gold"}},
+};
+
+// Help pages: the title, then the page's lines.
+const std::vector<LocalizedRow> kHelpRows = {
+    {"help_moving", {"Moving", "Tap where you want to go.", "Hold to keep walking."},
+     {"Movimento", "Tocca dove vuoi andare.", "Tieni premuto per continuare."},
+     {"Moverse", "Toca donde quieras ir.", "Mantén pulsado para seguir."}},
+    {"help_battles", {"Battles", "Choose a command for each hero.", "Faster heroes act first."},
+     {"Battaglie", "Scegli un comando per ogni eroe.", "Gli eroi più rapidi agiscono prima."},
+     {"Batallas", "Elige una orden para cada héroe.", "Los héroes más rápidos actúan antes."}},
+};
+
+const std::vector<LocalizedRow> kCreditRows = {
+    {"credits", {"Brookvale", "A sample adventure", "Fonts: DejaVu"},
+     {"Brookvale", "Un'avventura di esempio", "Caratteri: DejaVu"},
+     {"Brookvale", "Una aventura de ejemplo", "Fuentes: DejaVu"}},
+};
+
+const std::vector<std::string>& TextsIn(const LocalizedRow& row, size_t language) {
+  return language == 0 ? row.en : language == 1 ? row.it : row.es;
+}
+
+void WriteTable(const std::string& content_root, const std::string& name, const std::vector<LocalizedRow>& rows,
+                size_t language) {
+  Common::LocalDictionary dictionary;
+  for (const LocalizedRow& row : rows) dictionary[row.key] = TextsIn(row, language);
+  WriteDatabaseRecord(content_root, "", name, dictionary);
+}
+
+}  // namespace
+
+void WriteSampleDictionaries(const std::string& content_root) {
+  for (size_t language = 0; language < kDictionaryLanguages.size(); ++language) {
+    const std::string code = kDictionaryLanguages[language];
+    WriteTable(content_root, Vocab::VocabularyName(code), VocabularyRows(), language);
+    WriteTable(content_root, Paths::kItemPrefix + code, kItemRows, language);
+    WriteTable(content_root, Paths::kDataPrefix + code, kDataRows, language);
+    WriteTable(content_root, Paths::kQuestsPrefix + code, kQuestRows, language);
+    WriteTable(content_root, Paths::kSidequestsPrefix + code, kSidequestRows, language);
+    WriteTable(content_root, Paths::kHelpPagesPrefix + code, kHelpRows, language);
+    WriteTable(content_root, Paths::kCreditsPrefix + code, kCreditRows, language);
+  }
+  WriteSampleGameConstants(content_root);
+}
+
+}  // namespace samplegame

@@ -1,0 +1,26 @@
+#pragma once
+// The sample game's terrain: the passage tables of the tile set, and two maps laid out to show the
+// movement and view rules (a field that loops both ways, with bushes, a star arch, fences, a pond,
+// tile events and a clone; a hall with camera areas, counters and performers on move routes).
+#include <cstdint>
+#include <string>
+
+namespace samplegame {
+
+// An array file of RPG::ShortTable under kDataFolder: one passage table per tile set, indexed by
+// tile id; variable 49 chooses the table.
+inline constexpr const char* kPassagesFile = "Passages";
+inline constexpr int32_t kPassageTableSize = 8192;
+
+inline constexpr int32_t kMeadowMap = 5;  // 20 x 15, loops both ways
+inline constexpr int32_t kHallMap = 6;    // 40 x 30, camera areas
+
+// Tiles of the rules, on the sample tile set.
+inline constexpr int32_t kTallGrassTile = 24;  // bush, on layer 1
+inline constexpr int32_t kArchTile = 32;       // star tile, on layer 2
+inline constexpr int32_t kFenceTile = 40;      // blocks walking only
+inline constexpr int32_t kCounterTile = 1568;  // counter, on layer 0
+
+void WriteSampleMapRules(const std::string& content_root);
+
+}  // namespace samplegame

@@ -1,0 +1,113 @@
+#include "window_pictures.h"
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+
+#include "canvas.h"
+
+namespace samplegame {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kInk{250, 250, 250, 255};
+constexpr Color kOutline{20, 24, 40, 255};
+constexpr int kCell = 24;
+constexpr int kFace = 96;
+
+void Save(const Canvas& canvas, const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  if (!canvas.SavePng(path.string())) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Seven-segment digits, segments a to g as bits 0 to 6.
+constexpr std::array<int, 10> kSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+Canvas DigitStrip() {
+  Canvas strip(64, 12);
+  for (int d = 0; d < 10; ++d) {
+    const int x = 6 * d + 1;  // columns x .. x + 4 of the cell; the shared column stays blank
+    const int bits = kSegments[size_t(d)];
+    const std::array<Rectangle, 7> segments = {{{x, 1, 5, 1},
+                                                {x + 4, 1, 1, 5},
+                                                {x + 4, 6, 1, 5},
+                                                {x, 10, 5, 1},
+                                                {x, 6, 1, 5},
+                                                {x, 1, 1, 5},
+                                                {x, 5, 5, 1}}};
+    for (int s = 0; s < 7; ++s)
+      if (bits & (1 << s)) strip.FillRect(segments[size_t(s)], kInk);
+  }
+  return strip;
+}
+
+Canvas SuggestionArrow() {
+  Canvas arrow(16, 16);
+  const std::array<Vector2, 3> outer = {{{1, 8}, {11, 1}, {11, 15}}};
+  const std::array<Vector2, 3> inner = {{{3.5f, 8}, {9.5f, 3.5f}, {9.5f, 12.5f}}};
+  arrow.FillPolygon(outer, kOutline);
+  arrow.FillPolygon(inner, Color{255, 214, 64, 255});
+  arrow.FillRect({11, 6, 4, 4}, kOutline);
+  arrow.FillRect({10, 7, 4, 2}, Color{255, 214, 64, 255});
+  return arrow;
+}
+
+Vector2 CellCentre(int index) {
+  return {float((index % 10) * kCell) + kCell / 2.0f, float((index / 10) * kCell) + kCell / 2.0f};
+}
+
+Canvas RankSheet() {
+  Canvas sheet(10 * kCell, 11 * kCell);
+  for (int rank = 0; rank < 10; ++rank) {
+    const Vector2 c = CellCentre(rank);
+    sheet.FillCircle(c, 10.5f, kOutline);
+    sheet.FillCircle(c, 9.0f, Mix(Color{205, 127, 50, 255}, Color{255, 215, 0, 255}, rank / 9.0f));
+    for (int bar = 0; bar <= rank; ++bar)
+      sheet.FillRect({int(c.X) - 6 + (bar % 5) * 3, int(c.Y) - 4 + (bar / 5) * 5, 2, 4}, kOutline);
+  }
+  for (int n = 0; n < 5; ++n) {
+    const Vector2 c = CellCentre(100 + n);
+    if (n < 4) {
+      const float r = 5.0f + float(4 - n) * 1.5f;
+      const std::array<Vector2, 4> star = {{{c.X, c.Y - r}, {c.X + r * 0.3f, c.Y}, {c.X, c.Y + r}, {c.X - r * 0.3f, c.Y}}};
+      const std::array<Vector2, 4> cross = {{{c.X - r, c.Y}, {c.X, c.Y - r * 0.3f}, {c.X + r, c.Y}, {c.X, c.Y + r * 0.3f}}};
+      sheet.FillPolygon(star, Color{255, 230, 90, 255});
+      sheet.FillPolygon(cross, Color{255, 230, 90, 255});
+    } else {
+      sheet.StrokeCircle(c, 8.0f, 2.5f, Color{200, 60, 60, 255});
+      sheet.DrawLine({c.X - 6, c.Y + 6}, {c.X + 6, c.Y - 6}, 2.5f, Color{200, 60, 60, 255});
+    }
+  }
+  return sheet;
+}
+
+Canvas Faces() {
+  constexpr std::array<Color, 4> kHair = {{{120, 70, 30, 255}, {230, 200, 90, 255}, {60, 60, 70, 255}, {170, 60, 50, 255}}};
+  constexpr std::array<Color, 4> kBack = {{{70, 110, 160, 255}, {90, 140, 90, 255}, {120, 90, 150, 255}, {150, 110, 70, 255}}};
+  Canvas faces(4 * kFace, kFace);
+  for (int i = 0; i < 4; ++i) {
+    const float x = float(i * kFace);
+    faces.FillVerticalGradient({i * kFace, 0, kFace, kFace}, Shade(kBack[size_t(i)], 0.2f), Shade(kBack[size_t(i)], -0.3f));
+    faces.FillRoundedRect({i * kFace + 18, 64, 60, 40}, 16.0f, Shade(kBack[size_t(i)], -0.5f));
+    faces.FillCircle({x + 48, 42}, 22.0f, Color{240, 200, 170, 255});
+    faces.FillRoundedRect({i * kFace + 24, 14, 48, 16}, 8.0f, kHair[size_t(i)]);
+    faces.FillCircle({x + 40, 42}, 2.5f, kOutline);
+    faces.FillCircle({x + 56, 42}, 2.5f, kOutline);
+    faces.DrawLine({x + 42, 54}, {x + 54, 54}, 1.5f, Color{150, 80, 70, 255});
+  }
+  return faces;
+}
+
+}  // namespace
+
+void WriteWindowPictures(const std::string& content_root) {
+  const fs::path system = fs::path(content_root) / "graphics/system";
+  Save(DigitStrip(), system / "digit_strip.png");
+  Save(SuggestionArrow(), system / "suggestion_arrow.png");
+  Save(RankSheet(), system / "rank_sheet.png");
+  Save(Faces(), fs::path(content_root) / "graphics/faces/faces.png");
+}
+
+}  // namespace samplegame

@@ -24,15 +24,13 @@ namespace Globals {
 
 namespace {
 
-// Ticks of 100 ns from 0001-01-01 to 1970-01-01, and seconds to 2014-07-03 from there.
-// The fonts the options choose from by index; the last is the font of every language that draws
-// with its own faces.
-constexpr std::array<const char*, 5> kFontNames = {"body", "small", "title", "body", "body"};
-constexpr size_t kOwnFontIndex = 4;
+// The last font of the options' table is the font of every language that draws with its own faces.
+constexpr size_t kOwnFontIndex = std::tuple_size_v<decltype(Game_Options::font_names)> - 1;
 // The fonts of the gameplay messages, by font index.
 constexpr std::array<const char*, 9> kMessageFontNames = {"body",  "small", "title", "body", "small",
                                                           "title", "body",  "small", "title"};
 
+// Ticks of 100 ns from 0001-01-01 to 1970-01-01, and seconds to 2014-07-03 from there.
 constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kEpoch2014Seconds =
@@ -94,9 +92,9 @@ void LoadFont(bool force) {
   size_t index = kOwnFontIndex;
   if (game_options && Vocab::get_lang() != Vocab::kOwnFontsLanguage) {
     const auto chosen = static_cast<size_t>(game_options->get_FontIndex());
-    if (chosen < kFontNames.size()) index = chosen;
+    if (chosen < Game_Options::font_names.size()) index = chosen;
   }
-  const std::string name = std::string(kFontNames[index]) + Vocab::get_Font_Suffix();
+  const std::string name = std::string(Game_Options::font_names[index]) + Vocab::get_Font_Suffix();
   if (!force && !font_name.empty() && font_name == name) return;
   fonts.clear();
   fonts.push_back(RPG::Cache::Font(name));

@@ -22,6 +22,7 @@
 #include "platform/content_manager.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
+#include "state/world_state_links.h"
 #include "util/action_queue.h"
 
 namespace {
@@ -55,6 +56,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   SetContent(std::make_unique<RPG::MyContentManager>(Graphics(), "", true));
   ApplicationUtilities::Init(this);
   ApplicationUtilities::SetGraphic();
+  register_world_state_links();
   instance = this;
 }
 

@@ -39,6 +39,7 @@
 #include "data/system.h"
 #include "data/troop.h"
 #include "data/usable_item.h"
+#include "online/offline_scheduler.h"
 
 namespace Globals {
 
@@ -63,6 +64,7 @@ void SceneStep() {
   Scene_Base* scene = get_scene();
   if (scene && !scene_halted) scene->Update();
   UpdateWindows();
+  if (offline_scheduler) offline_scheduler->Update();
   CoroutineManager::Update();
   Messages_Manager::Update();
 }
@@ -177,6 +179,7 @@ void Update() {
   // Each real millisecond is counted once, whatever the number of frame steps per update; the
   // party statistics add it to the counter of the current kind of scene.
   step_play_time_ms = TakePlayTimeMilliseconds();
+  CountPlayTime(step_play_time_ms);
   if (!(graphics && graphics->waiting) && get_scene() && !steps_blocked) {
     const int32_t frame_rate = graphics ? graphics->frame_rate : 60;
     if (frame_rate == 0) throw std::domain_error("the frame rate is 0");
@@ -191,6 +194,11 @@ Scene_Base* get_scene() { return scene_stack.empty() ? nullptr : scene_stack.bac
 void set_new_scene(Scene_Base* scene) { new_scene = scene; }
 
 Scene_Base* get_new_scene() { return new_scene ? new_scene : get_scene(); }
+
+Window_Message* get_message_window() {
+  if (Scene_Base* scene = get_scene()) return scene->get_message_window();
+  return Scene_Base::first_message_window();
+}
 
 void scene_stack_push(std::unique_ptr<Scene_Base> scene) {
   if (!scene || scene.get() != new_scene)
@@ -289,6 +297,7 @@ void Reset() {
   // The database worker writes these statics: it finishes before anything is reset.
   Scene_Loading::Reset();
   Scene_StartupBase::ResetIntro();
+  Messages_Manager::Reset();
   CoroutineManager::Clear();
   scene_stack.clear();
   retired_scenes.clear();

@@ -88,7 +88,9 @@ class NetworkScheduler;
 class OfflineScheduler;
 class Random;
 class Scene_Base;
+class Sprite;
 class Window;
+class Window_Message;
 
 namespace Globals {
 
@@ -128,6 +130,9 @@ Scene_Base* get_scene();
 void set_new_scene(Scene_Base* scene);
 // The pending new scene, else the current one.
 Scene_Base* get_new_scene();
+// The message window of the current scene (each scene that owns one says which), else the first
+// message window among the live windows; null when there is none.
+Window_Message* get_message_window();
 // Pushes the scene constructed last; any other scene throws std::logic_error and the stack stays.
 void scene_stack_push(std::unique_ptr<Scene_Base> scene);
 // Terminates the current scene and slides the one below in. An empty stack throws.
@@ -149,6 +154,10 @@ void draw_frozen_state();
 void AddElapsedPlayTime(int64_t ticks);
 // The whole milliseconds of elapsed time not yet counted; the remainder carries over.
 int64_t TakePlayTimeMilliseconds();
+// Adds play time to the party's statistics by the kind of the current scene: dialogue while the
+// map shows a message, else map (the shop counts as map), battle, or menu for every other scene.
+// Nothing without a current scene or a party member.
+void CountPlayTime(int64_t milliseconds);
 
 // --- Content ---
 
@@ -221,6 +230,12 @@ extern bool fill_textures_ready;
 extern std::shared_ptr<platform::Texture2D> black_texture;
 // 1 x 1 (0, 0, 0, 164): the dark overlay of frozen and called scenes.
 extern std::shared_ptr<platform::Texture2D> shadow_texture;
+// Every sprite colour is multiplied by it; white, unless the map or battle scene sets it from the
+// screen tone before drawing. Defined with the sprites.
+extern platform::Color screen_tint;
+// Additive sprites met while drawing, for the scene's additive pass, which draws and clears them.
+// Never destroyed: a sprite leaves it when destroyed, at exit too.
+extern std::vector<Sprite*>& additive_sprites;
 
 // The screen statics back to their start values (part of Reset).
 void ResetScreen();

@@ -5,11 +5,11 @@
 #include "app/input_helper.h"
 #include "app/program.h"
 #include "app/vocab.h"
-#include "app/window_caption.h"
 #include "app/window_language.h"
 #include "data/account_preferences.h"
 #include "data/preferences.h"
 #include "data/sound_manager.h"
+#include "ui/window_help.h"
 
 std::function<void(Scene_Base&)> Scene_Language::after_choice;
 std::function<void()> Scene_Language::on_slot_changed;
@@ -36,10 +36,17 @@ void Scene_Language::create_language_window() {
   language_window->set_index(stored >= 1 && stored <= language_window->item_max ? stored - 1 : 0);
   language_window->update_cursor();
   const platform::Rectangle list = language_window->home_rect;
-  title_window = std::make_unique<Window_Caption>(list.X, list.Y - Window_Caption::kHeight, list.Width);
-  title_window->set_text(Vocab::language_option_label);
-  name_window = std::make_unique<Window_Caption>(list.X, list.Y + list.Height, list.Width);
-  name_window->set_text(display_name(language_window->get_index()));
+  title_window = std::make_unique<Window_Help>(platform::Rectangle(list.X, list.Y - kBarHeight, list.Width, kBarHeight));
+  title_window->set_openness(255);
+  title_window->set_text(Vocab::language_option_label, 1);
+  name_window = std::make_unique<Window_Help>(platform::Rectangle(list.X, list.Y + list.Height, list.Width, kBarHeight));
+  name_window->set_openness(255);
+  name_window->set_text(display_name(language_window->get_index()), 1);
+  set_virtual_controls(false);
+}
+
+void Scene_Language::set_virtual_controls(bool shown) {
+  if (Globals::input) Globals::input->joypadDisabled = !shown;
 }
 
 void Scene_Language::dispose_command_window() {
@@ -53,7 +60,9 @@ void Scene_Language::terminate() {
 
 void Scene_Language::returnScene() {
   // The back command has played the cancel sound already.
-  if (!first_run) Globals::scene_stack_pop_last();
+  if (first_run) return;
+  Globals::scene_stack_pop_last();
+  set_virtual_controls(true);
 }
 
 void Scene_Language::Update() {
@@ -62,7 +71,7 @@ void Scene_Language::Update() {
   update_return_scene();
   if (Globals::get_scene() != this) return;
   if (language_window->touch_selected) {
-    name_window->set_text(display_name(language_window->get_index()));
+    name_window->set_text(display_name(language_window->get_index()), 1);
     language_window->touch_selected = false;
   }
   const bool accepted = Globals::input && Globals::input->click(Command::ACCEPT);
@@ -83,5 +92,6 @@ void Scene_Language::choose() {
   if (first_run && on_slot_changed) on_slot_changed();
   Program::set_language(RPG::Preferences::get_active_language_string());
   Globals::scene_stack_pop_last();
+  set_virtual_controls(true);
   if (Scene_Base* top = Globals::get_scene(); top && after_choice) after_choice(*top);
 }

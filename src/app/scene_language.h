@@ -9,13 +9,15 @@
 
 #include "app/scene_startup_base.h"
 
-class Window_Caption;
+class Window_Help;
 class Window_Language;
 
 class Scene_Language : public Scene_StartupBase {
  public:
   // The languages' own names, in the order of the supported codes.
   static constexpr std::array<const char*, 3> kDisplayNames = {"English", "Italiano", "Español"};
+  // Height of the title and name bars above and below the flags.
+  static constexpr int32_t kBarHeight = 56;
 
   // What happens below once a language is chosen, registered by the scenes it concerns: the map
   // (a temporary save and a restart) and the content download (building its windows anew).
@@ -35,15 +37,17 @@ class Scene_Language : public Scene_StartupBase {
   void dispose_command_window();
 
   Window_Language* get_language_window() const { return language_window.get(); }
-  Window_Caption* get_name_window() const { return name_window.get(); }
+  Window_Help* get_name_window() const { return name_window.get(); }
   bool first_run;
 
  private:
   void create_language_window();
+  // The on-screen sticks stay hidden while the flags are up.
+  static void set_virtual_controls(bool shown);
   void choose();
   static const char* display_name(int32_t index);
 
   std::unique_ptr<Window_Language> language_window;
-  std::unique_ptr<Window_Caption> title_window;
-  std::unique_ptr<Window_Caption> name_window;
+  std::unique_ptr<Window_Help> title_window;
+  std::unique_ptr<Window_Help> name_window;
 };

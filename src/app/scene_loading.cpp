@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/globals.h"
+#include "app/paths.h"
 #include "data/cache.h"
 #include "data/my_content_manager.h"
 #include "data/system.h"
@@ -20,11 +21,14 @@
 #include "state/game_system.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
+#include "state/sidequest_factory.h"
+#include "state/save_load_utilities.h"
+#include "util/local_dictionary.h"
 
 bool Scene_Loading::database_ready = false;
 std::atomic<bool> Scene_Loading::loading_complete_{false};
-std::function<void()> Scene_Loading::determine_load_file;
-std::function<bool()> Scene_Loading::save_choice_running;
+std::function<void()> Scene_Loading::determine_load_file = &LoadSaveUtilities::determine_load_file;
+std::function<bool()> Scene_Loading::save_choice_running = &LoadSaveUtilities::get_load_guard;
 
 namespace {
 
@@ -129,4 +133,5 @@ void Scene_Loading::create_game_objects() {
   Globals::game_set = Globals::game_map;
   Globals::game_player = std::make_shared<Game_Player>();
   Globals::game_sidequests.clear();
+  Sidequest_Factory::create_sidequests(RPG::Cache::LoadDictionary(Paths::get_Sidequests(), Paths::Sidequests_en));
 }

@@ -5,7 +5,9 @@
 #include "app/globals.h"
 #include "app/my_sprite_batch.h"
 #include "app/startup_picture.h"
+#include "map/game_message.h"
 #include "platform/graphics_device.h"
+#include "ui/window_message.h"
 #include "util/coroutine_manager.h"
 #include "util/ext_generic.h"
 
@@ -41,6 +43,7 @@ constexpr float kPulseStep = 0.02f;
 }  // namespace
 
 Scene_StartupBase::Scene_StartupBase() {
+  if (!Globals::game_message) Globals::game_message = std::make_shared<Game_Message>();
   if (intro_started) return;
   const float w = float(Globals::screen_width);
   const float h = float(Globals::screen_height);
@@ -111,6 +114,13 @@ void Scene_StartupBase::update_animation() {
 
 void Scene_StartupBase::Update() {
   update_animation();
+  if (Globals::game_message && Globals::game_message->get_busy() && !message_window) {
+    Window::create_detached = true;
+    message_window = std::make_unique<Window_Message>(false);
+    Window::create_detached = false;
+    message_window->large_lines = true;
+  }
+  if (message_window) message_window->Update();
   Scene_Base::Update();
 }
 
@@ -148,4 +158,9 @@ void Scene_StartupBase::post_draw() {
     batch.End();
   }
   if (interface_visible) DrawWindows();
+  Window_Message* shown = Globals::get_message_window();
+  if (!Globals::sprite_batch || !shown || !shown->visible || !Window::get_windowskin()) return;
+  Globals::SpriteBatchBegin(DrawContext::Menu, platform::SpriteSortMode::FrontToBack);
+  shown->Draw();
+  Globals::sprite_batch->End();
 }

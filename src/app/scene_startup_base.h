@@ -15,6 +15,7 @@
 
 class Coroutine;
 class StartupPicture;
+class Window_Message;
 
 class Scene_StartupBase : public Scene_Base {
  public:
@@ -51,6 +52,9 @@ class Scene_StartupBase : public Scene_Base {
   virtual void UpdateLoadingStatus() {}
   virtual void update_operation_progress() {}
   virtual void set_longoperation_status(float) {}
+
+  // The start-up message window, made on demand; popups show in it.
+  Window_Message* get_message_window() override { return message_window.get(); }
 
   // False only for the pre-loading scene until the intro's first phase is over.
   virtual bool get_canTransitionToNextScene() { return true; }
@@ -96,6 +100,9 @@ class Scene_StartupBase : public Scene_Base {
  protected:
   void update_animation();
 
+  // Created while the message model holds text: no resource window, 1.5 line spacing; kept out of
+  // the scene's window list and drawn over everything by post_draw.
+  std::unique_ptr<Window_Message> message_window;
   float pulse = 0;
   bool pulse_falling = false;
 };

@@ -25,6 +25,7 @@ class Token;
 namespace RPG {
 class Skill;
 class State;
+class UsableItem;
 class Weapon;
 }  // namespace RPG
 
@@ -178,6 +179,15 @@ class Game_Battler : public IBinarizable {
   int32_t element_rate_battle(int32_t element) const;
   int32_t element_rate(int32_t element) const;
 
+  // ---- Skills: damage preview, costs and use ----
+  // The base damage (positive) or healing (negative) of an item or skill, grown with the user's
+  // might (skill kind 2: skill); the plain attack (id -1) deals f(might).
+  float calc_skill_damage(const RPG::UsableItem& item) const;
+  int32_t calc_mp_cost(const RPG::Skill& skill) const;
+  int32_t calc_resource_cost(const RPG::Skill& skill) const;
+  // Whether the battler can use the skill now (a null skill never).
+  virtual bool skill_can_use(const RPG::Skill* skill) const;
+
   // ---- Other queries ----
   virtual std::vector<const RPG::Skill*> get_skills() const;
   virtual void setup_opponentDependantData() {}
@@ -322,6 +332,8 @@ class Game_Battler : public IBinarizable {
   bool no_particles = false;
   int32_t turn_count = 1;
   int32_t challenge_level = 0;
+  // The skill last chosen from the battler's command list; the skill list opens on it. Not saved.
+  int32_t last_skill_id = 0;
 
  private:
   // Game_Temp's in-battle flag.

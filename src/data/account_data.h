@@ -32,6 +32,14 @@ class AccountData : public IBinarizable {
 
   int32_t get_account_number() const { return account_number; }
   void set_account_number(int32_t value) { account_number = value; }
+  // The save slot in use, kept in `int_a`.
+  int32_t get_current_slot() const { return int_a; }
+  void set_current_slot(int32_t slot) { int_a = slot; }
+
+  // Not in the options file: the number the analytics of the saves carry (kept in the save), and
+  // whether a game has been loaded or started in this session.
+  int32_t analytics_number = 0;
+  bool game_loaded = false;
 
   void binary_write(Common::BinaryWriter& writer) const override;
   void binary_read(Common::BinaryReader& reader) override;

@@ -16,10 +16,10 @@ Game_CommonEvent::Game_CommonEvent(int32_t id) : common_event_id(id) { refresh()
 Game_CommonEvent::~Game_CommonEvent() = default;
 
 // The common-event table keeps slot 0 empty, so the id is the index; an empty slot is no event.
-const RPG::CommonEvent* Game_CommonEvent::record() const {
+const RPG::CommonEvent* Game_CommonEvent::find(int32_t id) {
   const auto& table = Globals::data_common_events;
-  if (common_event_id < 0 || static_cast<size_t>(common_event_id) >= table.size()) return nullptr;
-  return table[static_cast<size_t>(common_event_id)].get();
+  if (id < 0 || static_cast<size_t>(id) >= table.size()) return nullptr;
+  return table[static_cast<size_t>(id)].get();
 }
 
 int32_t Game_CommonEvent::get_trigger() const { return record() ? record()->trigger : 0; }
@@ -34,4 +34,10 @@ const std::vector<RPG::EventCommand>& Game_CommonEvent::get_list() const {
 void Game_CommonEvent::refresh() {
   if (get_trigger() == kTriggerParallel && Globals::game_switches->get_Item(get_switch_id()))
     interpreter = std::make_unique<Game_Interpreter>(0, false);
+}
+
+void Game_CommonEvent::update() {
+  if (!interpreter) return;
+  if (!interpreter->running()) interpreter->setup(Game_Interpreter::borrowed_list(get_list()), 0);
+  interpreter->update();
 }

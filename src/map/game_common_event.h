@@ -23,11 +23,15 @@ class Game_CommonEvent {
   const std::vector<RPG::EventCommand>& get_list() const;
   // Makes the interpreter of a parallel common event whose switch is on.
   void refresh();
+  // Runs the parallel list again and again; the switch is not looked at after the set-up.
+  void update();
 
   std::unique_ptr<Game_Interpreter> interpreter;
   int32_t common_event_id = 0;
 
+  // The database common event `id`; null for an empty slot or an id outside the table.
+  static const RPG::CommonEvent* find(int32_t id);
+
  private:
-  // The database record; null for an empty slot.
-  const RPG::CommonEvent* record() const;
+  const RPG::CommonEvent* record() const { return find(common_event_id); }
 };

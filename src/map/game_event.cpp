@@ -1,10 +1,15 @@
 #include "map/game_event.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/globals.h"
 #include "data/event.h"
+#include "map/game_follower.h"
 #include "map/game_interpreter.h"
+#include "map/game_map.h"
+#include "map/game_player.h"
+#include "state/game_party.h"
 #include "state/game_self_switches.h"
 #include "state/game_switches.h"
 #include "state/game_variables.h"
@@ -14,8 +19,14 @@
 
 namespace {
 
+constexpr int32_t kTriggerEventTouch = 2;
+constexpr int32_t kTriggerAutorun = 3;
 // Parallel pages run their list in the event's own interpreter.
 constexpr int32_t kTriggerParallel = 4;
+// Priority of events at the characters' level.
+constexpr int32_t kSameAsCharacters = 1;
+
+Game_Interpreter& map_interpreter() { return *Globals::game_map->interpreter; }
 
 }  // namespace
 
@@ -56,6 +67,7 @@ void Game_Event::refresh() {
   if (new_page == page) return;
   starting = false;
   setup(new_page);
+  check_event_trigger_auto();
 }
 
 bool Game_Event::conditions_met(const RPG::Event_Page& candidate) {
@@ -73,7 +85,47 @@ bool Game_Event::conditions_met(const RPG::Event_Page& candidate) {
     }
     if (!self_switch_cache[letter + 4]) return false;
   }
+  if (c.actor_valid) {
+    const std::vector<int32_t>& members = Globals::game_party->actors;
+    if (std::find(members.begin(), members.end(), c.actor_id) == members.end()) return false;
+  }
   return true;
+}
+
+void Game_Event::start() {
+  if (!list || list->size() <= 1) return;
+  starting = true;
+  if (trigger < kTriggerAutorun) lock();
+  if (!map_interpreter().running()) map_interpreter().setup_starting_event();
+}
+
+void Game_Event::erase() {
+  erased = true;
+  refresh();
+}
+
+void Game_Event::check_event_trigger_auto() {
+  if (trigger == kTriggerAutorun) start();
+}
+
+void Game_Event::update() {
+  Game_Character::update();
+  check_event_trigger_auto();
+  if (!interpreter) return;
+  const std::shared_ptr<Game_Interpreter> running = interpreter;
+  if (!running->running()) running->setup(list, event->id);
+  running->update();
+}
+
+bool Game_Event::check_event_trigger_touch(int32_t tx, int32_t ty) {
+  if (map_interpreter().running()) return false;
+  if (trigger != kTriggerEventTouch || get_jumping() || priority_type != kSameAsCharacters) return false;
+  const auto stands_there = [&](const auto& character) { return character && character->pos(tx, ty); };
+  const bool touching = stands_there(Globals::game_player) ||
+                        (Globals::game_party && std::any_of(Globals::game_party->followers.begin(),
+                                                            Globals::game_party->followers.end(), stands_there));
+  if (touching) start();
+  return touching;
 }
 
 void Game_Event::setup(const RPG::Event_Page* new_page) {
@@ -111,7 +163,7 @@ void Game_Event::setup(const RPG::Event_Page* new_page) {
     trigger = page->trigger;
     // The list and the route stay owned by the event record; these share its lifetime.
     list = std::shared_ptr<const CommandList>(event, &page->list);
-    if (trigger == kTriggerParallel) interpreter = std::make_unique<Game_Interpreter>(0, false);
+    if (trigger == kTriggerParallel) interpreter = std::make_shared<Game_Interpreter>(0, false);
   }
   update_bush_depth();
 }
@@ -149,7 +201,7 @@ void Game_Event::binary_read(Common::BinaryReader& reader) {
   page = nullptr;
   erased = reader.ReadBoolean();
   interpreter.reset();
-  if (reader.ReadBoolean()) interpreter = std::make_unique<Game_Interpreter>(reader);
+  if (reader.ReadBoolean()) interpreter = std::make_shared<Game_Interpreter>(reader);
   const std::vector<bool> cache = BinaryExtensions::ReadArrayBool(reader);
   self_switch_cache.fill(false);
   for (size_t i = 0; i < cache.size() && i < self_switch_cache.size(); ++i) self_switch_cache[i] = cache[i];

@@ -34,6 +34,19 @@ class Game_Event : public Game_Character {
   // Takes the look, movement and trigger of `page`, or clears them for no page.
   void setup(const RPG::Event_Page* page);
   void clear_starting() { starting = false; }
+  // Asks the map's interpreter to run the page's list; events started by the player turn to face
+  // the player until the list ends. A list of its end command alone never starts.
+  void start();
+  // Gone for the rest of the stay on the map.
+  void erase();
+  void check_event_trigger_auto();
+  // The character update, then the autorun start and the parallel page's interpreter.
+  void update() override;
+  // The battle-background map moves its events but runs no trigger or interpreter.
+  void battleUpdate() { Game_Character::update(); }
+  // An event-touch event at the characters' level starts when its step is blocked by the player
+  // or a follower standing at (x, y).
+  bool check_event_trigger_touch(int32_t x, int32_t y) override;
 
   bool is_event() const override { return true; }
   const std::string& name() const;
@@ -43,7 +56,8 @@ class Game_Event : public Game_Character {
 
   std::shared_ptr<const CommandList> list;
   std::shared_ptr<RPG::Event> event;
-  std::unique_ptr<Game_Interpreter> interpreter;
+  // Shared so that a page change made by the running list itself keeps it alive until it returns.
+  std::shared_ptr<Game_Interpreter> interpreter;
   const RPG::Event_Page* page = nullptr;
   // Entries 0..3: self switch A..D looked up; entries 4..7: their values.
   std::array<bool, 8> self_switch_cache{};

@@ -1,12 +1,29 @@
 #include "map/game_interpreter.h"
 
-#include <stdexcept>
-
+#include "app/globals.h"
+#include "data/common_event.h"
 #include "data/event_command.h"
+#include "data/insights_pool.h"
 #include "map/game_character.h"
+#include "map/game_common_event.h"
+#include "map/game_event.h"
+#include "map/game_map.h"
+#include "map/game_player.h"
+#include "state/game_switches.h"
+#include "state/game_temp.h"
+#include "state/game_variables.h"
 #include "util/binary_extensions.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
+
+namespace {
+
+// Trigger of a common event that runs in the foreground while its switch is on.
+constexpr int32_t kTriggerAutorun = 1;
+
+}  // namespace
+
+std::vector<std::function<void()>> Game_Interpreter::custom_callbacks;
 
 Game_Interpreter::Game_Interpreter(int32_t depth, bool main) { initialize(depth, main); }
 
@@ -35,6 +52,118 @@ void Game_Interpreter::clear() {
   wait_frames = 0;
   child.reset();
   branch_results.clear();
+}
+
+void Game_Interpreter::setup(std::shared_ptr<const CommandList> new_list, int32_t new_event_id) {
+  clear();
+  map_id = Globals::game_map ? Globals::game_map->map_id : 0;
+  starting_event_id = event_id = new_event_id;
+  list = std::move(new_list);
+  index = 0;
+  cancel_menu_call();
+}
+
+std::shared_ptr<const Game_Interpreter::CommandList> Game_Interpreter::borrowed_list(const CommandList& list) {
+  return std::shared_ptr<const CommandList>(std::shared_ptr<void>(), &list);
+}
+
+void Game_Interpreter::cancel_menu_call() {
+  Game_Temp* temp = Globals::game_temp.get();
+  if (!main || !temp || !temp->menu_calling || temp->get_next_scene() != Game_Temp::kMenuSceneRequest) return;
+  temp->set_next_scene({});
+  temp->menu_calling = false;
+}
+
+void Game_Interpreter::update() {
+  for (;;) {
+    if (Globals::game_map && Globals::game_map->map_id != map_id) event_id = 0;
+    if (child) {
+      child->update();
+      if (child->running()) return;
+      child.reset();
+    }
+    if (message_waiting) return;
+    if (route_wait_character) {
+      if (route_wait_character->move_route_forcing) return;
+      route_wait_character.reset();
+    }
+    if (wait_frames > 0) {
+      --wait_frames;
+      return;
+    }
+    if (Globals::game_temp && !Globals::game_temp->get_next_scene().empty()) return;
+    if (!list) {
+      if (main) setup_starting_event();
+      if (!list) return;
+    }
+    if (!execute_command()) return;
+    ++index;
+  }
+}
+
+void Game_Interpreter::setup_starting_event() {
+  Game_Map& map = *Globals::game_map;
+  if (map.need_refresh) map.refresh();
+  Game_Temp* temp = Globals::game_temp.get();
+  if (temp && temp->reserved_common_event >= 1) {
+    const int32_t id = temp->reserved_common_event;
+    temp->reserved_common_event = 0;
+    if (const RPG::CommonEvent* event = Game_CommonEvent::find(id)) {
+      setup(borrowed_list(event->list), 0);
+      return;
+    }
+    report("the reserved common event " + std::to_string(id) + " does not exist");
+  }
+  for (const auto& [id, event] : map.events) {
+    if (!event) {
+      report("the map holds no event under id " + std::to_string(id));
+      continue;
+    }
+    if (event->starting) {
+      event->clear_starting();
+      setup(event->list, event->id);
+      return;
+    }
+  }
+  for (const auto& event : Globals::data_common_events) {
+    if (event && event->trigger == kTriggerAutorun && Globals::game_switches->get_Item(event->switch_id)) {
+      setup(borrowed_list(event->list), 0);
+      return;
+    }
+  }
+}
+
+void Game_Interpreter::command_end() {
+  list.reset();
+  if (!main || event_id <= 0 || !Globals::game_map) return;
+  auto it = Globals::game_map->events.find(event_id);
+  if (it != Globals::game_map->events.end() && it->second) it->second->unlock();
+}
+
+bool Game_Interpreter::command_skip() {
+  const CommandList& commands = *list;
+  // A block always ends before the end of its list; a list that breaks that rule stops at its end.
+  while (static_cast<size_t>(index) + 1 < commands.size() && commands[static_cast<size_t>(index) + 1].indent > indent)
+    ++index;
+  return true;
+}
+
+Game_Character* Game_Interpreter::get_character(int32_t param) const {
+  if (param == -1) return Globals::game_player.get();
+  if (!Globals::game_map) return nullptr;
+  const Game_Map::EventMap& events = Globals::game_map->events;
+  auto it = events.find(param == 0 ? event_id : param);
+  return it == events.end() ? nullptr : it->second.get();
+}
+
+int32_t Game_Interpreter::operate_value(int32_t operation, int32_t operand_type, int32_t operand) {
+  const int32_t value = operand_type == 0 ? operand : Globals::game_variables->get_Item(operand);
+  return operation == 1 ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
+}
+
+void Game_Interpreter::report(const std::string& message) const {
+  InsightsPool::AddMessage(std::make_exception_ptr(ContentError(
+      message + " (map " + std::to_string(map_id) + ", event " + std::to_string(event_id) + ")")));
 }
 
 void Game_Interpreter::binary_write(Common::BinaryWriter& writer) const {

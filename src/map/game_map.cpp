@@ -13,6 +13,7 @@
 #include "map/game_event.h"
 #include "map/game_event_clone.h"
 #include "map/game_interpreter.h"
+#include "map/game_message.h"
 #include "map/game_vehicle.h"
 #include "state/game_picture.h"
 #include "state/game_screen.h"
@@ -160,6 +161,7 @@ void Game_Map::refresh() {
 }
 
 void Game_Map::update() {
+  update_after_interpreter_texts();
   if (need_refresh) {
     refresh();
     update_scroll();
@@ -173,6 +175,7 @@ void Game_Map::update() {
 void Game_Map::update_events() {
   events_added = false;
   for (const auto& [id, event] : live_events) event->update();
+  for (const auto& common_event : common_events) common_event->update();
 }
 
 void Game_Map::update_vehicles() {
@@ -198,6 +201,19 @@ void Game_Map::autoplay() {
 }
 
 void Game_Map::add_texts_after_interpreter(const std::string& text) { after_interpreter_texts.push_back(text); }
+
+void Game_Map::update_after_interpreter_texts() {
+  if (after_interpreter_texts.empty() || interpreter->running()) return;
+  if (Globals::game_message && Globals::game_message->visible) return;
+  const std::string text = std::move(after_interpreter_texts.front());
+  after_interpreter_texts.pop_front();
+  const size_t prefix = std::char_traits<char>::length(kSoundTextPrefix);
+  if (text.compare(0, prefix, kSoundTextPrefix) != 0) {
+    if (Globals::game_message) Globals::game_message->add_texts(text, false);
+  } else if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) {
+    sound->play_SE(RPG::SoundManager::kEffectPrefix + text.substr(prefix), 80, 100);
+  }
+}
 
 const std::vector<int32_t>& Game_Map::get_encounter_list() const { return map_record->encounter_list; }
 

@@ -28,6 +28,9 @@ class Game_Map : public Game_Set, public IBinarizable {
  public:
   // The overworld map.
   static constexpr int32_t kOverworldMapId = 17;
+  // A text queued after the interpreter that starts with this plays the sound effect named by the
+  // rest instead of showing.
+  static constexpr const char* kSoundTextPrefix = "SE:";
 
   Game_Map();
   ~Game_Map() override;
@@ -59,6 +62,9 @@ class Game_Map : public Game_Set, public IBinarizable {
   void update_parallax();
   void autoplay();
   void add_texts_after_interpreter(const std::string& text);
+  // Shows (or plays) one queued text while nothing runs on the main interpreter and no message
+  // is up.
+  void update_after_interpreter_texts();
 
   // --- Encounters ---
   const std::vector<int32_t>& get_encounter_list() const;

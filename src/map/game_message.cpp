@@ -1,4 +1,5 @@
 #include "map/game_message.h"
+#include "map/message_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,11 +21,10 @@ std::map<std::string, std::vector<std::string>> Game_Message::event_texts;
 FixedList<std::string> Game_Message::recent_text_keys(10);
 std::mutex Game_Message::recent_keys_lock;
 
-namespace {
+namespace MessageText {
 
-using Evaluator = std::function<std::string(const std::smatch&)>;
-
-std::string ReplaceEach(const std::string& text, const std::regex& pattern, const Evaluator& evaluate) {
+std::string ReplaceEach(const std::string& text, const std::regex& pattern,
+                        const std::function<std::string(const std::smatch&)>& evaluate) {
   std::string out;
   auto last = text.cbegin();
   for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
@@ -50,6 +50,14 @@ std::string Digits(int32_t value, int width) {
   std::snprintf(buffer, sizeof buffer, "%0*d", width, std::clamp(value, 0, ceiling));
   return buffer;
 }
+
+}  // namespace MessageText
+
+namespace {
+
+using MessageText::Digits;
+using MessageText::ReplaceEach;
+using MessageText::ToId;
 
 std::string VariableText(int32_t id) {
   return std::to_string(Globals::game_variables ? Globals::game_variables->get_Item(id) : 0);
@@ -219,11 +227,16 @@ std::vector<std::string> Game_Message::process_line(const std::string& text) {
   for (auto& line : lines) std::replace(line.begin(), line.end(), '\t', ' ');
   lines = ReplaceCodes(lines);
   const std::string notice = kNoticePrefix, layout = kLayoutPrefix;
-  for (auto& line : lines) {
-    if (line.starts_with(notice)) {
-      line.erase(0, notice.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].starts_with(notice)) {
+      lines[i].erase(0, notice.size());
       position = 4;
     }
+    const size_t count = lines.size();
+    ReplaceItemFound(lines, i);
+    // A notice puts its header line before the item line.
+    i += lines.size() - count;
+    std::string& line = lines[i];
     if (line.starts_with(layout)) {
       line = Ext_Generic::MyReplace(line, layout, "");
       if (Globals::game_message) Globals::game_message->no_face_indent = true;
@@ -238,7 +251,7 @@ std::vector<std::string> Game_Message::ReplaceCodes(const std::vector<std::strin
   return out;
 }
 
-std::string Game_Message::ReplaceCode(const std::string& source, size_t) {
+std::string Game_Message::ReplaceCode(const std::string& source, size_t line_index) {
   std::string text = ReplaceEach(source, kVariablePattern, [](const std::smatch& m) {
     const std::string code = m.str();
     return VariableText(ToId(code.substr(3, code.size() - 4)));
@@ -250,6 +263,7 @@ std::string Game_Message::ReplaceCode(const std::string& source, size_t) {
   text = ReplaceEach(text, kStringPattern, [](const std::smatch& m) {
     return Globals::game_strings ? Globals::game_strings->get_Item(ToId(m.str(1))) : std::string();
   });
+  text = ReplaceItemCodes(text, line_index);
   text = ReplaceEach(text, kNamedIconPattern, [](const std::smatch& m) {
     std::string sheet = m.str(2).substr(0, 16);
     sheet.resize(16, ' ');

@@ -37,6 +37,8 @@ class Game_Message : public IBinarizable {
   // Put after a word cut in the middle because it was wider than the box.
   static constexpr const char* kContinuationText = "-";
   static constexpr const char* kMissingActorText = "???";
+  // An item-notice line starts with one of these keys of the item dictionaries.
+  static constexpr const char* kItemNoticePrefixes[] = {"item_", "weapon_", "armor_"};
 
   Game_Message();
 
@@ -62,6 +64,12 @@ class Game_Message : public IBinarizable {
   std::vector<std::string> process_line(const std::string& text);
   static std::vector<std::string> ReplaceCodes(const std::vector<std::string>& lines);
   static std::string ReplaceCode(const std::string& text, size_t line_index = 1);
+  // The escapes that name database records: item codes, names, names with icons, and the kind-word
+  // form (its name or description); a record that is missing shows its kind and id.
+  static std::string ReplaceItemCodes(const std::string& text, size_t line_index);
+  // A line naming a found item (an item-notice key) becomes a header line and the item's icon and
+  // name (with its class and rarity colour for equipment); the message shows as a notice.
+  void ReplaceItemFound(std::vector<std::string>& lines, size_t i);
   static void ContinueParsing(std::string& text);
   // Splits lines wider than max_width at word boundaries (see the .cpp).
   static std::vector<std::string> Fit_text_to_width(int32_t max_width, std::vector<std::string> lines);

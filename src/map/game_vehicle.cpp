@@ -1,10 +1,11 @@
 #include "map/game_vehicle.h"
 
 #include "app/globals.h"
-#include "data/sound_manager.h"
 #include "data/system.h"
+#include "map/game_follower.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
+#include "state/game_party.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 
@@ -64,8 +65,7 @@ void Game_Vehicle::get_on() {
   driving = true;
   walk_anime = step_anime = true;
   if (type == kAirship) priority_type = 2;
-  RPG::SoundManager* sound = RPG::SoundManager::get_instance();
-  if (sound && bgm) sound->play_BGM(RPG::SoundManager::kMusicPrefix + bgm->name, bgm->volume, bgm->pitch);
+  if (bgm) bgm->play();
 }
 
 void Game_Vehicle::get_off() {
@@ -88,6 +88,14 @@ void Game_Vehicle::sync_with_player() {
   real_x = player.real_x;
   real_y = player.real_y;
   direction = player.direction;
+  if (Game_Party* party = Globals::game_party.get()) {
+    for (const auto& follower : party->followers) {
+      if (!follower) continue;
+      follower->x = player.x;
+      follower->y = player.y;
+    }
+    party->move_list.clear();
+  }
   update_bush_depth();
 }
 

@@ -9,6 +9,7 @@
 #include "data/class.h"
 #include "data/equip.h"
 #include "data/usable_item.h"
+#include "state/actor_stats.h"
 #include "state/game_actors.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
@@ -18,7 +19,7 @@
 
 int32_t Game_Actor::max_level = 30;
 
-Game_Actor::Game_Actor() = default;
+Game_Actor::Game_Actor() : stats(std::make_unique<Actor_Stats>()) {}
 
 Game_Actor::Game_Actor(int32_t id) { initialize(id); }
 
@@ -27,6 +28,8 @@ Game_Actor::~Game_Actor() = default;
 void Game_Actor::initialize(int32_t id) {
   Game_Battler::initialize();
   setup(id);
+  stats = std::make_unique<Actor_Stats>();
+  stats->actor_id = id;
 }
 
 void Game_Actor::setup(int32_t id) {

@@ -16,6 +16,7 @@
 #include "battle/game_battler.h"
 #include "state/game_class_slot.h"
 
+class Actor_Stats;
 class Game_Class;
 namespace RPG {
 class Actor;
@@ -40,6 +41,8 @@ class Game_Actor : public Game_Battler {
   static constexpr const char* kCopyGraphicPattern = "copy_costume_";
   // Shown instead of experience figures past the end of the curve.
   static constexpr const char* kNoExpText = "-------";
+  // The label of a parameter id past the vocabulary's list.
+  static constexpr const char* kUnknownParameterName = "?";
 
   // The level cap; the data tables may replace it at start-up.
   static int32_t max_level;
@@ -122,10 +125,16 @@ class Game_Actor : public Game_Battler {
   // Equipment, level-up bonus and states together.
   int32_t param_change(int32_t stat) const;
   int32_t param_change_equip(int32_t stat) const;
-  // The figures the status pages show, by parameter id.
+  // The figures the status pages show, by parameter id, and their labels.
   int32_t parameter_value(int32_t id) const;
+  static std::string parameter_name(int32_t id);
   std::string DetChar(int32_t stat) const;
   std::string ToString() const override;
+
+  // ---- Combat statistics of the state changes ----
+  void count_status_gotten(int32_t held) override;
+  void count_status_inflicted() override;
+  void count_status_removed(bool revived) override;
 
   // ---- Equipment (the class's) ----
   const RPG::Weapon* get_weapon() const override;
@@ -149,6 +158,11 @@ class Game_Actor : public Game_Battler {
   bool skill_learn(int32_t skill_id) const;
   // The plain attack for the command window.
   std::unique_ptr<RPG::Skill> MakeAttackSkill() const;
+  // In battle: the plain attack always; a skill whose resource cost (after perks) the party cannot
+  // pay never; otherwise the battler's rule.
+  bool skill_can_use(const RPG::Skill* skill) const override;
+  // The same in the menus, with the skill's own resource cost.
+  bool skill_can_use_menu(const RPG::Skill* skill) const;
 
   // ---- Leader bonus ----
   // (characteristic index, amount): what the actor grants every member while it leads.
@@ -175,6 +189,8 @@ class Game_Actor : public Game_Battler {
   std::array<int32_t, kExpListSize> exp_list{};
   std::array<int32_t, kStatCount> stat_bonus{};
   std::unique_ptr<RPG::Skill> attack_skill;
+  // Combat statistics; saved for the heroes only.
+  std::unique_ptr<Actor_Stats> stats;
   std::vector<LeaderBonus> leader_bonus_list;
   // Spent stats, the most recent at the back.
   std::vector<int32_t> levelup_history;

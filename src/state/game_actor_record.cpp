@@ -1,8 +1,13 @@
 #include "state/game_actor.h"
+
+#include "state/actor_stats.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 
-// The combat statistics of the heroes travel in the record once the statistics exist.
+// The combat statistics travel in the record of the heroes only (actor ids below 5).
+namespace {
+bool keeps_stats(int32_t actor_id) { return actor_id <= Game_Actor::kLastHero; }
+}  // namespace
 
 void Game_Actor::binary_write(Common::BinaryWriter& writer) const {
   Game_Battler::binary_write(writer);
@@ -10,9 +15,9 @@ void Game_Actor::binary_write(Common::BinaryWriter& writer) const {
   writer.WriteString(character_name);
   writer.WriteInt32(character_index);
   writer.WriteString(face_name);
-  for (int32_t value : {face_index, class_id, get_level(), exp, actor_id, leader_level, kHistoryMarker}) {
-    writer.WriteInt32(value);
-  }
+  for (int32_t value : {face_index, class_id, get_level(), exp, actor_id, leader_level}) writer.WriteInt32(value);
+  if (keeps_stats(actor_id)) stats->binary_write(writer);
+  writer.WriteInt32(kHistoryMarker);
   writer.WriteInt32(static_cast<int32_t>(levelup_history.size()));
   for (auto it = levelup_history.rbegin(); it != levelup_history.rend(); ++it) writer.WriteInt32(*it);
   writer.WriteInt32(pending_levelups);
@@ -31,6 +36,12 @@ void Game_Actor::binary_read(Common::BinaryReader& reader) {
   exp = reader.ReadInt32();
   actor_id = reader.ReadInt32();
   leader_level = reader.ReadInt32();
+  if (keeps_stats(actor_id)) {
+    stats = std::make_unique<Actor_Stats>(reader);
+  } else {
+    stats = std::make_unique<Actor_Stats>();
+    stats->actor_id = actor_id;
+  }
   make_exp_list();
   const int32_t word = reader.ReadInt32();
   levelup_history.clear();

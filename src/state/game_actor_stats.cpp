@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/vocab.h"
 #include "battle/wrap32.h"
 #include "data/class.h"
 #include "data/equip.h"
@@ -60,6 +61,11 @@ int32_t Game_Actor::parameter_value(int32_t id) const {
     case 17: return RateInPercent(get_agi());
     default: return 0;
   }
+}
+
+std::string Game_Actor::parameter_name(int32_t id) {
+  if (id < 0 || static_cast<size_t>(id) >= Vocab::parameter_names.size()) return kUnknownParameterName;
+  return Vocab::parameter_names[static_cast<size_t>(id)];
 }
 
 std::string Game_Actor::DetChar(int32_t stat) const {

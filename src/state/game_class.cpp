@@ -4,9 +4,21 @@
 #include <stdexcept>
 
 #include "app/globals.h"
+#include "app/vocab.h"
 #include "data/class.h"
+#include "data/usable_item.h"
+#include "map/game_message.h"
 #include "state/game_classes.h"
 #include "util/ext_generic.h"
+
+namespace {
+// A vocabulary text with "{0}", "{1}", ... replaced by the parts in turn.
+std::string Fill(std::string format, std::initializer_list<std::string> parts) {
+  int32_t index = 0;
+  for (const std::string& part : parts) format = Ext_Generic::MyReplace(format, "{" + std::to_string(index++) + "}", part);
+  return format;
+}
+}  // namespace
 
 Game_Class::Game_Class() = default;
 
@@ -74,22 +86,39 @@ void Game_Class::forget_above_level() {
   }
 }
 
-bool Game_Class::change_cExp(int32_t value, bool /*show: the level-up texts wait for the message model*/) {
+bool Game_Class::change_cExp(int32_t value, bool show) {
+  std::vector<std::string> messages;
   const int32_t before = level;
   exp = Ext_Generic::clamp(value, 0, exp_list[max_level]);
-  while (exp >= exp_list[static_cast<size_t>(level) + 1] && exp_list[static_cast<size_t>(level) + 1] >= 1) ++level;
-  while (exp < exp_list[static_cast<size_t>(level)]) --level;
-  RefreshSlots();
-  if (level > before) {
-    add_Skill(new_learnings(level));
-    autoequip_skills();
-    return true;
+  while (exp >= exp_list[static_cast<size_t>(level) + 1] && exp_list[static_cast<size_t>(level) + 1] >= 1) {
+    ++level;
+    messages.push_back(Fill(Vocab::class_level_up, {get_cName(), std::to_string(level), std::to_string(color(class_id))}));
+    messages.push_back(Vocab::class_level_up_2);
   }
-  if (level < before) {
+  while (exp < exp_list[static_cast<size_t>(level)]) --level;
+  const std::vector<Game_Class_Slot::Type> opened = RefreshSlots();
+  bool rose = false;
+  if (level > before) {
+    const std::vector<int32_t> learned = new_learnings(level);
+    for (int32_t skill_id : learned) {
+      const RPG::Skill& skill = *Globals::data_skills.at(static_cast<size_t>(skill_id) - 1);
+      messages.push_back(Fill(Vocab::class_skill_learned, {skill.name, std::to_string(skill.icon_index)}));
+    }
+    add_Skill(learned);
+    autoequip_skills();
+    rose = true;
+  } else if (level < before) {
     forget_above_level();
     autoequip_skills();
   }
-  return false;
+  for (Game_Class_Slot::Type type : opened) {
+    const std::string& name = Vocab::class_slot_types.at(static_cast<size_t>(type) - 1);
+    messages.push_back(Fill(Vocab::class_new_slot, {name, std::to_string(color(class_id))}));
+  }
+  if (show) {
+    for (const std::string& message : messages) Globals::game_message->add_texts(message);
+  }
+  return rose;
 }
 
 bool Game_Class::change_cLevel(int32_t value, bool show) {

@@ -1,17 +1,28 @@
 #include "state/game_party.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/globals.h"
 #include "battle/battler_links.h"
+#include "data/system.h"
+#include "map/game_follower.h"
 #include "map/game_interpreter.h"
 #include "map/game_map.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
+#include "state/party_stats.h"
+#include "state/party_unlocks.h"
+#include "state/quest_log.h"
 
-Game_Party::Game_Party() { initialize(); }
+Game_Party::Game_Party()
+    : party_stats(std::make_unique<Party_Stats>()), party_unlocks(std::make_unique<Party_Unlocks>()) {
+  initialize();
+}
+
+Game_Party::~Game_Party() = default;
 
 Game_Unit* Game_Party::get_opponent() const {
   return BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), 1);
@@ -21,6 +32,13 @@ void Game_Party::initialize() {
   gold = steps = 0;
   reserved = {};
   actors.clear();
+  items.clear();
+  weapons.clear();
+  armors.clear();
+  followers.clear();
+  move_list.clear();
+  move_list.reserve(3);
+  max_counts[kGoldItemId] = kDefaultGoldMax;
 }
 
 std::vector<Game_Battler*> Game_Party::members() const {
@@ -72,6 +90,14 @@ std::vector<Game_Actor*> Game_Party::get_actor_members() const {
 
 void Game_Party::set_leader_variable() {
   Globals::game_variables->set_party_leader(actors.empty() ? 0 : actors.front());
+}
+
+void Game_Party::setup_starting_members() {
+  actors = Globals::data_system->party_members;
+  followers.clear();
+  for (size_t i = 1; i < actors.size(); ++i) followers.push_back(std::make_unique<Game_Follower>(actors[i]));
+  set_leader_variable();
+  party_unlocks = std::make_unique<Party_Unlocks>();
 }
 
 void Game_Party::add_actor(int32_t id) {

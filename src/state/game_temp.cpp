@@ -8,6 +8,7 @@ void Game_Temp::set_in_battle(bool value) { in_battle_ = value; }
 void Game_Temp::initialize() {
   next_scene_.clear();
   reserved_common_event = 0;
+  menu_calling = false;
   set_in_battle(false);
 }
 

@@ -8,6 +8,8 @@ class Game_Temp {
  public:
   // The scene-change request that ends a battle and returns to the map.
   static constexpr const char* kMapSceneRequest = "map";
+  static constexpr const char* kMenuSceneRequest = "menu";
+  static constexpr const char* kGameOverSceneRequest = "gameover";
 
   // The next scene's request key; empty for none. The scene on top turns it into a scene change.
   const std::string& get_next_scene() const { return next_scene_; }
@@ -28,6 +30,8 @@ class Game_Temp {
 
   // The id of a common event to run next; 0 for none. The map's interpreter runs and clears it.
   int32_t reserved_common_event = 0;
+  // A menu call is pending; an event starting in the same frame cancels it.
+  bool menu_calling = false;
 
  private:
   std::string next_scene_;

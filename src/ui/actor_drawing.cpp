@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "app/globals.h"
 #include "battle/game_battler.h"
@@ -69,9 +71,16 @@ Color mp_color(const Game_Battler& b) {
   return b.get_mp() < b.get_maxmp() / 4 ? Window_Base::crisis_color() : Window_Base::normal_color();
 }
 
-// The battler shows its real values and no pending change until it keeps animated and previewed ones.
-GaugeValues hp_values(const Game_Battler& b) { return {b.get_hp(), b.get_hp(), b.get_maxhp(), 0, b.get_hiddenHp()}; }
-GaugeValues mp_values(const Game_Battler& b) { return {b.get_mp(), b.get_mp(), b.get_maxmp(), 0, false}; }
+// A displayed value of -1 has not been animated yet: the gauge shows the real value.
+GaugeValues hp_values(const Game_Battler& b) {
+  const int32_t shown = b.shown_hp < 0 ? b.get_hp() : b.shown_hp;
+  return {b.get_hp(), shown, b.get_maxhp(), b.planned_hp_change, b.get_hiddenHp()};
+}
+
+GaugeValues mp_values(const Game_Battler& b) {
+  const int32_t shown = b.shown_mp < 0 ? b.get_mp() : b.shown_mp;
+  return {b.get_mp(), shown, b.get_maxmp(), b.planned_mp_change, false};
+}
 
 Rectangle gauge_rect(const Window_Base& w, int32_t x, int32_t y, int32_t width) {
   return {x + w.home_rect.X - int32_t(w.scroll_origin.X), y + 24 + w.home_rect.Y - int32_t(w.scroll_origin.Y) - 8,
@@ -118,27 +127,97 @@ void draw_generic_gauge(Window_Base& w, int32_t x, int32_t y, int32_t width, int
   fill(w, r, change >= 1 ? Color(0, 128, 0, 255) : Color(255, 0, 0, 255), kChangeDepth);
 }
 
+int32_t rotation_start(int32_t n, int32_t slots, int32_t frame_count) {
+  return slots < n ? (frame_count / kStateRotationFrames) % n : 0;
+}
+
 int32_t state_offset(int32_t k, int32_t n, int32_t width, int32_t frame_count) {
   const int32_t shift = n * kStateSlot > width ? (frame_count / kStateRotationFrames) % n : 0;
   return ((k - shift + n) % n) * kStateSlot;
 }
 
-void draw_actor_state(Window_Base& w, const Game_Battler& b, int32_t x, int32_t y, int32_t width) {
+std::vector<const RPG::State*> shown_states(const Game_Battler& b, bool keep_rest,
+                                            const std::function<bool(const RPG::State&)>& keep) {
   const bool in_battle = Globals::game_temp && Globals::game_temp->get_in_battle();
   std::vector<const RPG::State*> states;
   for (const RPG::State* s : b.get_states()) {
-    const bool battle_only = (s->id >= 47 && s->id <= 61) || s->id == 64 || s->id == 65;
-    if (!(in_battle && battle_only)) states.push_back(s);
+    const bool resistance = s->id >= Game_Battler::kFirstResistanceState && s->id <= Game_Battler::kLastResistanceState;
+    const bool rest = s->id == Game_Battler::kRestState || s->id == Game_Battler::kBlessedRestState;
+    if (in_battle && (resistance || (rest && !keep_rest))) continue;
+    if (!keep || keep(*s)) states.push_back(s);
   }
+  return states;
+}
+
+namespace {
+
+// The icons rotate one place every 90 updates when they do not fit the width.
+void draw_state_icons(Window_Base& w, const Game_Battler& b, const std::vector<const RPG::State*>& states, int32_t x,
+                      int32_t y, int32_t width) {
   const auto n = int32_t(states.size());
   for (int32_t k = 0; k < n; ++k) {
     const int32_t offset = state_offset(k, n, width, w.frame_count);
     if (offset >= width) continue;
     w.draw_icon(states[size_t(k)]->icon_index, x + offset, y);
-    const int32_t tokens = b.state_power(states[size_t(k)]->id);
-    if (tokens >= 2) w.drawNumber(Rectangle(x + offset, y, kStateSlot, kStateSlot), tokens);
+    draw_state_tokens(w, b, x, y, offset, *states[size_t(k)]);
   }
-  for (int32_t slot = n; slot < 2; ++slot) w.draw_icon(kEmptySlotIcon, x + slot * kStateSlot, y);
+}
+
+}  // namespace
+
+void draw_actor_state(Window_Base& w, const Game_Battler& b, int32_t x, int32_t y, int32_t width) {
+  const auto states = shown_states(b, false, nullptr);
+  draw_state_icons(w, b, states, x, y, width);
+  for (auto slot = int32_t(states.size()); slot < 2; ++slot) w.draw_icon(kEmptySlotIcon, x + slot * kStateSlot, y);
+}
+
+void draw_actor_state_Param(Window_Base& w, const Game_Battler& b, int32_t x, int32_t y, int32_t width,
+                            int32_t param) {
+  const auto changes = [param](const RPG::State& s) {
+    return std::find(s.param_list.begin(), s.param_list.end(), param) != s.param_list.end();
+  };
+  draw_state_icons(w, b, shown_states(b, true, changes), x, y, width);
+}
+
+void draw_actor_state_ResWeak(Window_Base& w, const Game_Battler& b, int32_t x, int32_t y, int32_t width,
+                              int32_t element) {
+  const auto affects = [element](const RPG::State& s) {
+    return std::any_of(s.element_list.begin(), s.element_list.end(),
+                       [element](int32_t e) { return e == element + 1 || e == -(element + 1); });
+  };
+  draw_state_icons(w, b, shown_states(b, true, affects), x, y, width);
+}
+
+void draw_state_tokens(Window_Base& w, const Game_Battler& b, int32_t x, int32_t y, int32_t offset,
+                       const RPG::State& s) {
+  const int32_t tokens = b.state_power(s.id);
+  if (tokens < 2) return;
+  // drawNumber places x on the screen and y in the window: put the count where the icon went.
+  const platform::Point scroll(int32_t(w.scroll_origin.X), int32_t(w.scroll_origin.Y));
+  w.drawNumber(Rectangle(x + offset + w.home_rect.X + w.text_offset.X - scroll.X, y + w.text_offset.Y - scroll.Y,
+                         kStateSlot, kStateSlot),
+               tokens);
+}
+
+void draw_stateset(Window_Base& w, Rectangle& r, int32_t step, const std::vector<StateCount>& pairs, int32_t slots) {
+  const auto n = int32_t(pairs.size());
+  const int32_t start = rotation_start(n, slots, w.frame_count);
+  const int32_t shown = std::min(n, slots);
+  for (int32_t k = 0; k < shown; ++k) {
+    drawState(w, r, pairs[size_t((start + k) % n)]);
+    r.X += step;
+  }
+  for (int32_t k = shown; k < slots; ++k) {
+    w.draw_icon(kEmptySlotIcon, r.X, r.Y);
+    r.X += step;
+  }
+}
+
+void drawState(Window_Base& w, const Rectangle& r, const StateCount& pair) {
+  const auto index = size_t(pair.first - 1);
+  if (index >= Globals::data_states.size() || !Globals::data_states[index]) return;
+  w.draw_icon(Globals::data_states[index]->icon_index, r.X, r.Y);
+  if (pair.second >= 2) w.drawNumber(r, pair.second);
 }
 
 }  // namespace ActorDrawing

@@ -68,13 +68,6 @@ bool Messages_Manager::on_game_thread() {
   return std::this_thread::get_id() == update_thread;
 }
 
-Window_Message* Messages_Manager::get_message_window() {
-  std::lock_guard lock(Globals::windows_lock);
-  for (Window* w : Globals::windows)
-    if (auto* message = dynamic_cast<Window_Message*>(w)) return message;
-  return nullptr;
-}
-
 void Messages_Manager::ShowMessage(const std::vector<std::string>& lines, int32_t count, CloseMode mode,
                                    int32_t position) {
   if (!on_game_thread()) {
@@ -133,7 +126,7 @@ void Messages_Manager::TerminateMessage() {
 }
 
 void Messages_Manager::TerminateNow() {
-  Window_Message* window = get_message_window();
+  Window_Message* window = Globals::get_message_window();
   if (!Globals::game_message || !window) return;
   window->finish_message();
   window->terminate_message();

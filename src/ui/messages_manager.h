@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class Window_Message;
-
 class Messages_Manager {
  public:
   enum CloseMode : int32_t { kAutoClose = 0, kWaitForPlayer = 1, kHeld = 2 };
@@ -62,8 +60,6 @@ class Messages_Manager {
 
   // Game thread, last in the frame step: shows the worker threads' popups and the queued ones.
   static void Update();
-  // The message window of the current windows, or null.
-  static Window_Message* get_message_window();
   // The game thread: the one that calls Update (the first caller of anything here until then).
   static bool on_game_thread();
   static size_t queued();

@@ -12,6 +12,7 @@
 #include "platform/texture.h"
 #include "state/game_temp.h"
 #include "ui/window_action.h"
+#include "ui/window_message.h"
 
 using platform::Color;
 using platform::Point;
@@ -128,6 +129,13 @@ void Scene_Base::update_return_scene() {
   if (!Globals::input || !Globals::input->generic_back()) return;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_cancel();
   returnScene();
+}
+
+Window_Message* Scene_Base::first_message_window() {
+  std::lock_guard lock(Globals::windows_lock);
+  for (Window* w : Globals::windows)
+    if (auto* message = dynamic_cast<Window_Message*>(w)) return message;
+  return nullptr;
 }
 
 void Scene_Base::returnToBackGroundScene(bool) { Globals::scene_stack_pop_last(); }

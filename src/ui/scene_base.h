@@ -18,6 +18,7 @@ class RenderTarget2D;
 class Game_Battler;
 class Window;
 class Window_Action;
+class Window_Message;
 
 class Scene_Base {
  public:
@@ -54,6 +55,10 @@ class Scene_Base {
   virtual void start();
   virtual void DrawBackTex();
   virtual bool get_savegame_enabled() { return false; }
+  // The message window popups and events show in while this scene is current. Scenes that own
+  // one answer with theirs (possibly none yet); others with the first among the live windows.
+  virtual Window_Message* get_message_window() { return first_message_window(); }
+  static Window_Message* first_message_window();
   // 0 null scene and credits; 1 menus, start-up scenes, save and load, game over, log; 2 map, battle.
   virtual int32_t get_screen_type() = 0;
   // 0 map, 1 battle, 2 shop, 3 menus and every other scene.

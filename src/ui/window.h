@@ -80,6 +80,8 @@ class Window {
   int32_t get_z() const { return z_; }
   void set_z(int32_t z);
   float layer_depth(Layer layer) const { return layer_depths_[layer]; }
+  // For drawing a few pieces of a layer a little deeper; set it back afterwards.
+  void set_layer_depth(Layer layer, float depth) { layer_depths_[layer] = depth; }
 
   // Cursor, relative to the window's current top-left corner.
   const platform::Rectangle& get_cursor_rect() const { return cursor_rect_; }

@@ -75,8 +75,7 @@ void Window_Command::draw_item(int32_t index, bool enabled_) {
   Rectangle r = item_rect(index);
   r.X += 4;
   r.Width -= 8;
-  const auto oy = static_cast<int32_t>(scroll_origin.Y);
-  if (r.Y - oy + oy % line_height < 1 || r.Y + r.Height - oy + oy % line_height >= home_rect.Height) return;
+  if (!row_visible(r)) return;
   const uint8_t a = enabled_ ? 255 : kDisabledAlpha;
   const Color normal = get_normalFontColor();
   font_color = Color(uint8_t(normal.R * a / 255), uint8_t(normal.G * a / 255), uint8_t(normal.B * a / 255), a);

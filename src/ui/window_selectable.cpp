@@ -19,6 +19,11 @@ void Window_Selectable::initialize(const platform::Rectangle& r, int32_t spacing
   spacing = spacing_;
 }
 
+bool Window_Selectable::row_visible(const platform::Rectangle& r) const {
+  const auto oy = static_cast<int32_t>(scroll_origin.Y);
+  return r.Y - oy + oy % line_height >= 1 && r.Y + r.Height - oy + oy % line_height < home_rect.Height;
+}
+
 void Window_Selectable::set_index(int32_t value) {
   index_ = value;
   if (value >= 0) index_changed();

@@ -37,6 +37,8 @@ class Window_Selectable : public Window_Base {
 
   // Item i relative to the window's top-left, unscrolled.
   virtual platform::Rectangle item_rect(int32_t i) const;
+  // Whether a row at r lies inside the scrolled window (rows outside are not drawn).
+  bool row_visible(const platform::Rectangle& r) const;
   bool cursor_movable() const;
   virtual void cursor_down(bool wrap);
   virtual void cursor_up(bool wrap);

@@ -51,6 +51,12 @@ std::string MyReplace(std::string_view text, std::string_view old_text, std::str
   return result.append(text.substr(from));
 }
 
+std::string ToLowerInvariant(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 std::vector<std::string> SplitExt(std::string_view text, char separator, char quote, int options) {
   std::vector<std::string> parts(1);
   bool outside = true;

@@ -20,7 +20,11 @@
 #include "map/game_map.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
+#include "app/input_helper.h"
+#include "ui/messages_manager.h"
 #include "ui/scene_base.h"
+#include "ui/window_help.h"
+#include "ui/window_message.h"
 #include "util/local_dictionary.h"
 
 namespace {
@@ -177,6 +181,9 @@ TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
   auto* scene = dynamic_cast<Scene_Language*>(Globals::get_scene());
   EXPECT_EQ(scene->get_language_window()->get_index(), 0);
   EXPECT_EQ(scene->get_language_window()->home_rect, platform::Rectangle(116, 144, 312, 128));
+  EXPECT_EQ(scene->get_name_window()->home_rect, platform::Rectangle(116, 272, 312, 56));
+  // The sticks stay hidden while the flags are up.
+  EXPECT_TRUE(Globals::input->joypadDisabled);
   // The back command does nothing at the first start.
   KeyPress(platform::Keys::Escape);
   ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
@@ -184,6 +191,24 @@ TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
   KeyPress(platform::Keys::Enter);
   EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
   EXPECT_EQ(StoredLanguage(), 2);
+  EXPECT_FALSE(Globals::input->joypadDisabled);
+}
+
+TEST_F(Startup, APopupDuringStartUpShowsInTheStartUpMessageWindow) {
+  Boot("Desktop");
+  RPG::Preferences::get_instance()->language = 1;
+  StepPastPreLoading();
+  auto* scene = dynamic_cast<Scene_StartupBase*>(Globals::get_scene());
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(Globals::get_message_window(), nullptr);
+  Messages_Manager::ShowErrorMessage("Hello");
+  runner->Step(20);
+  Window_Message* shown = Globals::get_message_window();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->large_lines);
+  EXPECT_TRUE(shown->visible);
+  EXPECT_EQ(std::count(scene->windows.begin(), scene->windows.end(), shown), 0);
+  runner->SaveFrame(std::string(RPG_BINARY_DIR) + "/startup-popup.png");
 }
 
 TEST_F(Startup, ATapOnAnotherFlagSelectsItAndASecondTapThereStoresIt) {

@@ -10,9 +10,9 @@ namespace {
 
 using Characters = MapFixture;
 
-// Runs frames of one character alone.
+// Runs frames of one character alone: the character update, without the player's input and view.
 void Step(Game_Character& character, int frames) {
-  for (int i = 0; i < frames; ++i) character.update();
+  for (int i = 0; i < frames; ++i) character.Game_Character::update();
 }
 
 TEST_F(Characters, AStepAcrossTheSeamOfALoopingMapSlidesInFromTheEdge) {

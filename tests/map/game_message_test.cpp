@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "../ui/message_fixture.h"
+#include "data/equip.h"
+#include "data/usable_item.h"
 #include "state/game_variables.h"
+#include "util/local_dictionary.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 #include "util/memory_stream.h"
@@ -148,4 +151,73 @@ TEST_F(GameMessageTest, LongTextsWrapToTheBoxWithTheGameFont) {
   }
   EXPECT_EQ(letters, word);
   EXPECT_EQ(lines.back().back(), '-');
+}
+
+class GameMessageItemsTest : public GameMessageTest {
+ protected:
+  void SetUp() override {
+    GameMessageTest::SetUp();
+    auto potion = std::make_unique<RPG::Item>("Potion", 21);
+    potion->id = 1;
+    potion->description = "Restores 50 HP.";
+    Globals::data_items.push_back(std::move(potion));
+    auto sword = std::make_unique<RPG::Weapon>();
+    sword->id = 1;
+    sword->name = "Sword";
+    sword->icon_index = 30;
+    Globals::data_weapons.push_back(std::move(sword));
+  }
+  void TearDown() override {
+    Globals::data_items.clear();
+    Globals::data_weapons.clear();
+    Globals::item_dictionary.reset();
+    Globals::item_dictionary_base.reset();
+    Globals::item_base_names.clear();
+    GameMessageTest::TearDown();
+  }
+};
+
+TEST_F(GameMessageItemsTest, RecordEscapesNameTheRecordOrItsKindAndId) {
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {"\\k[2,7] \\k[1,7] \\k[3,7]", "W-7 I-7 A-7"},
+      {"\\it[1,1] and \\it[2,1]", "Potion and Sword"},
+      {"\\IT[2,1]", "\x09" "0030Sword"},
+      {"A [item 1] or [item 1 1]", "A Potion or Restores 50 HP."},
+      {"\\it[1,9] [weapon 4]", "1:9 2:4"},
+  };
+  for (const auto& c : cases) {
+    const auto lines = model().process_line(c.text);
+    ASSERT_EQ(lines.size(), 1u) << c.text;
+    EXPECT_EQ(lines[0], c.expected) << c.text;
+  }
+  // The first line may open with a bracketed kind word of its own; later lines may not.
+  EXPECT_EQ(model().process_line("[item 1] found\n[item 1] again"),
+            (std::vector<std::string>{"[item 1] found", "Potion again"}));
+}
+
+TEST_F(GameMessageItemsTest, AnItemNoticeBecomesAHeaderAndTheIconedNameInTheBubble) {
+  auto texts = std::make_shared<Common::LocalDictionary>();
+  (*texts)["item_1"] = {"Pozione"};
+  (*texts)["weapon_1"] = {"Spada"};
+  auto reference = std::make_shared<Common::LocalDictionary>();
+  (*reference)["item_1"] = {"Potion"};
+  (*reference)["weapon_1"] = {"Sword"};
+  Globals::item_dictionary = texts;
+  Globals::item_dictionary_base = reference;
+  Globals::item_base_names["potion"] = {0, 1, 21};
+  // Equipment: packed value 215 is rarity 2 (colour 2) of class 2; no class table here.
+  Globals::item_base_names["sword"] = {1, 215, 30};
+  model().position = 2;
+  EXPECT_EQ(model().process_line("item_1 x"), (std::vector<std::string>{Vocab::item_found_1,
+                                                                        "\x09" "0021Pozione" + Vocab::item_found_2}));
+  EXPECT_EQ(model().position, 4);
+  EXPECT_EQ(model().process_line("weapon_1"),
+            (std::vector<std::string>{Vocab::item_found_1,
+                                      "\x09" "0030\x01" "02Spada\x01" "00" + Vocab::item_found_2}));
+  // A key the item tables do not know stays as it is.
+  model().position = 2;
+  EXPECT_EQ(model().process_line("item_9 x"), std::vector<std::string>{"item_9 x"});
+  EXPECT_EQ(model().position, 2);
 }

@@ -165,3 +165,32 @@ TEST_F(ActorTest, TableCreatesOnFirstAccessAndReadsOnlyPresentSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActorTest, ASkillWhoseResourceThePartyLacksCannotBeUsed) {
+  Globals::game_party->add_actor(1);
+  const Game_Actor& a = Actor(1);
+  RPG::Skill skill("spark", 1);
+  skill.id = 9;
+  skill.scope = 1;
+  skill.occasion = 0;
+  const struct {
+    int32_t resource_cost;
+    bool usable;
+  } cases[] = {{0, true}, {-2, true}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resource_cost);
+    skill.resource_cost = c.resource_cost;
+    skill.resource_item_id = 2;
+    EXPECT_EQ(a.skill_can_use(&skill), c.usable);
+    EXPECT_EQ(a.skill_can_use_menu(&skill), c.usable);
+  }
+  EXPECT_FALSE(a.skill_can_use(nullptr));
+  EXPECT_FALSE(a.skill_can_use_menu(nullptr));
+  skill.id = -1;
+  skill.scope = 0;
+  EXPECT_TRUE(a.skill_can_use(&skill));
+}
+
+}  // namespace

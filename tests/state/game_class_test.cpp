@@ -2,10 +2,14 @@
 // skill slots, equipment, and the record in its current and older layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "../data/record_bytes.h"
+#include "app/vocab.h"
 #include "data/equip.h"
+#include "map/game_message.h"
 #include "state/game_class.h"
 #include "state/game_variables.h"
 #include "world_fixture.h"
@@ -52,6 +56,31 @@ TEST_F(ClassTest, RisingLevelsOpenSlotsAndLearnSkills) {
   EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1, kActive2, kActive5, kPassive3}));
   EXPECT_EQ(c.get_power_slots_total_active(), 3);
   EXPECT_EQ(c.get_power_slots_total_passive(), 1);
+}
+
+TEST_F(ClassTest, ShownLevelUpsTellTheLevelsSkillsAndOpenedSlots) {
+  Globals::game_message = std::make_shared<Game_Message>();
+  Globals::game_message->position = 4;  // one line per message, no wrapping
+  Game_Class quiet(1);
+  quiet.change_cLevel(3, false);
+  EXPECT_TRUE(Globals::game_message->text_lines.empty());
+
+  Game_Class c(1);
+  const std::vector<bool> before = Open(c);
+  c.change_cLevel(3, true);
+  const std::vector<bool> after = Open(c);
+  const auto opened = std::count(after.begin(), after.end(), true) - std::count(before.begin(), before.end(), true);
+  const auto count = [](const std::string& part) {
+    const auto& lines = Globals::game_message->text_lines;
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("class level"), 2);
+  EXPECT_EQ(count(Vocab::class_level_up_2), 2);
+  EXPECT_EQ(count("Learned"), 1);
+  EXPECT_EQ(count("skill2"), 1);
+  EXPECT_EQ(count("slot opened"), opened);
+  EXPECT_GT(opened, 0);
+  Globals::game_message.reset();
 }
 
 TEST_F(ClassTest, FallingLevelsForgetSkillsAndCloseSlots) {

@@ -62,7 +62,7 @@ class SampleBattleData : public ::testing::Test {
 
 TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(LoadArray<RPG::Actor>(samplegame::kActorsFile).size(), 3u);
-  EXPECT_EQ(LoadArray<RPG::Class>(samplegame::kClassesFile).size(), 4u);
+  EXPECT_EQ(LoadArray<RPG::Class>(samplegame::kClassesFile).size(), 30u);  // ten per hero
   const auto enemies = LoadArray<RPG::Enemy>(samplegame::kEnemiesFile);
   ASSERT_EQ(enemies.size(), 3u);
   EXPECT_EQ(enemies[2]->level_int(), 5);

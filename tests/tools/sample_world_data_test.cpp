@@ -65,7 +65,8 @@ TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
   town.DigestParameters();
   EXPECT_EQ(town.width, 30);
   EXPECT_EQ(town.height, 22);
-  const auto& choices = town.events.at(1).pages[0].list[1].parameters;
+  // The elder: a message of two lines, then the choices.
+  const auto& choices = town.events.at(1).pages[0].list[3].parameters;
   EXPECT_EQ(std::get<std::vector<std::string>>(choices.at(0)).size(), 2u);
   EXPECT_EQ(town.events.at(3).pages.size(), 2u);
 }
@@ -80,7 +81,7 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   common[1]->DigestParameters();
   EXPECT_EQ(common[1]->list[0].parameters.size(), 3u);
   const auto items = LoadArray<RPG::Item>(samplegame::kItemsFile);
-  ASSERT_EQ(items.size(), 9u);
+  ASSERT_EQ(items.size(), 238u);  // up to the last class crystal
   EXPECT_EQ(items[6]->name, "Potion");
   EXPECT_TRUE(items[8]->short_name.has_value());
   EXPECT_EQ(LoadArray<RPG::Skill>(samplegame::kSkillsFile).size(), 3u);

@@ -15,9 +15,9 @@ using platform::Rectangle;
 
 namespace {
 
-constexpr int32_t kX = 20, kY = 20, kWidth = 100;
+constexpr int32_t kX = 20, kY = 20, kWidth = 100, kSlotsY = 80;
 
-// HP 50 of 100 with a pending loss of 20; a generic gauge half full from the right.
+// HP 50 of 100 with a pending loss of 20; a generic gauge half full from the right; empty state slots.
 class GaugeWindow : public Window_Base {
  public:
   using Window_Base::Window_Base;
@@ -25,6 +25,9 @@ class GaugeWindow : public Window_Base {
     Window_Base::Draw();
     ActorDrawing::draw_hp_gauge(*this, {50, 50, 100, -20, false}, kX, kY, kWidth);
     ActorDrawing::draw_generic_gauge(*this, kX, kY + 40, kWidth, 10, 5, 2, 14, true);
+    // No states: two empty slots.
+    platform::Rectangle slots(kX, kSlotsY, 24, 24);
+    ActorDrawing::draw_stateset(*this, slots, 24, {}, 2);
   }
 };
 
@@ -58,7 +61,7 @@ class GaugeScreenTest : public Game1Test {
   }
 };
 
-TEST_F(GaugeScreenTest, GaugesShowTheirFillBackgroundAndChange) {
+TEST_F(GaugeScreenTest, GaugesShowTheirFillBackgroundAndChangeAndStateSlotsShow) {
   Boot("Desktop");
   ASSERT_TRUE(runner->Step());
   Globals::scene_stack_push(std::make_unique<GaugeScene>());
@@ -78,4 +81,9 @@ TEST_F(GaugeScreenTest, GaugesShowTheirFillBackgroundAndChange) {
   const Rectangle generic = ActorDrawing::gauge_rect(*scene->window, kX, kY + 40, kWidth);
   EXPECT_TRUE(Close(Virtual(generic.X + 2, generic.Y + 3), Window_Base::gauge_back_color()));
   EXPECT_FALSE(Close(Virtual(generic.X + kWidth - 3, generic.Y + 3), Window_Base::gauge_back_color(), 10));
+  // Each empty slot is a light frame around the window's own background.
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const int32_t x = scene->window->home_rect.X + kX + 24 * slot, y = scene->window->home_rect.Y + kSlotsY + 12;
+    EXPECT_FALSE(Close(Virtual(x + 4, y), Virtual(x + 12, y), 30)) << "slot " << slot;
+  }
 }

@@ -9,7 +9,9 @@
 #include "samplegame/sample_dictionaries.h"
 #include "samplegame/sample_fonts.h"
 #include "samplegame/sample_graphics.h"
+#include "samplegame/sample_harbour_map.h"
 #include "samplegame/sample_sounds.h"
+#include "samplegame/sprite_content.h"
 
 int main(int argc, char** argv) {
   std::string out;
@@ -33,8 +35,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     samplegame::WriteSampleFonts(out, fonts);
     samplegame::WriteSampleGraphics(out);
+    samplegame::WriteCharacterSheets(out);
+    samplegame::WriteSpritePictures(out);
     WriteSampleSounds(out);
     samplegame::WriteSampleDatabase(out);
+    samplegame::WriteHarbourMap(out);
     samplegame::WriteSampleDictionaries(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplegame: %s\n", e.what());

@@ -17,6 +17,8 @@
 #include "data/system.h"
 #include "data/troop.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_party.h"
+#include "samplegame/sample_vehicles.h"
 
 namespace samplegame {
 
@@ -26,45 +28,6 @@ namespace {
 constexpr int32_t kTownMap = 1;
 constexpr int32_t kFieldMap = 3;
 
-
-RPG::Actor MakeActor(int32_t id, const char* name, int32_t class_id, int32_t face_index, int32_t hp_bonus) {
-  RPG::Actor actor;
-  actor.id = id;
-  actor.name = name;
-  actor.class_id = class_id;
-  actor.character_name = "actors";
-  actor.character_index = id - 1;
-  actor.face_name = "faces";
-  actor.face_index = face_index;
-  for (int32_t level = 0; level < RPG::Actor::kLevels; ++level) {
-    actor.parameters.set(0, level, 0, actor.parameters.get(0, level) + hp_bonus * level);
-  }
-  return actor;
-}
-
-std::vector<RPG::Actor> Actors() {
-  return {MakeActor(1, "Aren", 1, 0, 10), MakeActor(2, "Mira", 2, 1, 0), MakeActor(3, "Tobin", 3, 2, 5)};
-}
-
-RPG::Class MakeClass(int32_t id, const char* name, std::vector<std::pair<int32_t, int32_t>> learnings) {
-  RPG::Class cls;
-  cls.id = id;
-  cls.name = name;
-  cls.element_ranks = RPG::Table(4);
-  for (int32_t element = 0; element < 4; ++element) cls.element_ranks.set(element, 0, 0, 3);
-  for (const auto& [level, skill_id] : learnings) {
-    RPG::Learning learning;
-    learning.level = level;
-    learning.skill_id = skill_id;
-    cls.learnings.push_back(learning);
-  }
-  return cls;
-}
-
-std::vector<RPG::Class> Classes() {
-  return {MakeClass(1, "Fencer", {{1, 1}, {3, 2}}), MakeClass(2, "Mage", {{1, 3}, {2, 4}, {5, 5}}),
-          MakeClass(3, "Ranger", {{1, 6}}), MakeClass(4, "Knight", {{1, 1}, {4, 2}})};
-}
 
 RPG::Enemy MakeEnemy(int32_t id, const char* name, const char* display_name, float level, int32_t hp,
                      int32_t experience, int32_t gold) {
@@ -220,6 +183,7 @@ RPG::System MakeSystem() {
   system.vehicle_1.start_y = 20;
   system.vehicle_2.character_name = "ship";
   system.vehicle_3.character_name = "airship";
+  PlaceSampleVehicles(system);
   system.bgm_a = RPG::BGM("title", 90);
   system.battle_end_me = RPG::ME("victory", 90);
   system.gameover_me = RPG::ME("gameover", 90);
@@ -359,8 +323,8 @@ std::vector<RPG::Particle_Generator_Data> ParticleGenerators() {
 }  // namespace
 
 void WriteSampleBattleData(const std::string& content_root) {
-  WriteRecordArray(content_root, kActorsFile, Actors());
-  WriteRecordArray(content_root, kClassesFile, Classes());
+  WriteRecordArray(content_root, kActorsFile, PartyActors());
+  WriteRecordArray(content_root, kClassesFile, PartyClasses());
   WriteRecordArray(content_root, kEnemiesFile, Enemies());
   WriteRecordArray(content_root, kTroopsFile, Troops());
   WriteRecordArray(content_root, kStatesFile, States());

@@ -61,6 +61,7 @@ const std::vector<LocalizedRow> kQuestRows = {
     {"main_1_1", {"Talk to the elder."}, {"Parla con l'anziano."}, {"Habla con el anciano."}},
     {"main_1_2", {"Cross the bridge."}, {"Attraversa il ponte."}, {"Cruza el puente."}},
     {"bat_trouble", {"Bat Trouble"}, {"Guai coi pipistrelli"}, {"Plaga de murciélagos"}},
+    {"ore_run", {"The Ore Run"}, {"La corsa al minerale"}, {"La ruta del mineral"}},
 };
 
 // Side-quest definitions: a description, then one line per level (objectives and rewards).
@@ -68,6 +69,14 @@ const std::vector<LocalizedRow> kSidequestRows = {
     {"bat_trouble", {"Bats keep the miners away.", "kill 3 bat > 50 gold"},
      {"I pipistrelli tengono lontani i minatori.", "kill 3 bat > 50 gold"},
      {"Los murciélagos espantan a los mineros.", "kill 3 bat > 50 gold"}},
+    // Two levels: bats, ore and a visit to the mine, then more of both for a potion and gold.
+    {"ore_run",
+     {"The smith needs ore from the old mine.", "kill 2 bat, own 2 \"iron ore\"; visit 4 > 60 gold",
+      "kill 4 bat, own 3 \"iron ore\" > 1 potion + 100 gold"},
+     {"Il fabbro ha bisogno di minerale dalla vecchia miniera.", "kill 2 bat, own 2 \"iron ore\"; visit 4 > 60 gold",
+      "kill 4 bat, own 3 \"iron ore\" > 1 potion + 100 gold"},
+     {"El herrero necesita mineral de la vieja mina.", "kill 2 bat, own 2 \"iron ore\"; visit 4 > 60 gold",
+      "kill 4 bat, own 3 \"iron ore\" > 1 potion + 100 gold"}},
 };
 
 // Help pages: the title, then the page's lines.

@@ -8,6 +8,7 @@
 #include "icon_sheet.h"
 #include "input_overlay.h"
 #include "startup_pictures.h"
+#include "tile_sheets.h"
 #include "window_pictures.h"
 #include "window_skin.h"
 
@@ -30,6 +31,7 @@ void WriteSampleGraphics(const std::string& content_root) {
   WriteInputOverlay(content_root);
   WriteWindowPictures(content_root);
   WriteStartupPictures(content_root);
+  WriteTileSheets(content_root);
 }
 
 }  // namespace samplegame

@@ -5,6 +5,8 @@
 #include "data/rpg_map.h"
 #include "data/short_table.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_harbour_map.h"
+#include "samplegame/sample_vehicles.h"
 #include "samplegame/sample_world_data.h"
 
 namespace samplegame {
@@ -36,6 +38,8 @@ RPG::ShortTable PassageTable(bool frozen_water) {
   table.set(kCounterTile, 0, 0, kCounter | kBlockAll);
   for (int32_t id = 2048; id < 2816; ++id) table.set(id, 0, 0, frozen_water ? 0 : kWater);
   for (int32_t id = 4352; id < kPassageTableSize; ++id) table.set(id, 0, 0, kBlockAll);  // buildings, walls
+  AddReedsPassage(table);
+  AddTablePassages(table);
   return table;
 }
 

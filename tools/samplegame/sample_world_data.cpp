@@ -10,7 +10,10 @@
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_party.h"
 #include "samplegame/sample_map_rules.h"
+#include "samplegame/sample_vehicles.h"
+#include "samplegame/sample_town_events.h"
 
 namespace samplegame {
 
@@ -113,18 +116,11 @@ RPG::Map Brookvale() {
   for (int32_t y = 0; y < 22; y += 3) map.data.set(0, y, 1, kTree);
   map.camera_areas = {{0, 0, 30, 22}};
 
-  AddEvent(map, MakeEvent(1, "Elder", 8, 12, "npc_elder",
-                          {Text("elder", "Welcome to Brookvale, travellers."),
-                           Command(kShowChoices, 0, {std::vector<std::string>{"We will help", "Not now"}, int32_t{2}}),
-                           Command(kControlSwitches, 1, {int32_t{1}, int32_t{1}, int32_t{0}}),
-                           Text("elder", "Thank you. The guard will let you pass.", 1)}));
+  AddEvent(map, TownElder());
+  AddEvent(map, TownChild());
 
   RPG::MoveRoute walk;
   walk.list = {Move(3), Move(3), Move(15, {30}), Move(2), Move(2), Move(0)};
-  RPG::Event child = MakeEvent(2, "Child", 12, 14, "npc_child", {Text("", "Catch me if you can!")});
-  child.pages[0].move_type = 3;
-  child.pages[0].move_route = walk;
-  AddEvent(map, std::move(child));
 
   RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", {Text("", "The east road is closed.")});
   RPG::Event_Page open = guard.pages[0];
@@ -159,11 +155,7 @@ RPG::Map Brookvale() {
 
   AddEvent(map, MakeEvent(8, "Inn door", 14, 6, "",
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{2}, int32_t{8}, int32_t{11}, int32_t{8}})}, 1));
-  AddEvent(map, MakeEvent(9, "Notice board", 18, 12, "board",
-                          {Text("", "How many wolves did you see?"), Command(kInputNumber, 0, {int32_t{2}, int32_t{2}}),
-                           Command(kConditionalBranch, 0, {int32_t{1}, int32_t{2}, int32_t{0}, int32_t{3}, int32_t{1}}),
-                           Text("", "That many? Be careful out there.", 1),
-                           Command(kCallCommonEvent, 0, {int32_t{1}})}));
+  AddEvent(map, TownNoticeBoard());
   return map;
 }
 
@@ -194,6 +186,7 @@ RPG::Map Greenway() {
   map.parallax_sx = 2;
   for (int32_t x = 25; x < 35; ++x)
     for (int32_t y = 18; y < 26; ++y) map.data.set(x, y, 0, kWater);
+  AddLakeShore(map);
   AddEvent(map, MakeEvent(1, "Bridge boss", 20, 15, "boss",
                           {Text("", "Halt!"), Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}}),
                            Text("", "You shall pass.", 1), Text("", "Come back stronger.", 1)}));
@@ -259,6 +252,7 @@ std::vector<RPG::Item> Items() {
   scroll.base_damage = 60;
   scroll.element_set = {3};
   scroll.price = 120;
+  AddClassCrystals(items);
   return items;
 }
 

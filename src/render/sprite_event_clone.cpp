@@ -1,0 +1,25 @@
+#include "render/sprite_event_clone.h"
+
+#include "map/game_character.h"
+#include "map/game_event_clone.h"
+#include "render/sprite_character.h"
+
+namespace {
+constexpr int32_t kTilePixels = 32;
+}
+
+Sprite_EventClone::Sprite_EventClone(Game_EventClone* clone, Sprite_Character* original)
+    : clone(clone),
+      sprite(original),
+      dx((clone->x - original->character->x) * kTilePixels),
+      dy((clone->y - original->character->y) * kTilePixels) {}
+
+int32_t Sprite_EventClone::get_x() const { return sprite->x + dx; }
+int32_t Sprite_EventClone::get_y() const { return sprite->y + dy; }
+int32_t Sprite_EventClone::get_width() const { return sprite->get_width(); }
+int32_t Sprite_EventClone::get_height() const { return sprite->get_height(); }
+
+void Sprite_EventClone::Draw(int32_t offset_x) {
+  sprite->DrawClone(platform::Vector2(float(offset_x + sprite->x + dx), float(sprite->y + dy)), 0,
+                    sprite->get_opacity());
+}

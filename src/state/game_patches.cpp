@@ -1,0 +1,185 @@
+#include "state/game_patches.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/globals.h"
+#include "data/account_preferences.h"
+#include "data/enemy_action.h"
+#include "data/preferences.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_class.h"
+#include "state/game_classes.h"
+#include "util/binary_reader.h"
+#include "util/binary_writer.h"
+#include "util/memory_stream.h"
+#include "util/random.h"
+
+namespace {
+
+constexpr int32_t kEmptySection = 2190;
+constexpr int32_t kCostumes = 2197;
+constexpr int32_t kActions = 2198;
+constexpr int32_t kAnalytics = 2480;
+// Bytes of one auto-battle rule.
+constexpr int32_t kActionBytes = 10 * sizeof(int32_t);
+
+RPG::AccountData& Account() { return RPG::Preferences::get_instance()->account; }
+
+// The class of a slot, created on access when the database has it; null otherwise.
+Game_Class* ClassOfSlot(int32_t slot) {
+  Game_Classes& classes = *Globals::game_classes;
+  if (slot < 1 || slot >= static_cast<int32_t>(classes.classes.size())) return nullptr;
+  return classes.get_Item(slot);
+}
+
+void RefreshActorGraphics() {
+  for (auto& actor : Globals::game_actors->actors) {
+    if (actor) actor->RefreshActorGraphics();
+  }
+}
+
+// The bytes left between the position and the end of the stream.
+int64_t Remaining(const Common::BinaryReader& reader) {
+  return reader.BaseStream().Length() - reader.BaseStream().Position();
+}
+
+}  // namespace
+
+Game_patches::Game_patches() { init(); }
+
+void Game_patches::init() {
+  known_versions_ = kKnownVersions;
+  unknown_sections_ = {};
+  carried_bodies_.clear();
+  carried_analytics_.clear();
+  last_version_ = 0;
+}
+
+void Game_patches::binary_write(Common::BinaryWriter& writer) const {
+  for (int32_t version : known_versions_) {
+    Common::MemoryStream body;
+    Common::BinaryWriter body_writer(body);
+    write_specific(version, body_writer);
+    writer.WriteInt32(version);
+    writer.WriteInt32(static_cast<int32_t>(body.Length()));
+    writer.WriteBytes(body.data(), static_cast<size_t>(body.Length()));
+  }
+  for (const auto& [version, bytes] : unknown_sections_) {
+    writer.WriteInt32(version);
+    writer.WriteInt32(static_cast<int32_t>(bytes.size()));
+    writer.WriteBytes(bytes.data(), bytes.size());
+  }
+}
+
+void Game_patches::binary_read(Common::BinaryReader& reader) {
+  Common::Stream& stream = reader.BaseStream();
+  while (stream.Position() < stream.Length() - 1) {
+    const int32_t version = reader.ReadInt32();
+    const int32_t length = reader.ReadInt32();
+    // A negative length would seek backwards and read the same bytes again for ever.
+    if (length < 0) throw Common::FormatError("negative section length " + std::to_string(length));
+    const int64_t start = stream.Position();
+    last_version_ = version;
+    if (std::find(known_versions_.begin(), known_versions_.end(), version) != known_versions_.end()) {
+      version_specific_reading(version, reader, length);
+    } else if (static_cast<uint32_t>(version - kPlausibleFirst) > kPlausibleRange) {
+      break;
+    } else {
+      unknown_sections_.insert_or_assign(version, reader.ReadBytes(length));
+    }
+    stream.SetPosition(std::min(start + length, stream.Length() - 1));
+  }
+  if (last_version_ == kEmptySection) RefreshActorGraphics();
+}
+
+void Game_patches::version_specific_reading(int32_t version, Common::BinaryReader& reader, int32_t length) {
+  switch (version) {
+    case kEmptySection:
+      return;
+    case kCostumes: {
+      const int32_t count = reader.ReadCount(sizeof(int32_t));
+      for (int32_t slot = 0; slot < count; ++slot) {
+        const int32_t costume = reader.ReadInt32();
+        Game_Class* owner = costume > 0 ? ClassOfSlot(slot) : nullptr;
+        if (owner) owner->set_costume_id(costume);
+      }
+      RefreshActorGraphics();
+      return;
+    }
+    case kActions:
+      ReadActionsFromReader(reader);
+      return;
+    case kAnalytics:
+      Account().analytics_number = reader.ReadInt32();
+      carried_analytics_ = reader.ReadBytes(static_cast<int32_t>(std::min<int64_t>(
+          std::max(length - static_cast<int32_t>(sizeof(int32_t)), 0), Remaining(reader))));
+      return;
+    default:
+      carried_bodies_[version] = reader.ReadBytes(length);
+  }
+}
+
+void Game_patches::write_specific(int32_t version, Common::BinaryWriter& writer) const {
+  switch (version) {
+    case kEmptySection:
+      return;
+    case kCostumes: {
+      const auto& classes = Globals::game_classes->classes;
+      writer.WriteInt32(Game_Actors::kSlotCount);
+      for (int32_t slot = 0; slot < Game_Actors::kSlotCount; ++slot) {
+        const bool present = slot < static_cast<int32_t>(classes.size()) && classes[static_cast<size_t>(slot)];
+        writer.WriteInt32(present ? classes[static_cast<size_t>(slot)]->get_costume_id() : -1);
+      }
+      return;
+    }
+    case kActions:
+      WriteActionsOnWriter(writer);
+      return;
+    case kAnalytics: {
+      RPG::AccountData& account = Account();
+      if (account.analytics_number == 0) account.analytics_number = Globals::random->Next();
+      writer.WriteInt32(account.analytics_number);
+      writer.WriteBytes(carried_analytics_.data(), carried_analytics_.size());
+      return;
+    }
+    default:
+      if (auto it = carried_bodies_.find(version); it != carried_bodies_.end()) {
+        writer.WriteBytes(it->second.data(), it->second.size());
+      }
+  }
+}
+
+void Game_patches::ReadActionsFromReader(Common::BinaryReader& reader) {
+  const int32_t count = reader.ReadCount(sizeof(int32_t));
+  for (int32_t slot = 0; slot < count; ++slot) {
+    const int32_t rules = reader.ReadInt32();
+    if (rules < 0) continue;
+    if (rules > Remaining(reader) / kActionBytes) throw Common::FormatError("auto-battle rule count past the end");
+    std::vector<RPG::Enemy_Action> list;
+    list.reserve(static_cast<size_t>(rules));
+    for (int32_t i = 0; i < rules; ++i) list.emplace_back(reader);
+    if (list.empty()) {
+      RPG::Enemy_Action rule;
+      rule.target_condition = Game_Class::kDefaultRuleTargetCondition;
+      list.push_back(rule);
+    }
+    if (Game_Class* owner = ClassOfSlot(slot)) owner->auto_actions = std::move(list);
+  }
+}
+
+void Game_patches::WriteActionsOnWriter(Common::BinaryWriter& writer) {
+  const auto& classes = Globals::game_classes->classes;
+  writer.WriteInt32(Game_Classes::kSlotCount);
+  for (int32_t slot = 0; slot < Game_Classes::kSlotCount; ++slot) {
+    const Game_Class* owner = slot < static_cast<int32_t>(classes.size()) ? classes[static_cast<size_t>(slot)].get() : nullptr;
+    if (!owner) {
+      writer.WriteInt32(-1);
+      continue;
+    }
+    writer.WriteInt32(static_cast<int32_t>(owner->auto_actions.size()));
+    for (const RPG::Enemy_Action& rule : owner->auto_actions) rule.binary_write(writer);
+  }
+}

@@ -1,0 +1,67 @@
+// The older save layout: one file per state record inside a folder.
+#include <sys/utsname.h>
+
+#include "app/globals.h"
+#include "data/file_tools.h"
+#include "state/game_patches.h"
+#include "state/game_variables.h"
+#include "state/save_data_base.h"
+#include "state/save_load_records.h"
+#include "state/save_load_utilities.h"
+#include "util/file_manager.h"
+
+namespace {
+
+FileManager& Saves() { return *RPG::FileTools::Saves; }
+
+save_records::RecordSource FolderSource(const std::string& folder) {
+  return [folder](const char* file, IBinarizable& object) { Saves().readFromFile(folder + file, object); };
+}
+
+std::string SystemVersionText() {
+  utsname name{};
+  if (uname(&name) != 0) return {};
+  return std::string(name.sysname) + " " + name.release;
+}
+
+}  // namespace
+
+void LoadSaveUtilities::save_string(const std::string& folder) {
+  if (Saves().DirectoryExists(folder)) Saves().DeleteDirectory(folder);
+  Saves().CreateDirectory(folder);
+  Saves().writeToFile(folder + kHeaderFile, prepareDataBase());
+  Saves().writeToFile(folder + kGameFile, SaveDataGame::live());
+  Saves().writeTextToFile(folder + kSystemInfoFile, SystemVersionText());
+  for (const auto& [file, record] : save_records::live_records()) Saves().writeToFile(folder + file, *record);
+}
+
+SaveDataBase LoadSaveUtilities::loadDb(const std::string& folder) {
+  SaveDataBase header;
+  Saves().readFromFile(folder + kHeaderFile, header);
+  save_records::take_header(header, false);
+  return header;
+}
+
+void LoadSaveUtilities::load_string(const std::string& folder) {
+  const save_records::RecordSource source = FolderSource(folder);
+  save_records::take_header(loadDb(folder), true);
+  save_records::install_game(source);
+  save_records::install_self_switches(source);
+  if (Globals::game_variables->get_game_version() < kSecretsFixVersion) fix_secrets_variables_to_selfswitches_kr();
+  save_records::install_classes(source);
+  save_records::install_strings(source);
+  save_records::install_actors(source);
+  save_records::install_party(source);
+  save_records::install_map(source);
+  save_records::install_player(source);
+  save_records::install_autolight(source);
+  save_records::install_options(source);
+  save_records::settle_map();
+  save_records::install_achievements(source);
+  if (Saves().FileExists(folder + kPatchesFile)) {
+    auto patches = std::make_shared<Game_patches>();
+    Saves().readFromFile(folder + kPatchesFile, *patches);
+    Globals::game_patches = std::move(patches);
+  }
+  finish_loading();
+}

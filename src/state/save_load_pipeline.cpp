@@ -1,0 +1,306 @@
+// Finishing a load, the fix-ups of older saves, a new game, and the handling of a save that does
+// not load.
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/game_options.h"
+#include "app/globals.h"
+#include "app/graphics_management.h"
+#include "app/scene_loading.h"
+#include "data/account_preferences.h"
+#include "data/event.h"
+#include "data/file_tools.h"
+#include "data/insights_pool.h"
+#include "data/preferences.h"
+#include "data/shut_down_detect.h"
+#include "data/system.h"
+#include "map/game_event.h"
+#include "map/game_map.h"
+#include "map/game_player.h"
+#include "online/offline_scheduler.h"
+#include "render/autolight_settings.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_party.h"
+#include "state/game_self_switches.h"
+#include "state/game_strings.h"
+#include "state/game_temp.h"
+#include "state/game_variables.h"
+#include "state/save_load_utilities.h"
+#include "state/self_switch_key.h"
+#include "ui/messages_manager.h"
+#include "ui/scene_base.h"
+#include "util/file_manager.h"
+#include "util/log.h"
+
+std::optional<RPG::BGM> LoadSaveUtilities::last_bgm;
+std::optional<RPG::BGS> LoadSaveUtilities::last_bgs;
+std::string LoadSaveUtilities::local_save_file;
+std::function<std::unique_ptr<Scene_Base>()> LoadSaveUtilities::make_map_scene;
+std::function<bool()> LoadSaveUtilities::can_save;
+std::function<void(const std::string&, int32_t)> LoadSaveUtilities::upload_safe_save;
+std::function<void(const std::string&)> LoadSaveUtilities::upload_damaged;
+std::function<void(int32_t)> LoadSaveUtilities::delete_cloud_slot;
+std::function<void()> LoadSaveUtilities::refresh_local_save_times;
+std::function<void(const std::string&, const std::vector<std::string>&, std::function<void(int32_t)>)>
+    LoadSaveUtilities::ask_damaged_choice;
+std::function<void(int32_t)> LoadSaveUtilities::create_account;
+std::function<bool()> LoadSaveUtilities::is_registered;
+std::function<void()> LoadSaveUtilities::on_slot_changed;
+bool LoadSaveUtilities::load_guard_ = false;
+Common::Log* LoadSaveUtilities::log_ = nullptr;
+int32_t LoadSaveUtilities::saved_version_ = 0;
+std::string LoadSaveUtilities::chosen_file_;
+
+namespace {
+
+// The heroes whose experience tables every load rebuilds.
+constexpr int32_t kHeroCount = 4;
+// The secrets that old folder saves kept in variables: (variable, threshold, map, event).
+struct SecretFix {
+  int32_t variable;
+  int32_t threshold;
+  int32_t map_id;
+  int32_t event_id;
+};
+constexpr SecretFix kSecretFixes[] = {{245, 20, 182, 96}, {283, 120, 187, 12}};
+constexpr char16_t kSecretLetter = u'A';
+// Choice codes of the damaged-save question.
+constexpr int32_t kRetry = 0;
+constexpr int32_t kNewAccount = 1;
+constexpr int32_t kSafeSave = 2;
+constexpr int32_t kBackupSave = 3;
+
+FileManager& Saves() { return *RPG::FileTools::Saves; }
+
+std::string Format(std::string pattern, const std::vector<std::string>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    for (size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + values[i].size())) {
+      pattern.replace(at, mark.size(), values[i]);
+    }
+  }
+  return pattern;
+}
+
+// Ends the scene stack and enters the map scene; without a map scene the stack stays as it is.
+void EnterMap() {
+  if (!LoadSaveUtilities::make_map_scene) return;
+  Globals::new_scene = nullptr;
+  Globals::clear_stack();
+  Globals::scene_stack_push(LoadSaveUtilities::make_map_scene());
+}
+
+void FadeMusic() {
+  RPG::BGM::fade(LoadSaveUtilities::kMusicFadeMs);
+  RPG::BGS::fade(LoadSaveUtilities::kMusicFadeMs);
+}
+
+void StartSchedulers() {
+  if (!Globals::offline_scheduler) Globals::offline_scheduler = std::make_shared<OfflineScheduler>();
+  Globals::offline_scheduler->Start();
+}
+
+// The safe-kind file of the slot whose temporary-kind file is `path`; empty for any other file.
+std::string SafeCounterpart(const std::string& path) {
+  for (int32_t slot = 0; slot < LoadSaveUtilities::kSlotCount; ++slot) {
+    if (path == LoadSaveUtilities::current_file_name(LoadSaveUtilities::kTemporaryKind, slot)) {
+      return LoadSaveUtilities::current_file_name(LoadSaveUtilities::kSafeKind, slot);
+    }
+  }
+  return {};
+}
+
+// The backup of a slot's current file; empty for any other file.
+std::string BackupOf(const std::string& path) {
+  for (int32_t slot = 0; slot < LoadSaveUtilities::kSlotCount; ++slot) {
+    for (const char* kind : {LoadSaveUtilities::kTemporaryKind, LoadSaveUtilities::kSafeKind}) {
+      if (path == LoadSaveUtilities::current_file_name(kind, slot)) {
+        return LoadSaveUtilities::backup_file_name(kind, slot);
+      }
+    }
+  }
+  return {};
+}
+
+// Asks with the popup service when no other way of asking is set.
+void Ask(const std::string& text, const std::vector<std::string>& labels, std::function<void(int32_t)> answer) {
+  if (LoadSaveUtilities::ask_damaged_choice) {
+    LoadSaveUtilities::ask_damaged_choice(text, labels, std::move(answer));
+    return;
+  }
+  Messages_Manager::ShowMessage(text, 1, Messages_Manager::kWaitForPlayer);
+  Messages_Manager::AddMessageChoices(labels, std::move(answer));
+}
+
+}  // namespace
+
+void LoadSaveUtilities::determine_load_file() {
+  load_guard_ = true;
+  if (Globals::game_temp) Globals::game_temp->set_next_scene("");
+  local_save_file = chosen_file_.empty() ? savename_exists(current_slot()) : chosen_file_;
+  chosen_file_.clear();
+  try {
+    if (local_save_file.empty()) {
+      start_new_game();
+    } else {
+      load_complete(local_save_file);
+    }
+  } catch (const std::exception& error) {
+    // The guard stays up until the player answers the damaged-save question.
+    error_loading_save_management(error);
+    return;
+  }
+  load_guard_ = false;
+}
+
+void LoadSaveUtilities::continue_loading() {
+  Globals::game_map->setup(Globals::game_map->get_map_id());
+  fix_player_position();
+  EnterMap();
+  FadeMusic();
+  if (last_bgm) last_bgm->play();
+  if (last_bgs) last_bgs->play();
+}
+
+void LoadSaveUtilities::fix_stuff() {
+  // Heroes the database lacks have no table to rebuild.
+  const int32_t heroes = std::min<int32_t>(kHeroCount, static_cast<int32_t>(Globals::data_actors.size()));
+  for (int32_t id = 1; id <= heroes; ++id) Globals::game_actors->get_Item(id)->make_exp_list();
+  Globals::game_party->reset_quelpedia();
+  if (Globals::game_variables->get_game_version() <= kSavePointFixVersion) {
+    Globals::game_variables->fix_save_point_data_pre_2486();
+  }
+}
+
+void LoadSaveUtilities::fix_player_position() {
+  // The version the save was written with: by now variable 18 holds the current one.
+  if (saved_version_ > 0) return;
+  int32_t x = -1;
+  int32_t y = -1;
+  for (const auto& [id, event] : Globals::game_map->events) {
+    if (event && event->event && event->event->name == kMarkerEventName) {
+      x = event->x;
+      y = event->y;
+    }
+  }
+  if (x >= 0 && y >= 0) {
+    Game_Player& player = *Globals::game_player;
+    player.reserve_transfer(Globals::game_map->get_map_id(), x, y, player.direction);
+  }
+}
+
+void LoadSaveUtilities::fix_secrets_variables_to_selfswitches_kr() {
+  const Game_Variables& variables = *Globals::game_variables;
+  for (const SecretFix& fix : kSecretFixes) {
+    if (variables.contains(fix.variable) && variables.get_Item(fix.variable) >= fix.threshold) {
+      Globals::game_self_switches->setData(SelfSwitchKey(fix.map_id, fix.event_id, kSecretLetter), true);
+    }
+  }
+}
+
+void LoadSaveUtilities::start_new_game() {
+  Scene_Loading::create_game_objects();
+  Globals::autolight_settings = std::make_shared<Autolight_Settings>(false, false, Autolight_Settings::kDefaultObstacleMode);
+  Globals::game_party->setup_starting_members();
+  const RPG::System& system = *Globals::data_system;
+  Globals::game_map->setup(system.start_map_id);
+  Globals::game_player->moveto(system.start_x, system.start_y);
+  Globals::game_player->refresh();
+  if (!Globals::game_options) Globals::game_options = std::make_shared<Game_Options>();
+  Globals::game_options->set_Difficulty(0);
+  FadeMusic();
+  EnterMap();
+  Globals::game_map->autoplay();
+  RPG::Preferences::get_instance()->account.game_loaded = true;
+  Globals::game_strings = std::make_shared<Game_Strings>();
+  if (Globals::item_dictionary) Globals::game_strings->load_from_item_dict(*Globals::item_dictionary);
+  Globals::game_variables->set_game_version(kCurrentVersion);
+  saved_version_ = kCurrentVersion;
+  if (Globals::graphics) Globals::graphics->SetRenderTarget(nullptr);
+  StartSchedulers();
+  RPG::ShutDownDetect::LoadingCompleted();
+}
+
+void LoadSaveUtilities::error_loading_save_management(const std::exception& error) {
+  Globals::game_temp = std::make_shared<Game_Temp>();
+  std::string report;
+  if (!local_save_file.empty()) {
+    const std::string damaged = local_save_file + kDamagedSuffix;
+    Saves().DeleteFile(damaged);
+    if (Saves().FileExists(local_save_file)) {
+      Saves().CopyFile(local_save_file, damaged);
+      error_safe_send_corrupted_to_cloud(damaged);
+    }
+    report = Format(kDamagedReport, {local_save_file});
+  } else {
+    report = Format(kNoLocalReport, {error.what()});
+  }
+  InsightsPool::AddMessage(std::make_exception_ptr(std::runtime_error(report + " " + error.what())));
+  std::vector<std::string> labels = {kRetryChoice, kNewAccountChoice};
+  std::vector<int32_t> codes = {kRetry, kNewAccount};
+  const std::string safe = SafeCounterpart(local_save_file);
+  if (!safe.empty()) {
+    labels.push_back(kSafeChoice);
+    codes.push_back(kSafeSave);
+  }
+  const std::string backup = BackupOf(local_save_file);
+  if (!backup.empty() && Saves().FileExists(backup)) {
+    labels.push_back(kBackupChoice);
+    codes.push_back(kBackupSave);
+  }
+  Ask(Format(kDamagedPopup, {local_save_file, error.what(), report}), labels, [codes](int32_t index) {
+    error_retry_callback(index >= 0 && index < static_cast<int32_t>(codes.size()) ? codes[static_cast<size_t>(index)]
+                                                                                   : kRetry);
+  });
+}
+
+void LoadSaveUtilities::error_retry_callback(int32_t choice) {
+  if (choice == kNewAccount) {
+    Globals::RunOnNextUpdate([] {
+      load_guard_ = false;
+      int32_t n = 0;
+      while (Saves().FileExists(kAccountProbePattern + std::to_string(n))) ++n;
+      if (create_account) create_account(n);
+    });
+    return;
+  }
+  if (choice == kSafeSave) {
+    const std::string safe = SafeCounterpart(local_save_file);
+    if (!safe.empty() && Saves().FileExists(safe)) chosen_file_ = safe;
+  } else if (choice == kBackupSave) {
+    const std::string backup = BackupOf(local_save_file);
+    if (!backup.empty() && Saves().FileExists(backup)) chosen_file_ = backup;
+  }
+  load_guard_ = false;
+  Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
+}
+
+void LoadSaveUtilities::error_safe_send_corrupted_to_cloud(const std::string& path) {
+  if (!upload_damaged) return;
+  try {
+    upload_damaged(path);
+  } catch (const std::exception& error) {
+    if (log_) log_->error(error.what());
+  }
+}
+
+void LoadSaveUtilities::Reset() {
+  last_bgm.reset();
+  last_bgs.reset();
+  local_save_file.clear();
+  chosen_file_.clear();
+  make_map_scene = nullptr;
+  can_save = nullptr;
+  upload_safe_save = nullptr;
+  upload_damaged = nullptr;
+  delete_cloud_slot = nullptr;
+  refresh_local_save_times = nullptr;
+  ask_damaged_choice = nullptr;
+  create_account = nullptr;
+  is_registered = nullptr;
+  on_slot_changed = nullptr;
+  load_guard_ = false;
+  log_ = nullptr;
+  saved_version_ = 0;
+}

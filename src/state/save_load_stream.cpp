@@ -1,0 +1,143 @@
+// The slot stream: the header built from the live state, the whole stream written to a file, and
+// the stream read back and installed.
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "data/account_preferences.h"
+#include "data/file_tools.h"
+#include "data/preferences.h"
+#include "data/shut_down_detect.h"
+#include "data/sound_manager.h"
+#include "data/system.h"
+#include "online/game_achievements.h"
+#include "online/offline_scheduler.h"
+#include "state/game_actor.h"
+#include "state/game_party.h"
+#include "state/party_stats.h"
+#include "state/game_patches.h"
+#include "state/game_system.h"
+#include "state/game_variables.h"
+#include "state/save_data_base.h"
+#include "state/save_load_records.h"
+#include "state/save_load_utilities.h"
+#include "util/clock.h"
+#include "util/file_manager.h"
+#include "util/memory_stream.h"
+
+namespace {
+
+// The chapter shown in the header: variable 10 within these bounds.
+constexpr int32_t kFirstChapter = 1;
+constexpr int32_t kLastChapter = 7;
+
+save_records::RecordSource StreamSource(Common::BinaryReader& reader) {
+  return [&reader](const char*, IBinarizable& object) { object.binary_read(reader); };
+}
+
+// The header, the game group and every other record up to the versioned sections.
+void WriteStream(Common::BinaryWriter& writer) {
+  LoadSaveUtilities::prepareDataBase().binary_write(writer);
+  SaveDataGame::live().binary_write(writer);
+  for (const auto& [file, record] : save_records::live_records()) record->binary_write(writer);
+}
+
+}  // namespace
+
+SaveDataBase LoadSaveUtilities::prepareDataBase() {
+  // Throws while the clock has not been read: a save needs its time.
+  Globals::getTotalTimeSeconds();
+  SaveDataBase header;
+  for (const Game_Actor* actor : Globals::game_party->get_actor_members()) {
+    header.member_classes.push_back(kClassTextPrefix + std::to_string(actor->get_class_id()));
+    header.zeros.push_back(0);
+    header.member_levels.push_back(actor->get_level());
+  }
+  Game_System& system = *Globals::game_system;
+  ++system.save_count;
+  system.version_id = Globals::data_system->int_b;
+  const RPG::SoundManager* sound = RPG::SoundManager::get_instance();
+  last_bgm = sound ? sound->get_last_bgm_ref() : std::nullopt;
+  last_bgs = sound ? sound->get_last_bgs_ref() : std::nullopt;
+  header.save_time = Common::Time::systemClock().now().Ticks();
+  if (Globals::game_party->party_stats) header.play_time = Globals::game_party->party_stats->total_time();
+  header.bgm = last_bgm;
+  header.bgs = last_bgs;
+  header.chapter = std::clamp(Globals::game_variables->get_episode_number(), kFirstChapter, kLastChapter);
+  header.public_record = Globals::net_public_data;
+  return header;
+}
+
+void LoadSaveUtilities::save_new(const std::string& path) {
+  Common::MemoryStream memory(kStreamCapacity);
+  {
+    Common::BinaryWriter writer(memory);
+    WriteStream(writer);
+  }
+  // The state is complete in memory before the file is touched; the file is on the device before
+  // anyone renames it.
+  std::unique_ptr<Common::Stream> file = RPG::FileTools::Saves->OpenStreamWrite(path);
+  file->Write(memory.data(), static_cast<size_t>(memory.Length()));
+  file->Sync();
+}
+
+void LoadSaveUtilities::begin_loading(const std::string& path) {
+  Common::BinaryReader reader = RPG::FileTools::Saves->OpenStreamBinaryReadMemory(path);
+  const save_records::RecordSource source = StreamSource(reader);
+  SaveDataBase header;
+  header.binary_read(reader);
+  save_records::take_header(header, true);
+  save_records::install_game(source);
+  save_records::install_self_switches(source);
+  save_records::install_map(source);
+  save_records::install_classes(source);
+  save_records::install_strings(source);
+  save_records::install_actors(source);
+  save_records::install_party(source);
+  save_records::install_player(source);
+  save_records::install_autolight(source);
+  save_records::install_options(source);
+  save_records::settle_map();
+  save_records::install_achievements(source);
+  Globals::game_patches = std::make_shared<Game_patches>();
+  Globals::game_patches->binary_read(reader);
+  finish_loading();
+  if (Globals::offline_scheduler) Globals::offline_scheduler->Start();
+  RPG::ShutDownDetect::LoadingCompleted();
+}
+
+void LoadSaveUtilities::finish_loading() {
+  saved_version_ = Globals::game_variables->get_game_version();
+  fix_stuff();
+  Globals::game_variables->set_game_version(kCurrentVersion);
+  RPG::Preferences::get_instance()->account.game_loaded = true;
+}
+
+void LoadSaveUtilities::load_complete(const std::string& path) {
+  begin_loading(path);
+  continue_loading();
+}
+
+std::vector<std::shared_ptr<Game_Achievements>> LoadSaveUtilities::loadPerLocalSyncAchiev(const std::string&) {
+  std::vector<std::string> files;
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+    std::string file = savename_exists(slot);
+    if (!file.empty()) files.push_back(std::move(file));
+  }
+  std::vector<std::shared_ptr<Game_Achievements>> tables;
+  for (const std::string& file : files) tables.push_back(read_achievements_of(file));
+  return tables;
+}
+
+std::shared_ptr<Game_Achievements> LoadSaveUtilities::read_achievements_of(const std::string& path) {
+  Common::BinaryReader reader = RPG::FileTools::Saves->OpenStreamBinaryReadMemory(path);
+  // Another slot's header: its public record is not the player's current one and stays here.
+  SaveDataBase header;
+  header.binary_read(reader);
+  SaveDataGame game;
+  game.binary_read(reader);
+  for (const auto& record : save_records::fresh_records_before_achievements()) record->binary_read(reader);
+  auto achievements = std::make_shared<Game_Achievements>();
+  achievements->binary_read(reader);
+  return achievements;
+}

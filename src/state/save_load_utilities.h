@@ -1,0 +1,177 @@
+#pragma once
+// Saving and loading the game state. A slot file is one stream: the header, the state records in a
+// fixed order, then the block of versioned sections. Every account keeps three slots in its
+// account folder; each slot has files of two kinds (temporary: autosaves and regular saves; safe:
+// saves made at safe moments), and every write goes to a new file that then rotates: the new file
+// becomes the current one and the previous current file the backup. An older layout keeps one file
+// per state object in a folder.
+//
+// Game thread only.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/audio_file.h"
+
+class Game_Achievements;
+class SaveDataBase;
+class Scene_Base;
+class ThreeNode;
+
+namespace Common {
+class Log;
+}
+
+class LoadSaveUtilities {
+ public:
+  static constexpr int32_t kSlotCount = 3;
+  // Written to variable 18 after every load and new game.
+  static constexpr int32_t kCurrentVersion = 2760;
+  // Saves at or below this version get the save-point fix.
+  static constexpr int32_t kSavePointFixVersion = 2486;
+  // Folder-layout saves below this version get the secrets fix.
+  static constexpr int32_t kSecretsFixVersion = 2540;
+  static constexpr size_t kStreamCapacity = 262144;
+  static constexpr int32_t kMusicFadeMs = 1500;
+
+  // Kinds of slot file.
+  static constexpr const char* kTemporaryKind = "temp";
+  static constexpr const char* kSafeKind = "safe";
+  static constexpr const char* kUploadKind = "upload";
+  // Slot file names inside the account folder: {kind}{slot} and a role suffix.
+  static constexpr const char* kSlotPrefix = "/save_";
+  static constexpr const char* kNewSuffix = ".new";
+  static constexpr const char* kCurrentSuffix = ".sav";
+  static constexpr const char* kBackupSuffix = ".bak";
+  static constexpr const char* kSwapSuffix = ".swap";
+  static constexpr const char* kDamagedSuffix = ".damaged";
+  // The zip of the last safe save sent to the cloud.
+  static constexpr const char* kUploadArchive = "save_upload.zip";
+  // Header texts.
+  static constexpr const char* kClassTextPrefix = "class";
+  // Files of the folder layout.
+  static constexpr const char* kHeaderFile = "/header";
+  static constexpr const char* kGameFile = "/game";
+  static constexpr const char* kSystemInfoFile = "/system.txt";
+  static constexpr const char* kSelfSwitchesFile = "/self_switches";
+  static constexpr const char* kMapFile = "/map";
+  static constexpr const char* kClassesFile = "/classes";
+  static constexpr const char* kStringsFile = "/strings";
+  static constexpr const char* kActorsFile = "/actors";
+  static constexpr const char* kPartyFile = "/party";
+  static constexpr const char* kPlayerFile = "/player";
+  static constexpr const char* kAutolightFile = "/autolight";
+  static constexpr const char* kOptionsFile = "/options";
+  static constexpr const char* kAchievementsFile = "/achievements";
+  static constexpr const char* kPatchesFile = "/patches";
+  // The map event whose place old saves put the player on.
+  static constexpr const char* kMarkerEventName = "PLAYER_START";
+  // The damaged-save texts and choices.
+  static constexpr const char* kDamagedReport = "The save file {0} could not be loaded.";
+  static constexpr const char* kNoLocalReport = "A save could not be loaded: {0}";
+  static constexpr const char* kDamagedPopup = "The save {0} is damaged.\n{1}\n{2}";
+  static constexpr const char* kRetryChoice = "Retry";
+  static constexpr const char* kNewAccountChoice = "Start over";
+  static constexpr const char* kSafeChoice = "Load the safe save";
+  static constexpr const char* kBackupChoice = "Load the backup";
+  // Options files of accounts that exist already; the first free number makes a new account.
+  static constexpr const char* kAccountProbePattern = "options_";
+
+  // The music and ambience of the last header built or read.
+  static std::optional<RPG::BGM> last_bgm;
+  static std::optional<RPG::BGS> last_bgs;
+  // The slot file the last choice of the save picked; the damaged-save handling works on it.
+  static std::string local_save_file;
+
+  // ---- Hooks of the parts of the game that are not here yet ----
+  // Makes the map scene that a load or a new game enters.
+  static std::function<std::unique_ptr<Scene_Base>()> make_map_scene;
+  // Whether saving is allowed now (the save scene's rule); saving is allowed while unset.
+  static std::function<bool()> can_save;
+  // The cloud side: upload of a safe save's archive, of a damaged copy, the deletion of a slot's
+  // cloud copy, the check after a slot change. Nothing happens while unset.
+  static std::function<void(const std::string& archive, int32_t slot)> upload_safe_save;
+  static std::function<void(const std::string& path)> upload_damaged;
+  static std::function<void(int32_t slot)> delete_cloud_slot;
+  static std::function<void()> refresh_local_save_times;
+  // Asks the damaged-save question: the lines to show, the choices, the callback with the index.
+  static std::function<void(const std::string& text, const std::vector<std::string>& choices,
+                            std::function<void(int32_t)> answer)>
+      ask_damaged_choice;
+  // Creates account `n` online (choice "start over").
+  static std::function<void(int32_t n)> create_account;
+  // Whether the player has an online account; false while unset.
+  static std::function<bool()> is_registered;
+  // Checks the local and cloud saves of a newly chosen slot; while unset the save is loaded again.
+  static std::function<void()> on_slot_changed;
+
+  // Where failures of the autosave and of cloud uploads are written; none while unset.
+  static void set_log(Common::Log* log) { log_ = log; }
+
+  // ---- The slot stream ----
+  static SaveDataBase prepareDataBase();
+  static void save_new(const std::string& path);
+  // Installs every state object read; the caller then calls continue_loading.
+  static void begin_loading(const std::string& path);
+  static void load_complete(const std::string& path);
+  // The achievement tables of the existing slot files, slot 0 first.
+  static std::vector<std::shared_ptr<Game_Achievements>> loadPerLocalSyncAchiev(const std::string& unused);
+  static void save_string(const std::string& folder);
+  static void load_string(const std::string& folder);
+  static SaveDataBase loadDb(const std::string& folder);
+
+  // ---- Slots and rotation ----
+  static std::string account_folder();
+  static int32_t current_slot();
+  static std::string new_file_name(const std::string& kind, int32_t slot);
+  static std::string current_file_name(const std::string& kind, int32_t slot);
+  static std::string backup_file_name(const std::string& kind, int32_t slot);
+  // Writes the new file of that kind and slot, rotates, returns the current file's name.
+  static std::string save_new(const std::string& folder, const std::string& kind, int32_t slot);
+  static bool save_auto();
+  static void save_temp();
+  static void save_safe();
+  // The current file of the temporary kind, else of the safe kind; empty when neither exists.
+  static std::string savename_exists(int32_t slot);
+  static bool save_exists(int32_t slot);
+  static void clear_slot(int32_t slot);
+  static void delete_game_slot(int32_t slot);
+  static void copy(const std::string& source, const std::string& destination);
+  static void load_game_slot(int32_t slot);
+  static void backup_saves();
+  static void RestoreBackupSaves(ThreeNode* node, int32_t index);
+  static std::string get_temp_save_file();
+  static std::string get_safe_save_file();
+
+  // ---- Load pipeline ----
+  // The local choice of the save: loads the current slot's newest local file or starts a new game.
+  static void determine_load_file();
+  static bool get_load_guard() { return load_guard_; }
+  static void continue_loading();
+  static void fix_stuff();
+  static void fix_player_position();
+  static void fix_secrets_variables_to_selfswitches_kr();
+  static void start_new_game();
+  static void error_loading_save_management(const std::exception& error);
+  static void error_retry_callback(int32_t choice);
+  static void error_safe_send_corrupted_to_cloud(const std::string& path);
+
+  // Every static back to its start value (tests).
+  static void Reset();
+
+ private:
+  // Reads records 1 to 15 of a slot file into objects that are not installed anywhere.
+  static std::shared_ptr<Game_Achievements> read_achievements_of(const std::string& path);
+  // The version fix-ups and the marks every load ends with.
+  static void finish_loading();
+  static bool load_guard_;
+  static Common::Log* log_;
+  // Variable 18 as the loaded save held it, before the load set the current version.
+  static int32_t saved_version_;
+  // The file a damaged-save choice picked instead of the slot's newest one.
+  static std::string chosen_file_;
+};

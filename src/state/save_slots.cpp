@@ -1,0 +1,183 @@
+// Slot files: their names, the rotation of new, current and backup files, the kinds of save, and
+// listing, clearing, copying and swapping them.
+#include <array>
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "app/scene_loading.h"
+#include "data/account_preferences.h"
+#include "data/file_tools.h"
+#include "data/preferences.h"
+#include "data/sound_manager.h"
+#include "online/offline_scheduler.h"
+#include "state/game_temp.h"
+#include "state/save_load_utilities.h"
+#include "ui/messages_manager.h"
+#include "util/file_manager.h"
+#include "util/log.h"
+#include "util/zip_manager.h"
+
+namespace {
+
+FileManager& Saves() { return *RPG::FileTools::Saves; }
+
+// The part of a slot file's name after the account folder. The kind and the slot come from callers
+// and from the options file: a name never leaves the account folder.
+std::string SlotName(const std::string& kind, int32_t slot, const char* suffix) {
+  if (slot < 0 || slot >= LoadSaveUtilities::kSlotCount) throw std::out_of_range("save slot " + std::to_string(slot));
+  if (kind.empty() || kind.find_first_of("/\\") != std::string::npos || kind.find("..") != std::string::npos) {
+    throw std::invalid_argument("save kind " + kind);
+  }
+  return LoadSaveUtilities::kSlotPrefix + kind + std::to_string(slot) + suffix;
+}
+
+// Moves `from` over `to` when `from` exists.
+void MoveIfExists(const std::string& from, const std::string& to) {
+  if (Saves().FileExists(from)) Saves().RenameFile(from, to, true);
+}
+
+void RefreshLocalSaveTimes() {
+  if (LoadSaveUtilities::refresh_local_save_times) LoadSaveUtilities::refresh_local_save_times();
+}
+
+}  // namespace
+
+std::string LoadSaveUtilities::account_folder() { return RPG::Preferences::get_account_folder(); }
+
+int32_t LoadSaveUtilities::current_slot() {
+  const int32_t slot = RPG::Preferences::get_instance()->account.get_current_slot();
+  return slot >= 0 && slot < kSlotCount ? slot : 0;
+}
+
+std::string LoadSaveUtilities::new_file_name(const std::string& kind, int32_t slot) {
+  return account_folder() + SlotName(kind, slot, kNewSuffix);
+}
+
+std::string LoadSaveUtilities::current_file_name(const std::string& kind, int32_t slot) {
+  return account_folder() + SlotName(kind, slot, kCurrentSuffix);
+}
+
+std::string LoadSaveUtilities::backup_file_name(const std::string& kind, int32_t slot) {
+  return account_folder() + SlotName(kind, slot, kBackupSuffix);
+}
+
+std::string LoadSaveUtilities::save_new(const std::string& folder, const std::string& kind, int32_t slot) {
+  const std::string fresh = folder + SlotName(kind, slot, kNewSuffix);
+  const std::string current = folder + SlotName(kind, slot, kCurrentSuffix);
+  const std::string backup = folder + SlotName(kind, slot, kBackupSuffix);
+  save_new(fresh);
+  // The backup is a copy, so that at every moment the slot has its current file: the old one until
+  // the last rename puts the new one in its place in one step.
+  if (Saves().FileExists(current)) {
+    const std::string copying = backup + FileManager::kTemporarySuffix;
+    Saves().DeleteFile(copying);
+    Saves().CopyFile(current, copying);
+    Saves().RenameFile(copying, backup, true);
+  }
+  Saves().RenameFile(fresh, current, true);
+  return current;
+}
+
+bool LoadSaveUtilities::save_auto() {
+  if (can_save && !can_save()) return false;
+  try {
+    save_new(account_folder(), kTemporaryKind, current_slot());
+    RefreshLocalSaveTimes();
+    return true;
+  } catch (const std::exception& error) {
+    if (log_) log_->error(error.what());
+    return false;
+  }
+}
+
+void LoadSaveUtilities::save_temp() {
+  save_new(account_folder(), kTemporaryKind, current_slot());
+  RefreshLocalSaveTimes();
+}
+
+void LoadSaveUtilities::save_safe() {
+  const int32_t slot = current_slot();
+  if (!is_registered || !is_registered()) {
+    save_new(account_folder(), kSafeKind, slot);
+    RefreshLocalSaveTimes();
+    return;
+  }
+  const std::string current = save_new(account_folder(), kUploadKind, slot);
+  Saves().DeleteFile(kUploadArchive);
+  RPG::FileTools::ZipSaves->packFile(kUploadArchive, current);
+  if (Saves().FileExists(current)) {
+    Saves().RenameFile(current, get_safe_save_file(), true);
+    RefreshLocalSaveTimes();
+  }
+  if (Saves().FileExists(kUploadArchive) && upload_safe_save) upload_safe_save(kUploadArchive, slot);
+}
+
+std::string LoadSaveUtilities::savename_exists(int32_t slot) {
+  if (!Saves().DirectoryExists(account_folder())) return {};
+  for (const char* kind : {kTemporaryKind, kSafeKind}) {
+    std::string name = current_file_name(kind, slot);
+    if (Saves().FileExists(name)) return name;
+  }
+  return {};
+}
+
+bool LoadSaveUtilities::save_exists(int32_t slot) { return !savename_exists(slot).empty(); }
+
+void LoadSaveUtilities::clear_slot(int32_t slot) {
+  for (const char* kind : {kTemporaryKind, kSafeKind}) Saves().DeleteFile(current_file_name(kind, slot));
+}
+
+void LoadSaveUtilities::delete_game_slot(int32_t slot) {
+  clear_slot(slot);
+  if (delete_cloud_slot) delete_cloud_slot(slot);
+}
+
+void LoadSaveUtilities::copy(const std::string& source, const std::string& destination) {
+  Saves().CopyFile(source, destination);
+}
+
+void LoadSaveUtilities::load_game_slot(int32_t slot) {
+  SlotName(kTemporaryKind, slot, kCurrentSuffix);  // a slot outside the three is the caller's fault
+  save_temp();
+  if (Globals::offline_scheduler) Globals::offline_scheduler->Pause();
+  Messages_Manager::ShowOperationInProgress();
+  RPG::Preferences::get_instance()->account.set_current_slot(slot);
+  RPG::Preferences::Save();
+  if (on_slot_changed) {
+    on_slot_changed();
+  } else {
+    Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
+  }
+}
+
+void LoadSaveUtilities::backup_saves() {
+  Saves().DeleteFile(kUploadArchive);
+  for (const char* kind : {kTemporaryKind, kSafeKind}) {
+    MoveIfExists(current_file_name(kind, current_slot()), backup_file_name(kind, current_slot()));
+  }
+}
+
+void LoadSaveUtilities::RestoreBackupSaves(ThreeNode*, int32_t) {
+  const int32_t slot = current_slot();
+  const std::array<const char*, 2> kinds = {kTemporaryKind, kSafeKind};
+  bool any_backup = false;
+  for (const char* kind : kinds) any_backup = any_backup || Saves().FileExists(backup_file_name(kind, slot));
+  if (!any_backup) {
+    // Nothing to swap with: moving the files away would leave the slot without a save.
+    if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_buzzer();
+    return;
+  }
+  for (const char* kind : kinds) {
+    const std::string file = current_file_name(kind, slot);
+    const std::string backup = backup_file_name(kind, slot);
+    const std::string swap = account_folder() + SlotName(kind, slot, kSwapSuffix);
+    MoveIfExists(backup, swap);
+    MoveIfExists(file, backup);
+    MoveIfExists(swap, file);
+  }
+  Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
+}
+
+std::string LoadSaveUtilities::get_temp_save_file() { return current_file_name(kTemporaryKind, current_slot()); }
+
+std::string LoadSaveUtilities::get_safe_save_file() { return current_file_name(kSafeKind, current_slot()); }

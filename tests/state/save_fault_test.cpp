@@ -1,0 +1,127 @@
+// Saves under faults: the process killed in the middle of saving, slot files cut short or with
+// bytes changed, and the handling of a save that does not load.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "save_fixture.h"
+
+namespace {
+
+using LSU = LoadSaveUtilities;
+
+// Loads the file; false when the load was refused.
+bool Loads(const std::string& name) {
+  try {
+    LSU::begin_loading(name);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TEST_F(SaveGameTest, KilledAtAnyMomentOfSavingTheSlotKeepsALoadableFile) {
+  LSU::save_temp();
+  std::mt19937 random(20261217);
+  for (int i = 0; i < 50; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        ++Globals::game_party->gold;
+        LSU::save_temp();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(Saves().FileExists(TempFile())) << i;
+    ASSERT_TRUE(Loads(TempFile()) || Loads(TempBackup())) << i;
+  }
+}
+
+TEST_F(SaveGameTest, ACutOrChangedSlotFileIsRefusedOrLoadsWithoutHarm) {
+  LSU::save_temp();
+  const std::vector<uint8_t> good = Bytes(TempFile());
+  const std::string probe = LSU::account_folder() + "/probe";
+  // Every cut in the header and the first records and in the versioned sections at the end, and
+  // every 61st byte between them (a whole-file pass takes minutes under the sanitizers).
+  const size_t head = std::min<size_t>(2048, good.size());
+  const size_t tail = good.size() > 1024 ? good.size() - 1024 : 0;
+  for (size_t length = 0; length < good.size(); length += (length < head || length >= tail) ? 1 : 61) {
+    Write(probe, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)));
+    Loads(probe);
+  }
+  std::mt19937 random(7);
+  for (int i = 0; i < 100; ++i) {
+    std::vector<uint8_t> changed = good;
+    for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips) {
+      changed[random() % changed.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+    }
+    Write(probe, changed);
+    Loads(probe);
+  }
+  EXPECT_TRUE(Loads(TempFile()));
+}
+
+class DamagedSave : public SaveGameTest {
+ protected:
+  void SetUp() override {
+    SaveGameTest::SetUp();
+    LSU::ask_damaged_choice = [this](const std::string&, const std::vector<std::string>& labels,
+                                     std::function<void(int32_t)> answer) {
+      ++questions;
+      offered = labels;
+      this->answer = std::move(answer);
+    };
+  }
+  // Cuts the file short.
+  void Damage(const std::string& name) {
+    std::vector<uint8_t> bytes = Bytes(name);
+    bytes.resize(bytes.size() / 2);
+    Write(name, bytes);
+  }
+  int questions = 0;
+  std::vector<std::string> offered;
+  std::function<void(int32_t)> answer;
+};
+
+TEST_F(DamagedSave, ADamagedTemporarySaveOffersTheSafeSaveAndTheBackup) {
+  Globals::game_party->gold = 5;
+  LSU::save_temp();
+  Globals::game_party->gold = 6;
+  LSU::save_temp();
+  Damage(TempFile());
+  LSU::determine_load_file();
+  ASSERT_EQ(questions, 1);
+  EXPECT_EQ(offered, (std::vector<std::string>{LSU::kRetryChoice, LSU::kNewAccountChoice, LSU::kSafeChoice,
+                                               LSU::kBackupChoice}));
+  // The damaged file is kept beside the slot.
+  EXPECT_EQ(Bytes(TempFile() + LSU::kDamagedSuffix), Bytes(TempFile()));
+  EXPECT_TRUE(LSU::get_load_guard());
+  // Retry: the same file fails again and the same question comes back.
+  answer(0);
+  RunLoadRequest();
+  EXPECT_EQ(questions, 2);
+  // The backup loads.
+  answer(3);
+  RunLoadRequest();
+  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(Globals::game_party->gold, 5);
+  EXPECT_FALSE(LSU::get_load_guard());
+}
+
+TEST_F(DamagedSave, ADamagedSafeSaveWithoutBackupOffersTwoChoices) {
+  LSU::save_safe();
+  Damage(LSU::get_safe_save_file());
+  LSU::determine_load_file();
+  ASSERT_EQ(questions, 1);
+  EXPECT_EQ(offered, (std::vector<std::string>{LSU::kRetryChoice, LSU::kNewAccountChoice}));
+}
+
+}  // namespace

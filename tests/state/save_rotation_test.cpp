@@ -1,0 +1,102 @@
+// Slot files: rotation through new, current and backup files, the kinds of save, and listing,
+// clearing and swapping a slot's files.
+#include "online/offline_scheduler.h"
+#include "save_fixture.h"
+#include "util/scheduled_task.h"
+
+namespace {
+
+using LSU = LoadSaveUtilities;
+
+std::vector<std::string> SlotFiles() {
+  return RPG::FileTools::Saves->GetFiles(LSU::account_folder(), "*");
+}
+
+TEST_F(SaveGameTest, ThreeSavesLeaveOneCurrentAndOneBackupHoldingTheSecond) {
+  std::vector<std::vector<uint8_t>> saves;
+  for (int32_t gold : {10, 20, 30}) {
+    Globals::game_party->gold = gold;
+    LSU::save_new(LSU::account_folder(), LSU::kTemporaryKind, 1);
+    saves.push_back(Bytes(LSU::current_file_name(LSU::kTemporaryKind, 1)));
+  }
+  EXPECT_EQ(SlotFiles().size(), 2u);
+  EXPECT_EQ(Bytes(LSU::backup_file_name(LSU::kTemporaryKind, 1)), saves[1]);
+  EXPECT_EQ(Bytes(LSU::current_file_name(LSU::kTemporaryKind, 1)), saves[2]);
+}
+
+TEST_F(SaveGameTest, TheNewestLocalSavePrefersTheTemporaryKind) {
+  EXPECT_EQ(LSU::savename_exists(0), "");
+  EXPECT_FALSE(LSU::save_exists(0));
+  LSU::save_safe();
+  EXPECT_EQ(LSU::savename_exists(0), LSU::get_safe_save_file());
+  LSU::save_temp();
+  EXPECT_EQ(LSU::savename_exists(0), LSU::get_temp_save_file());
+  EXPECT_TRUE(LSU::save_exists(0));
+  LSU::clear_slot(0);
+  EXPECT_FALSE(LSU::save_exists(0));
+  LSU::clear_slot(0);  // nothing left: no error
+}
+
+TEST_F(SaveGameTest, TheAutosaveRespectsTheSaveRuleAndRunsFromTheOfflineScheduler) {
+  LSU::can_save = [] { return false; };
+  EXPECT_FALSE(LSU::save_auto());
+  EXPECT_FALSE(LSU::save_exists(0));
+  LSU::can_save = [] { return true; };
+  // The new game started the offline scheduler with the two-minute autosave.
+  ASSERT_TRUE(Globals::offline_scheduler);
+  EXPECT_FALSE(Globals::offline_scheduler->paused());
+  ASSERT_EQ(Globals::offline_scheduler->tasks().size(), 1u);
+  EXPECT_EQ(Globals::offline_scheduler->tasks()[0]->period_seconds(), OfflineScheduler::kAutosaveSeconds);
+  Globals::offline_scheduler->Request(OfflineScheduler::kAutosaveTask);
+  EXPECT_TRUE(LSU::save_exists(0));
+}
+
+TEST_F(SaveGameTest, RestoringBackupsSwapsAndTwiceGivesTheFilesBack) {
+  LSU::save_temp();
+  Globals::game_party->gold = 99;
+  LSU::save_temp();
+  LSU::save_safe();
+  const std::vector<std::string> names = {LSU::get_temp_save_file(), TempBackup(), LSU::get_safe_save_file()};
+  std::vector<std::vector<uint8_t>> before;
+  for (const std::string& name : names) before.push_back(Bytes(name));
+  LSU::RestoreBackupSaves(nullptr, 0);
+  EXPECT_EQ(Bytes(names[0]), before[1]);
+  EXPECT_EQ(Bytes(names[1]), before[0]);
+  // The safe save had no backup: it became the backup.
+  EXPECT_FALSE(Saves().FileExists(names[2]));
+  EXPECT_EQ(Globals::game_temp->get_next_scene(), Scene_Loading::kLoadRequest);
+  LSU::RestoreBackupSaves(nullptr, 0);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Bytes(names[i]), before[i]) << names[i];
+}
+
+TEST_F(SaveGameTest, WithoutBackupsRestoringLeavesTheFilesInPlace) {
+  LSU::save_temp();
+  LSU::RestoreBackupSaves(nullptr, 0);
+  EXPECT_TRUE(Saves().FileExists(LSU::get_temp_save_file()));
+}
+
+TEST_F(SaveGameTest, SlotFileNamesStayInTheAccountFolder) {
+  for (const char* kind : {"../up", "a/b", "a\\b", ""}) {
+    EXPECT_THROW(LSU::save_new(LSU::account_folder(), kind, 0), std::invalid_argument) << kind;
+  }
+  for (int32_t slot : {-1, LSU::kSlotCount}) {
+    EXPECT_THROW(LSU::current_file_name(LSU::kTemporaryKind, slot), std::out_of_range) << slot;
+  }
+  // A slot out of range in the options file falls back to the first slot.
+  RPG::Preferences::get_instance()->account.set_current_slot(7);
+  EXPECT_EQ(LSU::current_slot(), 0);
+}
+
+TEST_F(SaveGameTest, ChangingTheSlotSavesTheOldOneAndAsksForALoad) {
+  LSU::load_game_slot(2);
+  EXPECT_TRUE(LSU::save_exists(0));
+  EXPECT_EQ(LSU::current_slot(), 2);
+  EXPECT_EQ(Globals::game_temp->get_next_scene(), Scene_Loading::kLoadRequest);
+  // The load request starts slot 2, which has no save: a new game.
+  Globals::game_party->gold = 1234;
+  RunLoadRequest();
+  EXPECT_EQ(Globals::game_party->gold, 0);
+  EXPECT_EQ(Globals::game_temp->get_next_scene(), "");
+}
+
+}  // namespace

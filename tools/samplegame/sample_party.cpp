@@ -1,0 +1,115 @@
+#include "samplegame/sample_party.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "data/actor.h"
+#include "data/class.h"
+#include "data/usable_item.h"
+
+namespace samplegame {
+
+namespace {
+
+constexpr int32_t kClassesPerHero = 10;
+constexpr int32_t kFirstCrystal = 218;
+constexpr int32_t kLastCrystal = 238;
+constexpr int32_t kCrystalIcon = 220;
+
+RPG::Actor MakeActor(int32_t id, const char* name, int32_t face_index, int32_t hp_bonus) {
+  RPG::Actor actor;
+  actor.id = id;
+  actor.name = name;
+  actor.class_id = kClassesPerHero * (id - 1) + 1;
+  actor.character_name = "actors";
+  actor.character_index = id - 1;
+  actor.face_name = "faces";
+  actor.face_index = face_index;
+  for (int32_t level = 0; level < RPG::Actor::kLevels; ++level) {
+    actor.parameters.set(0, level, 0, actor.parameters.get(0, level) + hp_bonus * level);
+  }
+  return actor;
+}
+
+RPG::Class MakeClass(int32_t id, const std::string& name, std::vector<std::pair<int32_t, int32_t>> learnings) {
+  RPG::Class cls;
+  cls.id = id;
+  cls.name = name;
+  cls.element_ranks = RPG::Table(4);
+  for (int32_t element = 0; element < 4; ++element) cls.element_ranks.set(element, 0, 0, 3);
+  for (const auto& [level, skill_id] : learnings) {
+    RPG::Learning learning;
+    learning.level = level;
+    learning.skill_id = skill_id;
+    cls.learnings.push_back(learning);
+  }
+  return cls;
+}
+
+// The sample skills: 1 Fire and 2 Heal (active), 3 Counter (passive, for the slot that opens later).
+constexpr int32_t kPassiveSkill = 3;
+constexpr int32_t kPassiveLevel = 5;
+
+struct HeroClasses {
+  std::array<const char*, kClassesPerHero> names;
+  // The active skill the hero's first class learns at class level 1.
+  int32_t first_skill;
+};
+
+const std::array<HeroClasses, 3> kHeroes = {{
+    {{"Fencer", "Duelist", "Blade Dancer", "Knight", "Paladin", "Warden", "Spellblade", "Stormblade", "Dawnblade",
+      "Squire"},
+     1},
+    {{"Mage", "Sorceress", "Pyromancer", "Sage", "Oracle", "Enchanter", "Archmage", "Elementalist", "Starcaller",
+      "Apprentice"},
+     2},
+    {{"Ranger", "Hunter", "Scout", "Trapper", "Beastmaster", "Sharpshooter", "Stalker", "Pathfinder", "Drifter",
+      "Novice"},
+     1},
+}};
+
+// Crystal names by element kind (0 plain, 1 to 6 the class elements) and tier.
+const std::array<const char*, 7> kCrystalElements = {"Plain", "Fire", "Ember", "Water", "Mist", "Earth", "Dust"};
+const std::array<const char*, 3> kCrystalTiers = {"Shard", "Crystal", "Heart"};
+
+}  // namespace
+
+std::vector<RPG::Actor> PartyActors() {
+  return {MakeActor(1, "Aren", 0, 10), MakeActor(2, "Mira", 1, 0), MakeActor(3, "Tobin", 2, 5)};
+}
+
+std::vector<RPG::Class> PartyClasses() {
+  std::vector<RPG::Class> classes;
+  for (int32_t hero = 0; hero < static_cast<int32_t>(kHeroes.size()); ++hero) {
+    const HeroClasses& path = kHeroes[static_cast<size_t>(hero)];
+    for (int32_t n = 0; n < kClassesPerHero; ++n) {
+      // The classes of a path take turns in which active skill comes first; the other follows at
+      // class level 3 and the passive skill at level 5.
+      const int32_t first = (path.first_skill + n - 1) % 2 + 1;
+      const int32_t second = first % 2 + 1;
+      classes.push_back(MakeClass(kClassesPerHero * hero + n + 1, path.names[static_cast<size_t>(n)],
+                                  {{1, first}, {3, second}, {kPassiveLevel, kPassiveSkill}}));
+    }
+  }
+  return classes;
+}
+
+void AddClassCrystals(std::vector<RPG::Item>& items) {
+  while (static_cast<int32_t>(items.size()) < kFirstCrystal - 1) {
+    RPG::Item& blank = items.emplace_back();
+    blank.id = static_cast<int32_t>(items.size());
+    blank.occasion = 3;
+  }
+  for (int32_t id = kFirstCrystal; id <= kLastCrystal; ++id) {
+    const int32_t n = id - kFirstCrystal;
+    const std::string name = std::string(kCrystalElements[static_cast<size_t>(n / 3)]) + " " +
+                             kCrystalTiers[static_cast<size_t>(n % 3)];
+    RPG::Item& crystal = items.emplace_back(name, kCrystalIcon);
+    crystal.id = id;
+    crystal.description = "Raises a class level.";
+    crystal.occasion = 3;
+  }
+}
+
+}  // namespace samplegame

@@ -1,0 +1,238 @@
+#include "samplegame/tile_sheets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+
+#include "render/spriteset_map.h"
+#include "samplegame/canvas.h"
+#include "samplegame/sample_graphics.h"
+
+namespace samplegame {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTile = 32;
+constexpr int kQuarter = 16;
+constexpr int kEdge = 4;
+
+// A kind's look: its inside, its rim where it meets another kind, and a detail colour.
+struct Look {
+  Color inside, rim, detail;
+};
+
+Look Shifted(const Look& look, float amount) {
+  return {Shade(look.inside, amount), Shade(look.rim, amount), Shade(look.detail, amount)};
+}
+
+// A patch of the kind with its rim round the outside: the 2 x 2 tiles (or 2 x 1 for falls)
+// whose quarters make every edge and outer corner. `sides_only` leaves the top and bottom open.
+void Patch(Canvas& canvas, Rectangle area, const Look& look, bool sides_only = false) {
+  canvas.FillRect(area, look.inside);
+  // A little texture so that scrolling and animation show.
+  for (int y = area.Y + 6; y < area.Bottom() - 4; y += 11)
+    for (int x = area.X + 5 + (y / 11 % 2) * 6; x < area.Right() - 4; x += 13)
+      canvas.FillRect({x, y, 3, 2}, look.detail);
+  canvas.FillRect({area.X, area.Y, kEdge, area.Height}, look.rim);
+  canvas.FillRect({area.Right() - kEdge, area.Y, kEdge, area.Height}, look.rim);
+  if (sides_only) return;
+  canvas.FillRect({area.X, area.Y, area.Width, kEdge}, look.rim);
+  canvas.FillRect({area.X, area.Bottom() - kEdge, area.Width, kEdge}, look.rim);
+}
+
+// The four inner corners (top right of a block) and the 2 x 2 patch below them.
+void CornersAndPatch(Canvas& canvas, int x, int y, const Look& look) {
+  canvas.FillRect({x + kTile, y, kTile, kTile}, look.inside);
+  // Inner corners: a notch of rim in the corner of each quarter that touches the missing diagonal.
+  canvas.FillRect({x + kTile, y, kEdge, kEdge}, look.rim);
+  canvas.FillRect({x + 2 * kTile - kEdge, y, kEdge, kEdge}, look.rim);
+  canvas.FillRect({x + kTile, y + kTile - kEdge, kEdge, kEdge}, look.rim);
+  canvas.FillRect({x + 2 * kTile - kEdge, y + kTile - kEdge, kEdge, kEdge}, look.rim);
+  Patch(canvas, {x, y + kTile, 2 * kTile, 2 * kTile}, look);
+}
+
+// The floor block (64 x 96): a preview tile, the inner corners and the patch.
+void FloorBlock(Canvas& canvas, int x, int y, const Look& look) {
+  Patch(canvas, {x, y, kTile, kTile}, look);
+  CornersAndPatch(canvas, x, y, look);
+}
+
+// A table block: the floor layout for the top, and under the preview the shadow it casts, an
+// empty cell and the two legs.
+void TableBlock(Canvas& canvas, int x, int y, const Look& look) {
+  CornersAndPatch(canvas, x, y, look);
+  canvas.FillRect({x, y + 4, kQuarter, 6}, Color(0, 0, 0, 90));                    // 1: shadow
+  canvas.FillRect({x + 2, y + kQuarter + 4, 4, 12}, look.detail);                   // 5: left leg
+  canvas.FillRect({x + kQuarter + 10, y + kQuarter + 4, 4, 12}, look.detail);       // 6: right leg
+}
+
+// A wall block (64 x 64): the 2 x 2 patch alone.
+void WallBlock(Canvas& canvas, int x, int y, const Look& look) { Patch(canvas, {x, y, 2 * kTile, 2 * kTile}, look); }
+
+// Three frames of a floor block side by side, 64 pixels apart, the water lighter in each.
+void AnimatedFloor(Canvas& canvas, int x, int y, const Look& look) {
+  for (int frame = 0; frame < 3; ++frame) FloorBlock(canvas, x + 64 * frame, y, Shifted(look, 0.12f * frame));
+}
+
+// Three frames of a two-tile-wide fall stacked 32 pixels apart, the stripes moving down.
+void Waterfall(Canvas& canvas, int x, int y, const Look& look) {
+  for (int frame = 0; frame < 3; ++frame) {
+    const Rectangle area{x, y + kTile * frame, 2 * kTile, kTile};
+    Patch(canvas, area, look, true);
+    for (int stripe = (frame * 4) % 12; stripe < kTile; stripe += 12)
+      canvas.FillRect({x + kEdge, area.Y + stripe, 2 * kTile - 2 * kEdge, 3}, look.detail);
+  }
+}
+
+const Look kWater{{40, 100, 200}, {200, 220, 240}, {90, 150, 230}};
+const Look kDeepWater{{20, 60, 150}, {150, 190, 230}, {50, 100, 190}};
+const Look kFall{{120, 170, 235}, {70, 90, 120}, {235, 245, 255}};
+const Look kGround[8] = {
+    {{90, 160, 70}, {60, 110, 45}, {110, 185, 85}},    // grass
+    {{180, 150, 100}, {130, 100, 60}, {200, 170, 120}},  // dirt
+    {{225, 205, 140}, {180, 160, 100}, {240, 225, 170}},  // sand
+    {{60, 120, 60}, {40, 80, 40}, {80, 140, 75}},      // dark grass
+    {{150, 150, 160}, {100, 100, 110}, {170, 170, 180}},  // stone floor
+    {{170, 120, 70}, {120, 80, 45}, {190, 140, 90}},    // planks
+    {{160, 50, 60}, {110, 30, 40}, {190, 80, 80}},      // carpet
+    {{150, 100, 55}, {90, 55, 25}, {70, 40, 20}},       // table
+};
+const Look kRoof{{170, 60, 50}, {100, 35, 30}, {200, 90, 70}};
+const Look kWallTop{{120, 110, 100}, {70, 65, 60}, {140, 130, 120}};
+const Look kWallSide{{200, 190, 170}, {120, 110, 95}, {170, 160, 140}};
+
+Canvas SheetA1() {
+  Canvas canvas(512, 384);
+  AnimatedFloor(canvas, 0, 0, kWater);
+  AnimatedFloor(canvas, 0, 96, kDeepWater);
+  FloorBlock(canvas, 192, 0, kGround[2]);
+  FloorBlock(canvas, 192, 96, kGround[4]);
+  for (int kind = 4; kind < 16; ++kind) {
+    const int bx = 256 * ((kind / 4) % 2), by = 192 * (kind / 8);
+    const float shade = -0.1f * float(kind / 4);
+    switch (kind % 4) {
+      case 0: AnimatedFloor(canvas, bx, by, Shifted(kWater, shade)); break;
+      case 1: Waterfall(canvas, bx + 192, by, Shifted(kFall, shade)); break;
+      case 2: AnimatedFloor(canvas, bx, by + 96, Shifted(kDeepWater, shade)); break;
+      default: Waterfall(canvas, bx + 192, by + 96, Shifted(kFall, shade)); break;
+    }
+  }
+  return canvas;
+}
+
+Canvas SheetA2() {
+  Canvas canvas(512, 384);
+  for (int kind = 0; kind < 32; ++kind) {
+    const Look look = Shifted(kGround[kind % 8], -0.12f * float(kind / 8));
+    if (kind % 8 == 7) {
+      TableBlock(canvas, 64 * (kind % 8), 96 * (kind / 8), look);
+    } else {
+      FloorBlock(canvas, 64 * (kind % 8), 96 * (kind / 8), look);
+    }
+  }
+  return canvas;
+}
+
+Canvas SheetA3() {
+  Canvas canvas(512, 256);
+  for (int kind = 0; kind < 32; ++kind)
+    WallBlock(canvas, 64 * (kind % 8), 64 * (kind / 8), Shifted(kRoof, 0.08f * float(kind % 8) - 0.1f * float(kind / 8)));
+  return canvas;
+}
+
+Canvas SheetA4() {
+  Canvas canvas(512, 480);
+  for (int row = 0; row < 6; ++row) {
+    const int y = 160 * (row / 2) + 96 * (row % 2);
+    for (int column = 0; column < 8; ++column) {
+      const float shade = 0.06f * float(column) - 0.08f * float(row / 2);
+      if (row % 2 == 0) {
+        FloorBlock(canvas, 64 * column, y, Shifted(kWallTop, shade));
+      } else {
+        WallBlock(canvas, 64 * column, y, Shifted(kWallSide, shade));
+      }
+    }
+  }
+  return canvas;
+}
+
+// Plain cells: cell m at column m mod 8 (+ 8 for 128 and up), row (m / 8) mod 16.
+Rectangle Cell(int m) { return {((m % 8) + 8 * (m / 128)) * kTile, ((m / 8) % 16) * kTile, kTile, kTile}; }
+
+Canvas SheetA5() {
+  Canvas canvas(256, 512);
+  for (int m = 0; m < 128; ++m) {
+    const Look look = Shifted(kGround[(m / 8) % 8], 0.05f * float(m % 8) - 0.1f * float(m / 64));
+    const Rectangle cell = Cell(m);
+    canvas.FillRect(cell, look.inside);
+    canvas.FillRect({cell.X + 6 + (m % 3) * 6, cell.Y + 8, 4, 3}, look.detail);
+    canvas.FillRect({cell.X + 18, cell.Y + 20 - (m % 4) * 3, 4, 3}, look.detail);
+  }
+  // The counter (cell 32): a wooden top with a front.
+  canvas.FillRect(Cell(32), Color(150, 100, 55));
+  canvas.FillRect({Cell(32).X, Cell(32).Y + 20, kTile, 12}, Color(100, 65, 35));
+  return canvas;
+}
+
+// Objects: each cell one simple shape on transparency, its colour and shape set by its index.
+void Object(Canvas& canvas, int m, int sheet) {
+  const Rectangle cell = Cell(m);
+  const Vector2 centre{cell.X + 16.0f, cell.Y + 16.0f};
+  const Color colour(uint8_t(60 + (m * 37 + sheet * 50) % 180), uint8_t(60 + (m * 61 + sheet * 20) % 180),
+                     uint8_t(60 + (m * 97 + sheet * 80) % 180));
+  switch ((m + sheet) % 4) {
+    case 0: canvas.FillCircle(centre, 9, colour); break;
+    case 1: canvas.FillRoundedRect({cell.X + 7, cell.Y + 9, 18, 18}, 3, colour); break;
+    case 2: canvas.FillRect({cell.X + 12, cell.Y + 4, 8, 24}, colour); break;
+    default: {
+      const Vector2 points[3] = {{centre.X, cell.Y + 4.0f}, {cell.X + 28.0f, cell.Y + 28.0f}, {cell.X + 4.0f, cell.Y + 28.0f}};
+      canvas.FillPolygon(points, colour);
+      break;
+    }
+  }
+}
+
+// Cell 0 stays empty (no tile); so do the cells of `reserved`.
+Canvas SheetObjects(int sheet, std::initializer_list<int> reserved = {}) {
+  Canvas canvas(512, 512);
+  for (int m = 1; m < 256; ++m)
+    if (std::find(reserved.begin(), reserved.end(), m) == reserved.end()) Object(canvas, m, sheet);
+  return canvas;
+}
+
+// B: the objects of the sample maps on top of the generic ones.
+Canvas SheetB() {
+  Canvas canvas = SheetObjects(0, {8, 16, 24, 25, 32, 40});
+  const Rectangle wall = Cell(8), tree = Cell(16), grass = Cell(24), shadow = Cell(25), arch = Cell(32), fence = Cell(40);
+  canvas.FillRect(wall, Color(130, 120, 110));
+  canvas.StrokeRect(wall, 2, Color(80, 75, 70));
+  canvas.FillRect({tree.X + 13, tree.Y + 20, 6, 12}, Color(100, 70, 40));
+  canvas.FillCircle({tree.X + 16.0f, tree.Y + 13.0f}, 12, Color(40, 110, 50));
+  for (int i = 0; i < 5; ++i) canvas.DrawLine({grass.X + 4.0f + 6 * i, grass.Y + 30.0f}, {grass.X + 6.0f + 6 * i, grass.Y + 14.0f}, 2, Color(50, 140, 40));
+  // The wall shadow: dark on the left, fading to the right.
+  for (int x = 0; x < kTile; ++x) canvas.FillRect({shadow.X + x, shadow.Y, 1, kTile}, Color(0, 0, 0, uint8_t(110 - 3 * x)));
+  canvas.StrokeRoundedRect({arch.X + 2, arch.Y + 2, 28, 40}, 12, 5, Color(170, 150, 120));
+  canvas.FillRect({fence.X, fence.Y + 10, kTile, 3}, Color(140, 100, 60));
+  canvas.FillRect({fence.X, fence.Y + 20, kTile, 3}, Color(140, 100, 60));
+  for (int x : {3, 15, 27}) canvas.FillRect({fence.X + x, fence.Y + 6, 3, 24}, Color(120, 85, 50));
+  return canvas;
+}
+
+void Save(const Canvas& canvas, const fs::path& path) {
+  if (!canvas.SavePng(path.string())) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+void WriteTileSheets(const std::string& content_root) {
+  const fs::path folder = fs::path(content_root) / kSystemGraphicsFolder;
+  fs::create_directories(folder);
+  const Canvas sheets[9] = {SheetA1(), SheetA2(), SheetA3(), SheetA4(), SheetA5(),
+                            SheetB(),  SheetObjects(1), SheetObjects(2), SheetObjects(3)};
+  for (int slot = 0; slot < 9; ++slot) Save(sheets[slot], folder / (Spriteset_Map::SheetName(slot, 0) + ".png"));
+}
+
+}  // namespace samplegame

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "data/cache.h"
 #include "data/game_services.h"
 #include "data/my_content_manager.h"
@@ -21,22 +22,13 @@ constexpr const char* kName = "sample";
 
 struct Fixture {
   Fixture() {
-    platform::GameOptions options;
-    options.headless = true;
-    options.back_buffer_width = 64;
-    options.back_buffer_height = 64;
-    game = std::make_unique<platform::Game>(options);
+    game = bench::HeadlessGame();
     std::filesystem::create_directories(root / RPG::Cache::kPicturesFolder);
     std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 37 % 251);
     platform::SavePng((root / RPG::Cache::kPicturesFolder / (std::string(kName) + ".png")).string(), kSide, kSide,
                       rgba.data());
-    platform::TitleContainer::SetRoot(root.string());
-    content = std::make_unique<RPG::MyContentManager>(game->Graphics(), "", false);
-    RPG::GameServices services;
-    services.graphics_device = &game->Graphics();
-    services.content = content.get();
-    RPG::Cache::initialize(services, nullptr);
+    content = bench::CachedContent(*game, root.string());
   }
   ~Fixture() { std::filesystem::remove_all(root); }
 

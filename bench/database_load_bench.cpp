@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "bench_support.h"
 #include "app/scene_loading.h"
 #include "app/vocab.h"
 #include "data/actor.h"
@@ -30,18 +31,8 @@ namespace {
 
 struct Fixture {
   Fixture() {
-    platform::GameOptions options;
-    options.headless = true;
-    options.back_buffer_width = 64;
-    options.back_buffer_height = 64;
-    game = std::make_unique<platform::Game>(options);
-    const auto root = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
-    platform::TitleContainer::SetRoot(root.string());
-    content = std::make_unique<RPG::MyContentManager>(game->Graphics(), "", false);
-    RPG::GameServices services;
-    services.graphics_device = &game->Graphics();
-    services.content = content.get();
-    RPG::Cache::initialize(services, nullptr);
+    game = bench::HeadlessGame();
+    content = bench::CachedContent(*game, bench::ContentRoot());
     Globals::content = content.get();
     Vocab::Initialize();
   }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/globals.h"
+#include "bench_support.h"
 #include "data/rpg_map.h"
 #include "data/short_table.h"
 #include "data/system.h"
@@ -28,16 +29,10 @@ namespace {
 constexpr int kFrames = 10000;
 constexpr int kWalkers = 100;
 
-// The sample content next to the program (<build>/bench/..), unless RPG_CONTENT_ROOT names one.
-std::string ContentRoot() {
-  if (const char* env = std::getenv("RPG_CONTENT_ROOT")) return env;
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content").string();
-}
-
 // The sample map with the most events, and its id (from its file name, Map<id>).
 std::pair<int32_t, std::shared_ptr<RPG::Map>> BusiestMap() {
   std::pair<int32_t, std::shared_ptr<RPG::Map>> busiest{0, nullptr};
-  const std::filesystem::path root = ContentRoot();
+  const std::filesystem::path root = bench::ContentRoot();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "maps")) {
     if (entry.path().extension() != XnaExtensions::kDatabaseSuffix) continue;
     std::filesystem::path name = std::filesystem::relative(entry.path(), root);
@@ -51,16 +46,10 @@ std::pair<int32_t, std::shared_ptr<RPG::Map>> BusiestMap() {
 }
 
 void SetUpGame() {
-  platform::TitleContainer::SetRoot(ContentRoot());
+  platform::TitleContainer::SetRoot(bench::ContentRoot());
   Globals::data_system = std::make_unique<RPG::System>();
-  for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
-    Globals::data_system->passages.push_back(*table);
-  Globals::game_switches = std::make_shared<Game_Switches>();
-  Globals::game_variables = std::make_shared<Game_Variables>();
-  Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
-  Globals::game_system = std::make_shared<Game_System>();
-  Globals::random = std::make_unique<Random>(1);
-  Globals::random2 = std::make_unique<Random>(2);
+  bench::LoadPassages();
+  bench::FreshWorldState();
   Globals::game_map = std::make_shared<Game_Map>();
   Globals::game_set = Globals::game_map;
   Globals::game_player = std::make_shared<Game_Player>();

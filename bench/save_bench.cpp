@@ -9,6 +9,7 @@
 
 #include "app/game_options.h"
 #include "app/globals.h"
+#include "bench_support.h"
 #include "app/scene_loading.h"
 #include "app/vocab.h"
 #include "data/cache.h"
@@ -33,25 +34,14 @@ namespace {
 
 struct Fixture {
   Fixture() {
-    platform::GameOptions options;
-    options.headless = true;
-    options.back_buffer_width = 64;
-    options.back_buffer_height = 64;
-    game = std::make_unique<platform::Game>(options);
-    const auto root = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
-    platform::TitleContainer::SetRoot(root.string());
-    content = std::make_unique<RPG::MyContentManager>(game->Graphics(), "", false);
-    RPG::GameServices services;
-    services.graphics_device = &game->Graphics();
-    services.content = content.get();
-    RPG::Cache::initialize(services, nullptr);
+    game = bench::HeadlessGame();
+    content = bench::CachedContent(*game, bench::ContentRoot());
     Globals::content = content.get();
     Vocab::Initialize();
     Scene_Loading::load_database_thread();
     Globals::data_system = std::make_unique<RPG::System>(
         content->Load_Binary<RPG::System>(Scene_Loading::kCommonFolder, Scene_Loading::kSystemFile));
-    for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
-      Globals::data_system->passages.push_back(*table);
+    bench::LoadPassages();
     saves = std::filesystem::temp_directory_path() / ("save_bench_" + std::to_string(::getpid()));
     RPG::FileTools::setSaveManager(std::make_shared<FileManager_StorageFolder>(saves.string(), true));
     RPG::Preferences::SetToDefault();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "bench_support.h"
 #include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
 #include "data/cache.h"
@@ -40,43 +41,23 @@ constexpr int kFrames = 10000;
 constexpr int32_t kTown = 1;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-std::string ContentRoot() {
-  if (const char* env = std::getenv("RPG_CONTENT_ROOT")) return env;
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content").string();
-}
-
 // A headless device, the hub's drawing services and the town set up as the current map.
 struct Town {
   Town() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform::GameOptions options;
-    options.headless = true;
-    options.back_buffer_width = 544;
-    options.back_buffer_height = 416;
-    game = std::make_unique<platform::Game>(options);
+    game = bench::HeadlessGame(544, 416);
     Globals::graphics_device = &game->Graphics();
     batch = std::make_unique<MySpriteBatch>(game->Graphics());
     Globals::sprite_batch = batch.get();
     Globals::graphics = std::make_shared<GraphicsManagement>(&game->Graphics());
     Globals::screen_width = 544;
     Globals::screen_height = 416;
-    platform::TitleContainer::SetRoot(ContentRoot());
-    content = std::make_unique<RPG::MyContentManager>(game->Graphics(), "", false);
-    RPG::GameServices services;
-    services.graphics_device = &game->Graphics();
-    services.content = content.get();
-    RPG::Cache::initialize(services, nullptr);
+    content = bench::CachedContent(*game, bench::ContentRoot());
     Globals::data_system = std::make_unique<RPG::System>();
-    for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
-      Globals::data_system->passages.push_back(*table);
+    bench::LoadPassages();
     Globals::game_temp = std::make_shared<Game_Temp>();
-    Globals::game_switches = std::make_shared<Game_Switches>();
-    Globals::game_variables = std::make_shared<Game_Variables>();
-    Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
-    Globals::game_system = std::make_shared<Game_System>();
-    Globals::random = std::make_unique<Random>(1);
-    Globals::random2 = std::make_unique<Random>(2);
+    bench::FreshWorldState();
     Globals::game_map = std::make_shared<Game_Map>();
     Globals::game_set = Globals::game_map;
     Globals::game_player = std::make_shared<Game_Player>();

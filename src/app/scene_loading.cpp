@@ -8,6 +8,7 @@
 #include "app/paths.h"
 #include "data/cache.h"
 #include "data/my_content_manager.h"
+#include "data/short_table.h"
 #include "data/system.h"
 #include "map/game_map.h"
 #include "map/game_message.h"
@@ -94,6 +95,9 @@ void Scene_Loading::start_load_database() {
   Simple_Monothreaded_Start();
   Globals::data_system = std::make_unique<RPG::System>(
       Globals::content->Load_Binary<RPG::System>(kCommonFolder, kSystemFile));
+  // The passage tables of the tile sets, chosen per map by its passage index.
+  for (auto& table : Globals::content->Load_BinaryA<RPG::ShortTable>(kCommonFolder, kPassagesFile))
+    Globals::data_system->passages.push_back(table ? std::move(*table) : RPG::ShortTable());
 }
 
 void Scene_Loading::Simple_Monothreaded_Start() {

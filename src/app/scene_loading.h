@@ -16,6 +16,7 @@ class Scene_Loading : public Scene_StartupBase {
   // Database file names; the localised ones live in the vocabulary's data folder.
   static constexpr const char* kCommonFolder = "data";
   static constexpr const char* kSystemFile = "System";
+  static constexpr const char* kPassagesFile = "Passages";
   static constexpr const char* kActorsFile = "Actors";
   static constexpr const char* kArmorsFile = "Armors";
   static constexpr const char* kClassesFile = "Classes";

@@ -189,11 +189,10 @@ void Window_Message::update_message() {
 
 void Window_Message::finish_message() {
   const Game_Message* m = model();
+  // Number input is not offered: such a message ends like a plain one, with the player's confirm.
   if (m && m->choice_count >= 1)
     start_choice();
-  else if (m && m->number_variable_id > 0) {
-    // Number input is not offered: the message simply ends with the player's confirm.
-  } else if (pause_skip)
+  else if (pause_skip)
     terminate_message();
   else
     pause = true;

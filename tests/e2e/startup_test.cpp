@@ -17,6 +17,7 @@
 #include "data/area.h"
 #include "data/enemy.h"
 #include "data/preferences.h"
+#include "data/system.h"
 #include "map/game_map.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
@@ -167,9 +168,12 @@ TEST_F(Startup, TheDatabaseLoadsOnItsWorkerAndTheGameObjectsFollow) {
       for (const std::string& tag : enemy->tags)
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
   EXPECT_EQ(enemy_tags, tags);
-  // Without the save code a load request starts on fresh game objects.
-  EXPECT_TRUE(game_party);
-  EXPECT_TRUE(game_map);
+  // With an empty slot the load request starts a new game on the start map, with nothing to report.
+  ASSERT_TRUE(game_party);
+  ASSERT_TRUE(game_map);
+  EXPECT_EQ(game_map->get_map_id(), data_system->start_map_id);
+  EXPECT_FALSE(game_party->get_actor_members().empty());
+  EXPECT_EQ(Messages_Manager::queued(), 0u);
   EXPECT_EQ(game_temp->get_next_scene(), "");
   runner->SaveFrame(std::string(RPG_BINARY_DIR) + "/startup-loaded.png");
 }
@@ -198,6 +202,16 @@ TEST_F(Startup, APopupDuringStartUpShowsInTheStartUpMessageWindow) {
   Boot("Desktop");
   RPG::Preferences::get_instance()->language = 1;
   StepPastPreLoading();
+  // The new game replaces the message model: the popup comes once it has started.
+  bool handed_over = false;
+  const auto hand_over = Scene_Loading::determine_load_file;
+  Scene_Loading::determine_load_file = [&] {
+    hand_over();
+    handed_over = true;
+  };
+  for (int step = 0; step < 600 && !handed_over; ++step) runner->Step(1);
+  Scene_Loading::determine_load_file = hand_over;
+  ASSERT_TRUE(handed_over);
   auto* scene = dynamic_cast<Scene_StartupBase*>(Globals::get_scene());
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(Globals::get_message_window(), nullptr);

@@ -132,10 +132,11 @@ TEST_F(MessageCommandsTest, ANumberInputJoinsTheTextAndAloneIsNotWaitedFor) {
   EXPECT_EQ(model().number_digits, 3);
   EXPECT_EQ(interpreter.index, 3);
   EXPECT_TRUE(interpreter.message_waiting);
-  // The window offers no number entry: the program closes the box.
-  Run(30);
-  window->terminate_message();
-  Run();
+  // The window offers no number entry: the message ends like a plain one, on the player's confirm.
+  UntilInput();
+  EXPECT_TRUE(window->pause);
+  Press(Keys::Enter);
+  Run(3);
   EXPECT_EQ(counters.all(), (std::vector<int>{1, 1, 0, 0}));
   EXPECT_EQ(model().number_variable_id, 0);
   EXPECT_FALSE(interpreter.running());

@@ -62,7 +62,8 @@ TEST_F(SaveGameTest, ASaveLoadAndSecondSaveWriteTheSameFileButForTheSaveTime) {
   std::vector<uint8_t> second = WithoutSaveTime(Bytes(TempFile()));
   std::vector<uint8_t> expected = WithoutSaveTime(first);
   ASSERT_EQ(second.size(), expected.size());
-  // The map's record does not yet read back the last bytes it wrote; its span is left out here.
+  // Loading works the map's camera bounds out again from its camera areas, where the first save
+  // still held the empty bounds of a map not yet updated: the map's span is left out here.
   const auto [map_start, map_end] = MapRecordSpan();
   std::fill(second.begin() + map_start, second.begin() + map_end, 0);
   std::fill(expected.begin() + map_start, expected.begin() + map_end, 0);

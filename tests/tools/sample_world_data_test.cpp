@@ -79,7 +79,10 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   auto common = LoadArray<RPG::CommonEvent>(samplegame::kCommonEventsFile);
   ASSERT_EQ(common.size(), 2u);
   common[1]->DigestParameters();
-  EXPECT_EQ(common[1]->list[0].parameters.size(), 3u);
+  // A message header (face, face index, background, position) and its line.
+  ASSERT_GE(common[1]->list.size(), 2u);
+  EXPECT_EQ(common[1]->list[0].parameters.size(), 4u);
+  EXPECT_EQ(common[1]->list[1].code, 401);
   const auto items = LoadArray<RPG::Item>(samplegame::kItemsFile);
   ASSERT_EQ(items.size(), 238u);  // up to the last class crystal
   EXPECT_EQ(items[6]->name, "Potion");

@@ -30,7 +30,6 @@ constexpr int32_t kTree = 16;
 
 // Event command codes of the interpreter used here.
 enum Code : int32_t {
-  kShowText = 101,
   kShowChoices = 102,
   kInputNumber = 103,
   kConditionalBranch = 111,
@@ -70,8 +69,18 @@ RPG::EventCommand Command(int32_t code, int32_t indent, std::vector<RPG::Paramet
   return command;
 }
 
-RPG::EventCommand Text(const std::string& face, const std::string& text, int32_t indent = 0) {
-  return Command(kShowText, indent, {face, int32_t{0}, text});
+using Commands = std::vector<RPG::EventCommand>;
+
+// A one-line message: its header and the line.
+Commands Text(const std::string& face, const std::string& text, int32_t indent = 0) {
+  return MessageCommands(face, 0, {text}, indent);
+}
+
+// The commands of the parts, in order.
+Commands Join(std::initializer_list<Commands> parts) {
+  Commands list;
+  for (const Commands& part : parts) list.insert(list.end(), part.begin(), part.end());
+  return list;
 }
 
 RPG::EventCommand Route(int32_t target, RPG::MoveRoute route, int32_t indent = 0) {
@@ -122,24 +131,24 @@ RPG::Map Brookvale() {
   RPG::MoveRoute walk;
   walk.list = {Move(3), Move(3), Move(15, {30}), Move(2), Move(2), Move(0)};
 
-  RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", {Text("", "The east road is closed.")});
+  RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", Text("", "The east road is closed."));
   RPG::Event_Page open = guard.pages[0];
   open.condition.switch1_valid = true;
   open.condition.switch1_id = 1;
-  open.list = {Text("", "The elder vouches for you. Go ahead."),
-               Route(0, walk), Command(kTransferPlayer, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{15}, int32_t{6}}),
-               RPG::EventCommand()};
+  open.list = Join({Text("", "The elder vouches for you. Go ahead."),
+                    {Route(0, walk), Command(kTransferPlayer, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{15}, int32_t{6}}),
+                     RPG::EventCommand()}});
   guard.pages.push_back(std::move(open));
   AddEvent(map, std::move(guard));
 
   AddEvent(map, MakeEvent(4, "Shopkeeper", 6, 8, "npc_shop",
-                          {Text("", "Take a look at my wares."), Command(kShopProcessing, 0, {int32_t{0}, int32_t{1}}),
+                          Join({Text("", "Take a look at my wares."), {Command(kShopProcessing, 0, {int32_t{0}, int32_t{1}}),
                            Command(kShopProcessing, 0, {int32_t{1}, int32_t{1}}),
-                           Command(kShopProcessing, 0, {int32_t{2}, int32_t{1}})}));
+                           Command(kShopProcessing, 0, {int32_t{2}, int32_t{1}})}})));
   AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn",
-                          {Text("", "A bed for the night is 10 gold."), Command(kChangeGold, 0, {int32_t{1}, int32_t{10}}),
+                          Join({Text("", "A bed for the night is 10 gold."), {Command(kChangeGold, 0, {int32_t{1}, int32_t{10}}),
                            Command(kFadeOut, 0, {int32_t{30}}), Command(kRecoverAll, 0, {int32_t{0}}),
-                           Command(kFadeIn, 0, {int32_t{30}})}));
+                           Command(kFadeIn, 0, {int32_t{30}})}})));
   AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal", {Command(kCallSaveScreen, 0)}));
 
   RPG::Event chest = MakeEvent(7, "Chest", 20, 9, "chest",
@@ -165,7 +174,7 @@ RPG::Map Inn() {
   AddEvent(map, MakeEvent(1, "Stairs", 8, 12, "",
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{14}, int32_t{7}, int32_t{2}})}, 1));
   RPG::Event welcome = MakeEvent(2, "Welcome", 0, 0, "",
-                                 {Text("", "The inn smells of bread."), Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}, 3);
+                                 Join({Text("", "The inn smells of bread."), {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}), 3);
   RPG::Event_Page done;
   done.condition.self_switch_valid = true;
   welcome.pages.push_back(done);
@@ -188,8 +197,8 @@ RPG::Map Greenway() {
     for (int32_t y = 18; y < 26; ++y) map.data.set(x, y, 0, kWater);
   AddLakeShore(map);
   AddEvent(map, MakeEvent(1, "Bridge boss", 20, 15, "boss",
-                          {Text("", "Halt!"), Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}}),
-                           Text("", "You shall pass.", 1), Text("", "Come back stronger.", 1)}));
+                          Join({Text("", "Halt!"), {Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}})},
+                           Text("", "You shall pass.", 1), Text("", "Come back stronger.", 1)})));
   AddEvent(map, MakeEvent(2, "Boat", 24, 18, "boat", {}));
   AddEvent(map, MakeEvent(3, "Shrine", 5, 5, "shrine", {Command(kCallCommonEvent, 0, {int32_t{1}})}));
   AddEvent(map, MakeEvent(4, "West exit", 15, 6, "", {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{27}, int32_t{11}, int32_t{4}})}, 1));
@@ -202,10 +211,10 @@ RPG::Map OldMine() {
   map.autoplay_bgs = true;
   map.rumble_points = std::vector<RPG::RumblePoint>{{6, 2}};
   AddEvent(map, MakeEvent(1, "Lantern", 4, 4, "lantern", {}));
-  AddEvent(map, MakeEvent(2, "Campfire", 12, 12, "campfire", {Text("", "The fire crackles.")}));
+  AddEvent(map, MakeEvent(2, "Campfire", 12, 12, "campfire", Text("", "The fire crackles.")));
   AddEvent(map, MakeEvent(3, "Miner", 18, 6, "npc_miner",
-                          {Text("miner", "My pickaxe is lost somewhere below."),
-                           Command(kControlVariables, 0, {int32_t{5}, int32_t{5}, int32_t{0}, int32_t{0}, int32_t{1}})}));
+                          Join({Text("miner", "My pickaxe is lost somewhere below."),
+                           {Command(kControlVariables, 0, {int32_t{5}, int32_t{5}, int32_t{0}, int32_t{0}, int32_t{1}})}})));
   return map;
 }
 
@@ -222,7 +231,7 @@ std::vector<RPG::CommonEvent> CommonEvents() {
   RPG::CommonEvent blessing;
   blessing.id = 1;
   blessing.name = "Blessing";
-  blessing.list = {Text("", "A warm light surrounds the party."), Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()};
+  blessing.list = Join({Text("", "A warm light surrounds the party."), {Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()}});
   return {blessing};
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// What the benchmark programs share: the sample content next to them, a headless device, the
+// resource cache on a content manager, and fresh world state for map work.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/globals.h"
+#include "data/cache.h"
+#include "data/game_services.h"
+#include "data/my_content_manager.h"
+#include "data/short_table.h"
+#include "data/system.h"
+#include "data/xna_extensions.h"
+#include "platform/content_manager.h"
+#include "platform/game.h"
+#include "state/game_self_switches.h"
+#include "state/game_switches.h"
+#include "state/game_system.h"
+#include "state/game_variables.h"
+#include "util/random.h"
+
+namespace bench {
+
+// The sample content next to the program (<build>/bench/..), unless RPG_CONTENT_ROOT names one.
+inline std::string ContentRoot() {
+  if (const char* env = std::getenv("RPG_CONTENT_ROOT")) return env;
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content").string();
+}
+
+inline std::unique_ptr<platform::Game> HeadlessGame(int32_t width = 64, int32_t height = 64) {
+  platform::GameOptions options;
+  options.headless = true;
+  options.back_buffer_width = width;
+  options.back_buffer_height = height;
+  return std::make_unique<platform::Game>(options);
+}
+
+// A content manager on `root`, with the resource cache reading through it.
+inline std::unique_ptr<RPG::MyContentManager> CachedContent(platform::Game& game, const std::string& root) {
+  platform::TitleContainer::SetRoot(root);
+  auto content = std::make_unique<RPG::MyContentManager>(game.Graphics(), "", false);
+  RPG::GameServices services;
+  services.graphics_device = &game.Graphics();
+  services.content = content.get();
+  RPG::Cache::initialize(services, nullptr);
+  return content;
+}
+
+// The sample's passage tables into the system record (made empty when there is none).
+inline void LoadPassages() {
+  if (!Globals::data_system) Globals::data_system = std::make_unique<RPG::System>();
+  for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
+    Globals::data_system->passages.push_back(*table);
+}
+
+// Fresh switches, variables, self switches, system state and seeded random generators.
+inline void FreshWorldState() {
+  Globals::game_switches = std::make_shared<Game_Switches>();
+  Globals::game_variables = std::make_shared<Game_Variables>();
+  Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
+  Globals::game_system = std::make_shared<Game_System>();
+  Globals::random = std::make_unique<Random>(1);
+  Globals::random2 = std::make_unique<Random>(2);
+}
+
+}  // namespace bench

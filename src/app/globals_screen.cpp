@@ -86,6 +86,7 @@ void ResetScreen() {
   fill_textures_ready = false;
   black_texture.reset();
   shadow_texture.reset();
+  screen_tint = platform::Color::White();
 }
 
 namespace {

@@ -1,19 +1,10 @@
 #include "samplegame/sample_town_events.h"
 
+#include "samplegame/event_commands.h"
+
 namespace samplegame {
 
 namespace {
-
-enum Code : int32_t {
-  kShowMessage = 101,
-  kShowChoices = 102,
-  kNumberInput = 103,
-  kConditionalBranch = 111,
-  kCallCommonEvent = 117,
-  kControlSwitches = 121,
-  kMessageLine = 401,
-  kWhenChoice = 402,
-};
 
 // Message box defaults: normal background, at the bottom of the screen.
 constexpr int32_t kNormalBackground = 0;
@@ -22,19 +13,6 @@ constexpr int32_t kBottom = 2;
 constexpr int32_t kCancelPicksSecond = 2;
 constexpr int32_t kElderSwitch = 1;
 constexpr int32_t kWolvesVariable = 2;
-
-RPG::EventCommand Make(int32_t code, int32_t indent, std::vector<RPG::ParameterValue> parameters) {
-  RPG::EventCommand command;
-  command.code = code;
-  command.indent = indent;
-  command.parameters = std::move(parameters);
-  command.ReverseDigest();
-  return command;
-}
-
-void Append(std::vector<RPG::EventCommand>& list, std::vector<RPG::EventCommand> more) {
-  list.insert(list.end(), more.begin(), more.end());
-}
 
 RPG::Event Npc(int32_t id, const std::string& name, int32_t x, int32_t y, const std::string& sheet,
                std::vector<RPG::EventCommand> list) {
@@ -51,34 +29,26 @@ RPG::Event Npc(int32_t id, const std::string& name, int32_t x, int32_t y, const 
   return event;
 }
 
-RPG::MoveCommand Step(int32_t code, std::vector<int32_t> ints = {}) {
-  RPG::MoveCommand move;
-  move.code = code;
-  for (int32_t value : ints) move.parameters.emplace_back(value);
-  move.ReverseDigest();
-  return move;
-}
-
 }  // namespace
 
 std::vector<RPG::EventCommand> MessageCommands(const std::string& face, int32_t face_index,
                                                const std::vector<std::string>& lines, int32_t indent) {
   std::vector<RPG::EventCommand> list = {
-      Make(kShowMessage, indent, {face, face_index, int32_t{kNormalBackground}, int32_t{kBottom}})};
-  for (const std::string& line : lines) list.push_back(Make(kMessageLine, indent, {line}));
+      Command(kShowMessage, indent, {face, face_index, int32_t{kNormalBackground}, int32_t{kBottom}})};
+  for (const std::string& line : lines) list.push_back(Command(kMessageLine, indent, {line}));
   return list;
 }
 
 RPG::Event TownElder() {
   // Two lines of text and two choices share one box; the lines are keys of the event texts.
   std::vector<RPG::EventCommand> list = MessageCommands("faces", 1, {"elder_greeting", "elder_question"});
-  list.push_back(Make(kShowChoices, 0, {std::vector<std::string>{"We will help", "Not now"},
+  list.push_back(Command(kShowChoices, 0, {std::vector<std::string>{"We will help", "Not now"},
                                         int32_t{kCancelPicksSecond}}));
-  list.push_back(Make(kWhenChoice, 0, {int32_t{0}}));
-  list.push_back(Make(kControlSwitches, 1, {int32_t{kElderSwitch}, int32_t{kElderSwitch}, int32_t{0}}));
-  Append(list, MessageCommands("faces", 1, {"Thank you. The guard will let you pass."}, 1));
-  list.push_back(Make(kWhenChoice, 0, {int32_t{1}}));
-  Append(list, MessageCommands("faces", 1, {"Come back when you are ready."}, 1));
+  list.push_back(Command(kWhenChoice, 0, {int32_t{0}}));
+  list.push_back(Command(kControlSwitches, 1, {int32_t{kElderSwitch}, int32_t{kElderSwitch}, int32_t{0}}));
+  list = Join({list, MessageCommands("faces", 1, {"Thank you. The guard will let you pass."}, 1)});
+  list.push_back(Command(kWhenChoice, 0, {int32_t{1}}));
+  list = Join({list, MessageCommands("faces", 1, {"Come back when you are ready."}, 1)});
   return Npc(1, "Elder", 8, 12, "npc_elder", std::move(list));
 }
 
@@ -89,18 +59,18 @@ RPG::Event TownChild() {
   page.move_type = 3;
   page.move_route.repeat = true;
   page.move_route.skippable = true;
-  page.move_route.list = {Step(3), Step(3), Step(1), Step(15, {30}), Step(2), Step(2), Step(4), Step(15, {30}),
-                          Step(0)};
+  page.move_route.list = {Move(3), Move(3), Move(1), Move(15, {30}), Move(2), Move(2), Move(4), Move(15, {30}),
+                          Move(0)};
   return child;
 }
 
 RPG::Event TownNoticeBoard() {
   std::vector<RPG::EventCommand> list = MessageCommands("", 0, {"How many wolves did you see?"});
-  list.push_back(Make(kNumberInput, 0, {int32_t{kWolvesVariable}, int32_t{2}}));
+  list.push_back(Command(kNumberInput, 0, {int32_t{kWolvesVariable}, int32_t{2}}));
   // Variable 2 at least 3.
-  list.push_back(Make(kConditionalBranch, 0, {int32_t{1}, int32_t{kWolvesVariable}, int32_t{0}, int32_t{3}, int32_t{1}}));
-  Append(list, MessageCommands("", 0, {"That many? Be careful out there."}, 1));
-  list.push_back(Make(kCallCommonEvent, 0, {int32_t{1}}));
+  list.push_back(Command(kConditionalBranch, 0, {int32_t{1}, int32_t{kWolvesVariable}, int32_t{0}, int32_t{3}, int32_t{1}}));
+  list = Join({list, MessageCommands("", 0, {"That many? Be careful out there."}, 1)});
+  list.push_back(Command(kCallCommonEvent, 0, {int32_t{1}}));
   return Npc(9, "Notice board", 18, 12, "board", std::move(list));
 }
 

@@ -9,6 +9,7 @@
 #include "data/perk.h"
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
+#include "samplegame/event_commands.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_party.h"
 #include "samplegame/sample_map_rules.h"
@@ -28,59 +29,9 @@ constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 
-// Event command codes of the interpreter used here.
-enum Code : int32_t {
-  kShowChoices = 102,
-  kInputNumber = 103,
-  kConditionalBranch = 111,
-  kCallCommonEvent = 117,
-  kControlSwitches = 121,
-  kControlVariables = 122,
-  kControlSelfSwitch = 123,
-  kChangeGold = 125,
-  kChangeItems = 126,
-  kTransferPlayer = 201,
-  kSetMoveRoute = 209,
-  kFadeOut = 221,
-  kFadeIn = 222,
-  kTintScreen = 223,
-  kBattleProcessing = 301,
-  kShopProcessing = 302,
-  kRecoverAll = 314,
-  kCallSaveScreen = 352,
-};
-
-// Move codes: 1 down, 2 left, 3 right, 4 up, 15 wait.
-RPG::MoveCommand Move(int32_t code, std::vector<int32_t> ints = {}) {
-  RPG::MoveCommand move;
-  move.code = code;
-  for (int32_t value : ints) move.parameters.emplace_back(value);
-  move.ReverseDigest();
-  return move;
-}
-
-// A command whose parameters are integers and texts, stored in their file form.
-RPG::EventCommand Command(int32_t code, int32_t indent, std::vector<RPG::ParameterValue> parameters = {}) {
-  RPG::EventCommand command;
-  command.code = code;
-  command.indent = indent;
-  command.parameters = std::move(parameters);
-  command.ReverseDigest();
-  return command;
-}
-
-using Commands = std::vector<RPG::EventCommand>;
-
 // A one-line message: its header and the line.
 Commands Text(const std::string& face, const std::string& text, int32_t indent = 0) {
   return MessageCommands(face, 0, {text}, indent);
-}
-
-// The commands of the parts, in order.
-Commands Join(std::initializer_list<Commands> parts) {
-  Commands list;
-  for (const Commands& part : parts) list.insert(list.end(), part.begin(), part.end());
-  return list;
 }
 
 RPG::EventCommand Route(int32_t target, RPG::MoveRoute route, int32_t indent = 0) {

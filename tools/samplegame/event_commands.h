@@ -1,0 +1,47 @@
+#pragma once
+// Building event command lists for the sample maps and common events, in the file form the game
+// reads: commands with their parameters, move-route steps, and lists joined from parts.
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "data/event_command.h"
+#include "data/move_route.h"
+
+namespace samplegame {
+
+// Event command codes the sample uses.
+enum EventCode : int32_t {
+  kShowMessage = 101,
+  kShowChoices = 102,
+  kNumberInput = 103,
+  kConditionalBranch = 111,
+  kCallCommonEvent = 117,
+  kControlSwitches = 121,
+  kControlVariables = 122,
+  kControlSelfSwitch = 123,
+  kChangeGold = 125,
+  kChangeItems = 126,
+  kTransferPlayer = 201,
+  kSetMoveRoute = 209,
+  kFadeOut = 221,
+  kFadeIn = 222,
+  kTintScreen = 223,
+  kBattleProcessing = 301,
+  kShopProcessing = 302,
+  kRecoverAll = 314,
+  kCallSaveScreen = 352,
+  kMessageLine = 401,
+  kWhenChoice = 402,
+};
+
+using Commands = std::vector<RPG::EventCommand>;
+
+// A command whose parameters are integers and texts, stored in their file form.
+RPG::EventCommand Command(int32_t code, int32_t indent, std::vector<RPG::ParameterValue> parameters = {});
+// A move-route step with integer parameters (codes: 1 down, 2 left, 3 right, 4 up, 15 wait).
+RPG::MoveCommand Move(int32_t code, std::vector<int32_t> ints = {});
+// The commands of the parts, in order.
+Commands Join(std::initializer_list<Commands> parts);
+
+}  // namespace samplegame

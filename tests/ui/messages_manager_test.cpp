@@ -109,8 +109,10 @@ TEST_F(MessagesManagerTest, PopupsFromFourWorkerThreadsAreAllShownAndAnswered) {
       ++finished;
     });
   std::set<std::string> answered;
-  // The frame loop keeps running while the workers wait: every frame here returns.
-  for (int frame = 0; frame < 2000 && answered.size() < 4; ++frame) {
+  // The frame loop keeps running while the workers wait: every frame here returns. However late a
+  // busy machine starts the workers, it goes on until 2000 frames after the last one is through
+  // (a worker whose popup never comes gives up after its bounded wait).
+  for (int after = 0; answered.size() < 4 && after < 2000; after += finished == 4 ? 1 : 0) {
     Frame(*w);
     if (w->pause && model().get_busy()) {
       answered.insert(model().text_lines[0]);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gameplay_recorder.h"
 #include "app/program.h"
 #include "app/program_options.h"
 #include "platform/content_manager.h"
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
   platform::TitleContainer::SetRoot(content_root);
   if (!options.save_dir.empty()) platform::SetFoldersRoot(options.save_dir);
   if (!options.device.empty()) platform::DeviceInfo::SetHardwareIdentifier(options.device);
+  if (!options.replay.empty() && !Game_Gameplay_Recording::ReplayFromFile(options.replay)) {
+    std::fprintf(stderr, "no recording at %s (or no snapshot beside it)\n", options.replay.c_str());
+    return 1;
+  }
 
   platform::GameOptions game_options;
   game_options.title = "RPG";

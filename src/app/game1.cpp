@@ -4,6 +4,7 @@
 
 #include "app/application_utilities.h"
 #include "app/globals.h"
+#include "app/gameplay_recorder.h"
 #include "app/input_helper.h"
 #include "app/insights.h"
 #include "app/my_sprite_batch.h"
@@ -23,6 +24,8 @@
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
 #include "state/world_state_links.h"
+#include "ui/scene_file_links.h"
+#include "ui/scene_map_links.h"
 #include "util/action_queue.h"
 
 namespace {
@@ -57,6 +60,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   ApplicationUtilities::Init(this);
   ApplicationUtilities::SetGraphic();
   register_world_state_links();
+  register_core_scene_factories();
+  register_map_scene();
   instance = this;
 }
 
@@ -73,6 +78,7 @@ Game1::~Game1() {
 void Game1::Initialize() {
   platform::Game::Initialize();
   Globals::graphics_device_manager = this;
+  Game_Gameplay_Recording::Create();
   Game1_Activated();
 }
 
@@ -137,6 +143,7 @@ void Game1::Draw(const platform::GameTime&) {
       Globals::input->Draw();
       Globals::sprite_batch->End();
     }
+    if (Globals::gameplay_recorder) Globals::gameplay_recorder->Draw();
   }
 }
 

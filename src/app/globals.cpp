@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/application_utilities.h"
+#include "app/gameplay_recorder.h"
 #include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
 #include "app/scene_loading.h"
@@ -12,6 +13,7 @@
 #include "data/mc.h"
 #include "platform/sprite_font.h"
 #include "platform/texture.h"
+#include "render/particle_engine.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
 #include "ui/window.h"
@@ -175,11 +177,13 @@ void Update() {
   Common::Time::Update();
   RPG::FileTools::Update();
   RPG::MC::Update();
+  Particle_Engine::update();
   if (graphics) graphics->Update();
   // Each real millisecond is counted once, whatever the number of frame steps per update; the
   // party statistics add it to the counter of the current kind of scene.
   step_play_time_ms = TakePlayTimeMilliseconds();
   CountPlayTime(step_play_time_ms);
+  if (gameplay_recorder && input) gameplay_recorder->Update();
   if (!(graphics && graphics->waiting) && get_scene() && !steps_blocked) {
     const int32_t frame_rate = graphics ? graphics->frame_rate : 60;
     if (frame_rate == 0) throw std::domain_error("the frame rate is 0");
@@ -298,6 +302,7 @@ void Reset() {
   Scene_Loading::Reset();
   Scene_StartupBase::ResetIntro();
   Messages_Manager::Reset();
+  Particle_Engine::Reset();
   CoroutineManager::Clear();
   scene_stack.clear();
   retired_scenes.clear();
@@ -323,6 +328,7 @@ void Reset() {
   fonts.clear();
   font_name.clear();
   font_table = {};
+  Game_Gameplay_Recording::Reset();
   random.reset();
   random2.reset();
   random_percent = 0;

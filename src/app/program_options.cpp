@@ -21,6 +21,7 @@ const char* ProgramOptions::Usage() {
          "  --save-dir DIR      where saves, options and logs go (default: the user's data folder)\n"
          "  --device MODEL      run as on that device model (e.g. Phone1,1 draws 30 frames a second\n"
          "                      with two updates per frame)\n"
+         "  --replay FILE       play back a gameplay recording (FILE.rec with its .sav snapshot beside it)\n"
          "  --fullscreen        start in full screen (F11 or Alt+Enter toggles)\n"
          "  --help              this text\n";
 }
@@ -57,6 +58,8 @@ bool ProgramOptions::Parse(const std::vector<std::string>& args, std::string& er
       if (!value(data_dir)) return false;
     } else if (arg == "--save-dir") {
       if (!value(save_dir)) return false;
+    } else if (arg == "--replay") {
+      if (!value(replay)) return false;
     } else {
       error = "unknown option '" + arg + "'";
       return false;

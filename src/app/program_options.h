@@ -11,6 +11,7 @@ struct ProgramOptions {
   std::string data_dir;      // content root; empty: the sample game built next to the program
   std::string save_dir;      // saves, options and logs; empty: the user's data folder
   std::string device;        // hardware identifier of the device model to run as; empty: this computer
+  std::string replay;        // a gameplay recording to play back once the game has loaded
   bool full_screen = false;
   bool help = false;
 

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "data/event.h"
+#include "data/usable_item.h"
 #include "map/game_follower.h"
 #include "map/game_interpreter.h"
 #include "map/game_map.h"
@@ -84,6 +85,13 @@ bool Game_Event::conditions_met(const RPG::Event_Page& candidate) {
       self_switch_cache[letter] = true;
     }
     if (!self_switch_cache[letter + 4]) return false;
+  }
+  if (c.item_valid) {
+    if (c.item_id < 1 || static_cast<size_t>(c.item_id) > Globals::data_items.size()) {
+      throw std::out_of_range("item of a page condition is not in the database");
+    }
+    const RPG::Item* item = Globals::data_items[static_cast<size_t>(c.item_id) - 1].get();
+    if (Globals::game_party->item_number(item) < 1) return false;
   }
   if (c.actor_valid) {
     const std::vector<int32_t>& members = Globals::game_party->actors;

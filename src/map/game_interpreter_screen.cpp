@@ -1,9 +1,68 @@
-// Waits, screen effects, pictures, weather and audio.
-#include "data/audio_file.h"
+// Waits and screen effects: fades, tone, flash, shake and weather.
+#include "app/globals.h"
+#include "app/graphics_management.h"
 #include "map/game_interpreter.h"
 #include "map/game_interpreter_commands.h"
+#include "map/game_map.h"
+#include "map/game_message.h"
+#include "state/game_screen.h"
 
 namespace InterpreterCommands {
+
+namespace {
+
+// Frames of the fades of codes 221 and 222.
+constexpr int32_t kFadeFrames = 30;
+
+// With the wait flag at `flag_index` set, the next command runs once `frames` have passed.
+void wait_if_flagged(Game_Interpreter& interpreter, const Params& params, size_t flag_index, int32_t frames) {
+  if (bool_param(params, flag_index)) interpreter.wait_frames = frames;
+}
+
+}  // namespace
+
+// Battles keep no screen of their own yet, so the map's serves everywhere.
+Game_Screen& screen_in_use() { return *Globals::game_map->screen; }
+
+// Fade the whole screen out; waits while a message shows.
+bool command_221(Game_Interpreter& interpreter, const Params&) {
+  if (Globals::game_message->visible) return false;
+  Globals::graphics->fadeout(kFadeFrames);
+  interpreter.wait_frames = kFadeFrames;
+  return true;
+}
+
+// Fade the whole screen in; waits while a message shows.
+bool command_222(Game_Interpreter& interpreter, const Params&) {
+  if (Globals::game_message->visible) return false;
+  Globals::graphics->fadein(kFadeFrames);
+  interpreter.wait_frames = kFadeFrames;
+  return true;
+}
+
+// Tint the screen over a number of frames.
+bool command_223(Game_Interpreter& interpreter, const Params& params) {
+  const int32_t duration = int_param(params, 1);
+  screen_in_use().start_tone_change(tone_param(params, 0), duration);
+  wait_if_flagged(interpreter, params, 2, duration);
+  return true;
+}
+
+// Flash the screen in a colour that fades over a number of frames.
+bool command_224(Game_Interpreter& interpreter, const Params& params) {
+  const int32_t duration = int_param(params, 1);
+  screen_in_use().start_flash(color_param(params, 0), duration);
+  wait_if_flagged(interpreter, params, 2, duration);
+  return true;
+}
+
+// Shake the screen.
+bool command_225(Game_Interpreter& interpreter, const Params& params) {
+  const int32_t duration = int_param(params, 2);
+  screen_in_use().start_shake(int_param(params, 0), int_param(params, 1), duration);
+  wait_if_flagged(interpreter, params, 3, duration);
+  return true;
+}
 
 // The next command runs after this many updates; 0 waits none.
 bool command_230(Game_Interpreter& interpreter, const Params& params) {
@@ -11,8 +70,11 @@ bool command_230(Game_Interpreter& interpreter, const Params& params) {
   return true;
 }
 
-bool command_251(Game_Interpreter&, const Params&) {
-  RPG::SE::Stop();
+// Set the weather: type 0 clears it; the change takes a number of frames.
+bool command_236(Game_Interpreter& interpreter, const Params& params) {
+  const int32_t duration = int_param(params, 2);
+  screen_in_use().weather(int_param(params, 0), int_param(params, 1), duration);
+  wait_if_flagged(interpreter, params, 3, duration);
   return true;
 }
 

@@ -30,6 +30,45 @@ InputState& State() {
   return state;
 }
 
+struct DialogState {
+  bool visible = false;
+  std::string title;
+  std::string text;
+  KeyboardDialog::Completion done;
+};
+
+DialogState& Dialog() {
+  static DialogState dialog;
+  return dialog;
+}
+
+// Closes the dialog and hands its result over; the completion may open it again.
+void CompleteDialog(std::optional<std::string> result) {
+  DialogState& d = Dialog();
+  KeyboardDialog::Completion done = std::move(d.done);
+  d = DialogState();
+  TextInput::Stop();
+  if (done) done(std::move(result));
+}
+
+// The dialog's editing keys; true when the key was used up by it.
+bool DialogKey(Keys key) {
+  DialogState& d = Dialog();
+  if (!d.visible) return false;
+  if (key == Keys::Back) {
+    // One character: the last lead byte and its continuation bytes.
+    while (!d.text.empty() && (static_cast<unsigned char>(d.text.back()) & 0xC0) == 0x80) d.text.pop_back();
+    if (!d.text.empty()) d.text.pop_back();
+  } else if (key == Keys::Enter) {
+    CompleteDialog(d.text);
+  } else if (key == Keys::Escape) {
+    CompleteDialog(std::nullopt);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 TrackedTouch* FindTouch(int id) {
   for (TrackedTouch& t : State().touches)
     if (t.id == id && !t.ended) return &t;
@@ -76,6 +115,22 @@ std::string TextInput::Take() {
   return out;
 }
 
+void KeyboardDialog::Show(const std::string& title, const std::string&, const std::string& default_text,
+                          Completion done) {
+  TextInput::Start();
+  DialogState& d = Dialog();
+  d.visible = true;
+  d.title = title;
+  d.text = default_text;
+  d.done = std::move(done);
+}
+
+bool KeyboardDialog::IsVisible() { return Dialog().visible; }
+
+std::string KeyboardDialog::Text() { return Dialog().text; }
+
+std::string KeyboardDialog::Title() { return Dialog().title; }
+
 namespace input_feed {
 
 void TouchDown(int id, Vector2 position) {
@@ -95,11 +150,16 @@ void TouchUp(int id, Vector2 position) {
 }
 
 void Key(Keys key, bool down) {
+  // A key the dialog used up never reaches the game: its release is harmless.
+  if (down && DialogKey(key)) return;
   if (key != Keys::None) State().keys.Set(key, down);
 }
 
 void Text(const std::string& utf8) {
-  if (State().text_active) State().text += utf8;
+  if (Dialog().visible)
+    Dialog().text += utf8;
+  else if (State().text_active)
+    State().text += utf8;
 }
 
 void BeginFrame() {

@@ -7,6 +7,8 @@
 // held (moved or not), and Released once in the update after it ends, even when it starts and
 // ends between two updates. Positions are back-buffer pixels.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,23 @@ class TextInput {
   static bool IsActive();
   // The UTF-8 text typed since the last call.
   static std::string Take();
+};
+
+// The platform's keyboard dialog. Here it is the window's own text input: while it is visible the
+// keyboard types into it (text events; Backspace deletes the last character) and its keys are no
+// game input; Enter completes it with the text, Escape with nothing (cancelled). The completion
+// runs on the game thread, inside the event processing before an update. It has no window of its
+// own: the game shows the text.
+class KeyboardDialog {
+ public:
+  using Completion = std::function<void(std::optional<std::string>)>;
+  // The title and description are what the game asks for; the text starts as default_text.
+  static void Show(const std::string& title, const std::string& description, const std::string& default_text,
+                   Completion done);
+  static bool IsVisible();
+  // The text typed so far.
+  static std::string Text();
+  static std::string Title();
 };
 
 // The game object's side: window events in, one snapshot per update out.

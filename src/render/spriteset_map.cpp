@@ -12,6 +12,8 @@
 #include "map/game_player.h"
 #include "map/game_vehicle.h"
 #include "platform/texture.h"
+#include "render/autolight_settings.h"
+#include "render/particle_engine.h"
 #include "render/sprite_character.h"
 #include "render/sprite_event_clone.h"
 #include "render/sprite_minimap.h"
@@ -50,7 +52,7 @@ Spriteset_Map::Spriteset_Map() {
   update();
 }
 
-Spriteset_Map::~Spriteset_Map() = default;
+Spriteset_Map::~Spriteset_Map() { Particle_Engine::forget_spriteset(this); }
 
 std::string Spriteset_Map::SheetSuffix(int32_t number) { return number >= 1 ? std::to_string(number) : kDefaultSuffix; }
 
@@ -114,6 +116,8 @@ void Spriteset_Map::create_characters() {
     if (Sprite_Character* original = get_sprite_for_event(clone->event.get()))
       clone_sprites.push_back(std::make_unique<Sprite_EventClone>(clone.get(), original));
   }
+  if (Globals::autolight_settings && Globals::autolight_settings->get_enabled() && !set.events.empty())
+    tilemap->CreateLightSubTextures(character_sprites);
   if (TileMap2D::InBattle()) return;
   if (Globals::game_map)
     for (const auto& vehicle : Globals::game_map->vehicles)
@@ -164,6 +168,7 @@ void Spriteset_Map::update() {
   update_tilemap();
   update_parallax();
   for (const auto& sprite : character_sprites) sprite->update();
+  tilemap->UpdateLights(character_sprites);
   for (const auto& sprite : picture_sprites) sprite->update();
 }
 

@@ -1,7 +1,9 @@
-// Drawing the map's sprite set: tiles, characters in view, event clones, pictures and the parallax.
+// Drawing the map's sprite set: tiles, characters in view, event clones, the light map, pictures
+// and the parallax.
 #include "app/globals.h"
 #include "app/my_sprite_batch.h"
 #include "map/game_map.h"
+#include "render/particle_engine.h"
 #include "render/sprite_character.h"
 #include "render/sprite_event_clone.h"
 #include "render/sprite_minimap.h"
@@ -54,6 +56,9 @@ void Spriteset_Map::draw(std::optional<int32_t> offset_x) {
   const int32_t offset = offset_x.value_or(TileMap2D::ShakeOf(&Game_Set::current()));
   draw_characters(offset);
   draw_clones(offset);
+  Particle_Engine::Draw(offset);
+  // The light map darkens everything drawn so far, and none of the pictures.
+  tilemap->DrawLight();
   draw_pictures(offset);
 }
 

@@ -9,6 +9,7 @@
 #include "map/game_set.h"
 #include "platform/texture.h"
 #include "render/autolight_settings.h"
+#include "render/light_map_generator.h"
 #include "render/sprite_character.h"
 #include "render/sprite_minimap.h"
 
@@ -60,7 +61,10 @@ void TileMap2D::Tile::Dispose() {
   textures.clear();
 }
 
-TileMap2D::TileMap2D(const Rectangle&) { frame_count = slow_device ? 1 : 3; }
+TileMap2D::TileMap2D(const Rectangle&) {
+  frame_count = slow_device ? 1 : 3;
+  CreateLightTarget();
+}
 
 TileMap2D::~TileMap2D() = default;
 
@@ -102,6 +106,13 @@ void TileMap2D::Update() {
 }
 
 void TileMap2D::InvalidateRTs() {
+  DropTileCache();
+  RPG::MC::Dispose(light_target);
+  light_target.reset();
+  LightMapGenerator::Reset();
+}
+
+void TileMap2D::DropTileCache() {
   for (auto& column : grid)
     for (auto& cell : column)
       for (auto& tile : cell)
@@ -117,6 +128,7 @@ void TileMap2D::Dispose() {
   baked_sprites.clear();
   if (minimap) minimap->dispose();
   minimap.reset();
+  DisposeLights();
   map_data = nullptr;
   passages = nullptr;
   disposed = true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/math_types.h"
+#include "render/light_source.h"
 
 namespace platform {
 class RenderTarget2D;
@@ -111,6 +112,26 @@ class TileMap2D {
   // A set's screen shake in whole pixels; 0 without a set or a screen.
   static int32_t ShakeOf(const Game_Set* set);
 
+  // --- Lights (light_layer.cpp, light_definitions.cpp) ---
+  // Each light of the map is rendered once with its shadows into a texture of its own; every
+  // update adds them onto a quarter-size light map that starts in the ambient colour, and the
+  // draw multiplies the light map over the tiles and characters.
+  // The lights performance option: while off, no light target, lights or obstacles are made.
+  static bool light_textures_enabled;
+  void CreateLightSubTextures(const std::vector<std::unique_ptr<Sprite_Character>>& sprites);
+  // Appends the lights that the current map's event names define; a malformed radius, variable
+  // or colour throws std::invalid_argument.
+  static void GenerateSources(const std::vector<std::unique_ptr<Sprite_Character>>& sprites, int32_t scale,
+                              std::vector<LightSource>& lights);
+  void GenerateObstacles(int32_t scale);
+  void UpdateLightSubTextures();
+  void UpdateCharacterLightMapSubTexture(const Sprite_Character& sprite);
+  // The player's sprite while the player carries a light, else null.
+  void CreateLightMapTex(const Sprite_Character* sprite);
+  void DrawLight();
+  // One update's light work of the map sprite set, after its character sprites.
+  void UpdateLights(const std::vector<std::unique_ptr<Sprite_Character>>& sprites);
+
   // The layer depth level of a tile on a layer (2, 12, 20, 30, 40 or 160).
   int32_t getLayer(int32_t id, int32_t layer) const;
   // A wall shadow falls on (x, y); automatic lights replace the wall shadows.
@@ -141,6 +162,18 @@ class TileMap2D {
   int32_t draw_mode = 0;
   int32_t frame_count = 3;
   platform::Color tint = platform::Color::White();
+  // The map's lights by index, and per light frame the texture of each.
+  std::vector<LightSource> light_sources;
+  std::vector<std::vector<std::shared_ptr<platform::Texture2D>>> light_textures;
+  // The player's light, drawn again into the same target every update.
+  std::shared_ptr<platform::Texture2D> player_light_texture;
+  std::shared_ptr<platform::RenderTarget2D> light_map;
+  int32_t light_view_x = 0;
+  int32_t light_view_y = 0;
+  // The light map every renderer draws into: the screen divided by light_divisor.
+  static std::shared_ptr<platform::RenderTarget2D> light_target;
+  static int32_t light_divisor;
+  static int32_t light_frames;
 
   // --- Shared cache (tests and benchmarks look at it) ---
   static int32_t grid_width;
@@ -155,6 +188,8 @@ class TileMap2D {
   enum class Layers { Both, UpperOnly };
 
   // --- Cache (tilemap_cache.cpp) ---
+  // Disposes and drops the grid and the screen tile (the light target stays).
+  static void DropTileCache();
   void CreateGrid();
   void CreateMaxiTile(int32_t mx, int32_t my, int32_t w, int32_t h, bool upper, Tile& tile, int32_t offset_x,
                       int32_t offset_y);
@@ -170,6 +205,10 @@ class TileMap2D {
 
   // v taken round a size (0 for an empty size).
   static int32_t Wrap(int32_t v, int32_t size) { return size > 0 ? ((v % size) + size) % size : 0; }
+
+  // --- Lights (light_layer.cpp) ---
+  static void CreateLightTarget();
+  void DisposeLights();
 
   // --- Drawing (tilemap_draw.cpp) ---
   void DrawMaxiTile(const Tile& tile, platform::Point position, int32_t shake) const;

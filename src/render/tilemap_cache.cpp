@@ -72,7 +72,7 @@ void TileMap2D::pre_draw() {
 }
 
 void TileMap2D::CreateGrid() {
-  InvalidateRTs();
+  DropTileCache();
   grid_width = (4 + Globals::screen_width / tile_width - 1) / 4 + 1;
   grid_height = (4 + Globals::screen_height / tile_height - 1) / 4 + 1;
   const Rectangle whole(0, 0, maxi_tile_pixels, maxi_tile_pixels);

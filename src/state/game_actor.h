@@ -143,6 +143,8 @@ class Game_Actor : public Game_Battler {
   // Puts an item (null: nothing) into an equipment slot: 0 weapon, 1 to 4 armours. Unless
   // testing, one is taken from the inventory. Hp and mp keep their fractions.
   void change_equip(int32_t slot, const RPG::Equip* item, bool test);
+  // A weapon into slot 0, an armour into the slot of its kind; the inventory is left alone.
+  void change_equip(const RPG::Equip& item, bool test);
   void change_equip_by_id(int32_t slot, int32_t id, bool test = false);
 
   // ---- Class ----

@@ -12,6 +12,7 @@
 #include "state/game_actor.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
+#include "state/game_party.h"
 #include "util/ext_generic.h"
 
 namespace {
@@ -99,9 +100,13 @@ std::vector<const RPG::Equip*> Game_Actor::get_equips() const { return get_game_
 float Game_Actor::hp_fraction() const { return Fraction(hp, Wrap32::add(get_base_maxhp(), maxhp_plus)); }
 float Game_Actor::mp_fraction() const { return Fraction(mp, Wrap32::add(get_base_maxmp(), maxmp_plus)); }
 
-void Game_Actor::change_equip(int32_t slot, const RPG::Equip* item, bool /*test: the inventory waits for the party's*/) {
+void Game_Actor::change_equip(int32_t slot, const RPG::Equip* item, bool test) {
   if (slot < 0) throw std::out_of_range("equipment slot " + std::to_string(slot));
   if (static_cast<size_t>(slot) >= get_equips().size()) return;
+  if (!test && item) {
+    if (Globals::game_party->item_number(item) < 1) return;
+    Globals::game_party->gain_item(item, -1, false);
+  }
   const int32_t id = item ? item->id : 0;
   const float fh = hp_fraction();
   const float fm = mp_fraction();
@@ -113,6 +118,13 @@ void Game_Actor::change_equip(int32_t slot, const RPG::Equip* item, bool /*test:
   set_hp(Rounded(fh, get_maxhp()));
   set_mp(Rounded(fm, get_maxmp()));
   refresh_maxima();
+}
+
+// The inventory is never touched, whatever `test` says.
+void Game_Actor::change_equip(const RPG::Equip& item, bool /*test*/) {
+  // An armour's kind (0..3) is held in int_d.
+  const int32_t slot = dynamic_cast<const RPG::Weapon*>(&item) ? 0 : item.int_d + 1;
+  change_equip(slot, &item, true);
 }
 
 void Game_Actor::change_equip_by_id(int32_t slot, int32_t id, bool test) {

@@ -56,4 +56,5 @@ void Game_Party::restore_actor_data_after_online_battle() {
     list[i]->hp = online_saved_hp[i];
     list[i]->mp = online_saved_mp[i];
   }
+  restore_online_resources();
 }

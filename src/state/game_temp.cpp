@@ -9,6 +9,9 @@ void Game_Temp::initialize() {
   next_scene_.clear();
   reserved_common_event = 0;
   menu_calling = false;
+  map_bgm.reset();
+  map_bgs.reset();
+  last_file_index = 0;
   set_in_battle(false);
 }
 

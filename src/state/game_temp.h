@@ -2,7 +2,10 @@
 // The state of the running game that is never saved: the scene to change to next, the common
 // event to run next and whether a battle is running.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "data/audio_file.h"
 
 class Game_Temp {
  public:
@@ -32,6 +35,11 @@ class Game_Temp {
   int32_t reserved_common_event = 0;
   // A menu call is pending; an event starting in the same frame cancels it.
   bool menu_calling = false;
+  // The map's music and ambience when a battle started, for the return to the map.
+  std::optional<RPG::BGM> map_bgm;
+  std::optional<RPG::BGS> map_bgs;
+  // The slot the save screen saved to or loaded from last.
+  int32_t last_file_index = 0;
 
  private:
   std::string next_scene_;

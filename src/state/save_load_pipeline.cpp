@@ -289,6 +289,7 @@ void LoadSaveUtilities::Reset() {
   last_bgm.reset();
   last_bgs.reset();
   local_save_file.clear();
+  cloud_download_in_progress = false;
   chosen_file_.clear();
   make_map_scene = nullptr;
   can_save = nullptr;

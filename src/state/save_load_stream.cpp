@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/gameplay_recorder.h"
 #include "app/globals.h"
 #include "data/account_preferences.h"
 #include "data/file_tools.h"
@@ -104,6 +105,7 @@ void LoadSaveUtilities::begin_loading(const std::string& path) {
   finish_loading();
   if (Globals::offline_scheduler) Globals::offline_scheduler->Start();
   RPG::ShutDownDetect::LoadingCompleted();
+  Game_Gameplay_Recording::record_loaded_save(path);
 }
 
 void LoadSaveUtilities::finish_loading() {

@@ -86,6 +86,8 @@ class LoadSaveUtilities {
   static std::optional<RPG::BGS> last_bgs;
   // The slot file the last choice of the save picked; the damaged-save handling works on it.
   static std::string local_save_file;
+  // Set while a cloud save is being downloaded; opening the save screen clears it.
+  static bool cloud_download_in_progress;
 
   // ---- Hooks of the parts of the game that are not here yet ----
   // Makes the map scene that a load or a new game enters.
@@ -123,6 +125,12 @@ class LoadSaveUtilities {
   static void save_string(const std::string& folder);
   static void load_string(const std::string& folder);
   static SaveDataBase loadDb(const std::string& folder);
+  // The numbered saves of the save screen: `name` is the slot file's base name, its file the name
+  // followed by kCurrentSuffix. A save replaces the old file only once the new one is complete.
+  static void save(const std::string& name);
+  // Installs the save of that base name; the caller then calls continue_loading. False when the
+  // file could not be loaded, and then the game goes on as it was.
+  static bool load(const std::string& name);
 
   // ---- Slots and rotation ----
   static std::string account_folder();

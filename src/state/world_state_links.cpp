@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "battle/battler_links.h"
+#include "state/game_class.h"
 #include "state/game_party.h"
 
 void register_world_state_links() {
@@ -12,4 +13,7 @@ void register_world_state_links() {
   links.unit_existing_members = [](Game_Unit& unit) { return unit.get_existing_members(); };
   links.update_passive_skills_states = [](Game_Unit& unit) { unit.update_passive_skills_states(); };
   links.unit_of_side = [](int32_t side) -> Game_Unit* { return side == 0 ? Globals::game_party.get() : nullptr; };
+  Game_Class::item_skill_inventory = [] {
+    return Globals::game_party ? Globals::game_party->get__itemSkillsInventory() : std::vector<int32_t>{};
+  };
 }

@@ -1,12 +1,16 @@
 #include "ui/window_gold.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "data/base_item.h"
+#include "state/game_actor.h"
 #include "state/game_party.h"
+#include "ui/actor_drawing.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
 
@@ -68,18 +72,28 @@ void Window_Gold::Draw() {
 }
 
 int32_t Window_Gold::drawMode(int32_t y, int32_t n) {
-  if (n <= 0 || n > 1000) return y;
-  // The party keeps only its gold as a count of its own; other resources count 0 until it keeps them.
-  const int32_t count = n == kGoldResource && Globals::game_party ? Globals::game_party->gold : 0;
-  font_color = normal_color();
+  if (n <= 0) return y;
+  if (n > kActorRows) {
+    const std::vector<Game_Actor*> members =
+        Globals::game_party ? Globals::game_party->get_actor_members() : std::vector<Game_Actor*>{};
+    const size_t place = static_cast<size_t>(n % kActorRows - 1);
+    if (place < members.size()) ActorDrawing::draw_actor_state_compact(*this, 0, y, *members[place]);
+    return y + line_height + 4;
+  }
+  const Game_Party* party = Globals::game_party.get();
+  const int32_t count = party ? party->resource_count(n) : 0;
+  const int32_t capacity = party ? party->resource_max(n) : 0;
+  const size_t colours = static_cast<size_t>(n - 1);
+  if (capacity != 0 && colours < Game_Party::resource_colors1.size()) {
+    ActorDrawing::draw_generic_gauge(*this, line_height / 2 + 32, y, window_width - line_height - 32, capacity, count,
+                       Game_Party::resource_colors1[colours], Game_Party::resource_colors2[colours]);
+  }
   try {
-    if (const RPG::BaseItem* item = Globals::data_baseitem(1, n)) {
-      draw_icon(item->icon_index, 16, y);
-      draw_text_now(16 + kIconSide + 4, y, window_width - 80, line_height, item->name);
-    }
+    ActorDrawing::draw_item_name(*this, Globals::data_baseitem(1, n), 16, y);
   } catch (const std::out_of_range&) {
     // No record for this resource: the count alone.
   }
+  font_color = normal_color();
   draw_text_now(0, y, window_width - line_height - 16, line_height, std::to_string(count), 2);
   return y + line_height + 4;
 }

@@ -12,7 +12,8 @@ class Window_Gold : public Window_Base {
   static constexpr int32_t kFirstWatchVariable = 318;
   static constexpr int32_t kWidth = 256;
   static constexpr int32_t kRowHeight = 28;
-  static constexpr int32_t kGoldResource = 6;
+  // Numbers above this draw party member (n mod 1000) - 1 instead of a resource.
+  static constexpr int32_t kActorRows = 1000;
 
   Window_Gold();
 

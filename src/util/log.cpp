@@ -17,15 +17,6 @@ constexpr const char* kLineEnd = "\n";
 constexpr const char* kBackupSuffix = "_old";
 constexpr const char* kNoFileNotice = "No log file yet.";
 
-const char* CategoryName(Log::Category category) {
-  switch (category) {
-    case Log::Category::Message: return "MESSAGE";
-    case Log::Category::Proc: return "PROC";
-    case Log::Category::Error: return "ERROR";
-  }
-  return "?";
-}
-
 // The time in UTC, written the same whatever the device's language.
 std::string UtcStamp(const DateTimeOffset& time) {
   const std::time_t seconds = std::time_t(time.ToUnixTimeSeconds());
@@ -37,6 +28,15 @@ std::string UtcStamp(const DateTimeOffset& time) {
 }
 
 }  // namespace
+
+const char* Log::CategoryName(Category category) {
+  switch (category) {
+    case Category::Message: return "MESSAGE";
+    case Category::Proc: return "PROC";
+    case Category::Error: return "ERROR";
+  }
+  return "?";
+}
 
 Log::Log(FileManager& file_manager, std::string file_name, bool binary_mode, bool add_header, bool keep_file)
     : file_manager_(file_manager),
@@ -69,6 +69,11 @@ void Log::error(const std::string& text, const std::exception* exception) {
 }
 
 void Log::Flush() { transferDataToFile(); }
+
+void Log::clear_buffer() {
+  std::lock_guard guard(lock_);
+  buffer_.clear();
+}
 
 void Log::transferDataToFile() {
   // The rotation stays under the lock too, so no other writer appends between the size check and

@@ -37,6 +37,12 @@ class Log {
 
   // Writes the buffered lines.
   virtual void Flush();
+  // The upper-case word a line's header starts with.
+  static const char* CategoryName(Category category);
+  // The file's name on the storage given at construction.
+  const std::string& file_name() const { return file_name_; }
+  // Drops the lines not written yet.
+  void clear_buffer();
   void Close() { transferDataToFile(); }
   // The lines of a binary-mode file, newest first, each still ending with its line end.
   std::vector<std::string> readDataFromFile();

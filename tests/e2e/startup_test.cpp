@@ -19,6 +19,7 @@
 #include "data/preferences.h"
 #include "data/system.h"
 #include "map/game_map.h"
+#include "state/save_load_utilities.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
 #include "app/input_helper.h"
@@ -200,6 +201,8 @@ TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
 
 TEST_F(Startup, APopupDuringStartUpShowsInTheStartUpMessageWindow) {
   Boot("Desktop");
+  // No map scene: the new game leaves the start-up scene on top.
+  LoadSaveUtilities::make_map_scene = nullptr;
   RPG::Preferences::get_instance()->language = 1;
   StepPastPreLoading();
   // The new game replaces the message model: the popup comes once it has started.

@@ -1,8 +1,10 @@
 #pragma once
 // A sample map of the built sample game set up as the current map, with the state it reads and
 // the resource cache over the sample content, drawn through a map sprite set.
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/globals.h"
 #include "data/cache.h"
@@ -13,6 +15,8 @@
 #include "map/game_map.h"
 #include "map/game_player.h"
 #include "platform/content_manager.h"
+#include "platform/image_io.h"
+#include "platform/texture.h"
 #include "render/spriteset_map.h"
 #include "state/game_self_switches.h"
 #include "state/game_switches.h"
@@ -44,6 +48,7 @@ class SampleMapTest : public tile_test::TileMapTest {
     Globals::game_player = std::make_shared<Game_Player>();
   }
   void TearDown() override {
+    view_target.reset();
     if (spriteset) spriteset->Dispose();
     spriteset.reset();
     TileMap2D::tile_replacements.clear();
@@ -66,7 +71,46 @@ class SampleMapTest : public tile_test::TileMapTest {
     spriteset = std::make_unique<Spriteset_Map>();
   }
 
+  // One update of the sprite set with the view at (x, y) pixels, drawn into view_target the way
+  // the map scene draws it.
+  void DrawView(int x, int y) {
+    Globals::game_map->display_x = x * 8;
+    Globals::game_map->display_y = y * 8;
+    spriteset->update();
+    spriteset->pre_draw();
+    if (!view_target)
+      view_target = std::make_unique<platform::RenderTarget2D>(device(), Globals::screen_width, Globals::screen_height);
+    Globals::graphics->SetRenderTarget(view_target.get());
+    device().Clear(platform::Color::Black());
+    Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::FrontToBack);
+    spriteset->draw();
+    Globals::sprite_batch->End();
+    Globals::graphics->SetRenderTarget(nullptr);
+  }
+
+  // view_target against tests/render/golden/<name>.png: at most 0.5 % of the pixels may differ by
+  // more than 8 in a channel. RPG_UPDATE_GOLDEN=1 writes the file first.
+  void ExpectViewMatchesGolden(const std::string& name) const {
+    const std::vector<platform::Color> pixels = view_target->GetData();
+    const int w = view_target->Width(), h = view_target->Height();
+    std::vector<uint8_t> rgba;
+    for (platform::Color c : pixels) rgba.insert(rgba.end(), {c.R, c.G, c.B, c.A});
+    const std::string path = std::string(RPG_SOURCE_DIR) + "/tests/render/golden/" + name + ".png";
+    if (std::getenv("RPG_UPDATE_GOLDEN")) ASSERT_TRUE(platform::SavePng(path, w, h, rgba.data()));
+    platform::Image golden;
+    ASSERT_TRUE(platform::LoadImageFile(path, golden)) << "no golden " << path << " (RPG_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_EQ(golden.width, w);
+    ASSERT_EQ(golden.height, h);
+    int differing = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      if (std::abs(rgba[i] - golden.rgba[i]) > 8 || std::abs(rgba[i + 1] - golden.rgba[i + 1]) > 8 ||
+          std::abs(rgba[i + 2] - golden.rgba[i + 2]) > 8)
+        ++differing;
+    EXPECT_LE(differing, static_cast<int>(pixels.size() / 200)) << name << ": " << differing << " pixels differ";
+  }
+
   std::unique_ptr<Spriteset_Map> spriteset;
+  std::unique_ptr<platform::RenderTarget2D> view_target;
 
  private:
   std::string saved_root_;

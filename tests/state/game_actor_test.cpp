@@ -102,6 +102,9 @@ TEST_F(ActorTest, EquipmentKeepsHpFractionAndIgnoresTheFifthSlot) {
   a.change_level(10, false);
   a.set_hp(a.cached_maxhp / 3);
   const float before = static_cast<float>(a.hp) / static_cast<float>(a.cached_maxhp);
+  // Equipping takes the item from the party's inventory.
+  Globals::game_party->armors[2] = 1;
+  Globals::game_party->weapons[1] = 1;
   a.change_equip_by_id(2, 2);
   EXPECT_EQ(a.get_game_class()->armor2_id, 2);
   EXPECT_EQ(a.get_hea(), 20 + 20);

@@ -29,13 +29,13 @@ TEST(SampleSounds, WritesEverySoundTheGameNamesAndTheyLoad) {
                            "se/save",           "se/load",           "se/actor_collapse", "se/enemy_collapse",
                            "se/escape",         "se/evasion",        "se/actor_damage", "se/enemy_damage",
                            "se/recovery",       "se/battle_start",   "se/use_skill",    "se/shop",
-                           "se/fallback",       "bgs/fallback",      "bgs/wind"};
+                           "se/fallback",       "bgs/fallback",      "bgs/wind",        "bgs/drip"};
   for (const char* name : effects) {
     auto effect = platform::SoundEffect::FromMemory(ReadFile(root / "audio" / (std::string(name) + ".wav")));
     ASSERT_TRUE(effect) << name;
     EXPECT_GT(effect->Duration(), 0.01) << name;
   }
-  for (const char* name : {"bgm/town", "bgm/battle", "me/victory"}) {
+  for (const char* name : {"bgm/town", "bgm/inn", "bgm/field", "bgm/mine", "bgm/battle", "me/victory"}) {
     auto song = platform::Song::FromMemory(ReadFile(root / "audio" / (std::string(name) + ".wav")));
     ASSERT_TRUE(song) << name;
     platform::MediaPlayer::Play(song);

@@ -18,6 +18,8 @@ class UiTest : public ::testing::Test {
   static void Clean() {
     Scene_Base::invalidatePauseMenu();
     Scene_Base::developer_mode = false;
+    Scene_Base::make_file_scene = nullptr;
+    Scene_Base::make_log_scene = nullptr;
     Globals::Reset();
     Window::Reset();
     Window_Base::Reset();

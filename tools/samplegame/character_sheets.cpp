@@ -203,6 +203,8 @@ std::string CharacterPath(const std::string& name) { return "graphics/characters
 
 }  // namespace
 
+Canvas PersonSheet(Color body, Color hair, Color legs) { return SingleSheet({body, hair, legs}); }
+
 void WriteCharacterSheets(const std::string& root) {
   const auto person = [&](const std::string& name, Look look) {
     SaveSpritePicture(PeopleSheet({look}), root, CharacterPath(name));

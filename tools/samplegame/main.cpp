@@ -10,6 +10,9 @@
 #include "samplegame/sample_fonts.h"
 #include "samplegame/sample_graphics.h"
 #include "samplegame/sample_harbour_map.h"
+#include "samplegame/sample_mine_lights.h"
+#include "samplegame/sample_save_point.h"
+#include "samplegame/sample_particles.h"
 #include "samplegame/sample_sounds.h"
 #include "samplegame/sprite_content.h"
 
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
     samplegame::WriteSampleGraphics(out);
     samplegame::WriteCharacterSheets(out);
     samplegame::WriteSpritePictures(out);
+    samplegame::WriteLightPicture(out);
+    samplegame::WriteSavePointPictures(out);
+    samplegame::WriteSampleParticles(out);
     WriteSampleSounds(out);
     samplegame::WriteSampleDatabase(out);
     samplegame::WriteHarbourMap(out);

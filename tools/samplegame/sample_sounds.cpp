@@ -127,6 +127,12 @@ std::vector<SoundFile> SampleSounds() {
                 {17, 1}, {19, 1}, {21, 2}, {19, 1}, {17, 1}, {16, 2}, {14, 1}, {12, 1}, {11, 1}, {14, 1}, {12, 4}}),
         Melody(Wave::Square, 0.12f, town_beat,
                {{0, 4}, {5, 4}, {7, 4}, {0, 4}, {5, 4}, {0, 4}, {7, 4}, {0, 4}})}},
+      // The inn, the field and the mine each have a short tune of their own; the mine drips.
+      {"audio/bgm/inn", {Melody(Wave::Sine, 0.3f, 0.6f, {{7, 2}, {12, 1}, {11, 1}, {9, 2}, {7, 2}, {4, 2}, {7, 4}})}},
+      {"audio/bgm/field",
+       {Melody(Wave::Square, 0.15f, 0.35f, {{12, 1}, {14, 1}, {16, 1}, {19, 2}, {16, 1}, {14, 1}, {12, 4}})}},
+      {"audio/bgm/mine", {Melody(Wave::Sine, 0.3f, 0.8f, {{0, 2}, {3, 2}, {-2, 2}, {0, 4}, {kRest, 2}})}},
+      {"audio/bgs/drip", {{{Wave::Sine, 1400, 700, 0.06f, 0.3f}, {Wave::Sine, kRest, kRest, 0.9f, 0}}}},
       {"audio/bgm/battle",
        {Melody(Wave::Square, 0.2f, battle_beat,
                {{12, 0.5f}, {12, 0.5f}, {15, 1}, {12, 0.5f}, {17, 0.5f}, {15, 1}, {19, 1}, {17, 1}, {15, 1}, {14, 1},

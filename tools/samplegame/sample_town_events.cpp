@@ -14,6 +14,8 @@ constexpr int32_t kCancelPicksSecond = 2;
 constexpr int32_t kElderSwitch = 1;
 constexpr int32_t kWolvesVariable = 2;
 
+}  // namespace
+
 RPG::Event Npc(int32_t id, const std::string& name, int32_t x, int32_t y, const std::string& sheet,
                std::vector<RPG::EventCommand> list) {
   RPG::Event event;
@@ -28,8 +30,6 @@ RPG::Event Npc(int32_t id, const std::string& name, int32_t x, int32_t y, const 
   page.list = std::move(list);
   return event;
 }
-
-}  // namespace
 
 std::vector<RPG::EventCommand> MessageCommands(const std::string& face, int32_t face_index,
                                                const std::vector<std::string>& lines, int32_t indent) {

@@ -17,6 +17,10 @@ RPG::Event TownChild();
 // The notice board asks a number with a two-digit input into variable 2, then branches on it.
 RPG::Event TownNoticeBoard();
 
+// A person standing among the characters, with a walking sheet, who runs `list` when spoken to.
+RPG::Event Npc(int32_t id, const std::string& name, int32_t x, int32_t y, const std::string& sheet,
+               std::vector<RPG::EventCommand> list);
+
 // A 101 with its 401 lines, at `indent`.
 std::vector<RPG::EventCommand> MessageCommands(const std::string& face, int32_t face_index,
                                                const std::vector<std::string>& lines, int32_t indent = 0);

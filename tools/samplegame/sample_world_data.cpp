@@ -11,9 +11,13 @@
 #include "data/usable_item.h"
 #include "samplegame/event_commands.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_flow_events.h"
 #include "samplegame/sample_party.h"
 #include "samplegame/sample_map_rules.h"
+#include "samplegame/sample_mine_lights.h"
+#include "samplegame/sample_mine_show.h"
 #include "samplegame/sample_vehicles.h"
+#include "samplegame/sample_save_point.h"
 #include "samplegame/sample_town_events.h"
 
 namespace samplegame {
@@ -80,14 +84,18 @@ RPG::Map Brookvale() {
   AddEvent(map, TownChild());
 
   RPG::MoveRoute walk;
-  walk.list = {Move(3), Move(3), Move(15, {30}), Move(2), Move(2), Move(0)};
+  // The guard steps aside, and the player is let through once he has.
+  walk.repeat = false;
+  walk.wait = true;
+  walk.list = {Move(4), Move(16), Move(0)};
 
   RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", Text("", "The east road is closed."));
+  guard.pages[0].priority_type = 1;  // he stands in the road, and is spoken to from in front
   RPG::Event_Page open = guard.pages[0];
   open.condition.switch1_valid = true;
   open.condition.switch1_id = 1;
   open.list = Join({Text("", "The elder vouches for you. Go ahead."),
-                    {Route(0, walk), Command(kTransferPlayer, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{15}, int32_t{6}}),
+                    {Route(0, walk), Command(kTransferPlayer, 0, {int32_t{0}, int32_t{3}, int32_t{16}, int32_t{6}, int32_t{6}}),
                      RPG::EventCommand()}});
   guard.pages.push_back(std::move(open));
   AddEvent(map, std::move(guard));
@@ -97,14 +105,15 @@ RPG::Map Brookvale() {
                            Command(kShopProcessing, 0, {int32_t{1}, int32_t{1}}),
                            Command(kShopProcessing, 0, {int32_t{2}, int32_t{1}})}})));
   AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn",
-                          Join({Text("", "A bed for the night is 10 gold."), {Command(kChangeGold, 0, {int32_t{1}, int32_t{10}}),
+                          Join({Text("", "A bed for the night is 10 gold."), {Command(kChangeGold, 0, {int32_t{1}, int32_t{0}, int32_t{10}}),
                            Command(kFadeOut, 0, {int32_t{30}}), Command(kRecoverAll, 0, {int32_t{0}}),
                            Command(kFadeIn, 0, {int32_t{30}})}})));
-  AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal", {Command(kCallSaveScreen, 0)}));
+  AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal",
+                          Join({SavePointCommands(1, 16, 12), {Command(kCallSaveScreen, 0)}})));
 
   RPG::Event chest = MakeEvent(7, "Chest", 20, 9, "chest",
-                               {Command(kChangeItems, 0, {int32_t{7}, int32_t{0}, int32_t{1}}),
-                                Command(kChangeGold, 0, {int32_t{0}, int32_t{50}}),
+                               {Command(kChangeItems, 0, {int32_t{7}, int32_t{0}, int32_t{0}, int32_t{1}}),
+                                Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, int32_t{50}}),
                                 Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})});
   RPG::Event_Page opened = RPG::Event_Page();
   opened.condition.self_switch_valid = true;
@@ -130,10 +139,15 @@ RPG::Map Inn() {
   done.condition.self_switch_valid = true;
   welcome.pages.push_back(done);
   AddEvent(map, std::move(welcome));
-  RPG::EventCommand tone = Command(kTintScreen, 0, {int32_t{120}});
-  tone.tone_params = {RPG::MyTone(0.1f, 0.05f, -0.1f, 0)};
-  tone.param_types.push_back(RPG::kParamTone);
-  AddEvent(map, MakeEvent(3, "Candle light", 0, 1, "", {tone}, 4));
+  // A warm tone over two seconds, set once per visit.
+  RPG::EventCommand tone;
+  tone.code = kTintScreen;
+  tone.tone_params = {RPG::MyTone(25, 12, -25, 0)};
+  tone.int_params = {120};
+  tone.bool_params = {false};
+  tone.param_types = {RPG::kParamTone, RPG::kParamInt, RPG::kParamBool};
+  AddEvent(map, MakeEvent(3, "Candle light", 0, 1, "", {tone, Command(kEraseEvent, 0)}, 4));
+  AddInnGuests(map);
   return map;
 }
 
@@ -153,6 +167,7 @@ RPG::Map Greenway() {
   AddEvent(map, MakeEvent(2, "Boat", 24, 18, "boat", {}));
   AddEvent(map, MakeEvent(3, "Shrine", 5, 5, "shrine", {Command(kCallCommonEvent, 0, {int32_t{1}})}));
   AddEvent(map, MakeEvent(4, "West exit", 15, 6, "", {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{27}, int32_t{11}, int32_t{4}})}, 1));
+  AddFieldShow(map);
   return map;
 }
 
@@ -166,6 +181,8 @@ RPG::Map OldMine() {
   AddEvent(map, MakeEvent(3, "Miner", 18, 6, "npc_miner",
                           Join({Text("miner", "My pickaxe is lost somewhere below."),
                            {Command(kControlVariables, 0, {int32_t{5}, int32_t{5}, int32_t{0}, int32_t{0}, int32_t{1}})}})));
+  AddMineLights(map);
+  AddMineShow(map);
   return map;
 }
 

@@ -1,0 +1,57 @@
+#include "ui/scene_file_dates.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace file_dates {
+
+namespace {
+
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kSecondsPerDay = 86'400;
+
+std::string Format(const char* pattern, int32_t a, int32_t b, int32_t c) {
+  char text[32];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+}  // namespace
+
+CivilTime FromTicks(int64_t ticks) {
+  const int64_t seconds = ticks > 0 ? ticks / kTicksPerSecond : 0;
+  const std::chrono::year_month_day first{std::chrono::year{1}, std::chrono::January, std::chrono::day{1}};
+  const std::chrono::sys_days day = std::chrono::sys_days(first) + std::chrono::days(seconds / kSecondsPerDay);
+  const std::chrono::year_month_day date(day);
+  const int64_t rest = seconds % kSecondsPerDay;
+  CivilTime time;
+  time.year = static_cast<int32_t>(date.year());
+  time.month = static_cast<int32_t>(static_cast<unsigned>(date.month()));
+  time.day = static_cast<int32_t>(static_cast<unsigned>(date.day()));
+  time.hour = static_cast<int32_t>(rest / 3600);
+  time.minute = static_cast<int32_t>(rest / 60 % 60);
+  time.second = static_cast<int32_t>(rest % 60);
+  return time;
+}
+
+std::optional<CivilTime> Parse(const std::string& text) {
+  CivilTime time;
+  int consumed = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%n", &time.year, &time.month, &time.day, &time.hour,
+                  &time.minute, &consumed) != 5) {
+    return std::nullopt;
+  }
+  if (static_cast<size_t>(consumed) != text.size()) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{time.year}, std::chrono::month{unsigned(time.month)},
+                                         std::chrono::day{unsigned(time.day)}};
+  if (!date.ok() || time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59) return std::nullopt;
+  return time;
+}
+
+std::string ShortDate(const CivilTime& time) { return Format("%02d/%02d/%04d", time.month, time.day, time.year); }
+
+std::string ShortTime(const CivilTime& time) { return Format("%02d:%02d", time.hour, time.minute, 0); }
+
+std::string LongTime(const CivilTime& time) { return Format("%02d:%02d:%02d", time.hour, time.minute, time.second); }
+
+}  // namespace file_dates

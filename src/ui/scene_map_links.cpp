@@ -1,0 +1,10 @@
+#include "ui/scene_map_links.h"
+
+#include <memory>
+
+#include "state/save_load_utilities.h"
+#include "ui/scene_map.h"
+
+void register_map_scene() {
+  LoadSaveUtilities::make_map_scene = [] { return std::make_unique<Scene_Map>(); };
+}

@@ -1,0 +1,87 @@
+#include "ui/scene_registry.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "app/scene_loading.h"
+#include "state/game_temp.h"
+#include "ui/scene_base.h"
+#include "util/log.h"
+
+namespace {
+
+struct RequestName {
+  SceneRequest kind;
+  std::string_view text;
+};
+
+constexpr std::array kRequestNames{
+    RequestName{SceneRequest::Menu, Game_Temp::kMenuSceneRequest},
+    RequestName{SceneRequest::ClassChange, "classchange"},
+    RequestName{SceneRequest::Shop, "shop"},
+    RequestName{SceneRequest::SkillShop, "skillshop"},
+    RequestName{SceneRequest::Save, "save"},
+    RequestName{SceneRequest::Battle, "battle"},
+    RequestName{SceneRequest::GameOver, Game_Temp::kGameOverSceneRequest},
+    RequestName{SceneRequest::Null, "null"},
+    RequestName{SceneRequest::Victory, "victory"},
+    RequestName{SceneRequest::Messages, "messages"},
+    RequestName{SceneRequest::Chat, "chat"},
+    RequestName{SceneRequest::OpponentChoice, "selectopponent"},
+    RequestName{SceneRequest::Arena, "arena"},
+    RequestName{SceneRequest::Ladder, "ladder"},
+    RequestName{SceneRequest::Benchmark, "benchmark"},
+    RequestName{SceneRequest::Load, Scene_Loading::kLoadRequest},
+    RequestName{SceneRequest::Developer, "developer"},
+};
+
+constexpr size_t kKindCount = kRequestNames.size();
+
+// The table is indexed by kind.
+constexpr bool InKindOrder() {
+  for (size_t i = 0; i < kKindCount; ++i) {
+    if (static_cast<size_t>(kRequestNames[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(InKindOrder());
+
+std::array<SceneRegistry::Factory, kKindCount>& Factories() {
+  static std::array<SceneRegistry::Factory, kKindCount> factories;
+  return factories;
+}
+
+Common::Log* registry_log = nullptr;
+
+}  // namespace
+
+namespace SceneRegistry {
+
+std::string_view request_text(SceneRequest kind) { return kRequestNames[static_cast<size_t>(kind)].text; }
+
+std::optional<SceneRequest> parse(std::string_view text) {
+  for (const RequestName& name : kRequestNames) {
+    if (name.text == text) return name.kind;
+  }
+  return std::nullopt;
+}
+
+void set_factory(SceneRequest kind, Factory factory) { Factories()[static_cast<size_t>(kind)] = std::move(factory); }
+
+bool has_factory(SceneRequest kind) { return static_cast<bool>(Factories()[static_cast<size_t>(kind)]); }
+
+std::unique_ptr<Scene_Base> make(SceneRequest kind) {
+  const Factory& factory = Factories()[static_cast<size_t>(kind)];
+  if (factory) return factory();
+  if (registry_log) registry_log->log("No scene for the request '" + std::string(request_text(kind)) + "'");
+  return nullptr;
+}
+
+void clear() {
+  for (Factory& factory : Factories()) factory = nullptr;
+}
+
+void set_log(Common::Log* log) { registry_log = log; }
+
+}  // namespace SceneRegistry

@@ -96,7 +96,9 @@ class SampleMapTest : public tile_test::TileMapTest {
     std::vector<uint8_t> rgba;
     for (platform::Color c : pixels) rgba.insert(rgba.end(), {c.R, c.G, c.B, c.A});
     const std::string path = std::string(RPG_SOURCE_DIR) + "/tests/render/golden/" + name + ".png";
-    if (std::getenv("RPG_UPDATE_GOLDEN")) ASSERT_TRUE(platform::SavePng(path, w, h, rgba.data()));
+    if (std::getenv("RPG_UPDATE_GOLDEN")) {
+      ASSERT_TRUE(platform::SavePng(path, w, h, rgba.data()));
+    }
     platform::Image golden;
     ASSERT_TRUE(platform::LoadImageFile(path, golden)) << "no golden " << path << " (RPG_UPDATE_GOLDEN=1 writes it)";
     ASSERT_EQ(golden.width, w);

@@ -55,6 +55,8 @@ RPG::Event MakeEvent(int32_t id, const std::string& name, int32_t x, int32_t y, 
   RPG::Event_Page& page = event.pages[0];
   page.trigger = trigger;
   page.graphic.character_name = sheet;
+  // Whatever is drawn stands in the way and is spoken to from in front; the rest lies underfoot.
+  if (!sheet.empty()) page.priority_type = 1;
   list.push_back(RPG::EventCommand());
   page.list = std::move(list);
   return event;
@@ -90,7 +92,6 @@ RPG::Map Brookvale() {
   walk.list = {Move(4), Move(16), Move(0)};
 
   RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", Text("", "The east road is closed."));
-  guard.pages[0].priority_type = 1;  // he stands in the road, and is spoken to from in front
   RPG::Event_Page open = guard.pages[0];
   open.condition.switch1_valid = true;
   open.condition.switch1_id = 1;
@@ -167,6 +168,8 @@ RPG::Map Greenway() {
   AddEvent(map, MakeEvent(2, "Boat", 24, 18, "boat", {}));
   AddEvent(map, MakeEvent(3, "Shrine", 5, 5, "shrine", {Command(kCallCommonEvent, 0, {int32_t{1}})}));
   AddEvent(map, MakeEvent(4, "West exit", 15, 6, "", {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{27}, int32_t{11}, int32_t{4}})}, 1));
+  AddEvent(map, MakeEvent(6, "Roadside crystal", 18, 5, "crystal",
+                          Join({SavePointCommands(3, 18, 5), {Command(kCallSaveScreen, 0)}})));
   AddFieldShow(map);
   return map;
 }

@@ -48,6 +48,8 @@ bool Scene_Map::update_step() {
   }
   if (Globals::game_map) {
     Globals::game_map->interpreter->update();
+    // The map refreshes its pages and moves its events on every frame the scene runs.
+    Globals::game_map->need_refresh = true;
     Globals::game_map->update();
   }
   if (Globals::game_player) Globals::game_player->update();

@@ -1,6 +1,6 @@
 // The main road, played through input alone: the first start with its language choice, a new game
-// in the town, the elder's question, and the inn and back. A screenshot of every step is kept in
-// <build>/main_road/.
+// in the town, the elder's question, the inn and back, the guard's road to the field, and a save in
+// the second file at the roadside crystal. A screenshot of every step is kept in <build>/main_road/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +12,10 @@
 #include "map/game_message.h"
 #include "map/game_player.h"
 #include "state/game_switches.h"
+#include "state/save_load_utilities.h"
+#include "ui/scene_file.h"
 #include "ui/scene_map.h"
+#include "util/file_manager.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ using platform::Keys;
 
 constexpr int32_t kTown = 1;
 constexpr int32_t kInn = 2;
+constexpr int32_t kField = 3;
 constexpr int32_t kElderSwitch = 1;
 
 class MainRoad : public Game1Test {
@@ -73,7 +77,7 @@ class MainRoad : public Game1Test {
   }
 };
 
-TEST_F(MainRoad, FirstStartNewGameElderAndInn) {
+TEST_F(MainRoad, FirstStartNewGameElderInnFieldAndSave) {
   Boot("Desktop");
   // First start: the intro, then the language choice; the first flag is taken.
   ASSERT_TRUE(StepUntil([] { return Globals::get_scene() && !Globals::scene_stack.empty() &&
@@ -123,6 +127,35 @@ TEST_F(MainRoad, FirstStartNewGameElderAndInn) {
   ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown; }, 120));
   runner->Step(60);
   Shot("07-back-in-town");
+
+  // East past the innkeeper and down to the guard on the road, who lets the party through now.
+  Walk(Keys::Right, 27 - Player().x);
+  Walk(Keys::Down, 11 - Player().y);
+  ASSERT_EQ(Player().x, 27);
+  ASSERT_EQ(Player().y, 11);
+  Press(Keys::Right);
+  Press(Keys::Enter);
+  CloseMessages();
+  const bool crossed = StepUntil([] { return Globals::game_map->get_map_id() == kField; }, 300);
+  Shot("08-guard");
+  ASSERT_TRUE(crossed) << "the player stands at (" << Player().x << ", " << Player().y << ") facing "
+                       << Player().direction;
+  runner->Step(60);
+  Shot("08-field");
+
+  // The roadside crystal stands north-east of the way in: face it and save in the second file.
+  Walk(Keys::Right, 18 - Player().x);
+  Press(Keys::Up);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_File*>(Globals::get_scene()) != nullptr; }, 120));
+  runner->Step(30);
+  Press(Keys::Down);
+  Shot("09-save-screen");
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil(OnMap, 120));
+  runner->Step(30);
+  Shot("10-saved");
+  EXPECT_TRUE(RPG::FileTools::Saves->FileExists(LoadSaveUtilities::account_folder() + "/file2.sav"));
 }
 
 }  // namespace

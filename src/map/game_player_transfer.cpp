@@ -10,6 +10,7 @@
 #include "map/game_follower.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
+#include "render/particle_engine.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_system.h"
@@ -63,6 +64,7 @@ void Game_Player::perform_transfer() {
   Game_Map& map = *Globals::game_map;
   if (map.map_id != new_map_id || Globals::force_map_reload) {
     map.setup(new_map_id);
+    Particle_Engine::init_engine();
     // The forced reload is one transfer's: later transfers to the same map keep the events.
     Globals::force_map_reload = false;
     if (Globals::game_party) swap_party_sheets(new_map_id);

@@ -15,6 +15,7 @@
 #include "map/game_player.h"
 #include "platform/texture.h"
 #include "render/gameplay_message.h"
+#include "render/particle_engine.h"
 #include "render/spriteset_map.h"
 #include "state/game_party.h"
 #include "state/game_self_switches.h"
@@ -39,6 +40,11 @@ std::function<Game_Unit*(int32_t)> Scene_Map::setup_troop;
 Scene_Map::Scene_Map() {
   show_pause_button = true;
   spriteset = std::make_unique<Spriteset_Map>();
+  // Particles follow the sprite set of whichever map scene is current.
+  Particle_Engine::spriteset_source = [] {
+    auto* scene = dynamic_cast<Scene_Map*>(Globals::get_scene());
+    return scene ? scene->spriteset.get() : nullptr;
+  };
   message_window = std::make_unique<Window_Message>();
   message_window->visible = false;
   if (Globals::graphics_device)

@@ -109,6 +109,9 @@ class SampleMapTest : public tile_test::TileMapTest {
           std::abs(rgba[i + 2] - golden.rgba[i + 2]) > 8)
         ++differing;
     EXPECT_LE(differing, static_cast<int>(pixels.size() / 200)) << name << ": " << differing << " pixels differ";
+    // A frame that differs is kept beside the test's other files, to be looked at.
+    if (differing > static_cast<int>(pixels.size() / 200))
+      platform::SavePng(::testing::TempDir() + "/" + name + ".png", w, h, rgba.data());
   }
 
   std::unique_ptr<Spriteset_Map> spriteset;

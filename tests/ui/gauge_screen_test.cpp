@@ -4,11 +4,10 @@
 
 #include <memory>
 
-#include "../app/game1_fixture.h"
 #include "app/globals.h"
 #include "ui/actor_drawing.h"
-#include "ui/scene_base.h"
 #include "ui/window_base.h"
+#include "window_screen_fixture.h"
 
 using platform::Color;
 using platform::Rectangle;
@@ -31,44 +30,19 @@ class GaugeWindow : public Window_Base {
   }
 };
 
-class GaugeScene : public Scene_Base {
- public:
-  GaugeScene() {
-    window = std::make_unique<GaugeWindow>(Rectangle(100, 100, 200, 120));
-    start();
-  }
-  void Update() override {
-    Scene_Base::Update();
-    window->Update();
-  }
-  int32_t get_screen_type() override { return 1; }
-  int32_t get_scene_type() override { return 3; }
-  std::unique_ptr<GaugeWindow> window;
-};
-
-bool Close(Color a, Color b, int tolerance = 40) {
-  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance && std::abs(a.B - b.B) <= tolerance;
-}
-
 }  // namespace
 
-class GaugeScreenTest : public Game1Test {
- protected:
-  void TearDown() override {
-    Game1Test::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
-  }
-};
+using GaugeScreenTest = WindowScreenTest;
 
 TEST_F(GaugeScreenTest, GaugesShowTheirFillBackgroundAndChangeAndStateSlotsShow) {
   Boot("Desktop");
   ASSERT_TRUE(runner->Step());
-  Globals::scene_stack_push(std::make_unique<GaugeScene>());
+  using GaugeScene = OneWindowScene<GaugeWindow>;
+  Globals::scene_stack_push(std::make_unique<GaugeScene>([] {
+    return std::make_unique<GaugeWindow>(Rectangle(100, 100, 200, 120));
+  }));
   const auto* scene = static_cast<GaugeScene*>(Globals::get_scene());
   ASSERT_TRUE(runner->Step(20));
-  // The virtual-screen pixel, read from the frame drawn at twice its size.
-  const auto Virtual = [&](int x, int y) { return runner->PixelAt(2 * x + 1, 2 * y + 1); };
   const Rectangle hp = ActorDrawing::gauge_rect(*scene->window, kX, kY, kWidth);
   const int32_t mid = hp.Y + 3;
   runner->SaveFrame(::testing::TempDir() + "/gauges.png");

@@ -4,50 +4,16 @@
 
 #include <memory>
 
-#include "../app/game1_fixture.h"
 #include "app/globals.h"
 #include "state/game_party.h"
 #include "ui/actor_drawing.h"
-#include "ui/scene_base.h"
 #include "ui/window_gold.h"
+#include "window_screen_fixture.h"
 
 using platform::Color;
 using platform::Rectangle;
 
-namespace {
-
-class GoldScene : public Scene_Base {
- public:
-  GoldScene() {
-    window = std::make_unique<Window_Gold>();
-    window->add(1);
-    window->add(Game_Party::kGoldItemId);
-    window->open();
-    start();
-  }
-  void Update() override {
-    Scene_Base::Update();
-    window->Update();
-  }
-  int32_t get_screen_type() override { return 1; }
-  int32_t get_scene_type() override { return 3; }
-  std::unique_ptr<Window_Gold> window;
-};
-
-bool Close(Color a, Color b, int tolerance = 40) {
-  return std::abs(a.R - b.R) <= tolerance && std::abs(a.G - b.G) <= tolerance && std::abs(a.B - b.B) <= tolerance;
-}
-
-}  // namespace
-
-class WindowGoldScreenTest : public Game1Test {
- protected:
-  void TearDown() override {
-    Game1Test::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
-  }
-};
+using WindowGoldScreenTest = WindowScreenTest;
 
 TEST_F(WindowGoldScreenTest, EachRowShowsItsAmountAgainstItsMaximum) {
   Boot("Desktop");
@@ -57,14 +23,20 @@ TEST_F(WindowGoldScreenTest, EachRowShowsItsAmountAgainstItsMaximum) {
   party.items[1] = 90;
   party.max_counts[1] = 100;
   party.gold = 999;
-  Globals::scene_stack_push(std::make_unique<GoldScene>());
+  using GoldScene = OneWindowScene<Window_Gold>;
+  Globals::scene_stack_push(std::make_unique<GoldScene>([] {
+    auto window = std::make_unique<Window_Gold>();
+    window->add(1);
+    window->add(Game_Party::kGoldItemId);
+    window->open();
+    return window;
+  }));
   const auto* scene = static_cast<GoldScene*>(Globals::get_scene());
   ASSERT_TRUE(runner->Step(40));
   runner->SaveFrame(::testing::TempDir() + "/gold_window.png");
   const Window_Gold& window = *scene->window;
   EXPECT_EQ(window.home_rect.Height, 2 * Window_Gold::kRowHeight + 12) << "two rows";
 
-  const auto Virtual = [&](int x, int y) { return runner->PixelAt(2 * x + 1, 2 * y + 1); };
   const int32_t x = window.line_height / 2 + 32;
   const int32_t width = window.window_width - window.line_height - 32;
   // Item 1: nine tenths full in its first colour (probed past the item's name), then the empty strip.

@@ -3,10 +3,15 @@
 // reads: commands with their parameters, move-route steps, and lists joined from parts.
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/event_command.h"
 #include "data/move_route.h"
+
+namespace RPG {
+class Event;
+}
 
 namespace samplegame {
 
@@ -67,5 +72,9 @@ RPG::EventCommand Command(int32_t code, int32_t indent, std::vector<RPG::Paramet
 RPG::MoveCommand Move(int32_t code, std::vector<int32_t> ints = {});
 // The commands of the parts, in order.
 Commands Join(std::initializer_list<Commands> parts);
+// An event of one page with the list (an end command is added) and trigger; one drawn with a sheet
+// stands at the characters' level.
+RPG::Event MakeEvent(int32_t id, const std::string& name, int32_t x, int32_t y, const std::string& sheet,
+                     Commands list, int32_t trigger = 0);
 
 }  // namespace samplegame

@@ -44,22 +44,6 @@ RPG::EventCommand TypedCommand(int32_t code, const std::vector<RPG::ParameterVal
   return command;
 }
 
-RPG::Event ShowEvent(int32_t id, const std::string& name, int32_t x, int32_t y, const std::string& sheet,
-                     int32_t trigger, std::vector<RPG::EventCommand> list) {
-  RPG::Event event;
-  event.id = id;
-  event.name = name;
-  event.x = x;
-  event.y = y;
-  RPG::Event_Page& page = event.pages[0];
-  page.trigger = trigger;
-  page.graphic.character_name = sheet;
-  if (!sheet.empty()) page.priority_type = 1;
-  list.emplace_back();
-  page.list = std::move(list);
-  return event;
-}
-
 // Fades out, moves the player to (x, y) on `map_id` facing `direction`, and fades in.
 std::vector<RPG::EventCommand> Passage(int32_t map_id, int32_t x, int32_t y, int32_t direction) {
   return {Command(kFadeOut, 0), Command(kTransferPlayer, 0, {int32_t{0}, map_id, x, y, direction}),
@@ -102,19 +86,20 @@ std::vector<RPG::EventCommand> CrystalVein() {
 void AddFieldShow(RPG::Map& field) {
   // The boatman seats the player on the shore, facing the boat, and puts them aboard.
   field.events.at(kBoatman) =
-      ShowEvent(kBoatman, "Boatman", 23, 19, "npc_guard", kTriggerAction,
+      MakeEvent(kBoatman, "Boatman", 23, 19, "npc_guard",
                 Join({MessageCommands("", 0, {"Hop in, the lake is calm today.", "Press accept on the reeds to land."}),
                       {Command(kSetEventLocation, 0, {kPlayer, int32_t{0}, int32_t{24}, int32_t{20}, int32_t{6}}),
-                       Command(kVehicleOnOff, 0)}}));
-  field.events.add(5, ShowEvent(5, "Mine door", kMineDoorX, kMineDoorY, "", kTriggerTouch,
-                                Passage(kMineMap, kMineExitX, kMineExitY - 1, 8)));
+                       Command(kVehicleOnOff, 0)}}),
+                kTriggerAction);
+  field.events.add(5, MakeEvent(5, "Mine door", kMineDoorX, kMineDoorY, "",
+                                Passage(kMineMap, kMineExitX, kMineExitY - 1, 8), kTriggerTouch));
 }
 
 void AddMineShow(RPG::Map& mine) {
-  mine.events.add(30, ShowEvent(30, "Entrance show", 0, 23, "", kTriggerParallel, EntranceShow()));
-  mine.events.add(31, ShowEvent(31, "Crystal vein", 10, 18, "crystal", kTriggerAction, CrystalVein()));
-  mine.events.add(32, ShowEvent(32, "Mine exit", kMineExitX, kMineExitY, "", kTriggerTouch,
-                                Passage(kGreenway, kMineDoorX, kMineDoorY - 1, 2)));
+  mine.events.add(30, MakeEvent(30, "Entrance show", 0, 23, "", EntranceShow(), kTriggerParallel));
+  mine.events.add(31, MakeEvent(31, "Crystal vein", 10, 18, "crystal", CrystalVein(), kTriggerAction));
+  mine.events.add(32, MakeEvent(32, "Mine exit", kMineExitX, kMineExitY, "",
+                                Passage(kGreenway, kMineDoorX, kMineDoorY - 1, 2), kTriggerTouch));
 }
 
 }  // namespace samplegame

@@ -45,23 +45,6 @@ RPG::EventCommand Route(int32_t target, RPG::MoveRoute route, int32_t indent = 0
   return command;
 }
 
-RPG::Event MakeEvent(int32_t id, const std::string& name, int32_t x, int32_t y, const std::string& sheet,
-                     std::vector<RPG::EventCommand> list, int32_t trigger = 0) {
-  RPG::Event event;
-  event.id = id;
-  event.name = name;
-  event.x = x;
-  event.y = y;
-  RPG::Event_Page& page = event.pages[0];
-  page.trigger = trigger;
-  page.graphic.character_name = sheet;
-  // Whatever is drawn stands in the way and is spoken to from in front; the rest lies underfoot.
-  if (!sheet.empty()) page.priority_type = 1;
-  list.push_back(RPG::EventCommand());
-  page.list = std::move(list);
-  return event;
-}
-
 RPG::Map MakeMap(int32_t width, int32_t height, int32_t ground, const std::string& music) {
   RPG::Map map(width, height);
   map.DigestParameters();

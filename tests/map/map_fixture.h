@@ -11,6 +11,7 @@
 #include "data/rpg_map.h"
 #include "data/short_table.h"
 #include "data/system.h"
+#include "harness/world_globals.h"
 #include "data/xna_extensions.h"
 #include "harness/headless.h"
 #include "map/game_event.h"
@@ -65,16 +66,9 @@ class MapFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Globals::game_player.reset();
     Globals::game_set.reset();
     Globals::game_map.reset();
-    Globals::game_system.reset();
-    Globals::game_self_switches.reset();
-    Globals::game_variables.reset();
-    Globals::game_switches.reset();
-    Globals::random.reset();
-    Globals::random2.reset();
-    Globals::data_system.reset();
+    harness::ResetWorldGlobals();
     platform::TitleContainer::SetRoot(saved_root_);
   }
 

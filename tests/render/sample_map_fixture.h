@@ -12,6 +12,7 @@
 #include "data/my_content_manager.h"
 #include "data/system.h"
 #include "data/xna_extensions.h"
+#include "harness/world_globals.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
 #include "platform/content_manager.h"
@@ -53,14 +54,7 @@ class SampleMapTest : public tile_test::TileMapTest {
     spriteset.reset();
     TileMap2D::tile_replacements.clear();
     TileMap2D::bitmaps = {};
-    Globals::game_player.reset();
-    Globals::game_system.reset();
-    Globals::game_self_switches.reset();
-    Globals::game_variables.reset();
-    Globals::game_switches.reset();
-    Globals::random.reset();
-    Globals::random2.reset();
-    Globals::data_system.reset();
+    harness::ResetWorldGlobals();
     RPG::Cache::Reset();
     platform::TitleContainer::SetRoot(saved_root_);
     TileMapTest::TearDown();

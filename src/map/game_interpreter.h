@@ -33,6 +33,13 @@ class EventCommand;
 }
 
 class Game_Character;
+class Game_Event;
+class Sprite;
+namespace RPG {
+class Particle_Data;
+class Particle_Generator_Data;
+class Skill;
+}  // namespace RPG
 
 class Game_Interpreter {
  public:
@@ -92,6 +99,35 @@ class Game_Interpreter {
   std::weak_ptr<Game_Interpreter*> handle() const { return self_; }
   // Reports a content error with the interpreter's map and event; play goes on.
   void report(const std::string& message) const;
+
+  // --- Script lines (event command 355; words in map/script_keywords.h) ---
+  // Runs every marked line of a block in order, in this frame. A line with a content error is
+  // reported with this event and its line; the lines after it do not run.
+  bool eval(const std::string& block);
+  // Runs one command text (marker and leading blanks already gone).
+  void ParseScriptLine(const std::string& text);
+  // Every integer of the text, in order.
+  static std::vector<int32_t> parse_int_params(const std::string& text);
+  // The text conditions of the conditional branch; c_eval handles the leading negation.
+  bool c_eval(const std::string& condition);
+  bool c_eval2(const std::string& condition);
+
+  // --- Script services ---
+  void random_item_all(bool reset, const std::string& text);
+  void give_random_item();
+  void ParseSkillShop(const std::vector<std::string>& lines);
+  // A copy of the first skill of that name, or a placeholder skill when none has it.
+  static RPG::Skill SkillByName(const std::string& name);
+  static void ParseAutolight(const std::string& text);
+  void Start_Quest(const std::string& line);
+  void Add_Quest(const std::string& line);
+  void End_Quest(const std::string& line);
+  void Clear_Quest(const std::string& line);
+  std::vector<std::shared_ptr<Game_Event>> find_events_by_string(const std::string& text) const;
+  std::vector<Sprite*> find_sprite_events_by_string(const std::string& text) const;
+  static const RPG::Particle_Data& find_particle_by_string(const std::string& text);
+  static const RPG::Particle_Generator_Data& find_particle_gen_by_name(const std::string& text);
+  void send_message(const std::string& line);
 
   void binary_write(Common::BinaryWriter& writer) const;
 

@@ -12,6 +12,7 @@
 #include "platform/device_info.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
+#include "ui/scene_base.h"
 
 int main(int argc, char** argv) {
   ProgramOptions options;
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   platform::TitleContainer::SetRoot(content_root);
   if (!options.save_dir.empty()) platform::SetFoldersRoot(options.save_dir);
   if (!options.device.empty()) platform::DeviceInfo::SetHardwareIdentifier(options.device);
+  Scene_Base::developer_mode = options.developer;
   if (!options.replay.empty() && !Game_Gameplay_Recording::ReplayFromFile(options.replay)) {
     std::fprintf(stderr, "no recording at %s (or no snapshot beside it)\n", options.replay.c_str());
     return 1;

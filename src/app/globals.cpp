@@ -318,6 +318,7 @@ void Reset() {
   elapsed_game_time = total_game_time = 0;
   play_time_pending_ticks = step_play_time_ms = 0;
   graphics.reset();
+  GraphicsManagement::ResetClassesGraphics();
   input.reset();
   sound_manager.reset();
   game_options.reset();

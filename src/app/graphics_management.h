@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+class MySpriteBatch;
 namespace platform {
 class GraphicsDevice;
 class RenderTarget2D;
@@ -12,6 +13,14 @@ class RenderTarget2D;
 
 class GraphicsManagement {
  public:
+  // The party's class graphics: a walking sheet of the characters folder, copied once into a
+  // render target that the map's sprites read under the same name. Hero h (0..3) stands at
+  // character index h, each of its 32 x 32 cells holding one frame of the costume of the hero's
+  // class, shrunk to 20 x 20.
+  static constexpr const char* kClassesSheet = "party_classes";
+  // The walking picture of a costume (3 steps by 4 directions), by the costume id.
+  static constexpr const char* kCostumePattern = "costume_";
+
   // Without a device, SetRenderTarget only remembers the target.
   explicit GraphicsManagement(platform::GraphicsDevice* device);
 
@@ -42,6 +51,15 @@ class GraphicsManagement {
   void Update();
   // Sets the device's render target only when it changes; null is the back buffer.
   void SetRenderTarget(platform::RenderTarget2D* target);
+
+  // Makes the class-graphics render target from the shipped sheet, once for the life of the
+  // process, and hands it to the resource cache. Not while the batch is drawing.
+  void MakeClassesGraphics(MySpriteBatch& batch);
+  // Draws the costume's frames into the hero's place of the class graphics (nothing before they
+  // are made); a missing costume picture leaves the place empty. Not while the batch is drawing.
+  void CopyClassGraphics(MySpriteBatch& batch, int32_t costume_id, int32_t hero);
+  // Drops the class graphics (with their device, and in tests).
+  static void ResetClassesGraphics();
 
  private:
   void EndFade();

@@ -23,6 +23,7 @@ const char* ProgramOptions::Usage() {
          "                      with two updates per frame)\n"
          "  --replay FILE       play back a gameplay recording (FILE.rec with its .sav snapshot beside it)\n"
          "  --fullscreen        start in full screen (F11 or Alt+Enter toggles)\n"
+         "  --developer         start in developer mode (the pause menu saves to and loads from any file)\n"
          "  --help              this text\n";
 }
 
@@ -42,6 +43,8 @@ bool ProgramOptions::Parse(const std::vector<std::string>& args, std::string& er
       headless = true;
     } else if (arg == "--fullscreen") {
       full_screen = true;
+    } else if (arg == "--developer") {
+      developer = true;
     } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--frames") {

@@ -13,6 +13,7 @@ struct ProgramOptions {
   std::string device;        // hardware identifier of the device model to run as; empty: this computer
   std::string replay;        // a gameplay recording to play back once the game has loaded
   bool full_screen = false;
+  bool developer = false;    // developer mode from the start: the pause menu's save, load and log rows
   bool help = false;
 
   // Parses the arguments after the program name. Returns false with a message on bad input.

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/globals.h"
+#include "app/graphics_management.h"
 #include "app/paths.h"
 #include "data/cache.h"
 #include "data/my_content_manager.h"
@@ -13,7 +14,10 @@
 #include "map/game_map.h"
 #include "map/game_message.h"
 #include "map/game_player.h"
+#include "online/achievement_provider_base.h"
+#include "online/game_achievements.h"
 #include "state/game_actors.h"
+#include "state/game_analitics.h"
 #include "state/game_classes.h"
 #include "state/game_party.h"
 #include "state/game_self_switches.h"
@@ -131,11 +135,14 @@ void Scene_Loading::create_game_objects() {
   Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
   Globals::game_actors = std::make_shared<Game_Actors>();
   Globals::game_party = std::make_shared<Game_Party>();
+  if (Globals::graphics && Globals::sprite_batch) Globals::graphics->MakeClassesGraphics(*Globals::sprite_batch);
   Globals::game_strings = std::make_shared<Game_Strings>();
   Globals::game_classes = std::make_shared<Game_Classes>();
   Globals::game_map = std::make_shared<Game_Map>();
   Globals::game_set = Globals::game_map;
   Globals::game_player = std::make_shared<Game_Player>();
+  Globals::game_analitics = std::make_shared<Game_Analitics>();
+  if (Game_Achievements::fixed_list.empty()) Game_Achievements::fixed_list = AchievementProviderBase::builtin_list();
   Globals::game_sidequests.clear();
   Sidequest_Factory::create_sidequests(RPG::Cache::LoadDictionary(Paths::get_Sidequests(), Paths::Sidequests_en));
 }

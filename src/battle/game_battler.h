@@ -187,6 +187,9 @@ class Game_Battler : public IBinarizable {
   int32_t calc_resource_cost(const RPG::Skill& skill) const;
   // Whether the battler can use the skill now (a null skill never).
   virtual bool skill_can_use(const RPG::Skill* skill) const;
+  // Pays the skill: its mp cost, then its resource cost from the own unit (logged when
+  // `for_reaction`). Returns the mp paid; with too little mp nothing is paid.
+  virtual int32_t apply_skill_cost(const RPG::Skill& skill, bool for_reaction);
 
   // ---- Other queries ----
   virtual std::vector<const RPG::Skill*> get_skills() const;

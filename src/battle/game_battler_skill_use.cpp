@@ -48,3 +48,13 @@ bool Game_Battler::skill_can_use(const RPG::Skill* skill) const {
   }
   return in_battle() ? skill->battle_ok() : skill->menu_ok();
 }
+
+int32_t Game_Battler::apply_skill_cost(const RPG::Skill& skill, bool for_reaction) {
+  const int32_t cost = calc_mp_cost(skill);
+  if (mp < cost) return 0;
+  set_mp(mp - cost);
+  Game_Unit* unit = get_friends_unit();
+  if (skill.resource_item_id > 0 && unit)
+    unit->change_resource(skill.resource_item_id - 1, -calc_resource_cost(skill), for_reaction);
+  return cost;
+}

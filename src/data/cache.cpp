@@ -53,6 +53,7 @@ struct CacheState {
   Common::OrderedMap<std::string, std::unique_ptr<Cache::Folder>> registry;
   std::vector<std::string> missing;
   std::array<Cache::Texture, kSpecialCount> specials;
+  Common::OrderedMap<std::string, Cache::Texture> drawn_characters;
   bool sounds_off = false;
   bool animation_prefix = false;
 };
@@ -178,6 +179,9 @@ Cache::Texture Cache::Character(const std::string& name, bool& fromBattlers) {
   const std::string plain = Dollars(name);
   if (plain == kShadowCharacter) return SpecialTexture(kShadowSheetSpecial);
   if (plain == kEmptyCharacter) return SpecialTexture(kEmptySheetSpecial);
+  if (auto drawn = State().drawn_characters.find(plain);
+      drawn != State().drawn_characters.end() && !drawn->second->IsDisposed())
+    return drawn->second;
   Texture sheet = Lookup(kCharactersFolder, plain);
   if (Found(sheet) || plain.empty()) return sheet;
   Texture battler = Lookup(kBattlersFolder, plain);
@@ -359,6 +363,13 @@ std::shared_ptr<platform::Song> Cache::LoadSongResource(const std::string& folde
 }
 
 const Cache::Texture& Cache::blank_texture() { return State().blank; }
+
+void Cache::set_drawn_character(const std::string& name, Texture texture) {
+  if (texture)
+    State().drawn_characters.insert_or_assign(Dollars(name), std::move(texture));
+  else
+    State().drawn_characters.erase(Dollars(name));
+}
 
 void Cache::set_special_textures(Texture shadow_character, Texture empty_character, Texture empty_battler,
                                  Texture unknown_battler) {

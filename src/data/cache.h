@@ -159,6 +159,9 @@ class Cache {
 
   // The 2 x 2 placeholder of missing pictures; never released.
   static const Texture& blank_texture();
+  // A texture drawn at run time that `Character` serves under that name ahead of the files,
+  // through ageing and clearing (the party's class graphics); null forgets the name.
+  static void set_drawn_character(const std::string& name, Texture texture);
   // The special textures (code that builds its own sheet for a special name may replace them).
   static void set_special_textures(Texture shadow_character, Texture empty_character, Texture empty_battler,
                                    Texture unknown_battler);

@@ -32,8 +32,11 @@ namespace RPG {
 class EventCommand;
 }
 
+class Game_Actor;
+class Game_Battler;
 class Game_Character;
 class Game_Event;
+class Game_Screen;
 class Sprite;
 namespace RPG {
 class Particle_Data;
@@ -92,6 +95,17 @@ class Game_Interpreter {
   // The operand (a constant, or game variable `operand` when `operand_type` is not 0), negated
   // for operation 1.
   static int32_t operate_value(int32_t operation, int32_t operand_type, int32_t operand);
+  // The screen that screen, picture and weather commands act on.
+  static Game_Screen& get_screen();
+  // Who a command's actor or battler parameter names; the lists are taken when called.
+  // 0: every party member that is an actor, in party order; else the actor of that database id.
+  static std::vector<Game_Actor*> iterate_actor_id(int32_t param);
+  // -1: every party member that is an actor; else the member at that place when it is an actor.
+  static std::vector<Game_Actor*> iterate_actor_index(int32_t param);
+  // As iterate_actor_index over the troop's enemies (its summons are never named).
+  static std::vector<Game_Battler*> iterate_enemy_index(int32_t param);
+  // Nothing outside battle; kind 0 names enemies, any other kind actors.
+  static std::vector<Game_Battler*> iterate_battler(int32_t kind, int32_t param);
   // Waits until the message shown by this interpreter has been closed.
   void set_message_waiting();
   // A handle that empties when this interpreter is destroyed; callbacks of the message window

@@ -26,13 +26,6 @@ constexpr int32_t kMaxHpKind = 0, kMaxMpKind = 1;
 constexpr int32_t kFirstBonusKind = 10;
 constexpr int32_t kLastBonusKind = kFirstBonusKind + Game_Battler::kStatCount - 1;
 
-// Every member for 0, else the actor of that id (none when its slot is empty).
-std::vector<Game_Actor*> iterate_actor_id(int32_t id) {
-  if (id == 0) return Globals::game_party->get_actor_members();
-  Game_Actor* actor = actor_in_slot(id);
-  return actor ? std::vector<Game_Actor*>{actor} : std::vector<Game_Actor*>{};
-}
-
 // The change of command [1], [2], [3] (or [2], [3], [4] from `first`).
 int32_t change_amount(const Params& params, size_t first) {
   return Game_Interpreter::operate_value(int_param(params, first), int_param(params, first + 1),
@@ -54,7 +47,7 @@ void perform_collapse(Game_Actor& actor) {
 bool command_311(Game_Interpreter&, const Params& params) {
   const int32_t value = change_amount(params, 1);
   const bool knock_out = bool_param(params, 4);
-  for (Game_Actor* actor : iterate_actor_id(int_param(params, 0))) {
+  for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0))) {
     if (actor->get_dead()) continue;
     const int64_t target = static_cast<int64_t>(actor->hp) + value;
     actor->set_hp(knock_out || target > 0 ? clamp32(target) : 1);
@@ -67,7 +60,8 @@ bool command_311(Game_Interpreter&, const Params& params) {
 // Change mp of [0], the fallen included.
 bool command_312(Game_Interpreter&, const Params& params) {
   const int32_t value = change_amount(params, 1);
-  for (Game_Actor* actor : iterate_actor_id(int_param(params, 0))) actor->set_mp(clamp32(int64_t{actor->mp} + value));
+  for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0)))
+    actor->set_mp(clamp32(int64_t{actor->mp} + value));
   return true;
 }
 
@@ -75,7 +69,7 @@ bool command_312(Game_Interpreter&, const Params& params) {
 bool command_313(Game_Interpreter&, const Params& params) {
   const bool add = int_param(params, 1) == 0;
   const int32_t state = int_param(params, 2);
-  for (Game_Actor* actor : iterate_actor_id(int_param(params, 0))) {
+  for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0))) {
     if (add) {
       actor->apply_state_add(state, 1, nullptr);
       perform_collapse(*actor);
@@ -87,7 +81,7 @@ bool command_313(Game_Interpreter&, const Params& params) {
 }
 
 bool command_314(Game_Interpreter&, const Params& params) {
-  for (Game_Actor* actor : iterate_actor_id(int_param(params, 0))) actor->recover_all();
+  for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0))) actor->recover_all();
   return true;
 }
 
@@ -95,7 +89,7 @@ bool command_314(Game_Interpreter&, const Params& params) {
 bool command_315(Game_Interpreter&, const Params& params) {
   const int32_t value = change_amount(params, 1);
   const bool show = bool_param(params, 4);
-  for (Game_Actor* actor : iterate_actor_id(int_param(params, 0)))
+  for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0)))
     actor->change_exp(Wrap32::add(actor->exp, value), show);
   return true;
 }
@@ -104,7 +98,7 @@ bool command_315(Game_Interpreter&, const Params& params) {
 bool command_316(Game_Interpreter&, const Params& params) {
   const int32_t value = change_amount(params, 1);
   const bool show = bool_param(params, 4);
-  for (Game_Actor* actor : iterate_actor_id(int_param(params, 0))) {
+  for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0))) {
     actor->change_level(Wrap32::add(actor->get_level(), value), show);
   }
   return true;

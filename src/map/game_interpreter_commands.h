@@ -11,7 +11,6 @@
 class Game_Actor;
 class Game_Battler;
 class Game_Interpreter;
-class Game_Screen;
 namespace RPG {
 class BaseItem;
 }
@@ -103,8 +102,6 @@ bool command_213(Game_Interpreter& interpreter, const Params& params);
 bool command_214(Game_Interpreter& interpreter, const Params& params);
 
 // --- Waits and screen effects (game_interpreter_screen.cpp) ---
-// The screen that screen, picture and weather commands act on.
-Game_Screen& screen_in_use();
 bool command_221(Game_Interpreter& interpreter, const Params& params);
 bool command_222(Game_Interpreter& interpreter, const Params& params);
 bool command_223(Game_Interpreter& interpreter, const Params& params);
@@ -148,6 +145,9 @@ bool command_323(Game_Interpreter& interpreter, const Params& params);
 bool command_352(Game_Interpreter& interpreter, const Params& params);
 bool command_353(Game_Interpreter& interpreter, const Params& params);
 bool command_354(Game_Interpreter& interpreter, const Params& params);
+
+// --- Script lines (game_interpreter_script*.cpp) ---
+bool command_355(Game_Interpreter& interpreter, const Params& params);
 
 // --- Web addresses and program callbacks (game_interpreter_services.cpp) ---
 bool command_801(Game_Interpreter& interpreter, const Params& params);

@@ -5,12 +5,18 @@
 #include "data/base_item.h"
 #include "map/game_interpreter.h"
 #include "map/game_interpreter_commands.h"
+#include "online/achievement_provider_base.h"
 #include "state/game_party.h"
 #include "state/party_stats.h"
 
 namespace InterpreterCommands {
 
 namespace {
+
+// Item 1 changed by this operand counts toward this achievement.
+constexpr int32_t kCountedItem = 1;
+constexpr int32_t kCountedOperand = 111;
+constexpr int32_t kCountedAchievement = 36;
 
 // Gains `value` of the record; a gain counts toward the items obtained.
 void gain(const RPG::BaseItem& record, int32_t value, bool include_equip) {
@@ -39,8 +45,12 @@ bool command_125(Game_Interpreter&, const Params& params) {
 
 bool command_126(Game_Interpreter&, const Params& params) {
   const RPG::BaseItem& record = item_record(kItemRecord, int_param(params, 0));
-  gain(record, Game_Interpreter::operate_value(int_param(params, 1), int_param(params, 2), int_param(params, 3)),
-       false);
+  const int32_t value =
+      Game_Interpreter::operate_value(int_param(params, 1), int_param(params, 2), int_param(params, 3));
+  if (int_param(params, 0) == kCountedItem && int_param(params, 3) == kCountedOperand) {
+    AchievementProviderBase::set_steps_KR(kCountedAchievement, value);
+  }
+  gain(record, value, false);
   request_map_refresh();
   return true;
 }

@@ -83,6 +83,7 @@ constexpr std::pair<int32_t, Handler> kHandlers[] = {
     {352, command_352},
     {353, command_353},
     {354, command_354},
+    {355, command_355},
     {402, command_402},
     {403, command_403},
     {411, command_411},
@@ -116,7 +117,9 @@ bool Game_Interpreter::execute_command() {
     command_end();
     return true;
   }
-  const RPG::EventCommand& command = (*list)[static_cast<size_t>(index)];
+  // A handler may stop this interpreter and drop its list; the command stays readable till the end.
+  const std::shared_ptr<const CommandList> running = list;
+  const RPG::EventCommand& command = (*running)[static_cast<size_t>(index)];
   indent = command.indent;
   const InterpreterCommands::Handler handler = InterpreterCommands::handler_for(command.code);
   if (!handler) return true;

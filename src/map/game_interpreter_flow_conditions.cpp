@@ -141,7 +141,7 @@ bool button_condition(const Params& params) {
   return Globals::input && Globals::input->press(*command);
 }
 
-bool condition_met(const Game_Interpreter& interpreter, const Params& params) {
+bool condition_met(Game_Interpreter& interpreter, const Params& params) {
   switch (int_param(params, 0)) {
     case kSwitch: return Globals::game_switches->get_Item(int_param(params, 1)) == (int_param(params, 2) == 0);
     case kVariable: return variable_condition(params);
@@ -155,7 +155,7 @@ bool condition_met(const Game_Interpreter& interpreter, const Params& params) {
     case kWeapon: return owns(kWeaponRecord, params, bool_param(params, 2));
     case kArmor: return owns(kArmorRecord, params, bool_param(params, 2));
     case kButton: return button_condition(params);
-    case kScript: throw Game_Interpreter::ContentError("script conditions cannot be tested yet");
+    case kScript: return interpreter.c_eval(string_param(params, 1));
     case kVehicle: return Globals::game_player->vehicle_type == int_param(params, 1);
     default: return false;
   }

@@ -15,7 +15,7 @@ namespace {
 // The picture numbered by parameter `index`; a number outside the screen's list ends the command.
 Game_Picture& picture_param(const Params& params, size_t index) {
   const int32_t number = int_param(params, index);
-  auto& pictures = screen_in_use().pictures;
+  auto& pictures = Game_Interpreter::get_screen().pictures;
   if (number < 0 || static_cast<size_t>(number) >= pictures.size() || !pictures[static_cast<size_t>(number)])
     throw Game_Interpreter::ContentError("there is no picture " + std::to_string(number));
   return *pictures[static_cast<size_t>(number)];

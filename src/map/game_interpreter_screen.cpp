@@ -3,7 +3,6 @@
 #include "app/graphics_management.h"
 #include "map/game_interpreter.h"
 #include "map/game_interpreter_commands.h"
-#include "map/game_map.h"
 #include "map/game_message.h"
 #include "state/game_screen.h"
 
@@ -20,9 +19,6 @@ void wait_if_flagged(Game_Interpreter& interpreter, const Params& params, size_t
 }
 
 }  // namespace
-
-// Battles keep no screen of their own yet, so the map's serves everywhere.
-Game_Screen& screen_in_use() { return *Globals::game_map->screen; }
 
 // Fade the whole screen out; waits while a message shows.
 bool command_221(Game_Interpreter& interpreter, const Params&) {
@@ -43,7 +39,7 @@ bool command_222(Game_Interpreter& interpreter, const Params&) {
 // Tint the screen over a number of frames.
 bool command_223(Game_Interpreter& interpreter, const Params& params) {
   const int32_t duration = int_param(params, 1);
-  screen_in_use().start_tone_change(tone_param(params, 0), duration);
+  Game_Interpreter::get_screen().start_tone_change(tone_param(params, 0), duration);
   wait_if_flagged(interpreter, params, 2, duration);
   return true;
 }
@@ -51,7 +47,7 @@ bool command_223(Game_Interpreter& interpreter, const Params& params) {
 // Flash the screen in a colour that fades over a number of frames.
 bool command_224(Game_Interpreter& interpreter, const Params& params) {
   const int32_t duration = int_param(params, 1);
-  screen_in_use().start_flash(color_param(params, 0), duration);
+  Game_Interpreter::get_screen().start_flash(color_param(params, 0), duration);
   wait_if_flagged(interpreter, params, 2, duration);
   return true;
 }
@@ -59,7 +55,7 @@ bool command_224(Game_Interpreter& interpreter, const Params& params) {
 // Shake the screen.
 bool command_225(Game_Interpreter& interpreter, const Params& params) {
   const int32_t duration = int_param(params, 2);
-  screen_in_use().start_shake(int_param(params, 0), int_param(params, 1), duration);
+  Game_Interpreter::get_screen().start_shake(int_param(params, 0), int_param(params, 1), duration);
   wait_if_flagged(interpreter, params, 3, duration);
   return true;
 }
@@ -73,7 +69,7 @@ bool command_230(Game_Interpreter& interpreter, const Params& params) {
 // Set the weather: type 0 clears it; the change takes a number of frames.
 bool command_236(Game_Interpreter& interpreter, const Params& params) {
   const int32_t duration = int_param(params, 2);
-  screen_in_use().weather(int_param(params, 0), int_param(params, 1), duration);
+  Game_Interpreter::get_screen().weather(int_param(params, 0), int_param(params, 1), duration);
   wait_if_flagged(interpreter, params, 3, duration);
   return true;
 }

@@ -113,11 +113,7 @@ void Game_Message::Clear() {
   face_index = 0;
   background = 0;
   position = 2;
-  choice_start = kNoChoices;
-  choice_count = 0;
-  choice_cancel_type = 0;
-  number_variable_id = 0;
-  number_digits = 0;
+  clear_input_setup();
   std::lock_guard lock(procs_lock_);
   main_procs_.clear();
   choice_procs_.clear();
@@ -172,7 +168,19 @@ void Game_Message::fireChoiceProc(int32_t index) {
     if (proc) proc(index);
 }
 
+void Game_Message::clear_input_setup() {
+  choice_start = kNoChoices;
+  choice_count = 0;
+  choice_cancel_type = 0;
+  number_variable_id = 0;
+  number_digits = 0;
+}
+
 void Game_Message::add_texts(const std::string& text, bool closed) {
+  // Text put into an empty model starts a new message. The choices or number input of a model
+  // read from a save belong to a message whose text was never saved: they must not turn this one
+  // into a choice.
+  if (!get_busy()) clear_input_setup();
   closed_by_program = closed;
   auto lines = process_line(text);
   if (position != 4) lines = Fit_text_to_width(next_face_name.empty() ? kPlainWrapWidth : kFaceWrapWidth, lines);

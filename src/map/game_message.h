@@ -104,6 +104,8 @@ class Game_Message : public IBinarizable {
 
  private:
   int32_t display_lines(bool count_empty) const;
+  // No choices and no number input.
+  void clear_input_setup();
 
   std::mutex procs_lock_;
   int32_t next_proc_id_ = 0;

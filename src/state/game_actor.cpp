@@ -14,7 +14,6 @@
 #include "state/game_class.h"
 #include "state/game_classes.h"
 #include "state/game_party.h"
-#include "state/game_variables.h"
 #include "util/ext_generic.h"
 
 int32_t Game_Actor::max_level = 30;
@@ -106,15 +105,6 @@ void Game_Actor::set_class_id(int32_t id) {
   RefreshActorGraphics();
   build_attack_skill();
   refresh_maxima();
-}
-
-void Game_Actor::RefreshActorGraphics() {
-  if (actor_id > kLastHero) return;
-  Game_Variables& variables = *Globals::game_variables;
-  variables.set_Item(49 + actor_id, class_id - 10 * actor_id + 10);
-  if (Globals::game_party && !Globals::game_party->actors.empty() && Globals::game_party->actors.front() == actor_id) {
-    variables.set_party_leader_class(class_id);
-  }
 }
 
 // ---- Skills ----

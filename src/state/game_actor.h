@@ -151,7 +151,8 @@ class Game_Actor : public Game_Battler {
   void set_class_id(int32_t id);
   // The class, maxima and hp and mp of a class change, without its other effects.
   void preview_class_change(int32_t id);
-  // Class positions of a hero in the game variables; the leader's class.
+  // A hero's costume into the party's class graphics, its class position into the game
+  // variables, and the leader's class.
   void RefreshActorGraphics();
 
   // ---- Skills (the class's) ----
@@ -165,6 +166,8 @@ class Game_Actor : public Game_Battler {
   bool skill_can_use(const RPG::Skill* skill) const override;
   // The same in the menus, with the skill's own resource cost.
   bool skill_can_use_menu(const RPG::Skill* skill) const;
+  // The battler's payment, the mp paid counted in the statistics.
+  int32_t apply_skill_cost(const RPG::Skill& skill, bool for_reaction) override;
 
   // ---- Leader bonus ----
   // (characteristic index, amount): what the actor grants every member while it leads.

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "data/usable_item.h"
+#include "state/actor_stats.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 
@@ -20,4 +21,10 @@ bool Game_Actor::skill_can_use(const RPG::Skill* skill) const {
 
 bool Game_Actor::skill_can_use_menu(const RPG::Skill* skill) const {
   return skill && party_can_pay(*skill, skill->resource_cost) && Game_Battler::skill_can_use(skill);
+}
+
+int32_t Game_Actor::apply_skill_cost(const RPG::Skill& skill, bool for_reaction) {
+  const int32_t paid = Game_Battler::apply_skill_cost(skill, for_reaction);
+  stats->set_mp_spent(stats->get_mp_spent() + paid);
+  return paid;
 }

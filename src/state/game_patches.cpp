@@ -8,8 +8,10 @@
 #include "data/account_preferences.h"
 #include "data/enemy_action.h"
 #include "data/preferences.h"
+#include "online/game_mailbox.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
+#include "state/game_analitics.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
 #include "util/binary_reader.h"
@@ -22,11 +24,34 @@ namespace {
 constexpr int32_t kEmptySection = 2190;
 constexpr int32_t kCostumes = 2197;
 constexpr int32_t kActions = 2198;
+constexpr int32_t kMailbox = 2330;
 constexpr int32_t kAnalytics = 2480;
+constexpr int32_t kAnalyticsTimes = 2507;
 // Bytes of one auto-battle rule.
 constexpr int32_t kActionBytes = 10 * sizeof(int32_t);
 
+// The bytes left between the position and the end of the stream.
+int64_t Remaining(const Common::BinaryReader& reader) {
+  return reader.BaseStream().Length() - reader.BaseStream().Position();
+}
+
 RPG::AccountData& Account() { return RPG::Preferences::get_instance()->account; }
+
+Game_Analitics& Analytics() {
+  if (!Globals::game_analitics) Globals::game_analitics = std::make_shared<Game_Analitics>();
+  return *Globals::game_analitics;
+}
+
+// Reads an analytics record from the next `length` bytes only. Saves written before the game kept
+// its checkpoints carry an empty record there, which must not read into the next section.
+void ReadAnalyticsBody(Common::BinaryReader& reader, int64_t length,
+                       void (Game_Analitics::*read)(Common::BinaryReader&)) {
+  const int64_t bytes = std::min(std::max<int64_t>(length, 0), Remaining(reader));
+  if (bytes == 0) return;
+  Common::MemoryStream body(reader.ReadBytes(static_cast<int32_t>(bytes)));
+  Common::BinaryReader body_reader(body);
+  (Analytics().*read)(body_reader);
+}
 
 // The class of a slot, created on access when the database has it; null otherwise.
 Game_Class* ClassOfSlot(int32_t slot) {
@@ -41,11 +66,6 @@ void RefreshActorGraphics() {
   }
 }
 
-// The bytes left between the position and the end of the stream.
-int64_t Remaining(const Common::BinaryReader& reader) {
-  return reader.BaseStream().Length() - reader.BaseStream().Position();
-}
-
 }  // namespace
 
 Game_patches::Game_patches() { init(); }
@@ -54,7 +74,6 @@ void Game_patches::init() {
   known_versions_ = kKnownVersions;
   unknown_sections_ = {};
   carried_bodies_.clear();
-  carried_analytics_.clear();
   last_version_ = 0;
 }
 
@@ -112,10 +131,21 @@ void Game_patches::version_specific_reading(int32_t version, Common::BinaryReade
     case kActions:
       ReadActionsFromReader(reader);
       return;
+    case kMailbox: {
+      // Read from the section's own bytes, so a damaged mailbox cannot run into the next section.
+      Common::MemoryStream body(reader.ReadBytes(static_cast<int32_t>(std::min<int64_t>(length, Remaining(reader)))));
+      Common::BinaryReader body_reader(body);
+      auto mailbox = std::make_shared<Game_MailBox>();
+      mailbox->binary_read(body_reader);
+      Game_MailBox::set_instance(std::move(mailbox));
+      return;
+    }
     case kAnalytics:
       Account().analytics_number = reader.ReadInt32();
-      carried_analytics_ = reader.ReadBytes(static_cast<int32_t>(std::min<int64_t>(
-          std::max(length - static_cast<int32_t>(sizeof(int32_t)), 0), Remaining(reader))));
+      ReadAnalyticsBody(reader, int64_t{length} - static_cast<int64_t>(sizeof(int32_t)), &Game_Analitics::binary_read_v2480);
+      return;
+    case kAnalyticsTimes:
+      ReadAnalyticsBody(reader, length, &Game_Analitics::binary_read_v2507);
       return;
     default:
       carried_bodies_[version] = reader.ReadBytes(length);
@@ -138,13 +168,19 @@ void Game_patches::write_specific(int32_t version, Common::BinaryWriter& writer)
     case kActions:
       WriteActionsOnWriter(writer);
       return;
+    case kMailbox:
+      Game_MailBox::get_instance().binary_write(writer);
+      return;
     case kAnalytics: {
       RPG::AccountData& account = Account();
       if (account.analytics_number == 0) account.analytics_number = Globals::random->Next();
       writer.WriteInt32(account.analytics_number);
-      writer.WriteBytes(carried_analytics_.data(), carried_analytics_.size());
+      Analytics().binary_write_v2480(writer);
       return;
     }
+    case kAnalyticsTimes:
+      Analytics().binary_write_v2507(writer);
+      return;
     default:
       if (auto it = carried_bodies_.find(version); it != carried_bodies_.end()) {
         writer.WriteBytes(it->second.data(), it->second.size());

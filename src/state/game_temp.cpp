@@ -12,6 +12,8 @@ void Game_Temp::initialize() {
   map_bgm.reset();
   map_bgs.reset();
   last_file_index = 0;
+  shop_goods.clear();
+  shop_purchase_only = false;
   set_in_battle(false);
 }
 

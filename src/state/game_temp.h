@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/audio_file.h"
 
@@ -40,6 +42,11 @@ class Game_Temp {
   std::optional<RPG::BGS> map_bgs;
   // The slot the save screen saved to or loaded from last.
   int32_t last_file_index = 0;
+  // The goods of the next shop, in order: (kind, database id); kind 0 item, 1 weapon, 2 armour,
+  // 3 skill.
+  std::vector<std::pair<int32_t, int32_t>> shop_goods;
+  // The next shop only sells to the party.
+  bool shop_purchase_only = false;
 
  private:
   std::string next_scene_;

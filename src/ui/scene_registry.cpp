@@ -34,6 +34,7 @@ constexpr std::array kRequestNames{
     RequestName{SceneRequest::Benchmark, "benchmark"},
     RequestName{SceneRequest::Load, Scene_Loading::kLoadRequest},
     RequestName{SceneRequest::Developer, "developer"},
+    RequestName{SceneRequest::Interface, "interface"},
 };
 
 constexpr size_t kKindCount = kRequestNames.size();

@@ -32,6 +32,8 @@ enum class SceneRequest {
   Load,
   // Left pending for the developer menu.
   Developer,
+  // The menu interface asked for by a script line.
+  Interface,
 };
 
 namespace SceneRegistry {

@@ -6,7 +6,7 @@ TEST(ProgramOptions, ReadsEverySwitch) {
   ProgramOptions o;
   std::string error;
   ASSERT_TRUE(o.Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--data", "d", "--save-dir", "sv",
-                       "--device", "Phone1,1", "--fullscreen"},
+                       "--device", "Phone1,1", "--fullscreen", "--developer"},
                       error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -16,6 +16,7 @@ TEST(ProgramOptions, ReadsEverySwitch) {
   EXPECT_EQ(o.save_dir, "sv");
   EXPECT_EQ(o.device, "Phone1,1");
   EXPECT_TRUE(o.full_screen);
+  EXPECT_TRUE(o.developer);
 }
 
 TEST(ProgramOptions, RejectsBadInput) {

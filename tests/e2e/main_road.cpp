@@ -1,20 +1,26 @@
 // The main road, played through input alone: the first start with its language choice, a new game
 // in the town, the elder's question, the inn and back, the guard's road to the field, and a save in
-// the second file at the roadside crystal. A screenshot of every step is kept in <build>/main_road/.
+// the second file at the roadside crystal. Then a second run of the program in the same folders,
+// started with --developer, loads the second file from the pause menu and finds the party on the
+// field with the elder's answer kept. A screenshot of every step is kept in <build>/main_road/.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "../app/game1_fixture.h"
 #include "app/globals.h"
+#include "app/graphics_management.h"
+#include "app/program_options.h"
 #include "map/game_map.h"
-#include "map/game_message.h"
-#include "map/game_player.h"
+#include "play_fixture.h"
+#include "render/tilemap.h"
 #include "state/game_switches.h"
 #include "state/save_load_utilities.h"
 #include "ui/scene_file.h"
 #include "ui/scene_map.h"
+#include "ui/window.h"
+#include "ui/window_action.h"
+#include "ui/window_base.h"
 #include "util/file_manager.h"
 
 namespace {
@@ -25,44 +31,57 @@ constexpr int32_t kTown = 1;
 constexpr int32_t kInn = 2;
 constexpr int32_t kField = 3;
 constexpr int32_t kElderSwitch = 1;
+// A menu takes a held direction once per this many updates: the next press waits them out.
+constexpr int kMenuRepeatFrames = 15;
 
-class MainRoad : public Game1Test {
+class MainRoad : public PlayTest {
  protected:
-  void Shot(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(RPG_BINARY_DIR) / "main_road";
-    std::filesystem::create_directories(folder);
-    runner->SaveFrame((folder / (name + ".png")).string());
+  MainRoad() : PlayTest("main_road") {}
+  void TearDown() override {
+    Scene_Base::invalidatePauseMenu();
+    // The tile cache's render targets belong to this game's device: a new process starts without.
+    TileMap2D::InvalidateRTs();
+    Scene_Base::developer_mode = false;
+    PlayTest::TearDown();
+    // The window skin and icons belonged to the game's device, which is gone.
+    Window::Reset();
+    Window_Base::Reset();
   }
 
-  // Steps until the condition holds; false when it has not after `limit` steps.
-  template <class Condition>
-  bool StepUntil(Condition done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      runner->Step();
-    }
-    return done();
+  // A window of the menu area's own size: nothing is scaled, and frames draw and read back fast.
+  void BootSmall() { Boot("Desktop", 544, 416); }
+
+  // The program again, in the same folders, with these command-line options.
+  void Restart(const std::vector<std::string>& args) {
+    TearDown();
+    SetUp();
+    ProgramOptions options;
+    std::string error;
+    ASSERT_TRUE(options.Parse(args, error)) << error;
+    Scene_Base::developer_mode = options.developer;
+    BootSmall();
   }
 
-  // The scene sees the input of the step before: hold the key for two steps and let one pass.
-  void Press(Keys key) {
-    runner->Key(key, true);
-    runner->Step(2);
-    runner->Key(key, false);
-    runner->Step(2);
-  }
-
-  static Game_Player& Player() { return *Globals::game_player; }
   static bool OnMap() { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }
-  static bool MessageUp() { return Globals::game_message && Globals::game_message->visible; }
+  static Scene_File* FileScene() { return dynamic_cast<Scene_File*>(Globals::get_scene()); }
 
-  // Holds the key until the player has walked `tiles` tiles and stands still again.
-  void Walk(Keys key, int tiles) {
-    const int32_t x0 = Player().x, y0 = Player().y;
-    runner->Key(key, true);
-    StepUntil([&] { return std::abs(Player().x - x0) + std::abs(Player().y - y0) >= tiles; }, 40 * tiles);
-    runner->Key(key, false);
-    StepUntil([] { return !Player().get_moving(); }, 40);
+  // Grass fills the screen around the party: the map is drawn from its own tile sheets.
+  void ExpectGrass() const {
+    for (const platform::Point at : {platform::Point{50, 125}, platform::Point{520, 390}, platform::Point{150, 300}}) {
+      const platform::Color c = runner->PixelAt(at.X, at.Y);
+      EXPECT_TRUE(c.G > c.R && c.G > c.B && c.G > 100) << "(" << at.X << ", " << at.Y << ")";
+    }
+  }
+
+  // Steps until no fade, wait or slide runs any more, so the screen shows the scene as it stands.
+  void Settle() {
+    StepUntil(
+        [] {
+          const Scene_Base& scene = *Globals::get_scene();
+          return Globals::graphics->can_pause() && !scene.transition_in && !scene.transition_out;
+        },
+        120);
+    runner->Step();
   }
 
   // Presses accept until no message is up any more, one press per box (a press while none is up
@@ -77,8 +96,8 @@ class MainRoad : public Game1Test {
   }
 };
 
-TEST_F(MainRoad, FirstStartNewGameElderInnFieldAndSave) {
-  Boot("Desktop");
+TEST_F(MainRoad, FirstStartNewGameElderInnFieldSaveThenSecondRunLoads) {
+  BootSmall();
   // First start: the intro, then the language choice; the first flag is taken.
   ASSERT_TRUE(StepUntil([] { return Globals::get_scene() && !Globals::scene_stack.empty() &&
                                     Globals::scene_stack.size() >= 2; }, 600));
@@ -87,13 +106,9 @@ TEST_F(MainRoad, FirstStartNewGameElderInnFieldAndSave) {
   // Loading ends in a new game on the town map.
   ASSERT_TRUE(StepUntil(OnMap, 1500));
   ASSERT_EQ(Globals::game_map->get_map_id(), kTown);
-  runner->Step(30);
+  Settle();
   Shot("02-town");
-  // The town's grass fills the screen around the party.
-  for (const platform::Point at : {platform::Point{100, 250}, platform::Point{1040, 780}, platform::Point{300, 600}}) {
-    const platform::Color c = runner->PixelAt(at.X, at.Y);
-    EXPECT_TRUE(c.G > c.R && c.G > c.B && c.G > 100) << "(" << at.X << ", " << at.Y << ")";
-  }
+  ExpectGrass();  // the town's
 
   // To the elder, west along the row, and talk to him.
   Walk(Keys::Left, Player().x - 9);
@@ -120,12 +135,12 @@ TEST_F(MainRoad, FirstStartNewGameElderInnFieldAndSave) {
   const bool entered = StepUntil([] { return Globals::game_map->get_map_id() == kInn; }, 120);
   Shot("05-inn-door");
   ASSERT_TRUE(entered) << "the player stands at (" << Player().x << ", " << Player().y << ")";
-  runner->Step(60);
+  Settle();
   CloseMessages();
   Shot("06-inn");
   Walk(Keys::Down, 1);
   ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown; }, 120));
-  runner->Step(60);
+  Settle();
   Shot("07-back-in-town");
 
   // East past the innkeeper and down to the guard on the road, who lets the party through now.
@@ -140,22 +155,58 @@ TEST_F(MainRoad, FirstStartNewGameElderInnFieldAndSave) {
   Shot("08-guard");
   ASSERT_TRUE(crossed) << "the player stands at (" << Player().x << ", " << Player().y << ") facing "
                        << Player().direction;
-  runner->Step(60);
+  Settle();
   Shot("08-field");
 
   // The roadside crystal stands north-east of the way in: face it and save in the second file.
   Walk(Keys::Right, 18 - Player().x);
   Press(Keys::Up);
   Press(Keys::Enter);
-  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_File*>(Globals::get_scene()) != nullptr; }, 120));
-  runner->Step(30);
+  ASSERT_TRUE(StepUntil([] { return FileScene() != nullptr; }, 120));
+  Settle();
   Press(Keys::Down);
   Shot("09-save-screen");
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil(OnMap, 120));
-  runner->Step(30);
+  Settle();
   Shot("10-saved");
   EXPECT_TRUE(RPG::FileTools::Saves->FileExists(LoadSaveUtilities::account_folder() + "/file2.sav"));
+  const int32_t saved_x = Player().x, saved_y = Player().y, saved_direction = Player().direction;
+
+  // The second run. Start-up loads the slot's own saves, not the save screen's files; an autosave
+  // may have written them if the first run took longer than its period. Without them, the second
+  // run starts a new game in the town and only the load can bring the party back.
+  LoadSaveUtilities::clear_slot(LoadSaveUtilities::current_slot());
+  Restart({"--developer"});
+  ASSERT_TRUE(StepUntil(OnMap, 1500));
+  ASSERT_EQ(Globals::game_map->get_map_id(), kTown);
+  EXPECT_FALSE(Globals::game_switches->get_Item(kElderSwitch));
+  Settle();
+  Shot("11-second-start");
+  // Pause, the developer's load row, and the load screen, which offers the newest file: the second.
+  Press(Keys::P);
+  const Window_Action* menu = Scene_Base::get_pause_menu();
+  ASSERT_TRUE(menu && menu->visible);
+  ASSERT_TRUE(StepUntil([menu] { return menu->get_openness() == 255; }, 60));
+  Press(Keys::Down);
+  runner->Step(kMenuRepeatFrames);
+  Press(Keys::Down);
+  ASSERT_EQ(menu->commands[size_t(menu->get_index())], Scene_Base::kDeveloperLoadText);
+  Shot("12-pause-menu");
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return FileScene() != nullptr; }, 60));
+  EXPECT_EQ(FileScene()->index, 1);
+  Settle();
+  Shot("13-load-screen");
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return OnMap() && Globals::game_map->get_map_id() == kField; }, 120));
+  Settle();
+  Shot("14-loaded");
+  ExpectGrass();  // the field's
+  EXPECT_EQ(Player().x, saved_x);
+  EXPECT_EQ(Player().y, saved_y);
+  EXPECT_EQ(Player().direction, saved_direction);
+  EXPECT_TRUE(Globals::game_switches->get_Item(kElderSwitch));
 }
 
 }  // namespace

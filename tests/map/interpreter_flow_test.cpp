@@ -7,6 +7,7 @@
 #include "data/common_event.h"
 #include "interpreter_data_fixture.h"
 #include "map/game_player.h"
+#include "map/script_keywords.h"
 #include "state/game_class.h"
 #include "state/game_party.h"
 #include "state/game_self_switches.h"
@@ -147,7 +148,8 @@ TEST_F(InterpreterFlowTest, EveryConditionKindRunsItsBlockOrItsElse) {
       {"armour owned", {10, 2, false}, true, [this] { party().armors[2] = 1; }},
       {"button not pressed", {11, std::string("UP")}, false},
       {"button that does not exist", {11, std::string("JUMP")}, false, [] {}, 1},
-      {"script", {12, std::string("true")}, false, [] {}, 1},
+      {"script condition", {12, std::string(ScriptKeywords::kTrue)}, true},
+      {"script condition negated", {12, "!" + std::string(ScriptKeywords::kTrue)}, false},
       {"on foot", {13, -1}, true},
       {"in the boat", {13, 0}, false},
       {"kind 14", {14, 0}, false},

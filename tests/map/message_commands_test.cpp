@@ -204,6 +204,29 @@ TEST_F(MessageCommandsTest, AParallelEventSavedInTheMiddleOfAMessageComesBackWit
   EXPECT_EQ(loaded_model.next_face_name, "faces");
 }
 
+TEST_F(MessageCommandsTest, AModelLoadedInTheMiddleOfAChoiceShowsTheNextTextAsAPlainMessage) {
+  interpreter.setup(List({Show(), Line("Pick."), Choices({"A", "B"}, 1)}));
+  interpreter.update();
+  Common::MemoryStream stream;
+  Common::BinaryWriter writer(stream);
+  model().binary_write(writer);
+  Common::MemoryStream input(stream.ToArray());
+  Common::BinaryReader reader(input);
+  Globals::game_message = std::make_shared<Game_Message>();
+  model().binary_read(reader);
+  ASSERT_EQ(model().choice_count, 2);
+
+  // A text queued after the interpreter, as the map shows it, is the first message after the load.
+  model().add_texts("Found a coin.");
+  EXPECT_EQ(model().choice_start, Game_Message::kNoChoices);
+  EXPECT_EQ(model().choice_cancel_type, 0);
+  TypeAll(*window);
+  EXPECT_TRUE(window->pause);
+  EXPECT_FALSE(window->active);
+  Tap(*window, Keys::Enter);
+  EXPECT_FALSE(model().get_busy());
+}
+
 TEST_F(MessageCommandsTest, TheTownElderAsksWithAFaceAndThankYouFollowsTheFirstChoice) {
   const std::shared_ptr<RPG::Map> town = map_test::LoadSampleMap(map_test::kTown);
   interpreter.setup(std::make_shared<const CommandList>(town->events.at(1).pages[0].list), 1);

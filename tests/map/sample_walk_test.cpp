@@ -8,6 +8,7 @@
 #include "state/game_picture.h"
 #include "state/game_screen.h"
 #include "state/game_switches.h"
+#include "state/game_temp.h"
 
 namespace map_test {
 namespace {
@@ -20,8 +21,14 @@ class SampleWalk : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
+    // The mine's script lines read the temporary state (whether a battle is on).
+    Globals::game_temp = std::make_shared<Game_Temp>();
     Setup(kTown);
     player().moveto(14, 8);
+  }
+  void TearDown() override {
+    Globals::game_temp.reset();
+    PlayerFixture::TearDown();
   }
 
   // Frames of the map scene's order: input, the map's interpreter, the map, the player, then a

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "samplegame/sample_class_costumes.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_dictionaries.h"
 #include "samplegame/sample_fonts.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     samplegame::WriteSpritePictures(out);
     samplegame::WriteLightPicture(out);
     samplegame::WriteSavePointPictures(out);
+    samplegame::WriteClassCostumes(out);
     samplegame::WriteSampleParticles(out);
     WriteSampleSounds(out);
     samplegame::WriteSampleDatabase(out);

@@ -4,6 +4,7 @@
 #include "app/vocab.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_game_constants.h"
+#include "samplegame/sample_scripts.h"
 #include "util/local_dictionary.h"
 
 namespace samplegame {
@@ -114,7 +115,7 @@ void WriteSampleDictionaries(const std::string& content_root) {
     WriteTable(content_root, Vocab::VocabularyName(code), VocabularyRows(), language);
     WriteTable(content_root, Paths::kItemPrefix + code, kItemRows, language);
     WriteTable(content_root, Paths::kDataPrefix + code, kDataRows, language);
-    WriteTable(content_root, Paths::kQuestsPrefix + code, kQuestRows, language);
+    WriteTable(content_root, Paths::kQuestsPrefix + code, WithMineQuestRows(kQuestRows), language);
     WriteTable(content_root, Paths::kSidequestsPrefix + code, kSidequestRows, language);
     WriteTable(content_root, Paths::kHelpPagesPrefix + code, kHelpRows, language);
     WriteTable(content_root, Paths::kCreditsPrefix + code, kCreditRows, language);

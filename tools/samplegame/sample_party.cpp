@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/graphics_management.h"
 #include "data/actor.h"
 #include "data/class.h"
 #include "data/usable_item.h"
@@ -22,7 +23,7 @@ RPG::Actor MakeActor(int32_t id, const char* name, int32_t face_index, int32_t h
   actor.id = id;
   actor.name = name;
   actor.class_id = kClassesPerHero * (id - 1) + 1;
-  actor.character_name = "actors";
+  actor.character_name = GraphicsManagement::kClassesSheet;
   actor.character_index = id - 1;
   actor.face_name = "faces";
   actor.face_index = face_index;

@@ -18,6 +18,7 @@
 #include "samplegame/sample_mine_show.h"
 #include "samplegame/sample_vehicles.h"
 #include "samplegame/sample_save_point.h"
+#include "samplegame/sample_scripts.h"
 #include "samplegame/sample_town_events.h"
 
 namespace samplegame {
@@ -154,6 +155,7 @@ RPG::Map Greenway() {
   AddEvent(map, MakeEvent(6, "Roadside crystal", 18, 5, "crystal",
                           Join({SavePointCommands(3, 18, 5), {Command(kCallSaveScreen, 0)}})));
   AddFieldShow(map);
+  AddMineEntranceScripts(map);
   return map;
 }
 
@@ -169,6 +171,7 @@ RPG::Map OldMine() {
                            {Command(kControlVariables, 0, {int32_t{5}, int32_t{5}, int32_t{0}, int32_t{0}, int32_t{1}})}})));
   AddMineLights(map);
   AddMineShow(map);
+  AddMineScripts(map);
   return map;
 }
 

@@ -1,0 +1,102 @@
+// The party's class graphics: one walking sheet shared by the heroes, each hero's place showing
+// the costume of its current class, kept in a render target that the map reads by the sheet's name.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/graphics_management.h"
+#include "app/my_sprite_batch.h"
+#include "data/cache.h"
+#include "data/mc.h"
+#include "data/texture_factory.h"
+#include "platform/graphics_device.h"
+#include "platform/texture.h"
+
+using platform::Color;
+using platform::Rectangle;
+using platform::RenderTarget2D;
+using platform::Texture2D;
+
+namespace {
+
+// A character's place on the sheet: 3 steps by 4 directions of 32 x 32 cells; 4 x 2 places.
+constexpr int32_t kCell = 32;
+constexpr int32_t kSteps = 3, kDirections = 4;
+constexpr int32_t kPlaceWidth = kSteps * kCell, kPlaceHeight = kDirections * kCell;
+constexpr int32_t kPlacesPerRow = 4;
+constexpr int32_t kSheetWidth = kPlacesPerRow * kPlaceWidth, kSheetHeight = 2 * kPlaceHeight;
+// A costume frame is shrunk to this side and set this far into its cell.
+constexpr int32_t kFrameSide = 20;
+constexpr int32_t kInset = 6;
+
+std::shared_ptr<RenderTarget2D> classes_graphics;
+
+// A picture of the characters folder read anew from the files (the caller disposes it); null
+// when it is missing.
+std::shared_ptr<Texture2D> LoadCharacterPicture(const std::string& name) {
+  std::shared_ptr<Texture2D> picture =
+      RPG::Cache::TryLoadTexture(std::string(RPG::Cache::kCharactersFolder) + "/" + name);
+  return picture == RPG::Cache::blank_texture() ? nullptr : picture;
+}
+
+// Runs `draw` into the target with the opaque blend, which writes colour and alpha as drawn;
+// the device's target and blend state are put back afterwards.
+void PaintOpaque(MySpriteBatch& batch, RenderTarget2D& target, const std::function<void()>& draw) {
+  platform::GraphicsDevice& device = batch.Device();
+  RenderTarget2D* previous = device.GetRenderTarget();
+  const platform::BlendState blend = device.BlendStateValue();
+  device.SetRenderTarget(&target);
+  batch.Begin(platform::SpriteSortMode::Deferred, platform::BlendState::Opaque());
+  draw();
+  batch.End();
+  device.SetRenderTarget(previous);
+  device.SetBlendState(blend);
+}
+
+// Transparent over the rectangle.
+void Erase(MySpriteBatch& batch, const Rectangle& area) {
+  batch.Draw(&batch.Device().WhiteTexture(), area, Color::Transparent());
+}
+
+}  // namespace
+
+void GraphicsManagement::MakeClassesGraphics(MySpriteBatch& batch) {
+  if (!classes_graphics || classes_graphics->IsDisposed() || &classes_graphics->Device() != &batch.Device()) {
+    const std::shared_ptr<Texture2D> sheet = LoadCharacterPicture(kClassesSheet);
+    // Without the sheet the heroes' places still get drawn into an empty one.
+    const int32_t width = sheet ? sheet->Width() : kSheetWidth;
+    const int32_t height = sheet ? sheet->Height() : kSheetHeight;
+    classes_graphics = RPG::TextureFactory::MakeRenderTarget(batch.Device(), width, height, kClassesSheet);
+    PaintOpaque(batch, *classes_graphics, [&] {
+      Erase(batch, classes_graphics->Bounds());
+      batch.Draw(sheet.get(), platform::Vector2(0, 0), Color::White());
+    });
+    RPG::MC::Dispose(sheet);
+  }
+  RPG::Cache::set_drawn_character(kClassesSheet, classes_graphics);
+}
+
+void GraphicsManagement::CopyClassGraphics(MySpriteBatch& batch, int32_t costume_id, int32_t hero) {
+  if (!classes_graphics || classes_graphics->IsDisposed()) return;
+  const std::shared_ptr<Texture2D> picture = LoadCharacterPicture(kCostumePattern + std::to_string(costume_id));
+  const int32_t left = hero % kPlacesPerRow * kPlaceWidth, top = hero / kPlacesPerRow * kPlaceHeight;
+  PaintOpaque(batch, *classes_graphics, [&] {
+    Erase(batch, Rectangle(left, top, kPlaceWidth, kPlaceHeight));
+    if (!picture) return;
+    const int32_t frame_width = picture->Width() / kSteps, frame_height = picture->Height() / kDirections;
+    for (int32_t row = 0; row < kDirections; ++row) {
+      for (int32_t column = 0; column < kSteps; ++column) {
+        const Rectangle source(column * frame_width, row * frame_height, frame_width, frame_height);
+        const Rectangle destination(left + column * kCell + kInset, top + row * kCell + kInset, kFrameSide, kFrameSide);
+        batch.Draw(picture.get(), destination, source, Color::White());
+      }
+    }
+  });
+  RPG::MC::Dispose(picture);
+}
+
+void GraphicsManagement::ResetClassesGraphics() {
+  RPG::Cache::set_drawn_character(kClassesSheet, nullptr);
+  RPG::MC::Dispose(classes_graphics);
+  classes_graphics.reset();
+}

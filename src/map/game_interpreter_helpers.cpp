@@ -1,0 +1,67 @@
+// What the command handlers share to find their subjects: the screen in use and the actors,
+// enemies and battlers a parameter names.
+#include <vector>
+
+#include "app/globals.h"
+#include "battle/battler_links.h"
+#include "map/game_interpreter.h"
+#include "map/game_interpreter_commands.h"
+#include "map/game_map.h"
+#include "state/game_actor.h"
+#include "state/game_party.h"
+#include "state/game_temp.h"
+#include "state/game_unit.h"
+
+namespace {
+
+// The parameter value that names every member.
+constexpr int32_t kEveryActor = 0;
+constexpr int32_t kEveryMember = -1;
+// The battler kind that names the troop's side.
+constexpr int32_t kEnemyKind = 0;
+// The side the battler links know the troop by.
+constexpr int32_t kTroopSide = 1;
+
+bool in_battle() { return Globals::game_temp && Globals::game_temp->get_in_battle(); }
+
+}  // namespace
+
+// TROOP: while in battle this is to be the troop's screen. The troop keeps no screen yet, so the
+// map's serves in battle too; return the troop's here once it has one.
+Game_Screen& Game_Interpreter::get_screen() { return *Globals::game_map->screen; }
+
+std::vector<Game_Actor*> Game_Interpreter::iterate_actor_id(int32_t param) {
+  if (param == kEveryActor) return Globals::game_party->get_actor_members();
+  Game_Actor* actor = InterpreterCommands::actor_in_slot(param);
+  return actor ? std::vector<Game_Actor*>{actor} : std::vector<Game_Actor*>{};
+}
+
+std::vector<Game_Actor*> Game_Interpreter::iterate_actor_index(int32_t param) {
+  const Game_Party& party = *Globals::game_party;
+  if (param == kEveryMember) return party.get_actor_members();
+  // The actors hold the first places; a summon's place names nobody.
+  Game_Actor* actor = param < 0 ? nullptr : party.actor(param);
+  return actor ? std::vector<Game_Actor*>{actor} : std::vector<Game_Actor*>{};
+}
+
+// The troop is reached through the battler links; while no troop is linked it has no enemies.
+// TROOP: narrow the element type to Game_Enemy once enemies have their own class.
+std::vector<Game_Battler*> Game_Interpreter::iterate_enemy_index(int32_t param) {
+  if (param != kEveryMember) {
+    Game_Battler* enemy = InterpreterCommands::troop_member(param);
+    return enemy ? std::vector<Game_Battler*>{enemy} : std::vector<Game_Battler*>{};
+  }
+  Game_Unit* troop = BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), kTroopSide);
+  std::vector<Game_Battler*> enemies;
+  if (!troop) return enemies;
+  for (Game_Battler* member : troop->members())
+    if (member && !troop->is_summon(member)) enemies.push_back(member);
+  return enemies;
+}
+
+std::vector<Game_Battler*> Game_Interpreter::iterate_battler(int32_t kind, int32_t param) {
+  if (!in_battle()) return {};
+  if (kind == kEnemyKind) return iterate_enemy_index(param);
+  const std::vector<Game_Actor*> actors = iterate_actor_index(param);
+  return std::vector<Game_Battler*>(actors.begin(), actors.end());
+}

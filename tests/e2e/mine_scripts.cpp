@@ -1,0 +1,180 @@
+// The old mine played through input, from a new game put before the mine's door on the field: the
+// way in lights the mine and the player's torch, the campfire smokes and glows with particles, the
+// foreman gives the cave-in quest, the lever clears the cave-in once the mine is made again, two
+// lumps of ore settle the quest and the side quest's collect objective, and the way out puts the
+// lights off. A screenshot of every step is kept in <build>/mine_scripts/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "data/account_preferences.h"
+#include "data/rpg_map.h"
+#include "map/game_map.h"
+#include "play_fixture.h"
+#include "render/autolight_settings.h"
+#include "render/particle_engine.h"
+#include "state/game_party.h"
+#include "state/game_sidequest.h"
+#include "state/quest_log.h"
+#include "ui/scene_map.h"
+#include "ui/window.h"
+#include "ui/window_base.h"
+#include "util/local_dictionary.h"
+
+namespace {
+
+using platform::Color;
+using platform::Keys;
+
+constexpr int32_t kField = 3, kMine = 4;
+// The mine's door on the field; the way in ends on (12, 23) of the mine.
+constexpr int32_t kDoorX = 8, kDoorY = 27;
+constexpr int32_t kEntryX = 12, kEntryY = 23;
+// The foreman stands at (12, 20), the lever at (15, 21), the ore vein at (8, 21); the cave-in fills
+// columns 16 and 17 from row 17 down, and the lever turns it into the mine's ground.
+constexpr int32_t kCaveInX = 16, kCaveInY = 21;
+constexpr int32_t kGround = 1560;
+constexpr const char* kQuest = "cave_in";
+constexpr const char* kSideQuest = "ore_run";
+
+int Brightness(Color c) { return c.R + c.G + c.B; }
+
+class MineScripts : public PlayTest {
+ protected:
+  MineScripts() : PlayTest("mine_scripts") {}
+  void TearDown() override {
+    PlayTest::TearDown();
+    Window::Reset();
+    Window_Base::Reset();
+  }
+
+  static int32_t MapId() { return Globals::game_map->get_map_id(); }
+
+  // Talks to what stands in front and presses accept until its messages are gone.
+  void Talk() {
+    Press(Keys::Enter);
+    for (int i = 0; i < 10; ++i) {
+      // The next box of the same event opens within a few frames of the last one closing.
+      StepUntil(MessageUp, i == 0 ? 20 : 8);
+      if (!MessageUp()) return;
+      runner->Step(10);
+      Press(Keys::Enter);
+      StepUntil([] { return !MessageUp(); }, 30);
+    }
+  }
+
+  // The frame's brightness at the centre of a map cell (the window is the virtual screen's size).
+  int CellBrightness(int32_t x, int32_t y) const {
+    const Game_Map& map = *Globals::game_map;
+    const int sx = x * 32 + 16 - map.display_x / 8, sy = y * 32 + 16 - map.display_y / 8;
+    return Brightness(runner->PixelAt(sx, sy));
+  }
+
+  static const Quest_Log* Quest() {
+    for (const auto& log : Globals::game_party->quest_logs)
+      if (log && log->name == kQuest) return log.get();
+    return nullptr;
+  }
+
+  static std::vector<int32_t> StepIds(const Quest_Log& log) {
+    std::vector<int32_t> ids;
+    for (const auto& step : log.steps)
+      if (step) ids.push_back(step->id);
+    return ids;
+  }
+};
+
+TEST_F(MineScripts, LightsParticlesQuestsAndTheCaveInOnOneVisit) {
+  Boot("Desktop", 544, 416);
+  RPG::Preferences::get_instance()->language = 1;
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
+  runner->Step(30);
+
+  // Put before the door on the field, the player walks in.
+  Player().reserve_transfer(kField, kDoorX, kDoorY - 1, 2);
+  ASSERT_TRUE(StepUntil([] { return MapId() == kField && !Player().get_transfer(); }, 120));
+  runner->Step(40);
+  EXPECT_FALSE(Globals::autolight_settings->get_enabled()) << "a new game starts unlit";
+  Walk(Keys::Down, 1);
+  ASSERT_TRUE(StepUntil([] { return MapId() == kMine; }, 120)) << "at (" << Player().x << ", " << Player().y << ")";
+  ASSERT_TRUE(StepUntil([] { return Player().x == kEntryX && Player().y == kEntryY; }, 60));
+  runner->Step(60);
+  Shot("01-mine");
+
+  // The lights and the torch are on; the player's cell is lit, a far corner of the view dark.
+  EXPECT_TRUE(Globals::autolight_settings->get_enabled());
+  EXPECT_TRUE(Globals::autolight_settings->player_light);
+  EXPECT_GT(CellBrightness(kEntryX + 1, kEntryY), 60) << "beside the torch";
+  EXPECT_LT(CellBrightness(kEntryX + 7, kEntryY - 6), 30) << "far from every light";
+  // Embers and smoke over the fire.
+  EXPECT_EQ(Particle_Engine::generators.size(), 2u);
+  EXPECT_FALSE(Particle_Engine::particles.empty());
+
+  // The foreman starts the cave-in quest at its first step, whose text the quest table has.
+  Walk(Keys::Up, 2);
+  Talk();
+  Shot("02-foreman");
+  const Quest_Log* quest = Quest();
+  ASSERT_NE(quest, nullptr);
+  EXPECT_TRUE(quest->get_isStarted());
+  EXPECT_EQ(StepIds(*quest), std::vector<int32_t>{1});
+  ASSERT_TRUE(quest->steps[0]);
+  ASSERT_NE(Globals::quest_dictionary, nullptr);
+  EXPECT_TRUE(Globals::quest_dictionary->contains(quest->steps[0]->text)) << quest->steps[0]->text;
+
+  // The lever: the mine is made again on the same spot, with the cave-in turned into ground.
+  Walk(Keys::Right, 2);
+  Press(Keys::Right);
+  runner->Step(10);
+  const int cave_in = CellBrightness(kCaveInX, kCaveInY);
+  const int ground = CellBrightness(kCaveInX - 4, kCaveInY);
+  Shot("03-lever");
+  Talk();
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map()->data.get(kCaveInX, kCaveInY, 0) == kGround; }, 120));
+  ASSERT_TRUE(StepUntil([] { return !Player().get_transfer(); }, 60));
+  runner->Step(60);
+  Shot("04-cave-in-cleared");
+  EXPECT_EQ(Player().x, kCaveInX - 2);
+  EXPECT_EQ(MapId(), kMine);
+  EXPECT_NE(CellBrightness(kCaveInX, kCaveInY), cave_in);
+  EXPECT_NEAR(CellBrightness(kCaveInX, kCaveInY), ground, 40) << "lit like the ground as far from the torch";
+  EXPECT_EQ(Particle_Engine::generators.size(), 2u) << "the fire burns on after the mine is made again";
+
+  // The foreman asks for ore; two lumps from the vein settle the quest and the side quest's
+  // collect objective, and the results he shows read the side quests again.
+  Walk(Keys::Left, 2);
+  Press(Keys::Up);
+  Talk();
+  EXPECT_EQ(StepIds(*Quest()), (std::vector<int32_t>{1, 2}));
+  Walk(Keys::Left, 3);
+  Press(Keys::Left);
+  Talk();
+  Talk();
+  Walk(Keys::Right, 3);
+  Press(Keys::Up);
+  Talk();
+  runner->Step(5);
+  Shot("05-ore-delivered");
+  EXPECT_EQ(StepIds(*Quest()), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_TRUE(Quest()->get_isCompleted());
+  const auto& quests = Globals::game_sidequests;
+  const auto ore_run = std::find_if(quests.begin(), quests.end(), [](const auto& q) { return q->name == kSideQuest; });
+  ASSERT_NE(ore_run, quests.end());
+  const size_t index = size_t((*ore_run)->index);
+  ASSERT_LT(index, Globals::game_party->sidequest_completion.size());
+  // Two bats still to hunt: the ore (2 of 5) and the visit (1 of 5) are done.
+  EXPECT_FLOAT_EQ(Globals::game_party->sidequest_completion[index], 0.6f);
+
+  // Out by the way back: the lights go off before the field is shown.
+  Walk(Keys::Down, 2);
+  Walk(Keys::Down, 1);
+  ASSERT_TRUE(StepUntil([] { return MapId() == kField && !Player().get_transfer(); }, 120));
+  runner->Step(40);
+  Shot("06-field");
+  EXPECT_FALSE(Globals::autolight_settings->get_enabled());
+  EXPECT_FALSE(Globals::autolight_settings->player_light);
+  EXPECT_GT(CellBrightness(Player().x + 1, Player().y), 200) << "the field's grass in daylight";
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The game played through input on the map: steps until something holds, key presses the scene
+// sees, walks of whole tiles, and screenshots kept in <build>/<folder>/.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "../app/game1_fixture.h"
+#include "app/globals.h"
+#include "map/game_message.h"
+#include "map/game_player.h"
+
+class PlayTest : public Game1Test {
+ protected:
+  explicit PlayTest(std::string folder) : shots_(std::move(folder)) {}
+
+  void Shot(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(RPG_BINARY_DIR) / shots_;
+    std::filesystem::create_directories(folder);
+    runner->SaveFrame((folder / (name + ".png")).string());
+  }
+
+  // Steps until the condition holds; false when it has not after `limit` steps.
+  template <class Condition>
+  bool StepUntil(Condition done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      runner->Step();
+    }
+    return done();
+  }
+
+  // The scene sees the input of the step before: hold the key for two steps and let two pass.
+  void Press(platform::Keys key) {
+    runner->Key(key, true);
+    runner->Step(2);
+    runner->Key(key, false);
+    runner->Step(2);
+  }
+
+  static Game_Player& Player() { return *Globals::game_player; }
+  static bool MessageUp() { return Globals::game_message && Globals::game_message->visible; }
+
+  // Holds the key until the player has walked `tiles` tiles and stands still again.
+  void Walk(platform::Keys key, int tiles) {
+    const int32_t x0 = Player().x, y0 = Player().y;
+    runner->Key(key, true);
+    StepUntil([&] { return std::abs(Player().x - x0) + std::abs(Player().y - y0) >= tiles; }, 40 * tiles);
+    runner->Key(key, false);
+    StepUntil([] { return !Player().get_moving(); }, 40);
+  }
+
+ private:
+  std::string shots_;
+};

@@ -141,8 +141,9 @@ void Scene_Loading::create_game_objects() {
   Globals::game_map = std::make_shared<Game_Map>();
   Globals::game_set = Globals::game_map;
   Globals::game_player = std::make_shared<Game_Player>();
-  Globals::game_analitics = std::make_shared<Game_Analitics>();
   if (Game_Achievements::fixed_list.empty()) Game_Achievements::fixed_list = AchievementProviderBase::builtin_list();
+  Globals::game_achievements = std::make_shared<Game_Achievements>();
+  Globals::game_analitics = std::make_shared<Game_Analitics>();
   Globals::game_sidequests.clear();
   Sidequest_Factory::create_sidequests(RPG::Cache::LoadDictionary(Paths::get_Sidequests(), Paths::Sidequests_en));
 }

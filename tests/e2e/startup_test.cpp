@@ -19,6 +19,7 @@
 #include "data/preferences.h"
 #include "data/system.h"
 #include "map/game_map.h"
+#include "online/game_achievements.h"
 #include "state/save_load_utilities.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
@@ -174,6 +175,11 @@ TEST_F(Startup, TheDatabaseLoadsOnItsWorkerAndTheGameObjectsFollow) {
   ASSERT_TRUE(game_map);
   EXPECT_EQ(game_map->get_map_id(), data_system->start_map_id);
   EXPECT_FALSE(game_party->get_actor_members().empty());
+  // A new game starts a fresh achievement table from the built-in list, and fresh checkpoints.
+  ASSERT_TRUE(game_achievements);
+  EXPECT_GT(game_achievements->get_Count(), 0);
+  EXPECT_EQ(game_achievements->get_CompletedCount(), 0);
+  EXPECT_TRUE(game_analitics);
   EXPECT_EQ(Messages_Manager::queued(), 0u);
   EXPECT_EQ(game_temp->get_next_scene(), "");
   runner->SaveFrame(std::string(RPG_BINARY_DIR) + "/startup-loaded.png");

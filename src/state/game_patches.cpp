@@ -42,13 +42,18 @@ Game_Analitics& Analytics() {
   return *Globals::game_analitics;
 }
 
-// Reads an analytics record from the next `length` bytes only. Saves written before the game kept
-// its checkpoints carry an empty record there, which must not read into the next section.
+// The next `length` bytes (fewer at the end of the stream, none for a negative length): a record
+// read from them cannot run into the next section when it is damaged or shorter than its reader.
+Common::MemoryStream SectionBody(Common::BinaryReader& reader, int64_t length) {
+  return Common::MemoryStream(
+      reader.ReadBytes(static_cast<int32_t>(std::min(std::max<int64_t>(length, 0), Remaining(reader)))));
+}
+
+// Saves written before the game kept its checkpoints carry an empty analytics record.
 void ReadAnalyticsBody(Common::BinaryReader& reader, int64_t length,
                        void (Game_Analitics::*read)(Common::BinaryReader&)) {
-  const int64_t bytes = std::min(std::max<int64_t>(length, 0), Remaining(reader));
-  if (bytes == 0) return;
-  Common::MemoryStream body(reader.ReadBytes(static_cast<int32_t>(bytes)));
+  Common::MemoryStream body = SectionBody(reader, length);
+  if (body.Length() == 0) return;
   Common::BinaryReader body_reader(body);
   (Analytics().*read)(body_reader);
 }
@@ -132,8 +137,7 @@ void Game_patches::version_specific_reading(int32_t version, Common::BinaryReade
       ReadActionsFromReader(reader);
       return;
     case kMailbox: {
-      // Read from the section's own bytes, so a damaged mailbox cannot run into the next section.
-      Common::MemoryStream body(reader.ReadBytes(static_cast<int32_t>(std::min<int64_t>(length, Remaining(reader)))));
+      Common::MemoryStream body = SectionBody(reader, length);
       Common::BinaryReader body_reader(body);
       auto mailbox = std::make_shared<Game_MailBox>();
       mailbox->binary_read(body_reader);

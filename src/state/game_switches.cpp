@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "state/game_system.h"
+#include "ui/scene_base.h"
 
 Game_Switches::Game_Switches() { store(6, false); }
 
@@ -23,5 +24,7 @@ void Game_Switches::restore_save_point() {
 
 void Game_Switches::binary_read(Common::BinaryReader& reader) {
   Game_KeyedStore::binary_read(reader);
+  // Developer mode belongs to this run of the program, not to the save.
+  set_developer_mode(Scene_Base::developer_mode);
   set_Item(6, false);
 }

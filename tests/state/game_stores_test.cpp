@@ -15,6 +15,7 @@
 #include "state/game_screen.h"
 #include "state/game_self_switches.h"
 #include "state/game_strings.h"
+#include "ui/scene_base.h"
 #include "state_fixture.h"
 #include "util/local_dictionary.h"
 
@@ -59,6 +60,13 @@ TEST_F(StoresTest, SwitchesRecordDropsFalseAndReadsSwitchSixOff) {
   const auto loaded = record_bytes::Read<Game_Switches>(I32({2, 6, 12, 2}) + Bytes{1, 1});
   EXPECT_FALSE(loaded.get_Item(6));
   EXPECT_TRUE(loaded.get_Item(12));
+
+  // Switch 16 follows this run's developer mode, whatever the save held.
+  const Bytes developer_on = I32({1, 16, 1}) + Bytes{1};
+  EXPECT_FALSE(record_bytes::Read<Game_Switches>(developer_on).get_developer_mode());
+  Scene_Base::developer_mode = true;
+  EXPECT_TRUE(record_bytes::Read<Game_Switches>(I32({0, 0})).get_developer_mode());
+  Scene_Base::developer_mode = false;
 }
 
 TEST_F(StoresTest, SelfSwitchRecordWritesPresentKeysThenValues) {

@@ -14,6 +14,7 @@
 #include "platform/sprite_font.h"
 #include "platform/texture.h"
 #include "render/particle_engine.h"
+#include "render/tilemap.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
 #include "ui/window.h"
@@ -319,6 +320,8 @@ void Reset() {
   play_time_pending_ticks = step_play_time_ms = 0;
   graphics.reset();
   GraphicsManagement::ResetClassesGraphics();
+  // The tile cache's targets belong to this game's device.
+  TileMap2D::InvalidateRTs();
   input.reset();
   sound_manager.reset();
   game_options.reset();

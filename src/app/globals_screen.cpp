@@ -12,7 +12,9 @@
 #include "data/texture_factory.h"
 #include "platform/game.h"
 #include "platform/texture.h"
+#include "render/tilemap.h"
 #include "ui/scene_base.h"
+#include "ui/window.h"
 
 using platform::Color;
 using platform::Matrix;
@@ -175,6 +177,10 @@ void Initialize(bool rebuild) {
 
 void BuildRenderTarget(bool rebuild) {
   if (rebuild) {
+    // Every target sized by the screen goes with it; the tile map and the windows make theirs
+    // again before they next draw from them.
+    TileMap2D::InvalidateRTs();
+    Window::RemakeGradient(true);
     if (render_target) render_target->Dispose();
     render_target.reset();
     DisposeTexture(screenTex);

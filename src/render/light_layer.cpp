@@ -131,6 +131,8 @@ void TileMap2D::UpdateCharacterLightMapSubTexture(const Sprite_Character& sprite
 }
 
 void TileMap2D::CreateLightMapTex(const Sprite_Character* sprite) {
+  // The screen was rebuilt since the last light map: its target is made again at the new size.
+  if (!light_target || light_target->IsDisposed()) CreateLightTarget();
   if (!light_textures_enabled || light_textures.empty() || !light_target || light_target->IsDisposed()) return;
   MySpriteBatch* batch = Globals::sprite_batch;
   if (!batch) return;

@@ -24,6 +24,7 @@ int32_t TileMap2D::grid_height = 0;
 std::vector<std::vector<std::array<std::unique_ptr<TileMap2D::Tile>, 2>>> TileMap2D::grid;
 std::unique_ptr<TileMap2D::Tile> TileMap2D::screen_tile;
 int64_t TileMap2D::maxi_tiles_rendered = 0;
+int64_t TileMap2D::cache_generation = 0;
 
 namespace {
 
@@ -120,6 +121,22 @@ void TileMap2D::DropTileCache() {
   grid.clear();
   if (screen_tile) screen_tile->Dispose();
   screen_tile.reset();
+  ++cache_generation;
+}
+
+bool TileMap2D::CacheLost() {
+  const auto lost = [](const std::unique_ptr<Tile>& tile) {
+    if (!tile || tile->textures.empty()) return true;
+    for (const auto& texture : tile->textures)
+      if (!texture || texture->IsDisposed()) return true;
+    return false;
+  };
+  if (screen_tile && lost(screen_tile)) return true;
+  for (const auto& column : grid)
+    for (const auto& cell : column)
+      for (const auto& tile : cell)
+        if (lost(tile)) return true;
+  return false;
 }
 
 void TileMap2D::Dispose() {

@@ -87,7 +87,7 @@ class TileMap2D {
   void pre_draw();
   // The tiles, into the batch the scene has open.
   void DrawTiles();
-  // Drops the shared cache; the next pre_draw makes it again.
+  // Drops the shared cache; the next pre_draw of every renderer makes it again and renders it anew.
   static void InvalidateRTs();
   void Dispose();
 
@@ -159,6 +159,8 @@ class TileMap2D {
   int32_t light_frame = 0;
   int32_t grid_origin_x = -1;
   int32_t grid_origin_y = -1;
+  // The shared cache this renderer last rendered into.
+  int64_t rendered_generation = -1;
   int32_t draw_mode = 0;
   int32_t frame_count = 3;
   platform::Color tint = platform::Color::White();
@@ -183,6 +185,9 @@ class TileMap2D {
   static std::unique_ptr<Tile> screen_tile;
   // Maxi-tiles rendered since start (a counter for tests and benchmarks).
   static int64_t maxi_tiles_rendered;
+  // Counts the times the shared cache was dropped or made anew: a renderer whose contents came from
+  // an older cache renders everything again.
+  static int64_t cache_generation;
 
  private:
   enum class Layers { Both, UpperOnly };
@@ -190,6 +195,8 @@ class TileMap2D {
   // --- Cache (tilemap_cache.cpp) ---
   // Disposes and drops the grid and the screen tile (the light target stays).
   static void DropTileCache();
+  // True when a cached render target is missing or was disposed (a lost device, a dropped cache).
+  static bool CacheLost();
   void CreateGrid();
   void CreateMaxiTile(int32_t mx, int32_t my, int32_t w, int32_t h, bool upper, Tile& tile, int32_t offset_x,
                       int32_t offset_y);

@@ -42,6 +42,9 @@ void TileMap2D::pre_draw() {
     return;
   }
   const int32_t sw = Globals::screen_width, sh = Globals::screen_height;
+  // A target that was lost (the device dropped it, the screen was rebuilt) takes the whole cache
+  // with it: it is made again below and rendered anew.
+  if (CacheLost()) DropTileCache();
   if (grid.empty() || grid_width != (4 + sw / tile_width - 1) / 4 + 1 ||
       grid_height != (4 + sh / tile_height - 1) / 4 + 1)
     CreateGrid();
@@ -50,6 +53,12 @@ void TileMap2D::pre_draw() {
     if (screen_tile) screen_tile->Dispose();
     screen_tile = std::make_unique<Tile>(Targets(frame_count, sw, sh, "screen tile "), Rectangle(0, 0, sw, sh),
                                          kScreenTileDepth, true);
+    ++cache_generation;
+  }
+  // The cache holds another renderer's map, or nothing yet: everything is rendered again.
+  if (rendered_generation != cache_generation) {
+    grid_origin_x = grid_origin_y = -1;
+    rendered_generation = cache_generation;
   }
   const Game_Set& set = Game_Set::current();
   const int32_t width = set.get_width(), height = set.get_height();
@@ -228,6 +237,18 @@ void TileMap2D::ShiftTileMatrix() {
   // past them are never drawn, so what comes into view is rendered into the last drawn one.
   const int32_t last_x = std::min(grid_width, maxi_count_x) - 1;
   const int32_t last_y = std::min(grid_height, maxi_count_y) - 1;
+  // A jump of more than one maxi-tile (a transfer, a camera move) leaves no cell that still shows
+  // the right place: the whole grid is rendered at the new origin.
+  const auto next_to = [](int32_t n, int32_t origin, int32_t count, bool loop) {
+    const int32_t d = loop ? Wrap(n - origin, count) : n - origin;
+    return d == 0 || d == 1 || d == -1 || (loop && d == count - 1);
+  };
+  const Game_Set& set = Game_Set::current();
+  if (!next_to(nx, grid_origin_x, maxi_count_x, set.get_loop_horizontal()) ||
+      !next_to(ny, grid_origin_y, maxi_count_y, set.get_loop_vertical())) {
+    InitializeTileMatrix(view_x, view_y, Layers::Both);
+    return;
+  }
   bool rendered = false;
   // A map of one maxi-tile across has nothing to rotate.
   if (nx != grid_origin_x && nx == (grid_origin_x + 1) % maxi_count_x) {

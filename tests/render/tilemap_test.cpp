@@ -67,7 +67,7 @@ TEST_F(TileMapRendererTest, ScrollingRendersOnlyTheColumnOrRowThatComesIntoView)
       {160, 40, 0, 1, 0},
       {160, 130, 12, 1, 1},  // one row of 6 cells
       {32, 130, 10, 0, 1},   // back left
-      {600, 130, 0, 4, 1},   // a jump moves the origin and renders nothing
+      {600, 130, 60, 4, 1},  // a jump renders the whole grid (both layers) at the new origin
   };
   for (const auto& step : steps) {
     const int64_t before = TileMap2D::maxi_tiles_rendered;
@@ -86,6 +86,39 @@ TEST_F(TileMapRendererTest, ScrolledGridShowsTheMapUnderTheView) {
   ExpectShows(0, 0, 300 / 32, 150 / 32, "top left");
   ExpectShows(100, 200, 400 / 32, 350 / 32, "middle");
   ExpectShows(543, 415, 843 / 32, 565 / 32, "bottom right");
+}
+
+// The cache's targets go when the screen is rebuilt (a resize, full screen) or grow with a wider
+// screen, and a transfer moves the view by more than a maxi-tile: the next frame shows the map.
+TEST_F(TileMapRendererTest, TilesShowAgainAfterTheCacheIsDroppedTheScreenChangesOrTheViewJumps) {
+  const struct {
+    const char* what;
+    int width;  // of the screen after the change
+    bool drop;  // the screen's targets are rebuilt
+    int to_x, to_y;
+  } cases[] = {
+      {"screen rebuilt", 544, true, 200, 100},
+      {"wider screen", 800, false, 200, 100},
+      {"wider screen, rebuilt", 800, true, 200, 100},
+      {"view jumps", 544, false, 700, 450},
+  };
+  for (const auto& c : cases) {
+    Globals::screen_width = 544;
+    Patterned(MakeMap(60, 30, 0));
+    for (int v = 0; v <= 200; v += 20) ViewAt(v, v / 2);
+    Globals::screen_width = c.width;
+    if (c.drop) TileMap2D::InvalidateRTs();
+    ViewAt(c.to_x, c.to_y);
+    DrawScreen();
+    for (const auto& [sx, sy] : {std::pair{5, 5}, {300, 200}, {c.width - 1, 415}})
+      ExpectShows(sx, sy, (sx + c.to_x) / 32, (sy + c.to_y) / 32, c.what);
+    // And back to the first size.
+    Globals::screen_width = 544;
+    if (c.drop) TileMap2D::InvalidateRTs();
+    ViewAt(c.to_x, c.to_y);
+    DrawScreen();
+    ExpectShows(543, 415, (543 + c.to_x) / 32, (415 + c.to_y) / 32, c.what);
+  }
 }
 
 TEST_F(TileMapRendererTest, LoopingMapGoesOnAcrossItsSeamInEveryMode) {

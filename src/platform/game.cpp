@@ -35,8 +35,7 @@ Game::Game(const GameOptions& options) : options_(options), frame_rate_(options.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.back_buffer_width, options_.back_buffer_height, flags);
   if (!window_) throw std::runtime_error(std::string("window could not open: ") + SDL_GetError());
@@ -49,6 +48,7 @@ Game::Game(const GameOptions& options) : options_(options), frame_rate_(options.
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
   device_ = std::make_unique<GraphicsDevice>(w, h);
+  if (options_.full_screen) ToggleFullScreen();
   content_ = std::make_unique<ContentManager>(*device_, "");
   input_feed::Reset();
   AudioDevice::Open();  // without a sound device the game runs silently
@@ -85,12 +85,28 @@ void Game::SetBackBufferSize(int width, int height) {
   SyncBackBufferSize();
 }
 
-bool Game::IsFullScreen() const {
-  return (SDL_GetWindowFlags(AsWindow(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
 void Game::ToggleFullScreen() {
-  SDL_SetWindowFullscreen(AsWindow(window_), IsFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The system's own full-screen state asks the window manager to resize the window; without one
+  // (a bare X server) nothing is resized while the window reports the display's size, and the
+  // picture is drawn for a size it does not have. Moving and sizing the window works either way.
+  SDL_Window* window = AsWindow(window_);
+  if (!full_screen_) {
+    SDL_GetWindowPosition(window, &windowed_.X, &windowed_.Y);
+    SDL_GetWindowSize(window, &windowed_.Width, &windowed_.Height);
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0 || display.w <= 0 || display.h <= 0) return;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
+    full_screen_ = true;
+  } else {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_.Width, windowed_.Height);
+    SDL_SetWindowPosition(window, windowed_.X, windowed_.Y);
+    full_screen_ = false;
+  }
   SyncBackBufferSize();
 }
 

@@ -60,7 +60,9 @@ class Game {
   int64_t UpdateCount() const { return update_count_; }
 
   void SetBackBufferSize(int width, int height);
-  bool IsFullScreen() const;
+  bool IsFullScreen() const { return full_screen_; }
+  // Full screen is a borderless window over the whole display, which needs no window manager's
+  // help; the window comes back to its place and size.
   void ToggleFullScreen();
 
   // The last drawn frame (with capture_frames), top row first.
@@ -96,6 +98,9 @@ class Game {
   bool exiting_ = false;
   bool finished_ = false;
   bool active_ = true;
+  bool full_screen_ = false;
+  // The window's place and size before full screen.
+  Rectangle windowed_;
   int64_t update_count_ = 0;
   GameTime time_;
   std::vector<Color> last_frame_;

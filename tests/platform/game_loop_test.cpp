@@ -104,3 +104,21 @@ TEST(GameLoop, FrameRateIsThirtyOrSixty) {
   EXPECT_EQ(game.TargetFrameRate(), 30);
   EXPECT_THROW(game.SetTargetFrameRate(45), std::invalid_argument);
 }
+
+// Full screen covers the display with the picture drawn for that size, and a second toggle puts
+// the window back as it was, with the whole drawn frame kept.
+TEST(GameLoop, FullScreenFillsTheDisplayAndComesBackToTheWindow) {
+  ProbeGame game(harness::HeadlessOptions(320, 200));
+  ASSERT_TRUE(game.Tick());
+  game.ToggleFullScreen();
+  ASSERT_TRUE(game.Tick());
+  EXPECT_TRUE(game.IsFullScreen());
+  const Point full(game.Graphics().BackBufferWidth(), game.Graphics().BackBufferHeight());
+  EXPECT_NE(full, Point(320, 200));
+  EXPECT_EQ(game.LastFrameSize(), full);
+  game.ToggleFullScreen();
+  ASSERT_TRUE(game.Tick());
+  EXPECT_FALSE(game.IsFullScreen());
+  EXPECT_EQ(game.LastFrameSize(), Point(320, 200));
+  EXPECT_EQ(game.LastFrame().back(), Color::CornflowerBlue());
+}

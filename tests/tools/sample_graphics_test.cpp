@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include "platform/image_io.h"
 #include "platform/math_types.h"
 #include "samplegame/sample_graphics.h"
+#include "samplegame/sprite_content.h"
 
 namespace {
 
@@ -133,3 +136,22 @@ TEST_F(SampleGraphicsTest, IconSheetDrawsTheIconsTheGameAsksForInsideTheirCells)
 }
 
 }  // namespace
+
+// The sky behind the field repeats in both directions: its opposite edges meet without a seam.
+TEST(SampleSprites, SkyBackdropRepeatsWithoutASeam) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("sample_sprites_" + std::to_string(getpid()));
+  samplegame::WriteSpritePictures(root.string());
+  Image sky;
+  ASSERT_TRUE(platform::LoadImageFile((root / "graphics/parallaxes/sky.png").string(), sky));
+  std::filesystem::remove_all(root);
+  const auto step = [](Color a, Color b) {
+    return std::max({std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B)});
+  };
+  int worst_row = 0, worst_column = 0;
+  for (int x = 0; x < sky.width; ++x) worst_row = std::max(worst_row, step(Pixel(sky, x, 0), Pixel(sky, x, sky.height - 1)));
+  for (int y = 0; y < sky.height; ++y)
+    worst_column = std::max(worst_column, step(Pixel(sky, 0, y), Pixel(sky, sky.width - 1, y)));
+  EXPECT_LE(worst_row, 4) << "last row against the first";
+  EXPECT_LE(worst_column, 4) << "last column against the first";
+}

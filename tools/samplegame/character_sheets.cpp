@@ -1,6 +1,7 @@
-// Walking sheets. People stand in 32 x 48 cells, creatures, objects and vehicles in 32 x 32; every
+// Walking sheets. People stand in 32 x 48 cells (drawn at the party's scale), creatures, objects and vehicles in 32 x 32; every
 // cell of a character differs (legs by step, face by direction), so a sprite's cell can be told
 // from its pixels.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -68,6 +69,43 @@ void Face(Canvas& canvas, Vector2 head, Facing facing, Color hair) {
       canvas.FillCircle(head, 6.5f, hair);
       break;
   }
+}
+
+// `source` shrunk into `target` of the canvas: each target pixel takes the alpha-weighted mean of
+// the source pixels it covers.
+void DrawShrunk(Canvas& canvas, const Canvas& source, const Rectangle& target) {
+  const float sx = float(source.width()) / float(target.Width), sy = float(source.height()) / float(target.Height);
+  for (int y = 0; y < target.Height; ++y) {
+    for (int x = 0; x < target.Width; ++x) {
+      float r = 0, g = 0, b = 0, a = 0;
+      int count = 0;
+      for (int v = int(float(y) * sy); v < std::min(source.height(), int(float(y + 1) * sy + 0.999f)); ++v)
+        for (int u = int(float(x) * sx); u < std::min(source.width(), int(float(x + 1) * sx + 0.999f)); ++u) {
+          const Color c = source.At(u, v);
+          const float w = c.A / 255.0f;
+          r += c.R * w;
+          g += c.G * w;
+          b += c.B * w;
+          a += w;
+          ++count;
+        }
+      if (a <= 0 || count == 0) continue;
+      const Color mean(uint8_t(r / a + 0.5f), uint8_t(g / a + 0.5f), uint8_t(b / a + 0.5f), 255);
+      canvas.Blend(target.X + x, target.Y + y, mean, a / float(count));
+    }
+  }
+}
+
+void Person(Canvas& canvas, const Cell& cell, const Look& look);
+
+// People are drawn at the scale of the party on the map, whose walking frames the game shrinks
+// from 32 to 20 pixels: a person stands on the bottom centre of its 32 x 48 cell at half size,
+// about as tall as a hero.
+void SmallPerson(Canvas& canvas, const Cell& cell, const Look& look) {
+  Canvas full(kPersonWidth, kPersonHeight);
+  Person(full, Cell{{0, 0, kPersonWidth, kPersonHeight}, cell.facing, cell.step}, look);
+  const int w = kPersonWidth / 2, h = kPersonHeight / 2;
+  DrawShrunk(canvas, full, {cell.r.X + (cell.r.Width - w) / 2, cell.r.Bottom() - h, w, h});
 }
 
 void Person(Canvas& canvas, const Cell& cell, const Look& look) {
@@ -175,7 +213,7 @@ void EachCell(int index, int cell_width, int cell_height, DrawCell draw) {
 Canvas PeopleSheet(const std::vector<Look>& looks) {
   Canvas canvas(kPerRow * kSteps * kPersonWidth, 2 * kDirections * kPersonHeight);
   for (size_t i = 0; i < looks.size() && i < kSheetCharacters; ++i)
-    EachCell(int(i), kPersonWidth, kPersonHeight, [&](const Cell& cell) { Person(canvas, cell, looks[i]); });
+    EachCell(int(i), kPersonWidth, kPersonHeight, [&](const Cell& cell) { SmallPerson(canvas, cell, looks[i]); });
   return canvas;
 }
 
@@ -195,7 +233,7 @@ Canvas ObjectSheet(const std::vector<std::pair<Shape, Color>>& objects) {
 // One character alone: 3 x 4 cells.
 Canvas SingleSheet(const Look& look) {
   Canvas canvas(kSteps * kPersonWidth, kDirections * kPersonHeight);
-  EachCell(0, kPersonWidth, kPersonHeight, [&](const Cell& cell) { Person(canvas, cell, look); });
+  EachCell(0, kPersonWidth, kPersonHeight, [&](const Cell& cell) { SmallPerson(canvas, cell, look); });
   return canvas;
 }
 

@@ -150,7 +150,10 @@ Canvas MineMap() {
 Canvas Sky() {
   constexpr int kWidth = 256, kHeight = 192;
   Canvas canvas(kWidth, kHeight);
-  canvas.FillVerticalGradient({0, 0, kWidth, kHeight}, {90, 150, 230}, {190, 220, 250});
+  // Pale at the top and bottom edges, deep in the middle: the picture repeats downwards too, so its
+  // last row must meet its first.
+  canvas.FillVerticalGradient({0, 0, kWidth, kHeight / 2}, {190, 220, 250}, {90, 150, 230});
+  canvas.FillVerticalGradient({0, kHeight / 2, kWidth, kHeight / 2}, {90, 150, 230}, {190, 220, 250});
   const Vector2 clouds[] = {{40, 40}, {150, 70}, {220, 130}, {90, 150}};
   for (const Vector2& c : clouds) {
     canvas.FillCircle(c, 14, {255, 255, 255, 220});

@@ -52,6 +52,21 @@ int32_t SceneType() {
   return scene ? scene->get_scene_type() : kMenuSceneType;
 }
 
+// The corner button's label inside the button drawn at `at` and scale s: a long label (or
+// language) is drawn smaller, and it stands centred from top to bottom.
+void DrawCornerLabel(const platform::Texture2D& button, Vector2 at, float s, Color colour) {
+  const platform::SpriteFont* font = Globals::fonts[0].get();
+  const Vector2 size = font->MeasureString(Vocab::corner_buttons_label);
+  const float room_w = (float(button.Width()) - 2 * kLabelOffset.X) * s;
+  const float room_h = float(button.Height()) * s;
+  float text_scale = s;
+  if (size.X > 0) text_scale = std::min(text_scale, room_w / size.X);
+  if (size.Y > 0) text_scale = std::min(text_scale, room_h / size.Y);
+  const Vector2 text_at(at.X + kLabelOffset.X * s, at.Y + (room_h - size.Y * text_scale) / 2);
+  Globals::sprite_batch->DrawString(font, Vocab::corner_buttons_label, text_at, colour, 0, Vector2(), text_scale,
+                                    platform::SpriteEffects_None, 0);
+}
+
 }  // namespace
 
 std::string InputHelper::HelpPictureName(int32_t input_kind, const std::string& language) {
@@ -118,9 +133,8 @@ void InputHelper::DrawOverlayCornerButtons() {
   MySpriteBatch& batch = *Globals::sprite_batch;
   batch.Draw(cornerButtonTexture.get(), helpButtonPos, std::nullopt, cornerColor, 0, Vector2(), s,
              platform::SpriteEffects_None, 0);
-  if (!Globals::fonts.empty())
-    batch.DrawString(Globals::fonts[0].get(), Vocab::corner_buttons_label, helpButtonPos + kLabelOffset * s,
-                     cornerColor, 0, Vector2(), s, platform::SpriteEffects_None, 0);
+  if (!Globals::fonts.empty() && Globals::fonts[0] && cornerButtonTexture)
+    DrawCornerLabel(*cornerButtonTexture, helpButtonPos, s, cornerColor);
   Scene_Base* scene = Globals::get_scene();
   if (!scene || !scene->show_pause_button || (available_input_kinds & kTouchInput) == 0) return;
   const TexturePtr& icon = scene->get_paused() ? pausedIconTexture : pauseIconTexture;

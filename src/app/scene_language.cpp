@@ -14,7 +14,10 @@
 std::function<void(Scene_Base&)> Scene_Language::after_choice;
 std::function<void()> Scene_Language::on_slot_changed;
 
-Scene_Language::Scene_Language(bool first_run) : first_run(first_run) { start(); }
+Scene_Language::Scene_Language(bool first_run) : first_run(first_run) {
+  draw_intro_pictures = false;
+  start();
+}
 
 Scene_Language::~Scene_Language() = default;
 

@@ -128,7 +128,8 @@ void Scene_StartupBase::draw() {
   Globals::graphics_device->Clear(Color::Black());
   Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::FrontToBack);
   MySpriteBatch& batch = *Globals::sprite_batch;
-  for (const auto& s : sprites) s->Draw(batch);
+  if (draw_intro_pictures)
+    for (const auto& s : sprites) s->Draw(batch);
   if (background_tile && background_gate && background_gate->visible) {
     const int32_t tw = background_tile->texture_width();
     const int32_t th = background_tile->texture_height();

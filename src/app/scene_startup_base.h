@@ -105,4 +105,7 @@ class Scene_StartupBase : public Scene_Base {
   std::unique_ptr<Window_Message> message_window;
   float pulse = 0;
   bool pulse_falling = false;
+  // False for a scene whose own windows stand in the middle of the screen: only the moving
+  // background is drawn behind them, not the intro's pictures.
+  bool draw_intro_pictures = true;
 };

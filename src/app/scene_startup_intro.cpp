@@ -101,7 +101,9 @@ void Scene_StartupBase::PositionSprites() {
     sprites.front()->z = 80;
   }
   if (frame_sprite) {
+    // The frame stands round the title where it comes to rest, and rises with it.
     center(*frame_sprite);
+    frame_sprite->position = title_rest;
     frame_sprite->z = 84;
   }
   if (group1_sprite) {

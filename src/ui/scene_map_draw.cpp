@@ -36,6 +36,9 @@ constexpr float kTimerDepth = 1.0f;
 constexpr int32_t kVersionRowHeight = 24;
 constexpr int32_t kVersionRowWidth = 532;
 constexpr int32_t kVersionLeft = 6;
+// The rows stand at the foot of the menu area: its top corners hold the pause and corner buttons.
+constexpr int32_t kVersionRowStep = 26;
+constexpr int32_t kVersionBottom = 416 - 6;
 constexpr const char* kDateTimeFormat = "%Y-%m-%d %H:%M:%S";
 constexpr const char* kShortDateFormat = "%d.%m.";
 constexpr const char* kZoneFormat = "UTC%+03ld";
@@ -147,12 +150,13 @@ void Scene_Map::DrawVersion(Window_Base& w) {
   const auto row = [&w, &at](int32_t y, int32_t width, const std::string& text, int32_t align) {
     w.draw_text_now(kVersionLeft - at.X, y - at.Y, width, kVersionRowHeight, text, align);
   };
-  row(6, kVersionRowWidth, Globals::version_string, 0);
-  row(6, kVersionRowWidth, LocalTime(kDateTimeFormat), 1);
-  row(6, kVersionRowWidth, LocalTime(kShortDateFormat), 2);
-  row(32, kVersionRowWidth, Globals::data_version_text, 0);
-  row(32, kVersionRowWidth, ZoneText(), 2);
-  if (developer_mode) row(58, at.Width, kDeveloperText, 0);
+  const int32_t top = kVersionBottom - (developer_mode ? 3 : 2) * kVersionRowStep;
+  row(top, kVersionRowWidth, Globals::version_string, 0);
+  row(top, kVersionRowWidth, LocalTime(kDateTimeFormat), 1);
+  row(top, kVersionRowWidth, LocalTime(kShortDateFormat), 2);
+  row(top + kVersionRowStep, kVersionRowWidth, Globals::data_version_text, 0);
+  row(top + kVersionRowStep, kVersionRowWidth, ZoneText(), 2);
+  if (developer_mode) row(top + 2 * kVersionRowStep, kVersionRowWidth, kDeveloperText, 0);
 }
 
 void Scene_Map::DrawAdditive() {

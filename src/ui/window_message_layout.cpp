@@ -144,6 +144,8 @@ void Window_Message::reset_window_small_over() {
   } else {
     center();
   }
+  // The text stands inside the frame by half a line on every side.
+  text_offset = {line_height / 2, line_height / 2};
 }
 
 Rectangle Window_Message::item_rect(int32_t i) const {

@@ -155,6 +155,9 @@ TEST_F(WindowMessageTest, TheBubbleFitsItsTextAndCentresItsLines) {
   EXPECT_EQ(w->home_rect.Height, Window_Base::line_height + int32_t(w->MeasureText("x\0y"s).Y));
   // Outside the map the bubble is centred.
   EXPECT_EQ(w->home_rect.X, (Window::kMenuWidth - w->home_rect.Width) / 2);
+  // Its text stands half a line in from the frame, so the line_height of room it was given is
+  // shared on both sides instead of the text running out of the frame on the left.
+  EXPECT_EQ(w->text_offset, platform::Point(Window_Base::line_height / 2, Window_Base::line_height / 2));
   // The short line is padded with blanks on both sides.
   TypeAll(*w);
   EXPECT_EQ(static_cast<TextToDraw&>(*w->text_items[0]).text, " ");

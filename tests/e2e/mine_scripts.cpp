@@ -174,7 +174,17 @@ TEST_F(MineScripts, LightsParticlesQuestsAndTheCaveInOnOneVisit) {
   Shot("06-field");
   EXPECT_FALSE(Globals::autolight_settings->get_enabled());
   EXPECT_FALSE(Globals::autolight_settings->player_light);
-  EXPECT_GT(CellBrightness(Player().x + 1, Player().y), 200) << "the field's grass in daylight";
+  // The field's own tiles are drawn, not the sky backdrop behind the map: most of a grid of cells
+  // around the party shows the grass. (The mine's screen tint still dims them.)
+  int grass = 0, cells = 0;
+  for (int32_t dy = -5; dy <= 5; dy += 2)
+    for (int32_t dx = -7; dx <= 7; dx += 2, ++cells) {
+      const Game_Map& map = *Globals::game_map;
+      const Color c = runner->PixelAt(std::clamp((Player().x + dx) * 32 + 16 - map.display_x / 8, 0, 543),
+                                      std::clamp((Player().y + dy) * 32 + 16 - map.display_y / 8, 0, 415));
+      grass += c.G > c.R && c.G > c.B && c.G > 60;
+    }
+  EXPECT_GT(grass * 2, cells) << grass << " of " << cells << " cells show grass";
 }
 
 }  // namespace

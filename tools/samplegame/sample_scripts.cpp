@@ -31,9 +31,10 @@ constexpr int32_t kIronOre = 2;
 constexpr int32_t kLeader = 1;
 constexpr int32_t kTriggerAction = 0, kTriggerParallel = 4;
 constexpr int32_t kKeepDirection = 0, kFacingUp = 8;
-// Where the lever puts the player back: map, x and y.
-constexpr int32_t kBackMap = 42, kBackX = 43, kBackY = 44;
-constexpr int32_t kOreCount = 45;
+// Where the lever puts the player back: map, x and y. (Variables 41 to 49 and 81 to 89 name the
+// tile sheets of the map and of the battle background: the scripts keep clear of them.)
+constexpr int32_t kBackMap = 142, kBackX = 143, kBackY = 144;
+constexpr int32_t kOreCount = 145;
 // Conditional branch: switch on, variable at least a constant.
 constexpr int32_t kIfSwitch = 0, kIfVariable = 1, kSwitchOn = 0, kConstant = 0, kAtLeast = 1;
 // Control variables: set, from a constant, an item count or a character.

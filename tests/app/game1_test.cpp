@@ -12,7 +12,11 @@
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "app/fill_scene.h"
+#include "app/scene_language.h"
 #include "app/scene_pre_loading.h"
+#include "app/vocab.h"
+#include "data/account_preferences.h"
+#include "data/preferences.h"
 #include "app/test_scene.h"
 
 namespace {
@@ -148,6 +152,25 @@ TEST_F(Game1Test, SlowDevicesDrawStraightToTheBackBuffer) {
   EXPECT_FALSE(Globals::render_to_target);
   EXPECT_FALSE(Globals::render_target);
   EXPECT_EQ(runner->PixelAt(4, 4), FillScene::kBackground);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Game1Test, ALanguageGivenOnTheCommandLineIsTheStoredChoiceAndNoQuestionIsAsked) {
+  Game1::start_language = "it";
+  Boot("Desktop", 544, 416);
+  Game1::start_language.clear();
+  ASSERT_NE(RPG::Preferences::get_instance(), nullptr);
+  EXPECT_EQ(RPG::Preferences::get_instance()->language, 2);
+  EXPECT_EQ(Vocab::get_lang(), "it");
+  // A first start goes from the intro to the map without the language question.
+  for (int i = 0; i < 1500; ++i) {
+    ASSERT_TRUE(runner->Step());
+    EXPECT_EQ(dynamic_cast<Scene_Language*>(Globals::get_scene()), nullptr);
+    if (Globals::get_scene() && Globals::get_scene()->get_scene_type() == 0) break;
+  }
 }
 
 }  // namespace

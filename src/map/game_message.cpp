@@ -284,7 +284,9 @@ std::vector<std::string> Game_Message::process_line(const std::string& text) {
     std::lock_guard lock(recent_keys_lock);
     std::erase(recent_text_keys.items(), text);
     recent_text_keys.Add(text);
-  } else if (looks_like_key(text)) {
+  } else if (looks_like_key(text) && std::none_of(std::begin(kItemNoticePrefixes), std::end(kItemNoticePrefixes),
+                                                  [&](const char* prefix) { return text.starts_with(prefix); })) {
+    // (Item-notice keys belong to the item texts, which ReplaceItemFound reads below.)
     ReportOnce(text, "no text for the key \"" + text + "\" in any language");
     lines = {ReadableKey(text)};
   } else {

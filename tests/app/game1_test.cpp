@@ -165,12 +165,19 @@ TEST_F(Game1Test, ALanguageGivenOnTheCommandLineIsTheStoredChoiceAndNoQuestionIs
   ASSERT_NE(RPG::Preferences::get_instance(), nullptr);
   EXPECT_EQ(RPG::Preferences::get_instance()->language, 2);
   EXPECT_EQ(Vocab::get_lang(), "it");
-  // A first start goes from the intro to the map without the language question.
-  for (int i = 0; i < 1500; ++i) {
+  // The pre-loading scene hands over to loading without the language question on top.
+  const auto has_scene = [](auto* kind) {
+    for (const auto& scene : Globals::scene_stack)
+      if (dynamic_cast<decltype(kind)>(scene.get())) return true;
+    return false;
+  };
+  for (int i = 0; i < 1500 && (Globals::scene_stack.empty() || has_scene((Scene_Pre_Loading*)nullptr)); ++i)
     ASSERT_TRUE(runner->Step());
-    EXPECT_EQ(dynamic_cast<Scene_Language*>(Globals::get_scene()), nullptr);
-    if (Globals::get_scene() && Globals::get_scene()->get_scene_type() == 0) break;
-  }
+  ASSERT_FALSE(Globals::scene_stack.empty());
+  EXPECT_FALSE(has_scene((Scene_Pre_Loading*)nullptr));
+  EXPECT_FALSE(has_scene((Scene_Language*)nullptr));
+  runner.reset();
+  Vocab::Initialize();  // the Italian texts stay with this test
 }
 
 }  // namespace

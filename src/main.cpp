@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game1.h"
 #include "app/gameplay_recorder.h"
 #include "app/program.h"
 #include "app/program_options.h"
@@ -12,6 +13,7 @@
 #include "platform/device_info.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
+#include "platform/service_log.h"
 #include "ui/scene_base.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
   if (!options.save_dir.empty()) platform::SetFoldersRoot(options.save_dir);
   if (!options.device.empty()) platform::DeviceInfo::SetHardwareIdentifier(options.device);
   Scene_Base::developer_mode = options.developer;
+  platform::ServiceLog::SetVerbose(options.verbose);
+  Game1::start_language = options.language;
   if (!options.replay.empty() && !Game_Gameplay_Recording::ReplayFromFile(options.replay)) {
     std::fprintf(stderr, "no recording at %s (or no snapshot beside it)\n", options.replay.c_str());
     return 1;
@@ -44,9 +48,9 @@ int main(int argc, char** argv) {
   game_options.headless = options.headless;
   game_options.full_screen = options.full_screen;
   game_options.max_updates = options.frames;
-  game_options.capture_frames = !options.screenshot.empty();
+  game_options.capture_frames = !options.screenshot.empty() || !options.replay_frames.empty();
   try {
-    return Program::Main(game_options, options.screenshot);
+    return Program::Main(game_options, options.screenshot, options.replay_frames);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "the game stopped: %s\n", e.what());
     return 1;

@@ -1,5 +1,6 @@
 #include "app/game1.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application_utilities.h"
@@ -17,6 +18,7 @@
 #include "data/file_tools.h"
 #include "data/game_services.h"
 #include "data/my_content_manager.h"
+#include "data/account_preferences.h"
 #include "data/preferences.h"
 #include "data/sound_manager.h"
 #include "data/shut_down_detect.h"
@@ -43,6 +45,7 @@ int64_t ToTicks(double seconds) { return std::llround(seconds * double(kTicksPer
 Game1* Game1::instance = nullptr;
 std::thread::id Game1::game_thread_id;
 int32_t Game1::lock_frames = 0;
+std::string Game1::start_language;
 
 Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   RPG::Constants::reset();
@@ -51,6 +54,11 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   RPG::ShutDownDetect::StartUp();
   RPG::Constants::Load();
   RPG::Preferences::Load();
+  const auto& codes = RPG::Preferences::kLanguageCodes;
+  if (const auto chosen = std::find(codes.begin(), codes.end(), start_language); chosen != codes.end()) {
+    RPG::Preferences::get_instance()->language = int32_t(chosen - codes.begin()) + 1;
+    RPG::Preferences::Save();
+  }
   Program::set_language(RPG::Preferences::get_active_language_string());
   Vocab::Initialize();
   Vocab::set_lang(RPG::Preferences::get_active_language_string());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/game.h"
@@ -31,6 +32,9 @@ class Game1 : public platform::Game {
   static std::thread::id game_thread_id;
   // Updates a locked game still waits before it unlocks.
   static int32_t lock_frames;
+  // A language code chosen on the command line: the constructor stores it as the player's choice,
+  // so a first start asks no question. Empty: the stored choice stands.
+  static std::string start_language;
 
   // Runs the action at once on the game thread; from any other thread queues it for the end of the
   // next update.

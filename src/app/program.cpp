@@ -6,6 +6,7 @@
 
 #include "app/game1.h"
 #include "app/insights.h"
+#include "app/replay_frames.h"
 #include "platform/alert.h"
 #include "platform/device_info.h"
 #include "platform/notification_hub.h"
@@ -45,10 +46,29 @@ Program::~Program() {
   if (instance == this) instance = nullptr;
 }
 
-int Program::Main(const platform::GameOptions& options, const std::string& screenshot) {
+int Program::Main(const platform::GameOptions& options, const std::string& screenshot,
+                  const std::string& replay_frames) {
   Program program;
   program.FinishedLaunching(options);
-  program.game_->Run();
+  if (replay_frames.empty()) {
+    program.game_->Run();
+  } else {
+    // Frame by frame, as fast as it goes: the pictures are what is watched.
+    ReplayFrames frames(replay_frames);
+    size_t printed = 0;
+    bool running = true;
+    while (running && program.game_->Tick()) {
+      running = frames.AfterFrame(*program.game_);
+      for (; printed < frames.kept().size(); ++printed) std::printf("replay picture: %s\n", frames.kept()[printed].c_str());
+      std::fflush(stdout);
+    }
+    if (running) {
+      std::fprintf(stderr, "the game ended before the replay did\n");
+      return 1;
+    }
+    program.game_->Exit();
+    program.game_->Tick();
+  }
   if (!screenshot.empty() && !program.game_->SaveLastFrame(screenshot)) {
     std::fprintf(stderr, "could not write the screenshot %s\n", screenshot.c_str());
     return 1;

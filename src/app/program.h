@@ -21,7 +21,10 @@ class Program {
   ~Program();
 
   // Runs the game with the given options until it exits; returns the game object's exit state.
-  static int Main(const platform::GameOptions& options, const std::string& screenshot);
+  // With `replay_frames`, the game runs until the command-line replay has ended and keeps pictures
+  // of it in that folder (ReplayFrames), printing their paths.
+  static int Main(const platform::GameOptions& options, const std::string& screenshot,
+                  const std::string& replay_frames = "");
 
   static Program* instance;
 

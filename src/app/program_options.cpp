@@ -1,6 +1,9 @@
 #include "app/program_options.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "data/preferences.h"
 
 namespace {
 
@@ -22,8 +25,13 @@ const char* ProgramOptions::Usage() {
          "  --device MODEL      run as on that device model (e.g. Phone1,1 draws 30 frames a second\n"
          "                      with two updates per frame)\n"
          "  --replay FILE       play back a gameplay recording (FILE.rec with its .sav snapshot beside it)\n"
+         "  --replay-frames DIR keep a picture of the replay every 3 seconds and of its end in DIR,\n"
+         "                      then quit\n"
+         "  --language CODE     play in this language (en, it or es) instead of asking on a first start\n"
          "  --fullscreen        start in full screen (F11 or Alt+Enter toggles)\n"
          "  --developer         start in developer mode (the pause menu saves to and loads from any file)\n"
+         "  --verbose           print what the local stand-ins of the platform services (analytics,\n"
+         "                      crash reports, notifications) do; they send nothing anywhere\n"
          "  --help              this text\n";
 }
 
@@ -45,6 +53,8 @@ bool ProgramOptions::Parse(const std::vector<std::string>& args, std::string& er
       full_screen = true;
     } else if (arg == "--developer") {
       developer = true;
+    } else if (arg == "--verbose") {
+      verbose = true;
     } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--frames") {
@@ -63,10 +73,23 @@ bool ProgramOptions::Parse(const std::vector<std::string>& args, std::string& er
       if (!value(save_dir)) return false;
     } else if (arg == "--replay") {
       if (!value(replay)) return false;
+    } else if (arg == "--replay-frames") {
+      if (!value(replay_frames)) return false;
+    } else if (arg == "--language") {
+      if (!value(language)) return false;
+      const auto& codes = RPG::Preferences::kLanguageCodes;
+      if (std::find(codes.begin(), codes.end(), language) == codes.end()) {
+        error = "--language takes en, it or es, not '" + language + "'";
+        return false;
+      }
     } else {
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  if (!replay_frames.empty() && replay.empty()) {
+    error = "--replay-frames needs --replay";
+    return false;
   }
   return true;
 }

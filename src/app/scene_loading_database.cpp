@@ -32,6 +32,7 @@
 #include "data/state.h"
 #include "data/troop.h"
 #include "data/usable_item.h"
+#include "map/game_message.h"
 #include "util/ext_generic.h"
 #include "util/local_dictionary.h"
 
@@ -101,6 +102,8 @@ void Scene_Loading::load_database_thread() {
   item_dictionary = Dictionary(Paths::get_item());
   item_dictionary_base = Dictionary(Paths::item_en);
   data_dictionary = Dictionary(Paths::get_data());
+  // The messages of the map events are keys of the data texts.
+  Game_Message::set_event_texts(*data_dictionary, RPG::Cache::LoadDictionary(Paths::data_en));
   quest_dictionary = Dictionary(Paths::get_quests());
   main_quest_count = int32_t(std::count_if(quest_dictionary->begin(), quest_dictionary->end(), [](const auto& entry) {
     return std::count(entry.first.begin(), entry.first.end(), '_') < 2;

@@ -2,8 +2,10 @@
 #include "map/message_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <regex>
+#include <set>
 
 #include "app/globals.h"
 #include "app/vocab.h"
@@ -15,9 +17,12 @@
 #include "state/game_variables.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
+#include "util/local_dictionary.h"
 
 std::map<std::string, std::vector<std::string>> Game_Message::translation_override;
 std::map<std::string, std::vector<std::string>> Game_Message::event_texts;
+std::map<std::string, std::vector<std::string>> Game_Message::default_event_texts;
+std::mutex Game_Message::texts_lock;
 FixedList<std::string> Game_Message::recent_text_keys(10);
 std::mutex Game_Message::recent_keys_lock;
 
@@ -101,6 +106,36 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 float FontWidth(const std::string& text) {
   if (Globals::fonts.empty() || !Globals::fonts[0] || text.empty()) return 0;
   return Globals::fonts[0]->MeasureString(text).X;
+}
+
+// Underscores of a marked phrase, which become blanks once the line is wrapped.
+const std::regex kPhraseJoiner("_");
+
+// A text key missing from the dictionaries is reported once per process, not once per message.
+std::mutex reported_lock;
+std::set<std::string> reported_keys;
+
+void ReportOnce(const std::string& key, const std::string& line) {
+  {
+    std::lock_guard lock(reported_lock);
+    if (!reported_keys.insert(key).second) return;
+  }
+  std::fprintf(stderr, "message texts: %s\n", line.c_str());
+}
+
+// What a key missing everywhere shows: its words, as a sentence ("elder_greeting" reads
+// "Elder greeting"), rather than an identifier.
+std::string ReadableKey(const std::string& key) {
+  std::string text = key;
+  std::replace(text.begin(), text.end(), '_', ' ');
+  if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+const std::vector<std::string>* Lines(const std::map<std::string, std::vector<std::string>>& table,
+                                      const std::string& key) {
+  const auto found = table.find(key);
+  return found == table.end() || found->second.empty() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -217,19 +252,47 @@ bool Game_Message::setup_choices(const std::vector<std::string>& choices, int32_
 
 bool Game_Message::can_append_choices(int32_t count) const { return display_lines(true) + count <= max_lines; }
 
+void Game_Message::set_event_texts(const Common::LocalDictionary& current, const Common::LocalDictionary& fallback) {
+  std::map<std::string, std::vector<std::string>> texts, defaults;
+  for (const auto& [key, lines] : current) texts[key] = lines;
+  for (const auto& [key, lines] : fallback) defaults[key] = lines;
+  std::lock_guard lock(texts_lock);
+  event_texts.swap(texts);
+  default_event_texts.swap(defaults);
+}
+
+bool Game_Message::looks_like_key(const std::string& text) {
+  static const std::regex key(R"([a-z][a-z0-9]*(_[a-z0-9]+)+)");
+  return std::regex_match(text, key);
+}
+
+std::optional<std::vector<std::string>> Game_Message::find_text(const std::string& key) {
+  std::lock_guard lock(texts_lock);
+  if (const auto* lines = Lines(translation_override, key)) return *lines;
+  if (const auto* lines = Lines(event_texts, key)) return *lines;
+  const auto* lines = Lines(default_event_texts, key);
+  if (!lines) return std::nullopt;
+  ReportOnce(key, "no " + Vocab::get_lang() + " text for \"" + key + "\"; the default language's is shown");
+  return *lines;
+}
+
 std::vector<std::string> Game_Message::process_line(const std::string& text) {
   no_face_indent = false;
-  const auto* found = translation_override.contains(text) ? &translation_override.at(text)
-                      : event_texts.contains(text)         ? &event_texts.at(text)
-                                                           : nullptr;
   std::vector<std::string> lines;
-  if (found) {
-    lines = *found;
+  if (auto found = find_text(text)) {
+    lines = std::move(*found);
     std::lock_guard lock(recent_keys_lock);
     std::erase(recent_text_keys.items(), text);
     recent_text_keys.Add(text);
+  } else if (looks_like_key(text) && std::none_of(std::begin(kItemNoticePrefixes), std::end(kItemNoticePrefixes),
+                                                  [&](const char* prefix) { return text.starts_with(prefix); })) {
+    // (Item-notice keys belong to the item texts, which ReplaceItemFound reads below.)
+    ReportOnce(text, "no text for the key \"" + text + "\" in any language");
+    lines = {ReadableKey(text)};
   } else {
-    // Authored line breaks become lines of their own.
+    // A text that is no key shows as written. Its line breaks (popup texts carry them) become
+    // lines of their own, so that each is wrapped and counted as one: kept inside one line, a
+    // break would reach the window as a printable character.
     lines = Split(text, Vocab::kMessageLineSeparator[0]);
   }
   for (auto& line : lines) std::replace(line.begin(), line.end(), '\t', ' ');
@@ -308,16 +371,21 @@ int32_t Game_Message::MeasureLine(const std::string& text) {
 }
 
 std::vector<std::string> Game_Message::Fit_text_to_width(int32_t max_width, std::vector<std::string> lines) {
+  const std::string marker = kPhraseMarker;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string& line = lines[i];
-    std::vector<std::smatch> words(std::sregex_iterator(line.begin(), line.end(), kWordMatcher), {});
+    struct Word {
+      size_t start, length;  // of the word itself
+      std::string match;     // the word with the blank before it
+    };
+    std::vector<Word> words;
+    for (std::sregex_iterator it(line.begin(), line.end(), kWordMatcher), end; it != end; ++it)
+      words.push_back({size_t(it->position(1)), size_t(it->length(1)), it->str()});
     if (words.empty()) continue;
-    std::vector<std::pair<size_t, std::string>> spans;  // word start, match text with its blank
-    for (const auto& w : words) spans.emplace_back(size_t(w.position(1)), w.str());
     std::string carry;
     int32_t width = MeasureLine(line);
-    for (auto w = spans.rbegin(); w != spans.rend() && width > max_width; ++w) {
-      if (w->first == 0) {
+    for (auto w = words.rbegin(); w != words.rend() && width > max_width; ++w) {
+      if (w->start == 0) {
         // One word wider than the box: cut it where the box ends, more or less.
         const auto length = int64_t(line.size());
         const auto cut = std::clamp<int64_t>(int64_t(max_width) * (length - 1) / std::max(width, 1), 2, length);
@@ -325,9 +393,16 @@ std::vector<std::string> Game_Message::Fit_text_to_width(int32_t max_width, std:
         line.resize(size_t(cut));
         break;
       }
-      carry = w->second + carry;
-      line.resize(w->first - 1);
+      carry = w->match + carry;
+      line.resize(w->start - 1);
       width = MeasureLine(line);
+    }
+    // Marked phrases among the words the line keeps, from the last to the first so that the
+    // positions of the earlier ones hold.
+    for (auto w = words.rbegin(); w != words.rend(); ++w) {
+      if (w->start + w->length > line.size() || line.compare(w->start, marker.size(), marker) != 0) continue;
+      const std::string phrase = line.substr(w->start + marker.size(), w->length - marker.size());
+      line.replace(w->start, w->length, std::regex_replace(phrase, kPhraseJoiner, " "));
     }
     if (carry.empty() || carry == kContinuationText) continue;
     if (carry.front() == ' ') carry.erase(0, 1);

@@ -8,11 +8,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "util/fixed_list.h"
 #include "util/ibinarizable.h"
+
+namespace Common {
+class LocalDictionary;
+}
 
 class Game_Message : public IBinarizable {
  public:
@@ -36,6 +41,9 @@ class Game_Message : public IBinarizable {
   static constexpr const char* kLayoutPrefix = "\\~";
   // Put after a word cut in the middle because it was wider than the box.
   static constexpr const char* kContinuationText = "-";
+  // A word starting with this marker is a phrase kept on one line: wrapping sees it as one word,
+  // then the marker goes and its underscores become blanks ("~Old_Mine" shows as "Old Mine").
+  static constexpr const char* kPhraseMarker = "~";
   static constexpr const char* kMissingActorText = "???";
   // An item-notice line starts with one of these keys of the item dictionaries.
   static constexpr const char* kItemNoticePrefixes[] = {"item_", "weapon_", "armor_"};
@@ -79,9 +87,17 @@ class Game_Message : public IBinarizable {
   void binary_write(Common::BinaryWriter& writer) const override;
   void binary_read(Common::BinaryReader& reader) override;
 
-  // The dictionaries the key look-up consults: the translation tools' override first.
+  // The dictionaries the key look-up consults: the translation tools' override first, then the
+  // event texts of the current language, then those of the default language.
   static std::map<std::string, std::vector<std::string>> translation_override;
   static std::map<std::string, std::vector<std::string>> event_texts;
+  static std::map<std::string, std::vector<std::string>> default_event_texts;
+  // The loading worker, once per database load: the data texts of the current language and of the
+  // default language. The tables are replaced under texts_lock, which the look-up takes too.
+  static void set_event_texts(const Common::LocalDictionary& current, const Common::LocalDictionary& fallback);
+  // True for a text written as a key (lower-case words joined by underscores, "elder_greeting").
+  static bool looks_like_key(const std::string& text);
+  static std::mutex texts_lock;
   static FixedList<std::string> recent_text_keys;
   static std::mutex recent_keys_lock;
 
@@ -103,6 +119,9 @@ class Game_Message : public IBinarizable {
   bool closed_by_program = false;
 
  private:
+  // The lines of a text key: the override, the current language, else the default language's
+  // (reported once per key); none when the text is no key of any.
+  static std::optional<std::vector<std::string>> find_text(const std::string& key);
   int32_t display_lines(bool count_empty) const;
   // No choices and no number input.
   void clear_input_setup();

@@ -9,6 +9,7 @@ namespace {
 
 std::mutex lock;
 ServiceLog::Sink sink;
+bool verbose = false;
 
 }  // namespace
 
@@ -16,8 +17,13 @@ void ServiceLog::Write(const std::string& line) {
   std::lock_guard<std::mutex> guard(lock);
   if (sink)
     sink(line);
-  else
-    std::fprintf(stderr, "%s\n", line.c_str());
+  else if (verbose)
+    std::fprintf(stderr, "%s%s\n", kPrefix, line.c_str());
+}
+
+void ServiceLog::SetVerbose(bool value) {
+  std::lock_guard<std::mutex> guard(lock);
+  verbose = value;
 }
 
 void ServiceLog::SetSink(Sink new_sink) {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the desktop stand-ins of the OS services (crash reporter, analytics, alerts, URL opening,
-// remote notifications) write what they do, one line each. Lines go to standard error unless a
-// sink is set.
+// remote notifications) write what they do, one line each. The stand-ins are local: nothing they
+// do leaves the computer. Their lines go to a sink when one is set; otherwise they are dropped,
+// or, when verbose, written to standard error marked as local.
 #include <functional>
 #include <string>
 
@@ -13,8 +14,12 @@ class ServiceLog {
 
   // Any thread.
   static void Write(const std::string& line);
-  // Null goes back to standard error.
+  // Null goes back to the default (dropped, or standard error when verbose).
   static void SetSink(Sink sink);
+  // The --verbose option.
+  static void SetVerbose(bool verbose);
+  // What a line reads as on standard error.
+  static constexpr const char* kPrefix = "local stand-in, nothing is sent: ";
 };
 
 }  // namespace platform

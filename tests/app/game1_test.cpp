@@ -12,7 +12,11 @@
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "app/fill_scene.h"
+#include "app/scene_language.h"
 #include "app/scene_pre_loading.h"
+#include "app/vocab.h"
+#include "data/account_preferences.h"
+#include "data/preferences.h"
 #include "app/test_scene.h"
 
 namespace {
@@ -148,6 +152,32 @@ TEST_F(Game1Test, SlowDevicesDrawStraightToTheBackBuffer) {
   EXPECT_FALSE(Globals::render_to_target);
   EXPECT_FALSE(Globals::render_target);
   EXPECT_EQ(runner->PixelAt(4, 4), FillScene::kBackground);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Game1Test, ALanguageGivenOnTheCommandLineIsTheStoredChoiceAndNoQuestionIsAsked) {
+  Game1::start_language = "it";
+  Boot("Desktop", 544, 416);
+  Game1::start_language.clear();
+  ASSERT_NE(RPG::Preferences::get_instance(), nullptr);
+  EXPECT_EQ(RPG::Preferences::get_instance()->language, 2);
+  EXPECT_EQ(Vocab::get_lang(), "it");
+  // The pre-loading scene hands over to loading without the language question on top.
+  const auto has_scene = [](auto* kind) {
+    for (const auto& scene : Globals::scene_stack)
+      if (dynamic_cast<decltype(kind)>(scene.get())) return true;
+    return false;
+  };
+  for (int i = 0; i < 1500 && (Globals::scene_stack.empty() || has_scene((Scene_Pre_Loading*)nullptr)); ++i)
+    ASSERT_TRUE(runner->Step());
+  ASSERT_FALSE(Globals::scene_stack.empty());
+  EXPECT_FALSE(has_scene((Scene_Pre_Loading*)nullptr));
+  EXPECT_FALSE(has_scene((Scene_Language*)nullptr));
+  runner.reset();
+  Vocab::Initialize();  // the Italian texts stay with this test
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ TEST(ProgramOptions, ReadsEverySwitch) {
   ProgramOptions o;
   std::string error;
   ASSERT_TRUE(o.Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--data", "d", "--save-dir", "sv",
-                       "--device", "Phone1,1", "--fullscreen", "--developer"},
+                       "--device", "Phone1,1", "--fullscreen", "--developer", "--verbose", "--language", "it",
+                       "--replay", "r.rec", "--replay-frames", "pictures"},
                       error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -17,11 +18,16 @@ TEST(ProgramOptions, ReadsEverySwitch) {
   EXPECT_EQ(o.device, "Phone1,1");
   EXPECT_TRUE(o.full_screen);
   EXPECT_TRUE(o.developer);
+  EXPECT_TRUE(o.verbose);
+  EXPECT_EQ(o.language, "it");
+  EXPECT_EQ(o.replay, "r.rec");
+  EXPECT_EQ(o.replay_frames, "pictures");
 }
 
 TEST(ProgramOptions, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--device"}, {"--bogus"}, {"--data"}};
+      {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--device"}, {"--bogus"}, {"--data"},
+      {"--language", "fr"}, {"--language", "../en"}, {"--replay-frames", "pictures"}};
   for (const auto& args : bad) {
     ProgramOptions o;
     std::string error;

@@ -21,6 +21,8 @@
 #include "ui/window.h"
 #include "ui/window_action.h"
 #include "ui/window_base.h"
+#include "ui/message_item.h"
+#include "ui/window_message.h"
 #include "util/file_manager.h"
 
 namespace {
@@ -84,6 +86,15 @@ class MainRoad : public PlayTest {
     runner->Step();
   }
 
+  // The characters the message window has laid out so far, in order.
+  static std::string TypedText() {
+    std::string typed;
+    if (const Window_Message* window = Globals::get_message_window())
+      for (const auto& item : window->text_items)
+        if (const auto* text = dynamic_cast<const TextToDraw*>(item.get())) typed += text->text;
+    return typed;
+  }
+
   // Presses accept until no message is up any more, one press per box (a press while none is up
   // would talk to the one in front again).
   void CloseMessages() {
@@ -118,6 +129,12 @@ TEST_F(MainRoad, FirstStartNewGameElderInnFieldSaveThenSecondRunLoads) {
   ASSERT_TRUE(StepUntil(MessageUp, 60));
   runner->Step(30);
   Shot("03-elder");
+  // What the box has typed so far is his text, not the keys the event names it by.
+  const std::string typed = TypedText();
+  const std::string greeting = "Welcome to Brookvale, travellers.";
+  EXPECT_GE(typed.size(), 8u) << typed;
+  EXPECT_EQ(typed.substr(0, greeting.size()), greeting.substr(0, typed.size())) << typed;
+  EXPECT_EQ(typed.find("elder_"), std::string::npos) << typed;
   // His lines, then the choice: the first answer.
   Press(Keys::Enter);
   runner->Step(30);

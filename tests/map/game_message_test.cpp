@@ -113,6 +113,47 @@ TEST_F(GameMessageTest, ADictionaryKeyGivesItsLinesAndBecomesTheNewestKey) {
   Game_Message::event_texts.clear();
 }
 
+TEST_F(GameMessageTest, AKeyMissingInTheLanguageShowsTheDefaultLanguagesTextAndAKeyMissingEverywhereItsWords) {
+  Common::LocalDictionary current, fallback;
+  current["lamp_lit"] = {"La lampada è accesa."};
+  fallback["lamp_lit"] = {"The lamp is lit."};
+  fallback["door_shut"] = {"The door is shut."};
+  Game_Message::set_event_texts(current, fallback);
+  const struct {
+    std::string text;
+    std::vector<std::string> shown;
+    bool reported;
+  } cases[] = {
+      {"lamp_lit", {"La lampada è accesa."}, false},
+      {"door_shut", {"The door is shut."}, true},         // the default language's text
+      {"well_is_dry", {"Well is dry"}, true},             // no text anywhere: its words
+      {"Just words_here and there", {"Just words_here and there"}, false},  // no key
+  };
+  for (const auto& c : cases) {
+    for (int time = 0; time < 2; ++time) {
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(model().process_line(c.text), c.shown) << c.text;
+      const std::string report = testing::internal::GetCapturedStderr();
+      // Reported the first time only.
+      EXPECT_EQ(report.find(c.text) != std::string::npos, c.reported && time == 0) << c.text << ": " << report;
+    }
+  }
+  Game_Message::set_event_texts({}, {});
+}
+
+TEST_F(GameMessageTest, AMarkedPhraseStaysOnOneLineAndShowsWithBlanks) {
+  const std::string lead(40, 'i');
+  const std::string phrase = "~the_Old_Mine_of_Brookvale";
+  std::string text = lead;
+  while (Game_Message::MeasureLine(text + " " + phrase) <= 480) text += " i";
+  const auto lines = Game_Message::Fit_text_to_width(480, {text + " " + phrase + " today"});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], text);
+  EXPECT_EQ(lines[1], "the Old Mine of Brookvale today");
+  // On a line that fits, too.
+  EXPECT_EQ(Game_Message::Fit_text_to_width(480, {"Into ~Old_Mine."}), std::vector<std::string>{"Into Old Mine."});
+}
+
 TEST_F(GameMessageTest, LongTextsWrapToTheBoxWithTheGameFont) {
   const std::string sentence =
       "The old lighthouse keeper said the storm would pass before dawn, but nobody in the village believed him";

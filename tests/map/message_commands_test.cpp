@@ -12,6 +12,7 @@
 #include "state/game_variables.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
+#include "util/local_dictionary.h"
 #include "util/memory_stream.h"
 
 namespace interpreter_test {
@@ -229,15 +230,21 @@ TEST_F(MessageCommandsTest, AModelLoadedInTheMiddleOfAChoiceShowsTheNextTextAsAP
 
 TEST_F(MessageCommandsTest, TheTownElderAsksWithAFaceAndThankYouFollowsTheFirstChoice) {
   const std::shared_ptr<RPG::Map> town = map_test::LoadSampleMap(map_test::kTown);
+  // His lines are keys of the data texts, as the loading scene hands them over.
+  Game_Message::set_event_texts(XnaExtensions::Content_Load_Binary1<Common::LocalDictionary>("lang/data_en"), {});
   interpreter.setup(std::make_shared<const CommandList>(town->events.at(1).pages[0].list), 1);
   UntilInput();
   ASSERT_TRUE(window->active);
   EXPECT_EQ(model().face_name, "faces");
+  EXPECT_EQ(model().text_lines, (std::vector<std::string>{"Welcome to Brookvale, travellers.",
+                                                          "Will you help us with the mine?", "We will help",
+                                                          "Not now"}));
   EXPECT_EQ(model().choice_start, 2);
   EXPECT_EQ(model().choice_count, 2);
   Press(Keys::Enter);
   UntilInput();
   EXPECT_EQ(model().text_lines, std::vector<std::string>{"Thank you. The guard will let you pass."});
+  Game_Message::set_event_texts({}, {});
 }
 
 }  // namespace

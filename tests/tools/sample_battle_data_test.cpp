@@ -70,7 +70,11 @@ TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   auto troops = LoadArray<RPG::Troop>(samplegame::kTroopsFile);
   ASSERT_EQ(troops.size(), 3u);
   troops[2]->DigestParameters();
-  EXPECT_EQ(std::get<std::string>(troops[2]->pages[0].list[0].parameters[0]), "You won't cross my bridge!");
+  // The chief's taunt: a message whose line is a key of the data texts.
+  EXPECT_EQ(troops[2]->pages[0].list[0].code, 101);
+  ASSERT_GE(troops[2]->pages[0].list.size(), 2u);
+  EXPECT_EQ(troops[2]->pages[0].list[1].code, 401);
+  EXPECT_EQ(troops[2]->pages[0].list[1].string_params, std::vector<std::string>{"boss_taunt"});
   EXPECT_EQ(LoadArray<RPG::State>(samplegame::kStatesFile).size(), 5u);
   EXPECT_EQ(LoadArray<RPG::Secret>(samplegame::kSecretsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Area>(samplegame::kAreasFile).size(), 2u);

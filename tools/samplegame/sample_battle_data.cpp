@@ -18,6 +18,7 @@
 #include "data/troop.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_party.h"
+#include "samplegame/sample_town_events.h"
 #include "samplegame/sample_vehicles.h"
 
 namespace samplegame {
@@ -101,11 +102,8 @@ std::vector<RPG::Troop> Troops() {
   RPG::Page& taunt = boss.pages[0];
   taunt.condition.turn_valid = true;
   taunt.condition.turn_a = 1;
-  RPG::EventCommand message;
-  message.code = 101;
-  message.string_params = {"You won't cross my bridge!"};
-  message.param_types = {RPG::kParamString};
-  taunt.list = {message, RPG::EventCommand()};
+  taunt.list = MessageCommands("", 0, {"boss_taunt"});
+  taunt.list.push_back(RPG::EventCommand());
   return {slimes, bats, boss};
 }
 

@@ -50,7 +50,8 @@ const std::vector<LocalizedRow> kDataRows = {
     {"guard_blocks", {"The east road is closed.", "Talk to the elder first."},
      {"La strada a est è chiusa.", "Prima parla con l'anziano."},
      {"El camino del este está cerrado.", "Habla antes con el anciano."}},
-    {"inn_welcome", {"A bed for the night?"}, {"Un letto per la notte?"}, {"¿Una cama para esta noche?"}},
+    {"inn_welcome", {"A bed for the night is 10 gold."}, {"Un letto per la notte costa 10 monete d'oro."},
+     {"Una cama para esta noche cuesta 10 de oro."}},
     {"chest_empty", {"The chest is empty."}, {"Il forziere è vuoto."}, {"El cofre está vacío."}},
 };
 
@@ -114,7 +115,9 @@ void WriteSampleDictionaries(const std::string& content_root) {
     const std::string code = kDictionaryLanguages[language];
     WriteTable(content_root, Vocab::VocabularyName(code), VocabularyRows(), language);
     WriteTable(content_root, Paths::kItemPrefix + code, kItemRows, language);
-    WriteTable(content_root, Paths::kDataPrefix + code, kDataRows, language);
+    std::vector<LocalizedRow> data = kDataRows;
+    data.insert(data.end(), MessageTextRows().begin(), MessageTextRows().end());
+    WriteTable(content_root, Paths::kDataPrefix + code, data, language);
     WriteTable(content_root, Paths::kQuestsPrefix + code, WithMineQuestRows(kQuestRows), language);
     WriteTable(content_root, Paths::kSidequestsPrefix + code, kSidequestRows, language);
     WriteTable(content_root, Paths::kHelpPagesPrefix + code, kHelpRows, language);

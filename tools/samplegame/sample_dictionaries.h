@@ -17,6 +17,8 @@ struct LocalizedRow {
 };
 
 const std::vector<LocalizedRow>& VocabularyRows();
+// The texts of the map events' messages and choices (data texts), by key.
+const std::vector<LocalizedRow>& MessageTextRows();
 
 // Throws Common::IOError when a file cannot be written.
 void WriteSampleDictionaries(const std::string& content_root);

@@ -82,16 +82,16 @@ RPG::Event Scholar() {
   const Commands first_visit = {If(0, {kIfSelfSwitch, std::string("B"), 1}), Command(kControlTimer, 1, {0, 120}),
                                 Command(kControlSelfSwitch, 1, {std::string("B"), 0})};
   const Commands no_enemy = Join({{If(0, {kIfEnemy, 0, 0})},
-                                  MessageCommands("", 0, {"An enemy, here?"}, 1),
+                                  MessageCommands("", 0, {"scholar_enemy"}, 1),
                                   {Command(kElse, 0), SetVariable(kScore, kAdd, kConstant, 1, 0, 1)}});
   const Commands fidget =
-      Join({{If(0, {kIfButton, std::string("DOWN")})}, MessageCommands("", 0, {"Stand still while I talk!"}, 1)});
+      Join({{If(0, {kIfButton, std::string("DOWN")})}, MessageCommands("", 0, {"scholar_fidget"}, 1)});
   const Commands verdict = Join({{If(0, {kIfVariable, kScore, kConstant, 7, 1})},
-                                 MessageCommands("", 0, {"You are well prepared."}, 1),
+                                 MessageCommands("", 0, {"scholar_prepared"}, 1),
                                  {Command(kElse, 0)},
-                                 MessageCommands("", 0, {"Come back better prepared."}, 1)});
+                                 MessageCommands("", 0, {"scholar_unprepared"}, 1)});
   return Npc(11, "Scholar", 4, 4, "npc_elder",
-             Join({MessageCommands("", 0, {"Let me see whether you are prepared."}),
+             Join({MessageCommands("", 0, {"scholar_intro"}),
                    {SetVariable(kScore, kSet, kConstant, 0)},
                    first_visit,
                    Point({kIfSwitch, kElderSwitch, 0}),
@@ -118,19 +118,19 @@ RPG::Event FortuneTeller() {
       SetVariable(306, kSet, kCharacter, kPlayer, 0), SetVariable(307, kSet, kGameData, 2),
       SetVariable(kBonus, kSet, kConstant, 3),        SetVariable(kCard, kAdd, kVariable, kBonus)};
   return Npc(12, "Fortune teller", 12, 4, "npc_inn",
-             Join({MessageCommands("", 0, {"Let the cards speak."}),
+             Join({MessageCommands("", 0, {"fortune_intro"}),
                    readings,
                    {If(0, {kIfVariable, kCard, kConstant, 7, 1})},
-                   MessageCommands("", 0, {"Fortune smiles on you: 5 gold."}, 1),
+                   MessageCommands("", 0, {"fortune_smiles"}, 1),
                    {Gold(kGain, 5, 1), Command(kElse, 0)},
-                   MessageCommands("", 0, {"The cards are silent."}, 1)}));
+                   MessageCommands("", 0, {"fortune_silent"}, 1)}));
 }
 
 // The dice player takes 5 gold, counts the rolls until a six and pays 15 gold
 // for a six within three rolls; a choice jumps back for another round.
 RPG::Event DicePlayer() {
   const Commands broke =
-      Join({{If(0, {kIfGold, 4, 1})}, MessageCommands("", 0, {"Come back with 5 gold."}, 1), {Command(kExitEvent, 1)}});
+      Join({{If(0, {kIfGold, 4, 1})}, MessageCommands("", 0, {"dice_broke"}, 1), {Command(kExitEvent, 1)}});
   const Commands rolls = {Command(kLoop, 0),
                           SetVariable(kRolls, kAdd, kConstant, 1, 0, 1),
                           SetVariable(kDie, kSet, kRandom, 1, 6, 1),
@@ -138,14 +138,14 @@ RPG::Event DicePlayer() {
                           Command(kBreakLoop, 2),
                           Command(kRepeatAbove, 0)};
   const Commands payout = Join({{If(0, {kIfVariable, kRolls, kConstant, 3, 2})},
-                                MessageCommands("", 0, {"A quick six! Here are 15 gold."}, 1),
+                                MessageCommands("", 0, {"dice_quick_six"}, 1),
                                 {Gold(kGain, 15, 1), Command(kElse, 0)},
-                                MessageCommands("", 0, {"That took a while."}, 1)});
+                                MessageCommands("", 0, {"dice_slow"}, 1)});
   const Commands again =
-      Join({MessageCommands("", 0, {"Another round?"}),
-            {Command(kShowChoices, 0, {std::vector<std::string>{"Yes", "No"}, 2}), Command(kWhenChoice, 0, {0}),
+      Join({MessageCommands("", 0, {"dice_again"}),
+            {Command(kShowChoices, 0, {std::vector<std::string>{"choice_yes", "choice_no"}, 2}), Command(kWhenChoice, 0, {0}),
              Command(kJumpToLabel, 1, {std::string("round")}), Command(kWhenChoice, 0, {1})},
-            MessageCommands("", 0, {"Suit yourself."}, 1)});
+            MessageCommands("", 0, {"dice_suit_yourself"}, 1)});
   return Npc(
       13, "Dice player", 12, 8, "npc_shop",
       Join({broke,
@@ -169,9 +169,9 @@ RPG::Event TobinsCot() {
   jingle.DigestParameters();
   return Npc(14, "Tobin's cot", 14, 3, "",
              Join({{music, jingle, If(0, {kIfActor, kTobin, 0})},
-                   MessageCommands("faces", 2, {"Tobin: I will rest here a while."}, 1),
+                   MessageCommands("faces", 2, {"tobin_rests"}, 1),
                    {Command(kChangePartyMember, 1, {kTobin, 1, 0}), Command(kElse, 0)},
-                   MessageCommands("faces", 2, {"Tobin: Rested and ready!"}, 1),
+                   MessageCommands("faces", 2, {"tobin_ready"}, 1),
                    {Command(kChangePartyMember, 1, {kTobin, 0, 0})}}));
 }
 

@@ -78,7 +78,7 @@ std::vector<RPG::EventCommand> CrystalVein() {
   return Join({{TypedCommand(kPlaySound, {RPG::SE("use_skill", 80)}), Command(kShowBalloon, 0, {kThisEvent, kExclamation}),
                 TypedCommand(kFlashScreen, {RPG::MyColor(0.6f, 0.8f, 1, 1), int32_t{20}, false}),
                 TypedCommand(kShakeScreen, {int32_t{5}, int32_t{6}, int32_t{30}, true})},
-               MessageCommands("", 0, {"The vein hums and the walls tremble."})});
+               MessageCommands("", 0, {"vein_hums"})});
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void AddFieldShow(RPG::Map& field) {
   // The boatman seats the player on the shore, facing the boat, and puts them aboard.
   field.events.at(kBoatman) =
       MakeEvent(kBoatman, "Boatman", 23, 19, "npc_guard",
-                Join({MessageCommands("", 0, {"Hop in, the lake is calm today.", "Press accept on the reeds to land."}),
+                Join({MessageCommands("", 0, {"boat_hop_in", "boat_landing"}),
                       {Command(kSetEventLocation, 0, {kPlayer, int32_t{0}, int32_t{24}, int32_t{20}, int32_t{6}}),
                        Command(kVehicleOnOff, 0)}}),
                 kTriggerAction);

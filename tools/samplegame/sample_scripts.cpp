@@ -115,7 +115,7 @@ RPG::Event FireLighter() {
 RPG::Event Bucket() {
   return MakeEvent(kBucket, "Bucket", kBucketX, kBucketY, "barrel",
                    Join({Script({Line(Words::kNoParticles, std::to_string(kCampfire))}),
-                         MessageCommands("", 0, {"You douse the campfire. It smoulders out."})}));
+                         MessageCommands("", 0, {"campfire_doused"})}));
 }
 
 // The lever clears the cave-in and puts the player back on the spot, so the mine is made again
@@ -130,7 +130,7 @@ RPG::Event Lever() {
                        Command(kFadeOut, 0), Command(kTransferPlayer, 0, {int32_t{1}, kBackMap, kBackX, kBackY, kKeepDirection}),
                        Command(kFadeIn, 0)}}),
                 kTriggerAction);
-  RPG::Event_Page pulled = AfterSelfSwitch(u'A', "board", MessageCommands("", 0, {"The lever is down."}));
+  RPG::Event_Page pulled = AfterSelfSwitch(u'A', "board", MessageCommands("", 0, {"lever_down"}));
   pulled.graphic.direction = kFacingUp;
   lever.pages.push_back(std::move(pulled));
   return lever;
@@ -142,31 +142,31 @@ RPG::Event Foreman() {
   constexpr const char* kSheet = "npc_miner";
   const Commands ore = Join({{SetVariable(kOreCount, kFromItemCount, kIronOre, 0, 1),
                               If(1, {kIfVariable, kOreCount, kConstant, 2, kAtLeast})},
-                             MessageCommands("", 0, {"Fine ore! The smith will be glad of it."}, 2),
+                             MessageCommands("", 0, {"foreman_fine_ore"}, 2),
                              Script({QuestLine(Words::kQuestStep, 3),
                                      Line(Words::kQuestEnd, std::string(kCaveInQuest) + std::string(Words::kClose)),
                                      Line(Words::kLevelResults, " " + std::to_string(kLeader))},
                                     2),
                              {SelfSwitchOn("B", 2), Command(kElse, 1)},
-                             MessageCommands("", 0, {"Now bring me two lumps of iron ore from the vein."}, 2)});
+                             MessageCommands("", 0, {"foreman_bring_ore"}, 2)});
   const Commands waiting =
       Join({{If(0, {kIfSwitch, kCaveInClearedSwitch, kSwitchOn})}, Script({QuestLine(Words::kQuestStep, 2)}, 1), ore,
-            {Command(kElse, 0)}, MessageCommands("", 0, {"The lever is by the cave-in, east of here."}, 1)});
+            {Command(kElse, 0)}, MessageCommands("", 0, {"foreman_lever_hint"}, 1)});
   RPG::Event foreman =
       MakeEvent(kForeman, "Foreman", kForemanX, kForemanY, kSheet,
-                Join({MessageCommands("", 0, {"A cave-in shut the east gallery.", "Pull the lever by it to clear it."}),
+                Join({MessageCommands("", 0, {"foreman_cave_in", "foreman_pull_lever"}),
                       Script({QuestLine(Words::kQuestStart, 1)}), {SelfSwitchOn("A")}}),
                 kTriggerAction);
   foreman.pages.push_back(AfterSelfSwitch(u'A', kSheet, waiting));
   foreman.pages.push_back(
-      AfterSelfSwitch(u'B', kSheet, MessageCommands("", 0, {"The gallery is safe again, thanks to you."})));
+      AfterSelfSwitch(u'B', kSheet, MessageCommands("", 0, {"foreman_thanks"})));
   return foreman;
 }
 
 RPG::Event OreVein() {
   return MakeEvent(kOreVein, "Ore vein", kOreVeinX, kOreVeinY, "shrine",
                    Join({{Command(kChangeItems, 0, {kIronOre, int32_t{0}, int32_t{0}, int32_t{1}})},
-                         MessageCommands("", 0, {"You chip off a lump of iron ore."})}));
+                         MessageCommands("", 0, {"vein_chip"})}));
 }
 
 void AddEvent(RPG::Map& map, RPG::Event event) { map.events.add(event.id, std::move(event)); }

@@ -42,18 +42,18 @@ std::vector<RPG::EventCommand> MessageCommands(const std::string& face, int32_t 
 RPG::Event TownElder() {
   // Two lines of text and two choices share one box; the lines are keys of the event texts.
   std::vector<RPG::EventCommand> list = MessageCommands("faces", 1, {"elder_greeting", "elder_question"});
-  list.push_back(Command(kShowChoices, 0, {std::vector<std::string>{"We will help", "Not now"},
+  list.push_back(Command(kShowChoices, 0, {std::vector<std::string>{"elder_choice_help", "elder_choice_later"},
                                         int32_t{kCancelPicksSecond}}));
   list.push_back(Command(kWhenChoice, 0, {int32_t{0}}));
   list.push_back(Command(kControlSwitches, 1, {int32_t{kElderSwitch}, int32_t{kElderSwitch}, int32_t{0}}));
-  list = Join({list, MessageCommands("faces", 1, {"Thank you. The guard will let you pass."}, 1)});
+  list = Join({list, MessageCommands("faces", 1, {"elder_thanks"}, 1)});
   list.push_back(Command(kWhenChoice, 0, {int32_t{1}}));
-  list = Join({list, MessageCommands("faces", 1, {"Come back when you are ready."}, 1)});
+  list = Join({list, MessageCommands("faces", 1, {"elder_later"}, 1)});
   return Npc(1, "Elder", 8, 12, "npc_elder", std::move(list));
 }
 
 RPG::Event TownChild() {
-  RPG::Event child = Npc(2, "Child", 12, 14, "npc_child", MessageCommands("", 0, {"Catch me if you can!"}));
+  RPG::Event child = Npc(2, "Child", 12, 14, "npc_child", MessageCommands("", 0, {"child_taunt"}));
   RPG::Event_Page& page = child.pages[0];
   // 1 down, 2 left, 3 right, 4 up, 15 wait (frames); the route repeats.
   page.move_type = 3;
@@ -65,11 +65,11 @@ RPG::Event TownChild() {
 }
 
 RPG::Event TownNoticeBoard() {
-  std::vector<RPG::EventCommand> list = MessageCommands("", 0, {"How many wolves did you see?"});
+  std::vector<RPG::EventCommand> list = MessageCommands("", 0, {"board_wolves"});
   list.push_back(Command(kNumberInput, 0, {int32_t{kWolvesVariable}, int32_t{2}}));
   // Variable 2 at least 3.
   list.push_back(Command(kConditionalBranch, 0, {int32_t{1}, int32_t{kWolvesVariable}, int32_t{0}, int32_t{3}, int32_t{1}}));
-  list = Join({list, MessageCommands("", 0, {"That many? Be careful out there."}, 1)});
+  list = Join({list, MessageCommands("", 0, {"board_warning"}, 1)});
   list.push_back(Command(kCallCommonEvent, 0, {int32_t{1}}));
   return Npc(9, "Notice board", 18, 12, "board", std::move(list));
 }

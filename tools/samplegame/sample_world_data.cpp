@@ -75,22 +75,22 @@ RPG::Map Brookvale() {
   walk.wait = true;
   walk.list = {Move(4), Move(16), Move(0)};
 
-  RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", Text("", "The east road is closed."));
+  RPG::Event guard = MakeEvent(3, "Guard", 28, 11, "npc_guard", Text("", "guard_blocks"));
   RPG::Event_Page open = guard.pages[0];
   open.condition.switch1_valid = true;
   open.condition.switch1_id = 1;
-  open.list = Join({Text("", "The elder vouches for you. Go ahead."),
+  open.list = Join({Text("", "guard_lets_pass"),
                     {Route(0, walk), Command(kTransferPlayer, 0, {int32_t{0}, int32_t{3}, int32_t{16}, int32_t{6}, int32_t{6}}),
                      RPG::EventCommand()}});
   guard.pages.push_back(std::move(open));
   AddEvent(map, std::move(guard));
 
   AddEvent(map, MakeEvent(4, "Shopkeeper", 6, 8, "npc_shop",
-                          Join({Text("", "Take a look at my wares."), {Command(kShopProcessing, 0, {int32_t{0}, int32_t{1}}),
+                          Join({Text("", "shop_welcome"), {Command(kShopProcessing, 0, {int32_t{0}, int32_t{1}}),
                            Command(kShopProcessing, 0, {int32_t{1}, int32_t{1}}),
                            Command(kShopProcessing, 0, {int32_t{2}, int32_t{1}})}})));
   AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn",
-                          Join({Text("", "A bed for the night is 10 gold."), {Command(kChangeGold, 0, {int32_t{1}, int32_t{0}, int32_t{10}}),
+                          Join({Text("", "inn_welcome"), {Command(kChangeGold, 0, {int32_t{1}, int32_t{0}, int32_t{10}}),
                            Command(kFadeOut, 0, {int32_t{30}}), Command(kRecoverAll, 0, {int32_t{0}}),
                            Command(kFadeIn, 0, {int32_t{30}})}})));
   AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal",
@@ -119,7 +119,7 @@ RPG::Map Inn() {
   AddEvent(map, MakeEvent(1, "Stairs", 8, 12, "",
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{14}, int32_t{7}, int32_t{2}})}, 1));
   RPG::Event welcome = MakeEvent(2, "Welcome", 0, 0, "",
-                                 Join({Text("", "The inn smells of bread."), {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}), 3);
+                                 Join({Text("", "inn_smell"), {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}), 3);
   RPG::Event_Page done;
   done.condition.self_switch_valid = true;
   welcome.pages.push_back(done);
@@ -147,8 +147,8 @@ RPG::Map Greenway() {
     for (int32_t y = 18; y < 26; ++y) map.data.set(x, y, 0, kWater);
   AddLakeShore(map);
   AddEvent(map, MakeEvent(1, "Bridge boss", 20, 15, "boss",
-                          Join({Text("", "Halt!"), {Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}})},
-                           Text("", "You shall pass.", 1), Text("", "Come back stronger.", 1)})));
+                          Join({Text("", "boss_halt"), {Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}})},
+                           Text("", "boss_beaten", 1), Text("", "boss_won", 1)})));
   AddEvent(map, MakeEvent(2, "Boat", 24, 18, "boat", {}));
   AddEvent(map, MakeEvent(3, "Shrine", 5, 5, "shrine", {Command(kCallCommonEvent, 0, {int32_t{1}})}));
   AddEvent(map, MakeEvent(4, "West exit", 15, 6, "", {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{27}, int32_t{11}, int32_t{4}})}, 1));
@@ -165,9 +165,9 @@ RPG::Map OldMine() {
   map.autoplay_bgs = true;
   map.rumble_points = std::vector<RPG::RumblePoint>{{6, 2}};
   AddEvent(map, MakeEvent(1, "Lantern", 4, 4, "lantern", {}));
-  AddEvent(map, MakeEvent(2, "Campfire", 12, 12, "campfire", Text("", "The fire crackles.")));
+  AddEvent(map, MakeEvent(2, "Campfire", 12, 12, "campfire", Text("", "campfire_crackles")));
   AddEvent(map, MakeEvent(3, "Miner", 18, 6, "npc_miner",
-                          Join({Text("miner", "My pickaxe is lost somewhere below."),
+                          Join({Text("miner", "miner_pickaxe"),
                            {Command(kControlVariables, 0, {int32_t{5}, int32_t{5}, int32_t{0}, int32_t{0}, int32_t{1}})}})));
   AddMineLights(map);
   AddMineShow(map);
@@ -188,7 +188,7 @@ std::vector<RPG::CommonEvent> CommonEvents() {
   RPG::CommonEvent blessing;
   blessing.id = 1;
   blessing.name = "Blessing";
-  blessing.list = Join({Text("", "A warm light surrounds the party."), {Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()}});
+  blessing.list = Join({Text("", "blessing_light"), {Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()}});
   return {blessing};
 }
 

@@ -22,6 +22,7 @@
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_party.h"
+#include "state/game_patches.h"
 #include "state/game_self_switches.h"
 #include "state/game_strings.h"
 #include "state/game_temp.h"
@@ -202,6 +203,8 @@ void LoadSaveUtilities::fix_secrets_variables_to_selfswitches_kr() {
 void LoadSaveUtilities::start_new_game() {
   Scene_Loading::create_game_objects();
   Globals::autolight_settings = std::make_shared<Autolight_Settings>(false, false, Autolight_Settings::kDefaultObstacleMode);
+  // A new game carries none of the sections kept from a file loaded before it.
+  Globals::game_patches = std::make_shared<Game_patches>();
   Globals::game_party->setup_starting_members();
   const RPG::System& system = *Globals::data_system;
   Globals::game_map->setup(system.start_map_id);

@@ -47,7 +47,8 @@ std::pair<std::string, std::string> DateAndTime(const Common::DateTimeOffset& st
   const auto local = floor<minutes>(stamp.utc + stamp.offset);
   const year_month_day date{floor<days>(local)};
   const hh_mm_ss time{local - floor<days>(local)};
-  char date_text[16], time_text[8];
+  // Room for any int in each field, so the compiler can see nothing is cut.
+  char date_text[40], time_text[24];
   std::snprintf(date_text, sizeof date_text, "%02u_%02u_%04d", unsigned(date.day()), unsigned(date.month()),
                 int(date.year()));
   std::snprintf(time_text, sizeof time_text, "%02d_%02d", int(time.hours().count()), int(time.minutes().count()));

@@ -56,12 +56,12 @@ void CommandParameters::clear_lists() {
 }
 
 bool CommandParameters::store(const ParameterValue& value) {
-  if (const auto* v = std::get_if<int32_t>(&value)) {
-    int_params.push_back(*v);
-  } else if (const auto* v = std::get_if<int64_t>(&value)) {
-    long_params.push_back(*v);
-  } else if (const auto* v = std::get_if<std::string>(&value)) {
-    string_params.push_back(*v);
+  if (const auto* int_value = std::get_if<int32_t>(&value)) {
+    int_params.push_back(*int_value);
+  } else if (const auto* long_value = std::get_if<int64_t>(&value)) {
+    long_params.push_back(*long_value);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    string_params.push_back(*text);
   } else {
     return false;
   }

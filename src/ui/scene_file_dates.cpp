@@ -1,6 +1,7 @@
 #include "ui/scene_file_dates.h"
 
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 
 namespace file_dates {
@@ -10,9 +11,12 @@ namespace {
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kSecondsPerDay = 86'400;
 
-std::string Format(const char* pattern, int32_t a, int32_t b, int32_t c) {
-  char text[32];
-  std::snprintf(text, sizeof text, pattern, a, b, c);
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* pattern, ...) {
+  char text[64];
+  va_list args;
+  va_start(args, pattern);
+  std::vsnprintf(text, sizeof text, pattern, args);
+  va_end(args);
   return text;
 }
 
@@ -50,7 +54,7 @@ std::optional<CivilTime> Parse(const std::string& text) {
 
 std::string ShortDate(const CivilTime& time) { return Format("%02d/%02d/%04d", time.month, time.day, time.year); }
 
-std::string ShortTime(const CivilTime& time) { return Format("%02d:%02d", time.hour, time.minute, 0); }
+std::string ShortTime(const CivilTime& time) { return Format("%02d:%02d", time.hour, time.minute); }
 
 std::string LongTime(const CivilTime& time) { return Format("%02d:%02d:%02d", time.hour, time.minute, time.second); }
 

@@ -39,18 +39,18 @@ constexpr int32_t kVersionLeft = 6;
 // The rows stand at the foot of the menu area: its top corners hold the pause and corner buttons.
 constexpr int32_t kVersionRowStep = 26;
 constexpr int32_t kVersionBottom = 416 - 6;
-constexpr const char* kDateTimeFormat = "%Y-%m-%d %H:%M:%S";
-constexpr const char* kShortDateFormat = "%d.%m.";
-constexpr const char* kZoneFormat = "UTC%+03ld";
 
 uint8_t Brightness() { return static_cast<uint8_t>(Globals::graphics ? Globals::graphics->fadeAmount() : 255); }
 
-std::string LocalTime(const char* format) {
+// The local date and time in full, or the short day and month.
+std::string LocalTime(bool short_date) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char text[64];
-  return std::strftime(text, sizeof text, format, &local) ? text : "";
+  const size_t length = short_date ? std::strftime(text, sizeof text, "%d.%m.", &local)
+                                   : std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return length ? text : "";
 }
 
 std::string ZoneText() {
@@ -58,7 +58,7 @@ std::string ZoneText() {
   std::tm local{};
   localtime_r(&now, &local);
   char text[32];
-  std::snprintf(text, sizeof text, kZoneFormat, local.tm_gmtoff / 3600);
+  std::snprintf(text, sizeof text, "UTC%+03ld", local.tm_gmtoff / 3600);
   return text;
 }
 
@@ -152,8 +152,8 @@ void Scene_Map::DrawVersion(Window_Base& w) {
   };
   const int32_t top = kVersionBottom - (developer_mode ? 3 : 2) * kVersionRowStep;
   row(top, kVersionRowWidth, Globals::version_string, 0);
-  row(top, kVersionRowWidth, LocalTime(kDateTimeFormat), 1);
-  row(top, kVersionRowWidth, LocalTime(kShortDateFormat), 2);
+  row(top, kVersionRowWidth, LocalTime(false), 1);
+  row(top, kVersionRowWidth, LocalTime(true), 2);
   row(top + kVersionRowStep, kVersionRowWidth, Globals::data_version_text, 0);
   row(top + kVersionRowStep, kVersionRowWidth, ZoneText(), 2);
   if (developer_mode) row(top + 2 * kVersionRowStep, kVersionRowWidth, kDeveloperText, 0);

@@ -43,11 +43,11 @@ class StreamBridge {
     };
     functions_.zseek64_file = [](voidpf opaque, voidpf, ZPOS64_T offset, int origin) -> long {
       return self(opaque).guard(-1L, [&] {
-        Stream& stream = self(opaque).stream_;
-        const int64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? stream.Position()
-                             : origin == ZLIB_FILEFUNC_SEEK_END ? stream.Length()
+        Stream& target = self(opaque).stream_;
+        const int64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? target.Position()
+                             : origin == ZLIB_FILEFUNC_SEEK_END ? target.Length()
                                                                 : 0;
-        stream.SetPosition(base + int64_t(offset));
+        target.SetPosition(base + int64_t(offset));
         return 0L;
       });
     };

@@ -63,7 +63,7 @@ inline void FreshWorldState() {
   Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
   Globals::game_system = std::make_shared<Game_System>();
   Globals::random = std::make_unique<Random>(1);
-  Globals::random2 = std::make_unique<Random>(2);
+  Globals::presentation_random = std::make_unique<Random>(2);
 }
 
 }  // namespace bench

@@ -47,7 +47,7 @@ struct Fixture {
     RPG::Preferences::SetToDefault();
     Common::Time::Update();
     Globals::random = std::make_unique<Random>(1);
-    Globals::random2 = std::make_unique<Random>(2);
+    Globals::presentation_random = std::make_unique<Random>(2);
     Globals::game_options = std::make_shared<Game_Options>();
     LoadSaveUtilities::start_new_game();
     // Some play: variables, gold and a walk.

@@ -91,7 +91,7 @@ void Game_Gameplay_Recording::record_loaded_save(const std::string& path) {
 
 void Game_Gameplay_Recording::reseed(int32_t seed) {
   Globals::random = std::make_unique<Random>(seed);
-  Globals::random2 = std::make_unique<Random>(seed);
+  Globals::presentation_random = std::make_unique<Random>(seed);
 }
 
 void Game_Gameplay_Recording::setup_recording(const std::optional<std::string>& source) {

@@ -33,6 +33,7 @@
 #include "data/common_event.h"
 #include "data/enemy.h"
 #include "data/equip.h"
+#include "data/game_database.h"
 #include "data/map_info.h"
 #include "data/particle_data.h"
 #include "data/particle_generator_data.h"
@@ -81,6 +82,21 @@ std::unique_ptr<Scene_Base> PopTop() {
 
 }  // namespace
 
+namespace detail {
+std::unique_ptr<Game_World> current_world;
+
+Game_World& MakeWorld() {
+  current_world = std::make_unique<Game_World>();
+  return *current_world;
+}
+}  // namespace detail
+
+std::unique_ptr<Game_World> swap_world(std::unique_ptr<Game_World> next) {
+  if (!next) throw std::invalid_argument("the next world is missing");
+  std::swap(detail::current_world, next);
+  return next;
+}
+
 std::vector<std::unique_ptr<Scene_Base>> scene_stack;
 Scene_Base* new_scene = nullptr;
 std::vector<Window*> windows;
@@ -101,7 +117,7 @@ std::vector<std::shared_ptr<platform::SpriteFont>> fonts;
 std::string font_name;
 std::array<std::shared_ptr<platform::SpriteFont>, 9> font_table;
 std::unique_ptr<Random> random;
-std::unique_ptr<Random> random2;
+std::unique_ptr<Random> presentation_random;
 float random_percent = 0;
 std::vector<int32_t> turn_reduction;
 // Speed thresholds: each entry is the width of one step of the turn reduction, from -5 up.
@@ -109,70 +125,50 @@ const std::array<int32_t, 28> turn_reduction_steps = {5, 5, 5, 5, 6, 6, 6, 6, 7,
                                                       8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 12, 14, 16, 40};
 std::string version_string;
 std::string data_version_text;
-std::vector<std::string> enemy_tags;
 
-std::shared_ptr<Game_Temp> game_temp;
-std::shared_ptr<Game_Message> game_message;
-std::shared_ptr<Game_System> game_system;
-std::shared_ptr<Game_Switches> game_switches;
-std::shared_ptr<Game_Variables> game_variables;
-std::shared_ptr<Game_SelfSwitches> game_self_switches;
-std::shared_ptr<Game_Actors> game_actors;
-std::shared_ptr<Game_Party> game_party;
-std::shared_ptr<Game_Troop> game_troop;
-std::shared_ptr<Game_Strings> game_strings;
-std::shared_ptr<Game_Classes> game_classes;
-std::shared_ptr<Game_Map> game_map;
-std::shared_ptr<Game_Battle> game_battle;
-std::shared_ptr<Game_Set> game_set;
-std::shared_ptr<Game_Player> game_player;
-std::vector<std::shared_ptr<Game_Sidequest>> game_sidequests;
-std::shared_ptr<Game_Achievements> game_achievements;
-std::shared_ptr<Game_Analitics> game_analitics;
-std::shared_ptr<Game_BattleLog> game_battle_log;
-std::shared_ptr<Game_BattleConfigurations> game_battle_configurations;
-std::shared_ptr<Game_patches> game_patches;
-std::shared_ptr<Net_PublicData> net_public_data;
-std::shared_ptr<NetworkScheduler> network_scheduler;
-std::shared_ptr<OfflineScheduler> offline_scheduler;
-std::shared_ptr<Game_Options> game_options;
-std::shared_ptr<Game_IconLog> game_log;
-std::shared_ptr<Autolight_Settings> autolight_settings;
 
 std::shared_ptr<GraphicsManagement> graphics;
 std::shared_ptr<InputHelper> input;
 MySpriteBatch* sprite_batch = nullptr;
 std::shared_ptr<RPG::SoundManager> sound_manager;
 
-std::vector<std::unique_ptr<RPG::Actor>> data_actors;
-std::vector<std::unique_ptr<RPG::Class>> data_classes;
-std::vector<std::unique_ptr<RPG::Skill>> data_skills;
-std::vector<std::unique_ptr<RPG::Item>> data_items;
-std::vector<std::unique_ptr<RPG::Weapon>> data_weapons;
-std::vector<std::unique_ptr<RPG::Armor>> data_armors;
-std::vector<std::unique_ptr<RPG::Perk>> data_perks;
-std::vector<std::unique_ptr<RPG::Enemy>> data_enemies;
-std::vector<std::unique_ptr<RPG::Troop>> data_troops;
-std::vector<std::unique_ptr<RPG::State>> data_states;
-std::vector<std::unique_ptr<RPG::Secret>> data_secrets;
-std::vector<std::unique_ptr<RPG::Area>> data_areas;
-std::vector<std::unique_ptr<RPG::Animation>> data_animations;
-std::vector<std::unique_ptr<RPG::CommonEvent>> data_common_events;
-std::vector<std::unique_ptr<RPG::MapInfo>> data_mapinfos;
-std::vector<std::unique_ptr<RPG::Particle_Data>> data_particles;
-std::vector<std::unique_ptr<RPG::Particle_Generator_Data>> data_particle_generators;
-std::unique_ptr<RPG::System> data_system;
-std::unique_ptr<RPG::Map> encounter_map;
-std::shared_ptr<const Common::LocalDictionary> item_dictionary;
-std::shared_ptr<const Common::LocalDictionary> item_dictionary_base;
-std::shared_ptr<const Common::LocalDictionary> data_dictionary;
-std::shared_ptr<const Common::LocalDictionary> quest_dictionary;
-int32_t main_quest_count = 0;
-std::map<std::string, std::array<int32_t, 3>> item_names;
-std::map<std::string, std::array<int32_t, 3>> item_base_names;
-std::vector<std::string> help_titles;
-std::vector<std::string> help_pages;
-std::map<std::string, std::shared_ptr<RPG::BattleGraphics>> battle_graphics;
+namespace {
+// One database for the life of the process; a reset empties it in place, so the names below stay
+// bound to its fields.
+Game_Database the_database;
+}  // namespace
+
+Game_Database& database() { return the_database; }
+std::vector<std::unique_ptr<RPG::Actor>>& data_actors = the_database.actors;
+std::vector<std::unique_ptr<RPG::Class>>& data_classes = the_database.classes;
+std::vector<std::unique_ptr<RPG::Skill>>& data_skills = the_database.skills;
+std::vector<std::unique_ptr<RPG::Item>>& data_items = the_database.items;
+std::vector<std::unique_ptr<RPG::Weapon>>& data_weapons = the_database.weapons;
+std::vector<std::unique_ptr<RPG::Armor>>& data_armors = the_database.armors;
+std::vector<std::unique_ptr<RPG::Perk>>& data_perks = the_database.perks;
+std::vector<std::unique_ptr<RPG::Enemy>>& data_enemies = the_database.enemies;
+std::vector<std::unique_ptr<RPG::Troop>>& data_troops = the_database.troops;
+std::vector<std::unique_ptr<RPG::State>>& data_states = the_database.states;
+std::vector<std::unique_ptr<RPG::Secret>>& data_secrets = the_database.secrets;
+std::vector<std::unique_ptr<RPG::Area>>& data_areas = the_database.areas;
+std::vector<std::unique_ptr<RPG::Animation>>& data_animations = the_database.animations;
+std::vector<std::unique_ptr<RPG::CommonEvent>>& data_common_events = the_database.common_events;
+std::vector<std::unique_ptr<RPG::MapInfo>>& data_mapinfos = the_database.mapinfos;
+std::vector<std::unique_ptr<RPG::Particle_Data>>& data_particles = the_database.particles;
+std::vector<std::unique_ptr<RPG::Particle_Generator_Data>>& data_particle_generators = the_database.particle_generators;
+std::unique_ptr<RPG::System>& data_system = the_database.system;
+std::unique_ptr<RPG::Map>& encounter_map = the_database.encounter_map;
+std::shared_ptr<const Common::LocalDictionary>& item_dictionary = the_database.item_dictionary;
+std::shared_ptr<const Common::LocalDictionary>& item_dictionary_base = the_database.item_dictionary_base;
+std::shared_ptr<const Common::LocalDictionary>& data_dictionary = the_database.data_dictionary;
+std::shared_ptr<const Common::LocalDictionary>& quest_dictionary = the_database.quest_dictionary;
+int32_t& main_quest_count = the_database.main_quest_count;
+std::map<std::string, std::array<int32_t, 3>>& item_names = the_database.item_names;
+std::map<std::string, std::array<int32_t, 3>>& item_base_names = the_database.item_base_names;
+std::vector<std::string>& help_titles = the_database.help_titles;
+std::vector<std::string>& help_pages = the_database.help_pages;
+std::map<std::string, std::shared_ptr<RPG::BattleGraphics>>& battle_graphics = the_database.battle_graphics;
+std::vector<std::string>& enemy_tags = the_database.enemy_tags;
 
 void Update() {
   Common::Time::Update();
@@ -304,6 +300,11 @@ void Reset() {
   Scene_StartupBase::ResetIntro();
   Messages_Manager::Reset();
   Particle_Engine::Reset();
+  // The tile map's render targets and sheets were made on this game's device, and its tile
+  // replacements were set by this game's scripts: none of them outlives the game.
+  TileMap2D::InvalidateRTs();
+  TileMap2D::bitmaps = {};
+  TileMap2D::tile_replacements.clear();
   CoroutineManager::Clear();
   scene_stack.clear();
   retired_scenes.clear();
@@ -324,7 +325,6 @@ void Reset() {
   TileMap2D::InvalidateRTs();
   input.reset();
   sound_manager.reset();
-  game_options.reset();
   sprite_batch = nullptr;
   graphics_device = nullptr;
   graphics_device_manager = nullptr;
@@ -334,11 +334,14 @@ void Reset() {
   font_table = {};
   Game_Gameplay_Recording::Reset();
   random.reset();
-  random2.reset();
+  presentation_random.reset();
   random_percent = 0;
   turn_reduction.clear();
   version_string.clear();
   ResetScreen();
+  // The game's state and its database go whole, after the scenes that looked at them.
+  detail::current_world.reset();
+  the_database = Game_Database();
 }
 
 }  // namespace Globals

@@ -2,8 +2,8 @@
 // The hub every part of the game reaches: the single instances of the game state and of the
 // shared services, the scene stack, and the per-frame step and draw.
 //
-// Game-state slots are shared pointers to forward-declared classes: they stay empty until the
-// loading code (or a test) fills them, and a loaded save replaces them as a whole.
+// The game-state slots (`game_party` and the others) are the slots of the current world (see
+// state/game_world.h): a new game fills them, a load swaps in a new world whole, a reset drops it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/draw_context.h"
+#include "app/world_slot.h"
 #include "platform/graphics_device.h"
 #include "platform/graphics_states.h"
 #include "platform/math_types.h"
@@ -57,6 +58,7 @@ class Weapon;
 }  // namespace RPG
 
 class Autolight_Settings;
+class Game_Database;
 class Game_Achievements;
 class Game_Actors;
 class Game_Analitics;
@@ -192,15 +194,18 @@ extern RPG::MyContentManager* content;
 extern std::vector<std::shared_ptr<platform::SpriteFont>> fonts;
 extern std::string font_name;
 extern std::array<std::shared_ptr<platform::SpriteFont>, 9> font_table;
+// The rules' generator: battles, encounters, drops and every other outcome of play draw from it.
 extern std::unique_ptr<Random> random;
-extern std::unique_ptr<Random> random2;
+// The presentation generator: particles, the random steps of map characters, the party's equip
+// cues. Never the rules' generator, so what the screen shows cannot shift a battle's outcome.
+extern std::unique_ptr<Random> presentation_random;
 extern float random_percent;
 // Empty until CreateTurnReductionVector.
 extern std::vector<int32_t> turn_reduction;
 extern const std::array<int32_t, 28> turn_reduction_steps;
 extern std::string version_string;
 extern std::string data_version_text;
-extern std::vector<std::string> enemy_tags;
+extern std::vector<std::string>& enemy_tags;
 
 // --- The virtual screen ---
 
@@ -265,35 +270,35 @@ platform::Point getBattleSize();
 const std::shared_ptr<platform::Texture2D>& get_screenTex();
 void set_screenTex(std::shared_ptr<platform::Texture2D> texture);
 
-// --- Game state, replaced as a whole when a save is loaded.
-extern std::shared_ptr<Game_Temp> game_temp;
-extern std::shared_ptr<Game_Message> game_message;
-extern std::shared_ptr<Game_System> game_system;
-extern std::shared_ptr<Game_Switches> game_switches;
-extern std::shared_ptr<Game_Variables> game_variables;
-extern std::shared_ptr<Game_SelfSwitches> game_self_switches;
-extern std::shared_ptr<Game_Actors> game_actors;
-extern std::shared_ptr<Game_Party> game_party;
-extern std::shared_ptr<Game_Troop> game_troop;
-extern std::shared_ptr<Game_Strings> game_strings;
-extern std::shared_ptr<Game_Classes> game_classes;
-extern std::shared_ptr<Game_Map> game_map;
-extern std::shared_ptr<Game_Battle> game_battle;
+// --- Game state: the slots of the current world, replaced as a whole when a save is loaded.
+inline constexpr WorldSlot<std::shared_ptr<Game_Temp>, &Game_World::temp> game_temp{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Message>, &Game_World::message> game_message{};
+inline constexpr WorldSlot<std::shared_ptr<Game_System>, &Game_World::system> game_system{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Switches>, &Game_World::switches> game_switches{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Variables>, &Game_World::variables> game_variables{};
+inline constexpr WorldSlot<std::shared_ptr<Game_SelfSwitches>, &Game_World::self_switches> game_self_switches{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Actors>, &Game_World::actors> game_actors{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Party>, &Game_World::party> game_party{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Troop>, &Game_World::troop> game_troop{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Strings>, &Game_World::strings> game_strings{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Classes>, &Game_World::classes> game_classes{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Map>, &Game_World::map> game_map{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Battle>, &Game_World::battle> game_battle{};
 // The map the characters live on: game_map, or game_battle while a battle runs.
-extern std::shared_ptr<Game_Set> game_set;
-extern std::shared_ptr<Game_Player> game_player;
-extern std::vector<std::shared_ptr<Game_Sidequest>> game_sidequests;
-extern std::shared_ptr<Game_Achievements> game_achievements;
-extern std::shared_ptr<Game_Analitics> game_analitics;
-extern std::shared_ptr<Game_BattleLog> game_battle_log;
-extern std::shared_ptr<Game_BattleConfigurations> game_battle_configurations;
-extern std::shared_ptr<Game_patches> game_patches;
-extern std::shared_ptr<Net_PublicData> net_public_data;
-extern std::shared_ptr<NetworkScheduler> network_scheduler;
-extern std::shared_ptr<OfflineScheduler> offline_scheduler;
-extern std::shared_ptr<Game_Options> game_options;
-extern std::shared_ptr<Game_IconLog> game_log;
-extern std::shared_ptr<Autolight_Settings> autolight_settings;
+inline constexpr WorldSlot<std::shared_ptr<Game_Set>, &Game_World::set> game_set{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Player>, &Game_World::player> game_player{};
+inline constexpr WorldSlot<std::vector<std::shared_ptr<Game_Sidequest>>, &Game_World::sidequests> game_sidequests{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Achievements>, &Game_World::achievements> game_achievements{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Analitics>, &Game_World::analitics> game_analitics{};
+inline constexpr WorldSlot<std::shared_ptr<Game_BattleLog>, &Game_World::battle_log> game_battle_log{};
+inline constexpr WorldSlot<std::shared_ptr<Game_BattleConfigurations>, &Game_World::battle_configurations> game_battle_configurations{};
+inline constexpr WorldSlot<std::shared_ptr<Game_patches>, &Game_World::patches> game_patches{};
+inline constexpr WorldSlot<std::shared_ptr<Net_PublicData>, &Game_World::public_data> net_public_data{};
+inline constexpr WorldSlot<std::shared_ptr<NetworkScheduler>, &Game_World::network_scheduler> network_scheduler{};
+inline constexpr WorldSlot<std::shared_ptr<OfflineScheduler>, &Game_World::offline_scheduler> offline_scheduler{};
+inline constexpr WorldSlot<std::shared_ptr<Game_Options>, &Game_World::options> game_options{};
+inline constexpr WorldSlot<std::shared_ptr<Game_IconLog>, &Game_World::icon_log> game_log{};
+inline constexpr WorldSlot<std::shared_ptr<Autolight_Settings>, &Game_World::autolight> autolight_settings{};
 
 // Shared services.
 extern std::shared_ptr<GraphicsManagement> graphics;
@@ -301,41 +306,43 @@ extern std::shared_ptr<InputHelper> input;
 extern MySpriteBatch* sprite_batch;
 extern std::shared_ptr<RPG::SoundManager> sound_manager;
 
-// The game database, loaded once at start-up and held for the life of the process.
-extern std::vector<std::unique_ptr<RPG::Actor>> data_actors;
-extern std::vector<std::unique_ptr<RPG::Class>> data_classes;
-extern std::vector<std::unique_ptr<RPG::Skill>> data_skills;
-extern std::vector<std::unique_ptr<RPG::Item>> data_items;
-extern std::vector<std::unique_ptr<RPG::Weapon>> data_weapons;
-extern std::vector<std::unique_ptr<RPG::Armor>> data_armors;
-extern std::vector<std::unique_ptr<RPG::Perk>> data_perks;
-extern std::vector<std::unique_ptr<RPG::Enemy>> data_enemies;
-extern std::vector<std::unique_ptr<RPG::Troop>> data_troops;
-extern std::vector<std::unique_ptr<RPG::State>> data_states;
-extern std::vector<std::unique_ptr<RPG::Secret>> data_secrets;
-extern std::vector<std::unique_ptr<RPG::Area>> data_areas;
-extern std::vector<std::unique_ptr<RPG::Animation>> data_animations;
-extern std::vector<std::unique_ptr<RPG::CommonEvent>> data_common_events;
-extern std::vector<std::unique_ptr<RPG::MapInfo>> data_mapinfos;
-extern std::vector<std::unique_ptr<RPG::Particle_Data>> data_particles;
-extern std::vector<std::unique_ptr<RPG::Particle_Generator_Data>> data_particle_generators;
-extern std::unique_ptr<RPG::System> data_system;
+// The game database (data/game_database.h), loaded once by the loading scene and constant after; a
+// reset drops it whole. These names are its fields.
+Game_Database& database();
+extern std::vector<std::unique_ptr<RPG::Actor>>& data_actors;
+extern std::vector<std::unique_ptr<RPG::Class>>& data_classes;
+extern std::vector<std::unique_ptr<RPG::Skill>>& data_skills;
+extern std::vector<std::unique_ptr<RPG::Item>>& data_items;
+extern std::vector<std::unique_ptr<RPG::Weapon>>& data_weapons;
+extern std::vector<std::unique_ptr<RPG::Armor>>& data_armors;
+extern std::vector<std::unique_ptr<RPG::Perk>>& data_perks;
+extern std::vector<std::unique_ptr<RPG::Enemy>>& data_enemies;
+extern std::vector<std::unique_ptr<RPG::Troop>>& data_troops;
+extern std::vector<std::unique_ptr<RPG::State>>& data_states;
+extern std::vector<std::unique_ptr<RPG::Secret>>& data_secrets;
+extern std::vector<std::unique_ptr<RPG::Area>>& data_areas;
+extern std::vector<std::unique_ptr<RPG::Animation>>& data_animations;
+extern std::vector<std::unique_ptr<RPG::CommonEvent>>& data_common_events;
+extern std::vector<std::unique_ptr<RPG::MapInfo>>& data_mapinfos;
+extern std::vector<std::unique_ptr<RPG::Particle_Data>>& data_particles;
+extern std::vector<std::unique_ptr<RPG::Particle_Generator_Data>>& data_particle_generators;
+extern std::unique_ptr<RPG::System>& data_system;
 // The map random encounters are fought on.
-extern std::unique_ptr<RPG::Map> encounter_map;
+extern std::unique_ptr<RPG::Map>& encounter_map;
 // Language tables read with the database: items (localised and base language), data and quests.
-extern std::shared_ptr<const Common::LocalDictionary> item_dictionary;
-extern std::shared_ptr<const Common::LocalDictionary> item_dictionary_base;
-extern std::shared_ptr<const Common::LocalDictionary> data_dictionary;
-extern std::shared_ptr<const Common::LocalDictionary> quest_dictionary;
+extern std::shared_ptr<const Common::LocalDictionary>& item_dictionary;
+extern std::shared_ptr<const Common::LocalDictionary>& item_dictionary_base;
+extern std::shared_ptr<const Common::LocalDictionary>& data_dictionary;
+extern std::shared_ptr<const Common::LocalDictionary>& quest_dictionary;
 // Quests whose key holds fewer than two underscores.
-extern int32_t main_quest_count;
+extern int32_t& main_quest_count;
 // Lower-case names of armours, weapons and items to {kind, id, icon index}; kind 0 item, 1 weapon,
 // 2 armour. The first record of a name wins.
-extern std::map<std::string, std::array<int32_t, 3>> item_names;
-extern std::map<std::string, std::array<int32_t, 3>> item_base_names;
-extern std::vector<std::string> help_titles;
-extern std::vector<std::string> help_pages;
+extern std::map<std::string, std::array<int32_t, 3>>& item_names;
+extern std::map<std::string, std::array<int32_t, 3>>& item_base_names;
+extern std::vector<std::string>& help_titles;
+extern std::vector<std::string>& help_pages;
 // The battle stage's display values by lower-case battler name.
-extern std::map<std::string, std::shared_ptr<RPG::BattleGraphics>> battle_graphics;
+extern std::map<std::string, std::shared_ptr<RPG::BattleGraphics>>& battle_graphics;
 
 }  // namespace Globals

@@ -70,7 +70,7 @@ void LoadContentSoft(int stage, const RPG::GameServices& services) {
   LoadFont(false);
   if (!ClockSet()) throw std::logic_error("the clock has not been read yet");
   random = std::make_unique<Random>(LocalMillisecond());
-  random2 = std::make_unique<Random>(LocalMillisecond());
+  presentation_random = std::make_unique<Random>(LocalMillisecond());
   random_percent = static_cast<float>(random->NextDouble() * 100);
   LoadInitialTextures();
   shadow_texture = SolidTexture(platform::Color(0, 0, 0, 164), "shadow");

@@ -234,7 +234,7 @@ void Game_Character::turn_180() {
 }
 
 void Game_Character::turn_right_or_left_90() {
-  if (Globals::random2->Next(2) == 0) {
+  if (Globals::presentation_random->Next(2) == 0) {
     turn_right_90();
   } else {
     turn_left_90();
@@ -243,7 +243,7 @@ void Game_Character::turn_right_or_left_90() {
 
 void Game_Character::turn_random() {
   static constexpr int32_t kDirections[4] = {8, 6, 4, 2};
-  set_direction(kDirections[Globals::random2->Next(4)]);
+  set_direction(kDirections[Globals::presentation_random->Next(4)]);
 }
 
 void Game_Character::turn_relative_to_player(bool away) {

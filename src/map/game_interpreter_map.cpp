@@ -28,7 +28,7 @@ int32_t direct_or_variable(bool by_variables, int32_t param) {
 std::shared_ptr<Game_Character> shared_character(const Game_Interpreter& interpreter, int32_t param) {
   Game_Character* character = interpreter.get_character(param);
   if (!character) return nullptr;
-  if (character == Globals::game_player.get()) return Globals::game_player;
+  if (character == Globals::game_player.get()) return Globals::game_player.slot();
   return Globals::game_map->events.at(character->id);
 }
 

@@ -42,7 +42,7 @@ platform::Rectangle StarTrailGenerator::star_rect() const {
 }
 
 void StarTrailGenerator::update(float t) {
-  for (int32_t k = 0; k < Globals::random2->Next(3); ++k) emit(t);
+  for (int32_t k = 0; k < Globals::presentation_random->Next(3); ++k) emit(t);
   std::erase_if(stars, [](const auto& star) { return star->get_opacity() < kMinOpacity; });
   for (const auto& star : stars) {
     star->set_opacity(uint8_t(star->get_opacity() - kFadeStep));
@@ -51,7 +51,7 @@ void StarTrailGenerator::update(float t) {
 }
 
 void StarTrailGenerator::emit(float t) {
-  Random& random = *Globals::random2;
+  Random& random = *Globals::presentation_random;
   const int32_t r1 = random.Next(10);
   const int32_t r2 = random.Next(60);
   const int32_t r3 = random.Next(90);

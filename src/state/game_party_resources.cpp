@@ -94,6 +94,6 @@ void Game_Party::restore_online_resources() {
 void Game_Party::addSkillItemText(const std::string& text) { QueueOnMap(kSkillItemCue, text); }
 
 void Game_Party::addEquipText(const std::string& text) {
-  const int32_t r = Globals::random2 ? Globals::random2->Next(kEquipCues) : 0;
+  const int32_t r = Globals::presentation_random ? Globals::presentation_random->Next(kEquipCues) : 0;
   QueueOnMap(r > 0 ? kEquipCue + std::to_string(r + 1) : std::string(kEquipCue), text);
 }

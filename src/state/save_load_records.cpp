@@ -27,9 +27,11 @@ namespace save_records {
 
 namespace {
 
-template <class T>
-T& Install(std::shared_ptr<T>& slot, const char* file, const RecordSource& source) {
-  slot = std::make_shared<T>();
+// Fills a slot of the world being loaded with a new record read from the source.
+template <class WorldSlot>
+auto& Install(const WorldSlot& world_slot, const char* file, const RecordSource& source) {
+  auto& slot = world_slot.slot();
+  slot = std::make_shared<typename std::decay_t<decltype(slot)>::element_type>();
   source(file, *slot);
   return *slot;
 }

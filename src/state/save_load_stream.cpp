@@ -85,24 +85,33 @@ void LoadSaveUtilities::save_new(const std::string& path) {
 void LoadSaveUtilities::begin_loading(const std::string& path) {
   Common::BinaryReader reader = RPG::FileTools::Saves->OpenStreamBinaryReadMemory(path);
   const save_records::RecordSource source = StreamSource(reader);
-  SaveDataBase header;
-  header.binary_read(reader);
-  save_records::take_header(header, true);
-  save_records::install_game(source);
-  save_records::install_self_switches(source);
-  save_records::install_map(source);
-  save_records::install_classes(source);
-  save_records::install_strings(source);
-  save_records::install_actors(source);
-  save_records::install_party(source);
-  save_records::install_player(source);
-  save_records::install_autolight(source);
-  save_records::install_options(source);
-  save_records::settle_map();
-  save_records::install_achievements(source);
-  Globals::game_patches = std::make_shared<Game_patches>();
-  Globals::game_patches->binary_read(reader);
-  finish_loading();
+  // The save is read into a new world that starts as a copy of the current one and is current while
+  // it is read; a save that does not read puts the previous world back as it was.
+  std::unique_ptr<Game_World> previous = Globals::swap_world(std::make_unique<Game_World>(Globals::world()));
+  try {
+    SaveDataBase header;
+    header.binary_read(reader);
+    save_records::take_header(header, true);
+    save_records::install_game(source);
+    save_records::install_self_switches(source);
+    save_records::install_map(source);
+    save_records::install_classes(source);
+    save_records::install_strings(source);
+    save_records::install_actors(source);
+    save_records::install_party(source);
+    save_records::install_player(source);
+    save_records::install_autolight(source);
+    save_records::install_options(source);
+    save_records::settle_map();
+    save_records::install_achievements(source);
+    Globals::game_patches = std::make_shared<Game_patches>();
+    Globals::game_patches->binary_read(reader);
+    finish_loading();
+  } catch (...) {
+    Globals::swap_world(std::move(previous));
+    throw;
+  }
+  previous.reset();
   if (Globals::offline_scheduler) Globals::offline_scheduler->Start();
   RPG::ShutDownDetect::LoadingCompleted();
   Game_Gameplay_Recording::record_loaded_save(path);

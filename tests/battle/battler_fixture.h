@@ -1,7 +1,7 @@
 #pragma once
 // A battler with settable base stats, level and tags, and a database of 66 plain states that each
-// test shapes as it needs. Links, tuning values, callbacks and the temporary state start empty and
-// are reset after every test.
+// test shapes as it needs. Links, tuning values, callbacks and the world start empty and are reset
+// after every test.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +17,7 @@
 #include "data/particle_generator_data.h"
 #include "data/state.h"
 #include "data/usable_item.h"
+#include "harness/world_globals.h"
 #include "state/game_temp.h"
 
 namespace battler_fixture {
@@ -79,7 +80,7 @@ class BattlerTest : public ::testing::Test {
     Globals::data_particles.clear();
     Globals::data_particle_generators.clear();
     reset_battler_links();
-    Globals::game_temp.reset();
+    harness::ResetWorldGlobals();
     Game_Battler::hate_per_state_token_bad = Game_Battler::hate_per_state_token_good = 0;
     Game_Battler::death_callback = nullptr;
     Game_Battler::revive_callback = nullptr;

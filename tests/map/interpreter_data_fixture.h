@@ -65,8 +65,6 @@ class InterpreterWorldTest : public InterpreterTest {
   void TearDown() override {
     troop.reset();
     reset_battler_links();
-    Globals::game_actors.reset();
-    Globals::game_classes.reset();
     Globals::data_states.clear();
     Globals::data_armors.clear();
     Globals::data_weapons.clear();

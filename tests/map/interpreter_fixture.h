@@ -73,9 +73,6 @@ class InterpreterTest : public map_test::MapFixture {
   }
   void TearDown() override {
     Globals::data_common_events.clear();
-    Globals::game_party.reset();
-    Globals::game_message.reset();
-    Globals::game_temp.reset();
     InsightsPool::Reset();
     MapFixture::TearDown();
   }

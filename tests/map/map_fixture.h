@@ -57,7 +57,7 @@ class MapFixture : public ::testing::Test {
     Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
     Globals::game_system = std::make_shared<Game_System>();
     Globals::random = std::make_unique<Random>(7);
-    Globals::random2 = std::make_unique<Random>(11);
+    Globals::presentation_random = std::make_unique<Random>(11);
     Globals::screen_width = 544;
     Globals::screen_height = 416;
     Globals::game_map = std::make_shared<Game_Map>();
@@ -66,8 +66,6 @@ class MapFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Globals::game_set.reset();
-    Globals::game_map.reset();
     harness::ResetWorldGlobals();
     platform::TitleContainer::SetRoot(saved_root_);
   }

@@ -49,8 +49,6 @@ class PlayerFixture : public MapFixture {
   }
 
   void TearDown() override {
-    Globals::game_party.reset();
-    Globals::game_message.reset();
     Globals::input.reset();
     platform::input_feed::Reset();
     InputHelper::ResetStatics();

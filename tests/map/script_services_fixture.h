@@ -42,8 +42,6 @@ class ScriptServicesTest : public InterpreterTest {
   void TearDown() override {
     Game_MailBox::set_instance(nullptr);
     SocialUtilities::connesso = false;
-    Globals::autolight_settings.reset();
-    Globals::game_achievements.reset();
     Game_Achievements::fixed_list.clear();
     Globals::data_skills.clear();
     Globals::data_items.clear();

@@ -22,10 +22,10 @@ class MovingSpriteTest : public SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    Globals::random2 = std::make_unique<Random>(3);
+    Globals::presentation_random = std::make_unique<Random>(3);
   }
   void TearDown() override {
-    Globals::random2.reset();
+    Globals::presentation_random.reset();
     SpriteTest::TearDown();
   }
 };
@@ -169,7 +169,7 @@ TEST_F(MovingSpriteTest, AStarLivesSixteenUpdatesFadingFrom240To15) {
 
 TEST_F(MovingSpriteTest, StarsBreakAwayBehindTheSource) {
   for (int32_t seed = 1; seed <= 20; ++seed) {
-    Globals::random2 = std::make_unique<Random>(seed);
+    Globals::presentation_random = std::make_unique<Random>(seed);
     Flight flight;
     while (flight.trail().stars.empty()) flight.Step();
     const Moving_Sprite& star = *flight.trail().stars.back();
@@ -189,7 +189,7 @@ TEST_F(MovingSpriteTest, StarsBreakAwayBehindTheSource) {
 
 TEST_F(MovingSpriteTest, ATrailIsTheSameForTheSameSeed) {
   const auto fly = [](int32_t seed) {
-    Globals::random2 = std::make_unique<Random>(seed);
+    Globals::presentation_random = std::make_unique<Random>(seed);
     Flight flight({7, -4, 1});
     std::vector<std::array<float, 6>> stars;
     for (int i = 0; i < 30; ++i) {

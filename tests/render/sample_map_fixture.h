@@ -45,7 +45,7 @@ class SampleMapTest : public tile_test::TileMapTest {
     Globals::game_self_switches = std::make_shared<Game_SelfSwitches>();
     Globals::game_system = std::make_shared<Game_System>();
     Globals::random = std::make_unique<Random>(7);
-    Globals::random2 = std::make_unique<Random>(11);
+    Globals::presentation_random = std::make_unique<Random>(11);
     Globals::game_player = std::make_shared<Game_Player>();
   }
   void TearDown() override {

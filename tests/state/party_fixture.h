@@ -21,13 +21,6 @@ class PartyMapFixture : public WorldFixture {
     Globals::game_map->setup(1, blank);
     Globals::game_player = std::make_shared<Game_Player>();
   }
-  void TearDown() override {
-    Globals::game_player.reset();
-    Globals::game_set.reset();
-    Globals::game_map.reset();
-    WorldFixture::TearDown();
-  }
-
   Game_Party& party() { return *Globals::game_party; }
   Game_Player& player() { return *Globals::game_player; }
   Game_Follower& follower(size_t k) { return *party().followers.at(k); }

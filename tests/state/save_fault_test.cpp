@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "save_fixture.h"
+#include "state/game_world.h"
 
 namespace {
 
@@ -67,6 +68,43 @@ TEST_F(SaveGameTest, ACutOrChangedSlotFileIsRefusedOrLoadsWithoutHarm) {
     Loads(probe);
   }
   EXPECT_TRUE(Loads(TempFile()));
+}
+
+// The objects in every slot of a world, in slot order.
+std::vector<const void*> Slots(const Game_World& w) {
+  std::vector<const void*> slots = {w.temp.get(),       w.message.get(),   w.system.get(),     w.switches.get(),
+                                    w.variables.get(),  w.self_switches.get(), w.actors.get(), w.party.get(),
+                                    w.troop.get(),      w.strings.get(),   w.classes.get(),    w.map.get(),
+                                    w.battle.get(),     w.set.get(),       w.player.get(),     w.achievements.get(),
+                                    w.analitics.get(),  w.battle_log.get(), w.battle_configurations.get(),
+                                    w.patches.get(),    w.public_data.get(), w.network_scheduler.get(),
+                                    w.offline_scheduler.get(), w.options.get(), w.icon_log.get(), w.autolight.get()};
+  for (const auto& quest : w.sidequests) slots.push_back(quest.get());
+  return slots;
+}
+
+TEST_F(SaveGameTest, ASaveThatFailsToLoadLeavesTheWorldAsItWas) {
+  LSU::save_temp();
+  std::vector<uint8_t> bytes = Bytes(TempFile());
+  const std::string probe = LSU::account_folder() + "/probe";
+  for (size_t length : {size_t{40}, bytes.size() / 2}) {
+    SCOPED_TRACE(length);
+    Write(probe, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+    Globals::game_party->gold = 77;
+    const Game_World* world = &Globals::world();
+    const std::vector<const void*> before = Slots(*world);
+    EXPECT_FALSE(Loads(probe));
+    EXPECT_EQ(&Globals::world(), world);
+    EXPECT_EQ(Slots(Globals::world()), before);
+    EXPECT_EQ(Globals::game_party->gold, 77);
+  }
+  // A load that works swaps in a new world whose slots the save filled.
+  const Game_World* world = &Globals::world();
+  const auto* party = Globals::game_party.get();
+  ASSERT_TRUE(Loads(TempFile()));
+  EXPECT_NE(&Globals::world(), world);
+  EXPECT_NE(Globals::game_party.get(), party);
+  EXPECT_NE(Globals::game_party->gold, 77);
 }
 
 class DamagedSave : public SaveGameTest {

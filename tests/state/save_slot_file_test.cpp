@@ -187,13 +187,13 @@ TEST_F(SaveGameTest, OtherSlotsAchievementsAreReadWithoutTouchingThePublicRecord
     Globals::game_achievements->SetSteps(1, slot + 1);
     LSU::save_new(LSU::account_folder(), LSU::kTemporaryKind, slot);
   }
-  const auto own = Globals::net_public_data;
+  const Net_PublicData* own = Globals::net_public_data.get();
   const auto tables = LSU::loadPerLocalSyncAchiev("");
   Game_Achievements::fixed_list.clear();
   ASSERT_EQ(tables.size(), 2u);
   EXPECT_EQ(tables[0]->get_Item(1)->steps, 1);
   EXPECT_EQ(tables[1]->get_Item(1)->steps, 3);
-  EXPECT_EQ(Globals::net_public_data, own);
+  EXPECT_EQ(Globals::net_public_data.get(), own);
 }
 
 }  // namespace

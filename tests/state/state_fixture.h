@@ -1,11 +1,12 @@
 #pragma once
-// Fresh global state objects for each test, and empty slots again afterwards.
+// Fresh global state objects for each test, and a fresh, empty world again afterwards.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/globals.h"
 #include "data/system.h"
+#include "harness/world_globals.h"
 #include "state/game_switches.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
@@ -20,13 +21,8 @@ class StateFixture : public ::testing::Test {
     Globals::game_variables = std::make_shared<Game_Variables>();
     Globals::data_system = std::make_unique<RPG::System>();
   }
-  void TearDown() override {
-    Globals::game_temp.reset();
-    Globals::game_system.reset();
-    Globals::game_switches.reset();
-    Globals::game_variables.reset();
-    Globals::data_system.reset();
-  }
+  // The whole world goes, whatever a test added to it.
+  void TearDown() override { harness::ResetWorldGlobals(); }
 
   Game_Temp& temp() { return *Globals::game_temp; }
   Game_System& system() { return *Globals::game_system; }

@@ -82,10 +82,6 @@ class WorldFixture : public StateFixture {
   }
 
   void TearDown() override {
-    Globals::game_party.reset();
-    Globals::game_actors.reset();
-    Globals::game_classes.reset();
-    Globals::random.reset();
     Globals::data_states.clear();
     Globals::data_skills.clear();
     Globals::data_classes.clear();

@@ -53,8 +53,6 @@ class SceneMapTest : public SampleMapTest {
     Scene_Base::developer_mode = false;
     Window::Reset();
     Window_Base::Reset();
-    Globals::game_message.reset();
-    Globals::game_party.reset();
     SampleMapTest::TearDown();
   }
 

@@ -1,0 +1,28 @@
+#include "ui/save_scenes_ui.h"
+
+#include "app/globals.h"
+#include "ui/messages_manager.h"
+#include "ui/scene_base.h"
+#include "ui/scene_file.h"
+
+std::unique_ptr<Scene_Base> SaveScenesUi::make_map_scene() { return make_map_ ? make_map_() : nullptr; }
+
+void SaveScenesUi::enter_map() {
+  std::unique_ptr<Scene_Base> map = make_map_scene();
+  if (!map) return;
+  Globals::new_scene = nullptr;
+  Globals::clear_stack();
+  Globals::scene_stack_push(std::move(map));
+}
+
+bool SaveScenesUi::can_save() { return Scene_File::get_can_save(); }
+
+void SaveScenesUi::ask(const std::string& text, const std::vector<std::string>& choices,
+                       std::function<void(int32_t)> answer) {
+  Messages_Manager::ShowMessage(text, 1, Messages_Manager::kWaitForPlayer);
+  Messages_Manager::AddMessageChoices(choices, std::move(answer));
+}
+
+void SaveScenesUi::show_error(const std::string& text) { Messages_Manager::ShowErrorMessage(text); }
+
+void SaveScenesUi::show_busy() { Messages_Manager::ShowOperationInProgress(); }

@@ -8,11 +8,11 @@
 std::unique_ptr<Scene_Base> SaveScenesUi::make_map_scene() { return make_map_ ? make_map_() : nullptr; }
 
 void SaveScenesUi::enter_map() {
-  std::unique_ptr<Scene_Base> map = make_map_scene();
-  if (!map) return;
+  if (!make_map_) return;
   Globals::new_scene = nullptr;
   Globals::clear_stack();
-  Globals::scene_stack_push(std::move(map));
+  // Made after the clear: only the scene constructed last may be pushed.
+  Globals::scene_stack_push(make_map_());
 }
 
 bool SaveScenesUi::can_save() { return Scene_File::get_can_save(); }

@@ -1,6 +1,7 @@
 #include "ui/save_scenes_ui.h"
 
 #include "app/globals.h"
+#include "map/game_message.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
 #include "ui/scene_file.h"
@@ -19,6 +20,8 @@ bool SaveScenesUi::can_save() { return Scene_File::get_can_save(); }
 
 void SaveScenesUi::ask(const std::string& text, const std::vector<std::string>& choices,
                        std::function<void(int32_t)> answer) {
+  // At start-up a save may fail before any game was made: the question needs a message model.
+  if (!Globals::game_message) Globals::game_message = std::make_shared<Game_Message>();
   Messages_Manager::ShowMessage(text, 1, Messages_Manager::kWaitForPlayer);
   Messages_Manager::AddMessageChoices(choices, std::move(answer));
 }

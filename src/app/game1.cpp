@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/application_utilities.h"
+#include "app/game_options.h"
 #include "app/globals.h"
 #include "app/gameplay_recorder.h"
 #include "app/input_helper.h"
@@ -22,11 +23,17 @@
 #include "data/preferences.h"
 #include "data/sound_manager.h"
 #include "data/shut_down_detect.h"
+#include "online/achievement_provider_base.h"
+#include "online/game_icon_log.h"
+#include "online/game_mailbox.h"
 #include "platform/content_manager.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
+#include "state/save_load_utilities.h"
 #include "state/world_state_links.h"
 #include "ui/scene_file_links.h"
+#include "ui/scene_log.h"
+#include "ui/scene_registry.h"
 #include "ui/scene_map_links.h"
 #include "util/action_queue.h"
 
@@ -51,6 +58,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   RPG::Constants::reset();
   game_thread_id = std::this_thread::get_id();
   RPG::FileTools::Init(kSharedFolderName);
+  OpenGameLog();
   RPG::ShutDownDetect::StartUp();
   RPG::Constants::Load();
   RPG::Preferences::Load();
@@ -76,11 +84,39 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
 Game1::~Game1() {
   // The scenes and the hub's textures go while the device still lives.
   Globals::Reset();
+  CloseGameLog();
   sprite_batch_.reset();
   ApplicationUtilities::Reset();
   lock_frames = 0;
   ui_actions.Clear();
   instance = nullptr;
+}
+
+void Game1::OpenGameLog() {
+  if (!RPG::FileTools::Saves) return;
+  Globals::game_log = std::make_shared<Game_IconLog>(RPG::FileTools::Saves, Game_IconLog::kFileName, true);
+  SetLogs(Globals::game_log.get());
+}
+
+void Game1::CloseGameLog() {
+  SetLogs(nullptr);
+  if (!Globals::game_log) return;
+  try {
+    Globals::game_log->Close();
+  } catch (const std::exception&) {
+    // A storage that cannot be written at the end (a full disk) loses the last lines, nothing more.
+  }
+  Globals::game_log.reset();
+}
+
+void Game1::SetLogs(Common::Log* log) {
+  RPG::Preferences::set_log(log);
+  Game_Options::set_log(log);
+  LoadSaveUtilities::set_log(log);
+  Scene_Log::set_log(log);
+  SceneRegistry::set_log(log);
+  AchievementProviderBase::set_log(log);
+  Game_MailBox::set_log(log);
 }
 
 void Game1::Initialize() {

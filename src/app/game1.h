@@ -1,5 +1,5 @@
 #pragma once
-// The game object the frame loop drives: brings up storage, logging, settings and the device
+// The game object the frame loop drives: brings up storage, the game log, settings and the device
 // set-up; runs one or two frame steps per update and draws between them; locks the game while it
 // is in the background and unlocks it 30 updates after it comes back; and owns the queue of
 // actions that other threads hand to the game thread.
@@ -16,6 +16,9 @@ class Texture2D;
 }
 namespace RPG {
 struct GameServices;
+}
+namespace Common {
+class Log;
 }
 class MySpriteBatch;
 
@@ -62,6 +65,10 @@ class Game1 : public platform::Game {
 
  private:
   RPG::GameServices createGameServices();
+  // The game log on the save storage, handed to everything that logs failures.
+  static void OpenGameLog();
+  static void CloseGameLog();
+  static void SetLogs(Common::Log* log);
   void update_internal(const platform::GameTime& time);
   void Draw_Locked();
   void DrawGame();

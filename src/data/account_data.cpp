@@ -22,8 +22,8 @@ void AccountData::binary_write(Common::BinaryWriter& writer) const {
   writer.WriteInt32(account_number);
   writer.WriteInt32(int_a);
   writer.WriteString(username);
-  // The credential never goes to the file.
-  writer.WriteString("");
+  // Empty once the credential store holds the credential; until then the file keeps it.
+  writer.WriteString(password);
   writer.WriteString(displayname);
 }
 

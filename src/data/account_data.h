@@ -1,8 +1,8 @@
 #pragma once
 // The account part of the options file: account number, user name and display name.
-// The credential itself lives in the device's credential store; the file's password slot is
-// always written empty. A password read from a file of the older form stays in `password` only
-// until the preferences move it to the credential store.
+// The credential itself lives in the device's credential store, and `password` is empty. Only a
+// credential the store has not taken yet (one read from a file of the older form, or one the store
+// refused) stays in `password`, and is written to the file's password slot so that it is not lost.
 #include <cstdint>
 #include <string>
 

@@ -14,6 +14,7 @@
 
 #include "data/xna_extensions.h"
 #include "platform/content_manager.h"
+#include "util/io_errors.h"
 
 class FileManager;
 
@@ -45,16 +46,21 @@ class MyContentManager : public platform::ContentManager {
   // The downloaded file's platform path when the storage holds it, else the packaged file's.
   std::string MakePathRooted(const std::string& asset_path) const override;
 
-  // Database files: folder and file name joined make the database name.
+  // Database files: folder and file name joined make the database name. A damaged file fails with
+  // a Common::FormatError that names it.
   template <BinaryExtensions::BinaryRecord T>
   T Load_Binary(const std::string& folder, const std::string& file_name) {
-    Common::BinaryReader reader = OpenDatabase(folder, file_name);
-    return XnaExtensions::ReadSingleRecord<T>(reader);
+    return NamingFailures(folder, file_name, [&] {
+      Common::BinaryReader reader = OpenDatabase(folder, file_name);
+      return XnaExtensions::ReadSingleRecord<T>(reader);
+    });
   }
   template <BinaryExtensions::BinaryRecord T>
   std::vector<std::unique_ptr<T>> Load_BinaryA(const std::string& folder, const std::string& file_name) {
-    Common::BinaryReader reader = OpenDatabase(folder, file_name);
-    return XnaExtensions::ReadRecordArray<T>(reader);
+    return NamingFailures(folder, file_name, [&] {
+      Common::BinaryReader reader = OpenDatabase(folder, file_name);
+      return XnaExtensions::ReadRecordArray<T>(reader);
+    });
   }
   // The downloaded copy at its full storage path.
   template <BinaryExtensions::BinaryRecord T>
@@ -87,6 +93,15 @@ class MyContentManager : public platform::ContentManager {
   std::string StoragePath(const std::string& path) const;
 
   Common::BinaryReader OpenDatabase(const std::string& folder, const std::string& file_name) const;
+  template <class Read>
+  static auto NamingFailures(const std::string& folder, const std::string& file_name, Read read) -> decltype(read()) {
+    try {
+      return read();
+    } catch (const Common::FormatError& error) {
+      throw Common::FormatError("damaged database file " + DatabaseName(folder, file_name) + ": " + error.what());
+    }
+  }
+  static std::string DatabaseName(const std::string& folder, const std::string& file_name);
   static Common::BinaryReader OpenRoaming(const std::string& downloaded_path);
 
   bool downloaded_override_;

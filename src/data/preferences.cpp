@@ -95,11 +95,14 @@ void Preferences::MoveCredentialToStore() {
   if (account.password.empty()) return;
   try {
     Credentials().Set(CredentialEntry(account.account_number), account.password);
-    account.password.clear();
   } catch (const std::exception& failure) {
-    // The credential stays in memory for this run; the files are rewritten without it anyway.
-    LogError(std::string("credential store unavailable: ") + failure.what());
+    // Until the store takes it, the options file keeps the credential: it is not lost.
+    LogError(std::string("credential store unavailable, the credential stays in the options file: ") +
+             failure.what());
+    return;
   }
+  // Stored: only now may the options file forget it.
+  account.password.clear();
   if (!Save()) LogError("the options file still holds a credential; it is moved again on the next start");
 }
 
@@ -160,21 +163,28 @@ void Preferences::set_displayname(const std::string& value) { Instance().account
 std::string Preferences::get_password() {
   AccountData& account = Instance().account;
   if (!account.password.empty()) return account.password;
-  return Credentials().Get(CredentialEntry(account.account_number)).value_or("");
+  try {
+    return Credentials().Get(CredentialEntry(account.account_number)).value_or("");
+  } catch (const std::exception& failure) {
+    LogError(std::string("credential store unreadable: ") + failure.what());
+    return {};
+  }
 }
 
 void Preferences::set_password(const std::string& value) {
   AccountData& account = Instance().account;
-  account.password.clear();
   try {
     if (value.empty())
       Credentials().Remove(CredentialEntry(account.account_number));
     else
       Credentials().Set(CredentialEntry(account.account_number), value);
+    account.password.clear();
   } catch (const std::exception& failure) {
-    // Kept in memory only: the options file never carries it.
+    // The store did not take it: the options file keeps it, as it keeps one of an older file.
     account.password = value;
-    LogError(std::string("credential store unavailable: ") + failure.what());
+    LogError(std::string("credential store unavailable, the credential stays in the options file: ") +
+             failure.what());
+    Save();
   }
 }
 

@@ -2,7 +2,8 @@
 // The static facade over the options file of the current device and account. The file lives on
 // the save storage under a shared name and, identical, under a per-account name; saving replaces
 // each file whole, so a failed or interrupted save keeps the previous settings. The account
-// credential is kept in the device's credential store, never in the options file.
+// credential is kept in the device's credential store; the options file carries it only while the
+// store cannot take it, and drops it once it is stored.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -84,9 +85,11 @@ class Preferences {
   static void set_username(const std::string& value);
   static std::string get_displayname();
   static void set_displayname(const std::string& value);
-  // The account's credential from the credential store (empty when there is none).
+  // The account's credential from the credential store (empty when there is none or the store
+  // cannot be read, which is logged).
   static std::string get_password();
-  // Stores the credential in the credential store; the empty text removes it.
+  // Stores the credential in the credential store; the empty text removes it. When the store
+  // refuses it, it is kept in the options file (saved at once) and the failure is logged.
   static void set_password(const std::string& value);
 
   static int32_t get_trailing_option() { return trailing_option_; }

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -88,7 +87,36 @@ void CredentialStore::Remove(const std::string& entry) {
 
 std::map<std::string, std::string> CredentialStore::ReadAll() const {
   std::map<std::string, std::string> entries;
-  std::ifstream file(path_, std::ios::binary);
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // No file yet: an empty store. Any other failure must not pass for one, or the next change
+    // would write the store anew with only its own entry.
+    if (errno == ENOENT) return entries;
+    Fail("cannot read", path_);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool folder = S_ISDIR(info.st_mode);
+    ::close(fd);
+    if (folder) throw std::runtime_error("credential store: " + path_ + " is a folder, not a file");
+    Fail("cannot read", path_);
+  }
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      ::close(fd);
+      errno = error;
+      Fail("cannot read", path_);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  std::istringstream file(bytes);
   std::string line;
   while (std::getline(file, line)) {
     size_t separator = line.find(kSeparator);

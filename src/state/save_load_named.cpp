@@ -11,7 +11,18 @@ bool LoadSaveUtilities::cloud_download_in_progress = false;
 void LoadSaveUtilities::save(const std::string& name) {
   const std::string fresh = name + kNewSuffix;
   save_new(fresh);
-  RPG::FileTools::Saves->RenameFile(fresh, name + kCurrentSuffix, true);
+  try {
+    RPG::FileTools::Saves->RenameFile(fresh, name + kCurrentSuffix, true);
+  } catch (...) {
+    try {
+      RPG::FileTools::Saves->DeleteFile(fresh);
+    } catch (const std::exception& error) {
+      log_error("could not remove " + fresh + ": " + error.what());
+    }
+    throw;
+  }
+  loadable_.erase(fresh);
+  loadable_.insert(name + kCurrentSuffix);
 }
 
 bool LoadSaveUtilities::load(const std::string& name) {
@@ -23,7 +34,7 @@ bool LoadSaveUtilities::load(const std::string& name) {
   try {
     begin_loading(name + kCurrentSuffix);
   } catch (const std::exception& error) {
-    if (log_) log_->error("The save " + name + " could not be loaded: " + error.what());
+    log_error("The save " + name + " could not be loaded: " + error.what());
     begin_loading(kept);
     loaded = false;
   }

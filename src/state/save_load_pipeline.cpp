@@ -29,22 +29,21 @@
 #include "state/game_variables.h"
 #include "state/save_load_utilities.h"
 #include "state/self_switch_key.h"
-#include "ui/messages_manager.h"
-#include "ui/scene_base.h"
+#include "state/save_scenes.h"
 #include "util/file_manager.h"
+#include "util/io_errors.h"
 #include "util/log.h"
 
 std::optional<RPG::BGM> LoadSaveUtilities::last_bgm;
 std::optional<RPG::BGS> LoadSaveUtilities::last_bgs;
 std::string LoadSaveUtilities::local_save_file;
-std::function<std::unique_ptr<Scene_Base>()> LoadSaveUtilities::make_map_scene;
-std::function<bool()> LoadSaveUtilities::can_save;
+std::shared_ptr<SaveScenes> LoadSaveUtilities::scenes_;
+std::set<std::string> LoadSaveUtilities::loadable_;
+std::set<std::string> LoadSaveUtilities::unloadable_;
 std::function<void(const std::string&, int32_t)> LoadSaveUtilities::upload_safe_save;
 std::function<void(const std::string&)> LoadSaveUtilities::upload_damaged;
 std::function<void(int32_t)> LoadSaveUtilities::delete_cloud_slot;
 std::function<void()> LoadSaveUtilities::refresh_local_save_times;
-std::function<void(const std::string&, const std::vector<std::string>&, std::function<void(int32_t)>)>
-    LoadSaveUtilities::ask_damaged_choice;
 std::function<void(int32_t)> LoadSaveUtilities::create_account;
 std::function<bool()> LoadSaveUtilities::is_registered;
 std::function<void()> LoadSaveUtilities::on_slot_changed;
@@ -84,22 +83,14 @@ std::string Format(std::string pattern, const std::vector<std::string>& values) 
   return pattern;
 }
 
-// Ends the scene stack and enters the map scene; without a map scene the stack stays as it is.
+// Ends the scene stack and enters the map scene; without a scene layer the stack stays as it is.
 void EnterMap() {
-  if (!LoadSaveUtilities::make_map_scene) return;
-  Globals::new_scene = nullptr;
-  Globals::clear_stack();
-  Globals::scene_stack_push(LoadSaveUtilities::make_map_scene());
+  if (SaveScenes* scenes = LoadSaveUtilities::scenes()) scenes->enter_map();
 }
 
 void FadeMusic() {
   RPG::BGM::fade(LoadSaveUtilities::kMusicFadeMs);
   RPG::BGS::fade(LoadSaveUtilities::kMusicFadeMs);
-}
-
-void StartSchedulers() {
-  if (!Globals::offline_scheduler) Globals::offline_scheduler = std::make_shared<OfflineScheduler>();
-  Globals::offline_scheduler->Start();
 }
 
 // The safe-kind file of the slot whose temporary-kind file is `path`; empty for any other file.
@@ -124,14 +115,13 @@ std::string BackupOf(const std::string& path) {
   return {};
 }
 
-// Asks with the popup service when no other way of asking is set.
+// Asks the player through the scene layer; without one the question is only logged.
 void Ask(const std::string& text, const std::vector<std::string>& labels, std::function<void(int32_t)> answer) {
-  if (LoadSaveUtilities::ask_damaged_choice) {
-    LoadSaveUtilities::ask_damaged_choice(text, labels, std::move(answer));
+  if (SaveScenes* scenes = LoadSaveUtilities::scenes()) {
+    scenes->ask(text, labels, std::move(answer));
     return;
   }
-  Messages_Manager::ShowMessage(text, 1, Messages_Manager::kWaitForPlayer);
-  Messages_Manager::AddMessageChoices(labels, std::move(answer));
+  LoadSaveUtilities::log_error("no scene to ask: " + text);
 }
 
 }  // namespace
@@ -139,9 +129,17 @@ void Ask(const std::string& text, const std::vector<std::string>& labels, std::f
 void LoadSaveUtilities::determine_load_file() {
   load_guard_ = true;
   if (Globals::game_temp) Globals::game_temp->set_next_scene("");
-  local_save_file = chosen_file_.empty() ? savename_exists(current_slot()) : chosen_file_;
+  const bool chosen = !chosen_file_.empty();
+  local_save_file = chosen ? chosen_file_ : savename_exists(current_slot());
   chosen_file_.clear();
   try {
+    if (!chosen && only_backup_left(current_slot())) {
+      // The current file is gone but its backup is not: the player chooses, a new game would
+      // overwrite the backup with its first saves.
+      const std::string backup = local_save_file;
+      local_save_file = backup.substr(0, backup.size() - std::string(kBackupSuffix).size()) + kCurrentSuffix;
+      throw Common::FileNotFoundError(Format(kMissingReport, {local_save_file}));
+    }
     if (local_save_file.empty()) {
       start_new_game();
     } else {
@@ -221,7 +219,7 @@ void LoadSaveUtilities::start_new_game() {
   Globals::game_variables->set_game_version(kCurrentVersion);
   saved_version_ = kCurrentVersion;
   if (Globals::graphics) Globals::graphics->SetRenderTarget(nullptr);
-  StartSchedulers();
+  start_schedulers();
   RPG::ShutDownDetect::LoadingCompleted();
 }
 
@@ -229,21 +227,30 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
   Globals::game_temp = std::make_shared<Game_Temp>();
   std::string report;
   if (!local_save_file.empty()) {
-    const std::string damaged = local_save_file + kDamagedSuffix;
-    Saves().DeleteFile(damaged);
-    if (Saves().FileExists(local_save_file)) {
-      Saves().CopyFile(local_save_file, damaged);
-      error_safe_send_corrupted_to_cloud(damaged);
-    }
+    unloadable_.insert(local_save_file);
+    loadable_.erase(local_save_file);
     report = Format(kDamagedReport, {local_save_file});
+    // Keeping a copy may fail too (the file cannot be read, the folder cannot be written): that is
+    // reported, and the question comes all the same.
+    try {
+      if (Saves().FileExists(local_save_file)) {
+        const std::string damaged = local_save_file + kDamagedSuffix;
+        Saves().DeleteFile(damaged);
+        Saves().CopyFile(local_save_file, damaged);
+        error_safe_send_corrupted_to_cloud(damaged);
+      }
+    } catch (const std::exception& failure) {
+      report += "\n" + Format(kSetAsideFailed, {failure.what()});
+    }
   } else {
     report = Format(kNoLocalReport, {error.what()});
   }
+  log_error(report + " " + error.what());
   InsightsPool::AddMessage(std::make_exception_ptr(std::runtime_error(report + " " + error.what())));
   std::vector<std::string> labels = {kRetryChoice, kNewAccountChoice};
   std::vector<int32_t> codes = {kRetry, kNewAccount};
   const std::string safe = SafeCounterpart(local_save_file);
-  if (!safe.empty()) {
+  if (!safe.empty() && Saves().FileExists(safe)) {
     labels.push_back(kSafeChoice);
     codes.push_back(kSafeSave);
   }
@@ -284,7 +291,7 @@ void LoadSaveUtilities::error_safe_send_corrupted_to_cloud(const std::string& pa
   try {
     upload_damaged(path);
   } catch (const std::exception& error) {
-    if (log_) log_->error(error.what());
+    log_error(std::string("the damaged save could not be sent: ") + error.what());
   }
 }
 
@@ -294,13 +301,13 @@ void LoadSaveUtilities::Reset() {
   local_save_file.clear();
   cloud_download_in_progress = false;
   chosen_file_.clear();
-  make_map_scene = nullptr;
-  can_save = nullptr;
+  scenes_ = nullptr;
+  loadable_.clear();
+  unloadable_.clear();
   upload_safe_save = nullptr;
   upload_damaged = nullptr;
   delete_cloud_slot = nullptr;
   refresh_local_save_times = nullptr;
-  ask_damaged_choice = nullptr;
   create_account = nullptr;
   is_registered = nullptr;
   on_slot_changed = nullptr;

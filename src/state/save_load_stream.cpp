@@ -77,9 +77,22 @@ void LoadSaveUtilities::save_new(const std::string& path) {
   }
   // The state is complete in memory before the file is touched; the file is on the device before
   // anyone renames it.
-  std::unique_ptr<Common::Stream> file = RPG::FileTools::Saves->OpenStreamWrite(path);
-  file->Write(memory.data(), static_cast<size_t>(memory.Length()));
-  file->Sync();
+  FileManager& saves = *RPG::FileTools::Saves;
+  try {
+    std::unique_ptr<Common::Stream> file = saves.OpenStreamWrite(path);
+    file->Write(memory.data(), static_cast<size_t>(memory.Length()));
+    file->Sync();
+  } catch (...) {
+    // A full disk or a folder that may not be written leaves no half-written file behind.
+    try {
+      saves.DeleteFile(path);
+    } catch (const std::exception& error) {
+      log_error(std::string("could not remove the unfinished save ") + path + ": " + error.what());
+    }
+    throw;
+  }
+  unloadable_.erase(path);
+  loadable_.insert(path);
 }
 
 void LoadSaveUtilities::begin_loading(const std::string& path) {
@@ -112,7 +125,9 @@ void LoadSaveUtilities::begin_loading(const std::string& path) {
     throw;
   }
   previous.reset();
-  if (Globals::offline_scheduler) Globals::offline_scheduler->Start();
+  loadable_.insert(path);
+  unloadable_.erase(path);
+  start_schedulers();
   RPG::ShutDownDetect::LoadingCompleted();
   Game_Gameplay_Recording::record_loaded_save(path);
 }
@@ -138,6 +153,24 @@ std::vector<std::shared_ptr<Game_Achievements>> LoadSaveUtilities::loadPerLocalS
   std::vector<std::shared_ptr<Game_Achievements>> tables;
   for (const std::string& file : files) tables.push_back(read_achievements_of(file));
   return tables;
+}
+
+bool LoadSaveUtilities::loads(const std::string& path) {
+  if (unloadable_.contains(path)) return false;
+  if (loadable_.contains(path)) return true;
+  try {
+    read_achievements_of(path);
+    return true;
+  } catch (const std::exception& error) {
+    log_error("the save " + path + " does not load: " + error.what());
+    unloadable_.insert(path);
+    return false;
+  }
+}
+
+void LoadSaveUtilities::start_schedulers() {
+  if (!Globals::offline_scheduler) Globals::offline_scheduler = std::make_shared<OfflineScheduler>();
+  Globals::offline_scheduler->Start();
 }
 
 std::shared_ptr<Game_Achievements> LoadSaveUtilities::read_achievements_of(const std::string& path) {

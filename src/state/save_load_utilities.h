@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@
 
 class Game_Achievements;
 class SaveDataBase;
-class Scene_Base;
+class SaveScenes;
 class ThreeNode;
 
 namespace Common {
@@ -78,6 +79,12 @@ class LoadSaveUtilities {
   static constexpr const char* kNewAccountChoice = "Start over";
   static constexpr const char* kSafeChoice = "Load the safe save";
   static constexpr const char* kBackupChoice = "Load the backup";
+  // The question when a slot has only backups left.
+  static constexpr const char* kMissingReport = "The save file {0} is missing.";
+  // A save that could not be written.
+  static constexpr const char* kSaveFailed = "The game could not be saved: {0}";
+  // A damaged file that could not be kept beside the slot.
+  static constexpr const char* kSetAsideFailed = "A copy of the damaged save could not be kept: {0}";
   // Options files of accounts that exist already; the first free number makes a new account.
   static constexpr const char* kAccountProbePattern = "options_";
 
@@ -89,21 +96,21 @@ class LoadSaveUtilities {
   // Set while a cloud save is being downloaded; opening the save screen clears it.
   static bool cloud_download_in_progress;
 
+  // The scene layer: the map scene a load enters, the rule for when saving is allowed, questions
+  // and failures shown to the player. While none is set a load enters no scene, saving is always
+  // allowed, and questions and failures only go to the log.
+  static void set_scenes(std::shared_ptr<SaveScenes> scenes) { scenes_ = std::move(scenes); }
+  static SaveScenes* scenes() { return scenes_.get(); }
+  // Whether saving is allowed now.
+  static bool can_save();
+
   // ---- Hooks of the parts of the game that are not here yet ----
-  // Makes the map scene that a load or a new game enters.
-  static std::function<std::unique_ptr<Scene_Base>()> make_map_scene;
-  // Whether saving is allowed now (the save scene's rule); saving is allowed while unset.
-  static std::function<bool()> can_save;
   // The cloud side: upload of a safe save's archive, of a damaged copy, the deletion of a slot's
   // cloud copy, the check after a slot change. Nothing happens while unset.
   static std::function<void(const std::string& archive, int32_t slot)> upload_safe_save;
   static std::function<void(const std::string& path)> upload_damaged;
   static std::function<void(int32_t slot)> delete_cloud_slot;
   static std::function<void()> refresh_local_save_times;
-  // Asks the damaged-save question: the lines to show, the choices, the callback with the index.
-  static std::function<void(const std::string& text, const std::vector<std::string>& choices,
-                            std::function<void(int32_t)> answer)>
-      ask_damaged_choice;
   // Creates account `n` online (choice "start over").
   static std::function<void(int32_t n)> create_account;
   // Whether the player has an online account; false while unset.
@@ -111,11 +118,15 @@ class LoadSaveUtilities {
   // Checks the local and cloud saves of a newly chosen slot; while unset the save is loaded again.
   static std::function<void()> on_slot_changed;
 
-  // Where failures of the autosave and of cloud uploads are written; none while unset.
+  // Where failures of saving, loading and cloud uploads are written; none while unset.
   static void set_log(Common::Log* log) { log_ = log; }
+  // Writes an error line to that log; a log that cannot write (a full disk) is not a second failure.
+  static void log_error(const std::string& text);
 
   // ---- The slot stream ----
   static SaveDataBase prepareDataBase();
+  // Writes the whole stream to `path`. When the write fails the partial file is removed and the
+  // failure goes to the caller.
   static void save_new(const std::string& path);
   // Installs every state object read; the caller then calls continue_loading.
   static void begin_loading(const std::string& path);
@@ -138,14 +149,18 @@ class LoadSaveUtilities {
   static std::string new_file_name(const std::string& kind, int32_t slot);
   static std::string current_file_name(const std::string& kind, int32_t slot);
   static std::string backup_file_name(const std::string& kind, int32_t slot);
-  // Writes the new file of that kind and slot, rotates, returns the current file's name.
+  // Writes the new file of that kind and slot, rotates, returns the current file's name. The
+  // current file only becomes the backup when it loads: a damaged one never replaces a good backup.
   static std::string save_new(const std::string& folder, const std::string& kind, int32_t slot);
   static bool save_auto();
-  static void save_temp();
+  // A regular save of the current slot when saving is allowed now; false when it is not.
+  static bool save_temp();
   static void save_safe();
-  // The current file of the temporary kind, else of the safe kind; empty when neither exists.
+  // The current file of the temporary kind, else of the safe kind, else (both current files gone)
+  // the backup of the temporary kind, else of the safe kind; empty when none exists.
   static std::string savename_exists(int32_t slot);
   static bool save_exists(int32_t slot);
+  // Deletes the slot's current files and their backups.
   static void clear_slot(int32_t slot);
   static void delete_game_slot(int32_t slot);
   static void copy(const std::string& source, const std::string& destination);
@@ -174,8 +189,19 @@ class LoadSaveUtilities {
  private:
   // Reads records 1 to 15 of a slot file into objects that are not installed anywhere.
   static std::shared_ptr<Game_Achievements> read_achievements_of(const std::string& path);
+  // Whether the file loads: known from this run's saves and loads, else read as far as records
+  // 1 to 15 without installing anything.
+  static bool loads(const std::string& path);
+  // The current file of a kind is missing while its backup exists.
+  static bool only_backup_left(int32_t slot);
+  static std::shared_ptr<SaveScenes> scenes_;
+  // Files this run wrote or loaded whole, and files whose load failed.
+  static std::set<std::string> loadable_;
+  static std::set<std::string> unloadable_;
   // The version fix-ups and the marks every load ends with.
   static void finish_loading();
+  // Creates the offline scheduler when there is none yet and starts it.
+  static void start_schedulers();
   static bool load_guard_;
   static Common::Log* log_;
   // Variable 18 as the loaded save held it, before the load set the current version.

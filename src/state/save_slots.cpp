@@ -12,7 +12,7 @@
 #include "online/offline_scheduler.h"
 #include "state/game_temp.h"
 #include "state/save_load_utilities.h"
-#include "ui/messages_manager.h"
+#include "state/save_scenes.h"
 #include "util/file_manager.h"
 #include "util/log.h"
 #include "util/zip_manager.h"
@@ -66,33 +66,70 @@ std::string LoadSaveUtilities::save_new(const std::string& folder, const std::st
   const std::string current = folder + SlotName(kind, slot, kCurrentSuffix);
   const std::string backup = folder + SlotName(kind, slot, kBackupSuffix);
   save_new(fresh);
-  // The backup is a copy, so that at every moment the slot has its current file: the old one until
-  // the last rename puts the new one in its place in one step.
-  if (Saves().FileExists(current)) {
-    const std::string copying = backup + FileManager::kTemporarySuffix;
-    Saves().DeleteFile(copying);
-    Saves().CopyFile(current, copying);
-    Saves().RenameFile(copying, backup, true);
+  const std::string copying = backup + FileManager::kTemporarySuffix;
+  try {
+    // The backup is a copy, so that at every moment the slot has its current file: the old one
+    // until the last rename puts the new one in its place in one step. A current file that does
+    // not load (the player went on from the backup or the other kind) is not worth a backup: it
+    // would replace the one that does.
+    if (Saves().FileExists(current)) {
+      if (loads(current) || !Saves().FileExists(backup)) {
+        Saves().DeleteFile(copying);
+        Saves().CopyFile(current, copying);
+        Saves().RenameFile(copying, backup, true);
+        loadable_.erase(backup);
+        unloadable_.erase(backup);
+        (loads(current) ? loadable_ : unloadable_).insert(backup);
+      } else {
+        log_error("the save " + current + " does not load: the backup " + backup + " is kept");
+      }
+    }
+    Saves().RenameFile(fresh, current, true);
+  } catch (...) {
+    // The current and backup files are as they were; nothing half-done stays beside them.
+    for (const std::string& leftover : {copying, fresh}) {
+      try {
+        Saves().DeleteFile(leftover);
+      } catch (const std::exception& error) {
+        log_error("could not remove " + leftover + ": " + error.what());
+      }
+    }
+    throw;
   }
-  Saves().RenameFile(fresh, current, true);
+  loadable_.erase(fresh);
+  unloadable_.erase(current);
+  loadable_.insert(current);
   return current;
 }
 
+bool LoadSaveUtilities::can_save() { return !scenes_ || scenes_->can_save(); }
+
+void LoadSaveUtilities::log_error(const std::string& text) {
+  if (!log_) return;
+  try {
+    log_->error(text);
+  } catch (const std::exception&) {
+    // The log keeps the line buffered and writes it with the next batch.
+  }
+}
+
 bool LoadSaveUtilities::save_auto() {
-  if (can_save && !can_save()) return false;
+  if (!can_save()) return false;
   try {
     save_new(account_folder(), kTemporaryKind, current_slot());
     RefreshLocalSaveTimes();
     return true;
   } catch (const std::exception& error) {
-    if (log_) log_->error(error.what());
+    log_error(std::string("autosave failed: ") + error.what());
     return false;
   }
 }
 
-void LoadSaveUtilities::save_temp() {
+bool LoadSaveUtilities::save_temp() {
+  if (!can_save()) return false;
   save_new(account_folder(), kTemporaryKind, current_slot());
   RefreshLocalSaveTimes();
+  return true;
 }
 
 void LoadSaveUtilities::save_safe() {
@@ -118,13 +155,26 @@ std::string LoadSaveUtilities::savename_exists(int32_t slot) {
     std::string name = current_file_name(kind, slot);
     if (Saves().FileExists(name)) return name;
   }
+  // A slot whose current files are gone still has its game in the backups.
+  for (const char* kind : {kTemporaryKind, kSafeKind}) {
+    std::string name = backup_file_name(kind, slot);
+    if (Saves().FileExists(name)) return name;
+  }
   return {};
+}
+
+bool LoadSaveUtilities::only_backup_left(int32_t slot) {
+  const std::string found = savename_exists(slot);
+  return !found.empty() && found.ends_with(kBackupSuffix);
 }
 
 bool LoadSaveUtilities::save_exists(int32_t slot) { return !savename_exists(slot).empty(); }
 
 void LoadSaveUtilities::clear_slot(int32_t slot) {
-  for (const char* kind : {kTemporaryKind, kSafeKind}) Saves().DeleteFile(current_file_name(kind, slot));
+  for (const char* kind : {kTemporaryKind, kSafeKind}) {
+    Saves().DeleteFile(current_file_name(kind, slot));
+    Saves().DeleteFile(backup_file_name(kind, slot));
+  }
 }
 
 void LoadSaveUtilities::delete_game_slot(int32_t slot) {
@@ -140,7 +190,7 @@ void LoadSaveUtilities::load_game_slot(int32_t slot) {
   SlotName(kTemporaryKind, slot, kCurrentSuffix);  // a slot outside the three is the caller's fault
   save_temp();
   if (Globals::offline_scheduler) Globals::offline_scheduler->Pause();
-  Messages_Manager::ShowOperationInProgress();
+  if (scenes_) scenes_->show_busy();
   RPG::Preferences::get_instance()->account.set_current_slot(slot);
   RPG::Preferences::Save();
   if (on_slot_changed) {
@@ -175,6 +225,9 @@ void LoadSaveUtilities::RestoreBackupSaves(ThreeNode*, int32_t) {
     MoveIfExists(file, backup);
     MoveIfExists(swap, file);
   }
+  // The files changed places: what was known of them no longer holds.
+  loadable_.clear();
+  unloadable_.clear();
   Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
 }
 

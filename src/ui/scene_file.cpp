@@ -15,6 +15,7 @@
 #include "map/game_map.h"
 #include "state/game_temp.h"
 #include "state/save_load_utilities.h"
+#include "ui/messages_manager.h"
 #include "ui/window_fileinfo.h"
 #include "ui/window_help.h"
 #include "ui/window_savefile.h"
@@ -26,6 +27,17 @@ namespace {
 RPG::SoundManager* Sound() { return RPG::SoundManager::get_instance(); }
 
 bool Clicked(Command c) { return Globals::input && Globals::input->click(c); }
+
+// A save or load the storage refused (a full disk, a folder that may not be written): logged in
+// full, the buzzer, and the reason shown to the player over the scene below.
+void ReportFailure(const std::string& what, const std::exception& error) {
+  LoadSaveUtilities::log_error(what + ": " + error.what());
+  if (RPG::SoundManager* sound = Sound()) sound->play_buzzer();
+  std::string reason = error.what();
+  const size_t cut = reason.rfind(": ");
+  if (cut != std::string::npos) reason = reason.substr(cut + 2);
+  Messages_Manager::ShowErrorMessage(Ext_Generic::MyReplace(LoadSaveUtilities::kSaveFailed, "{0}", reason));
+}
 
 }  // namespace
 
@@ -174,7 +186,6 @@ void Scene_File::refreshFileinfos() {
 
 void Scene_File::determine_savefile() {
   if (saving) {
-    if (RPG::SoundManager* sound = Sound()) sound->play_save();
     do_save();
   } else {
     if (!savefile_windows[size_t(selected_window())]->exists) {
@@ -188,12 +199,31 @@ void Scene_File::determine_savefile() {
 }
 
 void Scene_File::do_save() {
-  LoadSaveUtilities::save(savefile_windows[size_t(selected_window())]->filename);
+  const std::string name = savefile_windows[size_t(selected_window())]->filename;
+  try {
+    LoadSaveUtilities::save(name);
+  } catch (const std::exception& error) {
+    // The previous file stays, the game goes on.
+    returnScene();
+    ReportFailure("saving " + name + " failed", error);
+    return;
+  }
+  if (RPG::SoundManager* sound = Sound()) sound->play_save();
   returnScene();
 }
 
 void Scene_File::do_load() {
-  if (!LoadSaveUtilities::load(savefile_windows[size_t(selected_window())]->filename)) {
+  const std::string name = savefile_windows[size_t(selected_window())]->filename;
+  bool loaded = false;
+  try {
+    loaded = LoadSaveUtilities::load(name);
+  } catch (const std::exception& error) {
+    // The game as it was could not be kept aside first (a full disk): nothing was loaded.
+    returnScene();
+    ReportFailure("loading " + name + " failed", error);
+    return;
+  }
+  if (!loaded) {
     returnScene();
     return;
   }

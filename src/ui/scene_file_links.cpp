@@ -18,5 +18,4 @@ void register_core_scene_factories() {
     return std::make_unique<Scene_File>(saving, Scene_File::kPauseMenu);
   };
   Scene_Base::make_log_scene = [] { return std::make_unique<Scene_Log>(); };
-  LoadSaveUtilities::can_save = Scene_File::get_can_save;
 }

@@ -6,12 +6,11 @@
 #include "app/globals.h"
 #include "app/input_helper.h"
 #include "state/save_load_utilities.h"
+#include "state/save_scenes.h"
 
 void Scene_Null::Update() {
-  if (Globals::input && Globals::input->click(Command::BACK) && LoadSaveUtilities::make_map_scene) {
-    Globals::clear_stack();
-    Globals::scene_stack_push(LoadSaveUtilities::make_map_scene());
-  }
+  SaveScenes* scenes = LoadSaveUtilities::scenes();
+  if (Globals::input && Globals::input->click(Command::BACK) && scenes) scenes->enter_map();
   Scene_Base::Update();
 }
 

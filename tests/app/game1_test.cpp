@@ -18,6 +18,10 @@
 #include "data/account_preferences.h"
 #include "data/preferences.h"
 #include "app/test_scene.h"
+#include "data/file_tools.h"
+#include "data/preferences.h"
+#include "online/game_icon_log.h"
+#include "util/file_manager.h"
 
 namespace {
 
@@ -35,6 +39,28 @@ TEST_F(Game1Test, FirstUpdateUnlocksPushesTheFirstSceneAndRunsItsFrameSteps) {
   EXPECT_NE(dynamic_cast<Scene_Pre_Loading*>(Globals::get_scene()), nullptr);
   EXPECT_EQ(Globals::graphics->frame_count, 1);
   EXPECT_EQ(Game1::instance, &game);
+}
+
+// The game log lives on the save storage: an options file that does not read is reset to the
+// defaults and the log of the run says so.
+TEST_F(Game1Test, TheGameLogOnTheSaveStorageRecordsOptionsResetToDefaults) {
+  Boot("Desktop");
+  ASSERT_TRUE(Globals::game_log);
+  {
+    auto options = RPG::FileTools::Saves->OpenStreamWrite(RPG::Preferences::kOptionsFileName);
+    const uint8_t damaged[] = {1, 0, 0};
+    options->Write(damaged, sizeof damaged);
+  }
+  TearDown();
+  SetUp();
+  Boot("Desktop");
+  runner.reset();  // the game ends: the log is written out
+  EXPECT_FALSE(Globals::game_log);
+  Common::Log log(*RPG::FileTools::Saves, Game_IconLog::kFileName, true);
+  const std::vector<std::string> lines = log.readDataFromFile();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("options file unreadable") != std::string::npos;
+  })) << lines.size() << " lines";
 }
 
 struct DeviceCase {

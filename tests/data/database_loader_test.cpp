@@ -87,9 +87,16 @@ TEST_F(DatabaseLoader, DamagedOrMissingFilesRaiseErrorsWithoutFallingBack) {
     Common::BinaryWriter writer = storage->OpenStreamBinaryWrite(file);
     writer.WriteBytes(bytes.data(), bytes.size());
   }
-  EXPECT_THROW(content_->Load_BinaryA<MyColor>("data", "colors"), Common::FormatError);  // downloaded copy
-  content_->set_downloaded_override(false);
-  EXPECT_THROW(content_->Load_BinaryA<MyColor>("data", "colors"), Common::FormatError);  // packaged file
+  // The error names the damaged file, downloaded copy and packaged file alike.
+  for (bool downloaded : {true, false}) {
+    content_->set_downloaded_override(downloaded);
+    try {
+      content_->Load_BinaryA<MyColor>("data", "colors");
+      ADD_FAILURE() << "a damaged file loaded";
+    } catch (const Common::FormatError& error) {
+      EXPECT_NE(std::string(error.what()).find("data/colors"), std::string::npos) << error.what();
+    }
+  }
 
   {
     Common::BinaryWriter writer = packaged_->OpenStreamBinaryWrite(std::string("data/negative") + XnaExtensions::kDatabaseSuffix);

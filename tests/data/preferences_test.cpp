@@ -207,6 +207,57 @@ TEST_F(PreferencesTest, credential_goes_to_the_store_and_the_file_slot_stays_emp
   EXPECT_EQ(Preferences::get_password(), "");
 }
 
+// A store that is a folder, or that cannot be read (a link to itself fails for any user, root
+// included), keeps the credential in the options file and is never written anew; nothing logs it.
+TEST_F(PreferencesTest, a_store_that_cannot_take_the_credential_leaves_it_in_the_options_file) {
+  const std::string store = saves().getWinPath(Preferences::kCredentialFileName);
+  struct Case {
+    const char* name;
+    void (*make)(const std::string&);
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }, "is a folder"},
+      {"unreadable", [](const std::string& path) { std::filesystem::create_symlink(path, path); }, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(store);
+    c.make(store);
+    const auto type = std::filesystem::symlink_status(store).type();
+    Common::Log log(saves(), std::string("game-") + c.name + ".log", true);
+    Preferences::Reset();
+    Preferences::set_log(&log);
+    put(Preferences::kOptionsFileName, OlderOptionsFile().bytes());
+    ASSERT_TRUE(Preferences::Load()) << c.name;
+    EXPECT_EQ(Preferences::get_password(), "hunter2") << c.name;
+    EXPECT_NE(AsText(bytes(Preferences::kOptionsFileName)).find("hunter2"), std::string::npos) << c.name;
+
+    // A new credential is kept in the options file too.
+    Preferences::set_password("second secret");
+    EXPECT_NE(AsText(bytes(Preferences::kOptionsFileName)).find("second secret"), std::string::npos) << c.name;
+    Preferences::Reset();
+    ASSERT_TRUE(Preferences::Load()) << c.name;
+    EXPECT_EQ(Preferences::get_password(), "second secret") << c.name;
+    EXPECT_EQ(std::filesystem::symlink_status(store).type(), type) << c.name << ": the store was replaced";
+
+    log.Flush();
+    bool said = false;
+    for (const std::string& line : log.readDataFromFile()) {
+      said = said || line.find(c.logged) != std::string::npos;
+      EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+      EXPECT_EQ(line.find("second secret"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(said) << c.name;
+    Preferences::set_log(nullptr);
+  }
+  // Once the store works again the credential moves there and leaves the file.
+  std::filesystem::remove_all(store);
+  Preferences::Reset();
+  ASSERT_TRUE(Preferences::Load());
+  EXPECT_EQ(platform::CredentialStore(store).Get("account-7"), "second secret");
+  EXPECT_EQ(AsText(bytes(Preferences::kOptionsFileName)).find("second secret"), std::string::npos);
+}
+
 TEST_F(PreferencesTest, file_cut_at_any_byte_loads_whole_or_as_defaults) {
   Preferences::set_instance(Changed(5));
   ASSERT_TRUE(Preferences::Save());

@@ -208,7 +208,7 @@ TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
 TEST_F(Startup, APopupDuringStartUpShowsInTheStartUpMessageWindow) {
   Boot("Desktop");
   // No map scene: the new game leaves the start-up scene on top.
-  LoadSaveUtilities::make_map_scene = nullptr;
+  LoadSaveUtilities::set_scenes(nullptr);
   RPG::Preferences::get_instance()->language = 1;
   StepPastPreLoading();
   // The new game replaces the message model: the popup comes once it has started.

@@ -8,6 +8,7 @@
 #include "interpreter_fixture.h"
 #include "map/game_interpreter.h"
 #include "map/script_keywords.h"
+#include "ui/save_scenes_ui.h"
 #include "ui/scene_base.h"
 #include "ui/scene_file.h"
 
@@ -30,14 +31,14 @@ class ScriptLoadSaveTest : public SaveGameTest {
   void SetUp() override {
     SaveGameTest::SetUp();
     PlainMapScene::made = 0;
-    LoadSaveUtilities::make_map_scene = [] { return std::make_unique<PlainMapScene>(); };
+    LoadSaveUtilities::set_scenes(std::make_shared<SaveScenesUi>([] { return std::make_unique<PlainMapScene>(); }));
     // The frame step keeps the test's save folder.
     RPG::FileTools::set_init_blocker(true);
   }
   void TearDown() override {
     RPG::FileTools::set_init_blocker(false);
     Globals::clear_stack();
-    LoadSaveUtilities::make_map_scene = nullptr;
+    LoadSaveUtilities::set_scenes(nullptr);
     InsightsPool::Reset();
     SaveGameTest::TearDown();
   }

@@ -111,12 +111,7 @@ class DamagedSave : public SaveGameTest {
  protected:
   void SetUp() override {
     SaveGameTest::SetUp();
-    LSU::ask_damaged_choice = [this](const std::string&, const std::vector<std::string>& labels,
-                                     std::function<void(int32_t)> answer) {
-      ++questions;
-      offered = labels;
-      this->answer = std::move(answer);
-    };
+    LSU::set_scenes(scenes);
   }
   // Cuts the file short.
   void Damage(const std::string& name) {
@@ -124,42 +119,64 @@ class DamagedSave : public SaveGameTest {
     bytes.resize(bytes.size() / 2);
     Write(name, bytes);
   }
-  int questions = 0;
-  std::vector<std::string> offered;
-  std::function<void(int32_t)> answer;
+  std::shared_ptr<FakeSaveScenes> scenes = std::make_shared<FakeSaveScenes>();
 };
 
 TEST_F(DamagedSave, ADamagedTemporarySaveOffersTheSafeSaveAndTheBackup) {
+  Globals::game_party->gold = 4;
+  LSU::save_safe();
   Globals::game_party->gold = 5;
   LSU::save_temp();
   Globals::game_party->gold = 6;
   LSU::save_temp();
   Damage(TempFile());
   LSU::determine_load_file();
-  ASSERT_EQ(questions, 1);
-  EXPECT_EQ(offered, (std::vector<std::string>{LSU::kRetryChoice, LSU::kNewAccountChoice, LSU::kSafeChoice,
-                                               LSU::kBackupChoice}));
+  ASSERT_EQ(scenes->questions, 1);
+  EXPECT_EQ(scenes->offered, (std::vector<std::string>{LSU::kRetryChoice, LSU::kNewAccountChoice, LSU::kSafeChoice,
+                                                       LSU::kBackupChoice}));
   // The damaged file is kept beside the slot.
   EXPECT_EQ(Bytes(TempFile() + LSU::kDamagedSuffix), Bytes(TempFile()));
   EXPECT_TRUE(LSU::get_load_guard());
   // Retry: the same file fails again and the same question comes back.
-  answer(0);
+  scenes->Choose(LSU::kRetryChoice);
   RunLoadRequest();
-  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(scenes->questions, 2);
   // The backup loads.
-  answer(3);
+  scenes->Choose(LSU::kBackupChoice);
   RunLoadRequest();
-  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(scenes->questions, 2);
   EXPECT_EQ(Globals::game_party->gold, 5);
   EXPECT_FALSE(LSU::get_load_guard());
 }
 
-TEST_F(DamagedSave, ADamagedSafeSaveWithoutBackupOffersTwoChoices) {
-  LSU::save_safe();
-  Damage(LSU::get_safe_save_file());
-  LSU::determine_load_file();
-  ASSERT_EQ(questions, 1);
-  EXPECT_EQ(offered, (std::vector<std::string>{LSU::kRetryChoice, LSU::kNewAccountChoice}));
+TEST_F(DamagedSave, TheQuestionOffersOnlyTheSavesThereAre) {
+  struct Case {
+    const char* name;
+    bool safe_save;
+    bool second_temp_save;
+    bool damage_safe;
+    std::vector<std::string> offered;
+  };
+  const std::vector<Case> cases = {
+      {"temporary, no safe save, no backup", false, false, false, {LSU::kRetryChoice, LSU::kNewAccountChoice}},
+      {"temporary with a backup, no safe save", false, true, false,
+       {LSU::kRetryChoice, LSU::kNewAccountChoice, LSU::kBackupChoice}},
+      {"safe, no backup", true, false, true, {LSU::kRetryChoice, LSU::kNewAccountChoice}},
+  };
+  for (const Case& c : cases) {
+    LSU::clear_slot(0);
+    scenes->questions = 0;
+    if (c.safe_save) LSU::save_safe();
+    if (!c.damage_safe) LSU::save_temp();
+    if (c.second_temp_save) LSU::save_temp();
+    Damage(c.damage_safe ? LSU::get_safe_save_file() : TempFile());
+    LSU::determine_load_file();
+    ASSERT_EQ(scenes->questions, 1) << c.name;
+    EXPECT_EQ(scenes->offered, c.offered) << c.name;
+    Globals::game_temp->set_next_scene("");
+    LSU::Reset();
+    LSU::set_scenes(scenes);
+  }
 }
 
 }  // namespace

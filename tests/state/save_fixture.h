@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "state/game_temp.h"
 #include "state/game_variables.h"
 #include "state/save_load_utilities.h"
+#include "state/save_scenes.h"
 #include "util/binary_extensions.h"
 #include "util/clock.h"
 #include "util/file_manager_storage_folder.h"
@@ -120,4 +122,36 @@ class SaveGameTest : public ::testing::Test {
   static inline platform::Game* game_ = nullptr;
   static inline RPG::MyContentManager* content_ = nullptr;
   harness::TempDir dir_;
+};
+
+// The scene layer as the save code sees it: records questions and failures, enters no scene.
+class FakeSaveScenes : public SaveScenes {
+ public:
+  std::unique_ptr<Scene_Base> make_map_scene() override { return nullptr; }
+  void enter_map() override { ++maps_entered; }
+  bool can_save() override { return saving_allowed; }
+  void ask(const std::string& text, const std::vector<std::string>& choices,
+           std::function<void(int32_t)> on_answer) override {
+    ++questions;
+    question = text;
+    offered = choices;
+    answer = std::move(on_answer);
+  }
+  void show_error(const std::string& text) override { errors.push_back(text); }
+  void show_busy() override {}
+
+  // Answers the last question with the entry of that text.
+  void Choose(const std::string& choice) {
+    const auto at = std::find(offered.begin(), offered.end(), choice);
+    ASSERT_NE(at, offered.end()) << choice;
+    answer(static_cast<int32_t>(at - offered.begin()));
+  }
+
+  bool saving_allowed = true;
+  int maps_entered = 0;
+  int questions = 0;
+  std::string question;
+  std::vector<std::string> offered;
+  std::function<void(int32_t)> answer;
+  std::vector<std::string> errors;
 };

@@ -38,10 +38,13 @@ TEST_F(SaveGameTest, TheNewestLocalSavePrefersTheTemporaryKind) {
 }
 
 TEST_F(SaveGameTest, TheAutosaveRespectsTheSaveRuleAndRunsFromTheOfflineScheduler) {
-  LSU::can_save = [] { return false; };
+  auto scenes = std::make_shared<FakeSaveScenes>();
+  LSU::set_scenes(scenes);
+  scenes->saving_allowed = false;
   EXPECT_FALSE(LSU::save_auto());
+  EXPECT_FALSE(LSU::save_temp());
   EXPECT_FALSE(LSU::save_exists(0));
-  LSU::can_save = [] { return true; };
+  scenes->saving_allowed = true;
   // The new game started the offline scheduler with the two-minute autosave.
   ASSERT_TRUE(Globals::offline_scheduler);
   EXPECT_FALSE(Globals::offline_scheduler->paused());

@@ -17,6 +17,7 @@
 #include "state/game_switches.h"
 #include "state/game_system.h"
 #include "state/game_variables.h"
+#include "state/save_scenes.h"
 #include "ui/scene_map.h"
 #include "ui/scene_map_links.h"
 #include "ui/window_message.h"
@@ -81,7 +82,7 @@ class MessageResumeTest : public CoreSceneTest {
     Globals::game_system->add_event(kTown, event);
     Globals::game_map->setup(kTown);
     Globals::clear_stack();
-    Globals::scene_stack_push(LoadSaveUtilities::make_map_scene());
+    Globals::scene_stack_push(LoadSaveUtilities::scenes()->make_map_scene());
     Globals::get_scene()->start();
   }
 
@@ -111,9 +112,13 @@ TEST_F(MessageResumeTest, AMessageOfTheMapsEventIsShownAgainAfterTheLoadAndClosi
   UntilInput();
   ASSERT_TRUE(Globals::game_map->interpreter->message_waiting);
   ASSERT_EQ(Model().text_lines, std::vector<std::string>{"Welcome back."});
-  // The autosave waits while the map's event runs; the temporary save writes all the same.
+  // The autosave and the regular save wait while the map's event runs; the slot is written all the
+  // same, past the rule, as a save of an older version that was made in the middle of a message.
   EXPECT_FALSE(LoadSaveUtilities::save_auto());
-  LoadSaveUtilities::save_temp();
+  EXPECT_FALSE(LoadSaveUtilities::save_temp());
+  EXPECT_FALSE(LoadSaveUtilities::save_exists(LoadSaveUtilities::current_slot()));
+  LoadSaveUtilities::save_new(LoadSaveUtilities::account_folder(), LoadSaveUtilities::kTemporaryKind,
+                              LoadSaveUtilities::current_slot());
 
   LoadBack();
   EXPECT_FALSE(Model().get_busy());

@@ -15,6 +15,7 @@
 #include "data/short_table.h"
 #include "data/system.h"
 #include "state/save_load_utilities.h"
+#include "ui/save_scenes_ui.h"
 #include "ui/scene_base.h"
 #include "ui/scene_file_links.h"
 #include "ui/scene_registry.h"
@@ -44,7 +45,7 @@ class CoreSceneTest : public Game1Test {
     Globals::clear_stack();
     register_core_scene_factories();
     // The map scene a load or a return to the save point enters.
-    LoadSaveUtilities::make_map_scene = [] { return std::make_unique<PlainScene>(); };
+    LoadSaveUtilities::set_scenes(std::make_shared<SaveScenesUi>([] { return std::make_unique<PlainScene>(); }));
     Globals::scene_stack_push(std::make_unique<PlainScene>());
   }
   void TearDown() override {

@@ -1,0 +1,192 @@
+// Saves under failures of the storage: a full disk, a folder that may not be written, a file that
+// may not be read, a current file that is gone. No failure loses a save that loads, leaves a
+// half-written file behind or stops the game, and each is logged.
+#include <memory>
+
+#include "harness/faulty_storage.h"
+#include "online/offline_scheduler.h"
+#include "save_fixture.h"
+#include "util/log.h"
+
+namespace {
+
+using LSU = LoadSaveUtilities;
+
+class SaveFailureTest : public SaveGameTest {
+ protected:
+  void SetUp() override {
+    SaveGameTest::SetUp();
+    storage = std::make_shared<harness::FaultyStorage>(save_dir.path());
+    RPG::FileTools::setSaveManager(storage);
+    LSU::set_scenes(scenes);
+    LSU::set_log(&log);
+  }
+  void TearDown() override {
+    LSU::set_log(nullptr);
+    SaveGameTest::TearDown();
+  }
+
+  // The lines logged so far, newest first.
+  std::vector<std::string> Logged() { return log.readDataFromFile(); }
+  bool LoggedWith(const std::string& part) {
+    for (const std::string& line : Logged())
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // The names in the account folder.
+  std::vector<std::string> SlotFiles() { return Saves().GetFiles(LSU::account_folder(), "*"); }
+  // Cuts the file short.
+  void Damage(const std::string& name) {
+    std::vector<uint8_t> bytes = Bytes(name);
+    bytes.resize(bytes.size() / 2);
+    Write(name, bytes);
+  }
+
+  harness::TempDir save_dir;
+  harness::TempDir log_dir;
+  FileManager_StorageFolder log_storage{log_dir.path(), true};
+  Common::Log log{log_storage, "game.log", true};
+  std::shared_ptr<harness::FaultyStorage> storage;
+  std::shared_ptr<FakeSaveScenes> scenes = std::make_shared<FakeSaveScenes>();
+};
+
+TEST_F(SaveFailureTest, AFullDiskOrAReadOnlyFolderKeepsTheSavesThereAreAndLeavesNothingHalfWritten) {
+  struct Case {
+    const char* name;
+    double space_left;  // in saves; negative: no limit
+    bool read_only;
+  };
+  for (const Case& c : {Case{"full disk, nothing fits", 0, false}, Case{"full disk, half a save fits", 0.5, false},
+                        Case{"full disk, the save fits but not its backup", 1.5, false},
+                        Case{"read-only folder", -1, true}}) {
+    storage->space_left = -1;
+    storage->read_only.clear();
+    Globals::game_party->gold = 1;
+    ASSERT_TRUE(LSU::save_temp());
+    Globals::game_party->gold = 2;
+    ASSERT_TRUE(LSU::save_temp());
+    LSU::save("numbered");
+    const std::vector<std::string> files = SlotFiles();
+    const auto current = Bytes(TempFile()), backup = Bytes(TempBackup()), numbered = Bytes("numbered.sav");
+
+    storage->space_left = c.space_left < 0 ? -1 : static_cast<int64_t>(c.space_left * double(current.size()));
+    if (c.read_only) storage->read_only = {LSU::account_folder() + "/", "numbered"};
+    Globals::game_party->gold = 3;
+    EXPECT_THROW(LSU::save_temp(), std::exception) << c.name;
+    EXPECT_FALSE(LSU::save_auto()) << c.name;
+    EXPECT_THROW(LSU::save("numbered"), std::exception) << c.name;
+
+    EXPECT_EQ(SlotFiles(), files) << c.name;
+    EXPECT_FALSE(Saves().FileExists("numbered.new")) << c.name;
+    EXPECT_EQ(Bytes(TempFile()), current) << c.name;
+    EXPECT_EQ(Bytes(TempBackup()), backup) << c.name;
+    EXPECT_EQ(Bytes("numbered.sav"), numbered) << c.name;
+    EXPECT_TRUE(LoggedWith("autosave failed")) << c.name;
+    // With room again the next save goes through.
+    storage->space_left = -1;
+    storage->read_only.clear();
+    EXPECT_TRUE(LSU::save_temp()) << c.name;
+    EXPECT_EQ(Bytes(TempBackup()), current) << c.name;
+  }
+}
+
+TEST_F(SaveFailureTest, ASessionThatStartsWithALoadAutosaves) {
+  LSU::save_temp();
+  Globals::offline_scheduler.reset();
+  Scene_Loading::create_game_objects();
+  LSU::determine_load_file();
+  ASSERT_TRUE(Globals::offline_scheduler);
+  EXPECT_FALSE(Globals::offline_scheduler->paused());
+  Globals::game_party->gold = 77;
+  Globals::offline_scheduler->Request(OfflineScheduler::kAutosaveTask);
+  LSU::load_complete(TempFile());
+  EXPECT_EQ(Globals::game_party->gold, 77);
+}
+
+TEST_F(SaveFailureTest, AMissingCurrentSaveOffersItsBackupAndNeverOverwritesIt) {
+  Globals::game_party->gold = 5;
+  LSU::save_temp();
+  Globals::game_party->gold = 6;
+  LSU::save_temp();
+  Saves().DeleteFile(TempFile());
+  EXPECT_TRUE(LSU::save_exists(0));
+
+  Globals::game_party->gold = 0;
+  LSU::determine_load_file();
+  // No new game: the player is asked, and the backup is offered.
+  ASSERT_EQ(scenes->questions, 1);
+  EXPECT_EQ(scenes->offered,
+            (std::vector<std::string>{LSU::kRetryChoice, LSU::kNewAccountChoice, LSU::kBackupChoice}));
+  EXPECT_EQ(scenes->maps_entered, 0);
+  EXPECT_NE(scenes->question.find(LSU::get_temp_save_file()), std::string::npos);
+  scenes->Choose(LSU::kBackupChoice);
+  RunLoadRequest();
+  EXPECT_EQ(Globals::game_party->gold, 5);
+  Globals::game_party->gold = 8;
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(LSU::save_auto());
+  // The backup now holds the first of the two saves, which has the backup's game.
+  LSU::load_complete(TempBackup());
+  EXPECT_EQ(Globals::game_party->gold, 8);
+}
+
+TEST_F(SaveFailureTest, AfterTheBackupWasChosenTheDamagedFileNeverReplacesIt) {
+  Globals::game_party->gold = 5;
+  LSU::save_temp();
+  Globals::game_party->gold = 6;
+  LSU::save_temp();
+  const auto good_backup = Bytes(TempBackup());
+  Damage(TempFile());
+  LSU::determine_load_file();
+  scenes->Choose(LSU::kBackupChoice);
+  RunLoadRequest();
+  ASSERT_EQ(Globals::game_party->gold, 5);
+  ASSERT_TRUE(LSU::save_temp());
+  EXPECT_EQ(Bytes(TempBackup()), good_backup);
+  EXPECT_TRUE(LoggedWith("does not load"));
+  // The next save rotates as always: the file just written loads.
+  ASSERT_TRUE(LSU::save_temp());
+  LSU::load_complete(TempBackup());
+  EXPECT_EQ(Globals::game_party->gold, 5);
+
+  // Also across a restart: a damaged current file that nobody tried to load this run.
+  Damage(TempFile());
+  LSU::Reset();
+  LSU::set_scenes(scenes);
+  const auto backup = Bytes(TempBackup());
+  ASSERT_TRUE(LSU::save_temp());
+  EXPECT_EQ(Bytes(TempBackup()), backup);
+}
+
+TEST_F(SaveFailureTest, AFailureWhileSettingTheDamagedFileAsideIsReportedAndTheQuestionStillComes) {
+  struct Case {
+    const char* name;
+    bool unreadable;  // else the damaged copy may not be written
+  };
+  for (const Case& c : {Case{"unreadable save", true}, Case{"damaged copy not writable", false}}) {
+    LSU::Reset();
+    LSU::set_scenes(scenes);
+    LSU::set_log(&log);
+    scenes->questions = 0;
+    storage->unreadable.clear();
+    storage->read_only.clear();
+    LSU::save_temp();
+    LSU::save_temp();
+    if (c.unreadable) {
+      storage->unreadable = {TempFile()};
+    } else {
+      Damage(TempFile());
+      storage->read_only = {TempFile() + LSU::kDamagedSuffix};
+    }
+    EXPECT_NO_THROW(LSU::determine_load_file()) << c.name;
+    ASSERT_EQ(scenes->questions, 1) << c.name;
+    EXPECT_NE(scenes->question.find("could not be kept"), std::string::npos) << c.name;
+    EXPECT_NE(scenes->question.find("Permission denied"), std::string::npos) << c.name;
+    EXPECT_TRUE(LoggedWith("could not be kept")) << c.name;
+    EXPECT_EQ(scenes->offered.back(), LSU::kBackupChoice) << c.name;
+    scenes->Choose(LSU::kBackupChoice);
+    RunLoadRequest();
+    EXPECT_FALSE(LSU::get_load_guard()) << c.name;
+  }
+}
+
+}  // namespace

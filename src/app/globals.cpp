@@ -7,8 +7,6 @@
 #include "app/gameplay_recorder.h"
 #include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
-#include "app/scene_loading.h"
-#include "app/scene_startup_base.h"
 #include "data/file_tools.h"
 #include "data/mc.h"
 #include "platform/sprite_font.h"
@@ -16,6 +14,8 @@
 #include "render/particle_engine.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
+#include "ui/scene_loading.h"
+#include "ui/scene_startup_base.h"
 #include "ui/window.h"
 #include "util/action_queue.h"
 #include "util/clock.h"
@@ -26,8 +26,6 @@
 #include "data/animation.h"
 #include "data/area.h"
 #include "data/battle_graphics.h"
-#include "data/rpg_map.h"
-#include "util/local_dictionary.h"
 #include "data/class.h"
 #include "data/common_event.h"
 #include "data/enemy.h"
@@ -36,12 +34,14 @@
 #include "data/particle_data.h"
 #include "data/particle_generator_data.h"
 #include "data/perk.h"
+#include "data/rpg_map.h"
 #include "data/secret.h"
 #include "data/state.h"
 #include "data/system.h"
 #include "data/troop.h"
 #include "data/usable_item.h"
 #include "online/offline_scheduler.h"
+#include "util/local_dictionary.h"
 
 namespace Globals {
 
@@ -136,6 +136,7 @@ std::shared_ptr<NetworkScheduler> network_scheduler;
 std::shared_ptr<OfflineScheduler> offline_scheduler;
 std::shared_ptr<Game_Options> game_options;
 std::shared_ptr<Game_IconLog> game_log;
+std::shared_ptr<Game_Gameplay_Recording> gameplay_recorder;
 std::shared_ptr<Autolight_Settings> autolight_settings;
 
 std::shared_ptr<GraphicsManagement> graphics;

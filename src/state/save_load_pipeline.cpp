@@ -6,7 +6,6 @@
 #include "app/game_options.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
-#include "app/scene_loading.h"
 #include "data/account_preferences.h"
 #include "data/event.h"
 #include "data/file_tools.h"
@@ -30,6 +29,7 @@
 #include "state/self_switch_key.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
+#include "ui/scene_loading.h"
 #include "util/file_manager.h"
 #include "util/log.h"
 

@@ -1,3 +1,4 @@
 #pragma once
-// Makes the map scene the one a loaded save or a new game enters. Called at start-up and by tests.
+// Makes the map scene the one a loaded save, a new game and the end of the null and game-over
+// scenes enter. Called at start-up and by tests.
 void register_map_scene();

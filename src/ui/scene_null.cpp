@@ -5,12 +5,12 @@
 #include "app/command.h"
 #include "app/globals.h"
 #include "app/input_helper.h"
-#include "state/save_load_utilities.h"
+#include "ui/scene_registry.h"
 
 void Scene_Null::Update() {
-  if (Globals::input && Globals::input->click(Command::BACK) && LoadSaveUtilities::make_map_scene) {
+  if (Globals::input && Globals::input->click(Command::BACK) && SceneRegistry::has_factory(SceneRequest::Map)) {
     Globals::clear_stack();
-    Globals::scene_stack_push(LoadSaveUtilities::make_map_scene());
+    Globals::scene_stack_push(SceneRegistry::make(SceneRequest::Map));
   }
   Scene_Base::Update();
 }

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/application_utilities.h"
+#include "app/fill_scene.h"
 #include "app/game1_fixture.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
-#include "app/fill_scene.h"
-#include "app/scene_pre_loading.h"
 #include "app/test_scene.h"
+#include "ui/scene_pre_loading.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "app/game_constants.h"
 #include "app/globals.h"
 #include "app/paths.h"
-#include "app/scene_loading.h"
 #include "app/vocab.h"
 #include "data/actor.h"
 #include "data/animation.h"
@@ -32,6 +31,7 @@
 #include "data/state.h"
 #include "data/troop.h"
 #include "data/usable_item.h"
+#include "ui/scene_loading.h"
 #include "util/ext_generic.h"
 #include "util/local_dictionary.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game1_fixture.h"
 #include "app/globals.h"
 #include "app/hooks.h"
 #include "data/account_preferences.h"
 #include "data/preferences.h"
-#include "game1_fixture.h"
 #include "ui/scene_map.h"
 
 namespace {

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "app/globals.h"
-#include "bench_support.h"
-#include "app/scene_loading.h"
 #include "app/vocab.h"
+#include "bench_support.h"
 #include "data/actor.h"
 #include "data/animation.h"
 #include "data/area.h"
@@ -26,6 +25,7 @@
 #include "data/usable_item.h"
 #include "platform/content_manager.h"
 #include "platform/game.h"
+#include "ui/scene_loading.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 
 #include "app/game_options.h"
 #include "app/globals.h"
-#include "bench_support.h"
-#include "app/scene_loading.h"
 #include "app/vocab.h"
+#include "bench_support.h"
 #include "data/cache.h"
 #include "data/file_tools.h"
 #include "data/game_services.h"
@@ -26,6 +25,7 @@
 #include "state/game_party.h"
 #include "state/game_variables.h"
 #include "state/save_load_utilities.h"
+#include "ui/scene_loading.h"
 #include "util/clock.h"
 #include "util/file_manager_storage_folder.h"
 #include "util/random.h"

@@ -5,36 +5,36 @@
 
 #include "app/application_utilities.h"
 #include "app/game_options.h"
-#include "app/globals.h"
 #include "app/gameplay_recorder.h"
+#include "app/globals.h"
 #include "app/input_helper.h"
 #include "app/insights.h"
 #include "app/my_sprite_batch.h"
 #include "app/program.h"
-#include "app/scene_loading.h"
-#include "app/scene_pre_loading.h"
-#include "state/game_temp.h"
 #include "app/vocab.h"
+#include "data/account_preferences.h"
 #include "data/constants.h"
 #include "data/file_tools.h"
 #include "data/game_services.h"
 #include "data/my_content_manager.h"
-#include "data/account_preferences.h"
 #include "data/preferences.h"
-#include "data/sound_manager.h"
 #include "data/shut_down_detect.h"
+#include "data/sound_manager.h"
 #include "online/achievement_provider_base.h"
 #include "online/game_icon_log.h"
 #include "online/game_mailbox.h"
 #include "platform/content_manager.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
+#include "state/game_temp.h"
 #include "state/save_load_utilities.h"
-#include "state/world_state_links.h"
+#include "state/world_battle_provider.h"
 #include "ui/scene_file_links.h"
+#include "ui/scene_loading.h"
 #include "ui/scene_log.h"
-#include "ui/scene_registry.h"
 #include "ui/scene_map_links.h"
+#include "ui/scene_registry.h"
+#include "ui/scene_startup_base.h"
 #include "util/action_queue.h"
 
 namespace {
@@ -75,7 +75,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   SetContent(std::make_unique<RPG::MyContentManager>(Graphics(), "", true));
   ApplicationUtilities::Init(this);
   ApplicationUtilities::SetGraphic();
-  register_world_state_links();
+  register_world_battle_rules();
   register_core_scene_factories();
   register_map_scene();
   instance = this;
@@ -155,7 +155,7 @@ void Game1::update_internal(const platform::GameTime& time) {
       // The session starts by asking for the save to be loaded once the database is in.
       if (!Globals::game_temp) Globals::game_temp = std::make_shared<Game_Temp>();
       Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
-      Globals::scene_stack_push(std::make_unique<Scene_Pre_Loading>());
+      Globals::scene_stack_push(SceneRegistry::make(SceneRequest::PreLoading));
     }
   }
   if (can_update) {

@@ -17,10 +17,6 @@
 #include "util/random.h"
 #include "util/stream.h"
 
-namespace Globals {
-std::shared_ptr<Game_Gameplay_Recording> gameplay_recorder;
-}  // namespace Globals
-
 namespace {
 
 constexpr const char* kNotRecording = "the gameplay recorder is not recording";

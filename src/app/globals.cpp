@@ -7,8 +7,6 @@
 #include "app/gameplay_recorder.h"
 #include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
-#include "app/scene_loading.h"
-#include "app/scene_startup_base.h"
 #include "data/file_tools.h"
 #include "data/mc.h"
 #include "platform/sprite_font.h"
@@ -17,6 +15,8 @@
 #include "render/tilemap.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
+#include "ui/scene_loading.h"
+#include "ui/scene_startup_base.h"
 #include "ui/window.h"
 #include "util/action_queue.h"
 #include "util/clock.h"
@@ -27,8 +27,6 @@
 #include "data/animation.h"
 #include "data/area.h"
 #include "data/battle_graphics.h"
-#include "data/rpg_map.h"
-#include "util/local_dictionary.h"
 #include "data/class.h"
 #include "data/common_event.h"
 #include "data/enemy.h"
@@ -38,12 +36,14 @@
 #include "data/particle_data.h"
 #include "data/particle_generator_data.h"
 #include "data/perk.h"
+#include "data/rpg_map.h"
 #include "data/secret.h"
 #include "data/state.h"
 #include "data/system.h"
 #include "data/troop.h"
 #include "data/usable_item.h"
 #include "online/offline_scheduler.h"
+#include "util/local_dictionary.h"
 
 namespace Globals {
 
@@ -125,6 +125,7 @@ const std::array<int32_t, 28> turn_reduction_steps = {5, 5, 5, 5, 6, 6, 6, 6, 7,
                                                       8, 8, 9, 9, 9, 9, 10, 10, 10, 10, 12, 14, 16, 40};
 std::string version_string;
 std::string data_version_text;
+std::shared_ptr<Game_Gameplay_Recording> gameplay_recorder;
 
 
 std::shared_ptr<GraphicsManagement> graphics;

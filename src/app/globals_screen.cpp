@@ -22,6 +22,9 @@ using platform::Rectangle;
 
 namespace Globals {
 
+Color screen_tint = Color::White();
+std::vector<Sprite*>& additive_sprites = *new std::vector<Sprite*>;
+
 namespace {
 
 constexpr int kTile = 32;

@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <map>
 
-#include "app/globals.h"
 #include "battle/battle_records.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battle_action.h"
 #include "battle/token.h"
 #include "data/usable_item.h"
-#include "state/game_temp.h"
+#include "state/game_unit.h"
 
 int32_t Game_Battler::damage_variance = 20;
 int32_t Game_Battler::summon_hate = 0;
 int32_t Game_Battler::summon_hate_extra = 0;
 int32_t Game_Battler::hate_per_state_token_bad = 0;
 int32_t Game_Battler::hate_per_state_token_good = 0;
-std::function<void(Game_Battler&)> Game_Battler::death_callback;
-std::function<void(Game_Battler&)> Game_Battler::revive_callback;
 
 Game_Battler::Game_Battler() { initialize(); }
 
@@ -41,7 +38,11 @@ void Game_Battler::initialize() {
 
 void Game_Battler::setup() { skills_id.clear(); }
 
-bool Game_Battler::in_battle() { return Globals::game_temp && Globals::game_temp->get_in_battle(); }
+BattleProvider& Game_Battler::provider() const { return battle_provider(rules); }
+
+BattleListener& Game_Battler::listener() const { return battle_listener(rules); }
+
+bool Game_Battler::in_battle() const { return provider().in_battle(); }
 
 // ---- Identity and side ----
 
@@ -49,7 +50,7 @@ Game_Unit* Game_Battler::get_friends_unit() const {
   switch (side) {
     case 0:
     case 1:
-      return BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), side);
+      return provider().unit_of_side(side);
     case 4:
       return friends_unit;
     default:
@@ -64,12 +65,12 @@ void Game_Battler::set_friends_unit(Game_Unit* unit) {
 
 Game_Unit* Game_Battler::get_opponents_unit() const {
   Game_Unit* unit = get_friends_unit();
-  return unit ? BattlerLinks::ask(battler_links().unit_opponent, static_cast<Game_Unit*>(nullptr), *unit) : nullptr;
+  return unit ? unit->get_opponent() : nullptr;
 }
 
 int32_t Game_Battler::get_side() const {
   Game_Unit* unit = get_friends_unit();
-  return unit ? BattlerLinks::ask(battler_links().unit_side, -1, *unit) : -1;
+  return unit ? static_cast<int32_t>(unit->get_side()) : -1;
 }
 
 // ---- Other queries ----

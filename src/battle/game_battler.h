@@ -17,6 +17,9 @@
 #include "util/ordered_map.h"
 #include "util/sdictionary.h"
 
+class BattleListener;
+class BattleProvider;
+struct BattleRules;
 class Game_Actor;
 class Game_BattleAction;
 class Game_Unit;
@@ -60,9 +63,6 @@ class Game_Battler : public IBinarizable {
   static int32_t summon_hate_extra;
   static int32_t hate_per_state_token_bad;
   static int32_t hate_per_state_token_good;
-  // Set by the battle engine at battle set-up: a battler died; a battler lost the death state.
-  static std::function<void(Game_Battler&)> death_callback;
-  static std::function<void(Game_Battler&)> revive_callback;
 
   // ---- The curve ----
   static int32_t calc_damage_f(float x);
@@ -276,6 +276,8 @@ class Game_Battler : public IBinarizable {
   Sprite_BattleCharacter* sprite = nullptr;
   // The unit of a battler on side 4. Not owned.
   Game_Unit* friends_unit = nullptr;
+  // The rules handed over by the battle the battler takes part in; null for the game's. Not owned.
+  const BattleRules* rules = nullptr;
   // Pending particle changes: +state id starts a state's particles, -state id stops them.
   std::deque<int32_t> particle_queue;
   int32_t battle_index = 0;
@@ -339,8 +341,10 @@ class Game_Battler : public IBinarizable {
   int32_t last_skill_id = 0;
 
  private:
-  // Game_Temp's in-battle flag.
-  static bool in_battle();
+  // What the battler's rules provide and whom they tell.
+  BattleProvider& provider() const;
+  BattleListener& listener() const;
+  bool in_battle() const;
   // The tokens of a held state, or null.
   const TokenList* tokens_of(int32_t id) const;
   // 10 per power of each held state (chosen by `counts`) that lists the element, less 10 per

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "battle/battle_records.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battler.h"
 #include "battle/token.h"
 #include "battle/wrap32.h"
 #include "data/state.h"
 #include "data/usable_item.h"
+#include "state/game_unit.h"
 
 void Game_Battler::ApplyHateForStateChange(int32_t id, int32_t amount, Game_Battler* source) {
   if (!source || amount == 0) return;
@@ -24,10 +25,9 @@ void Game_Battler::ApplyHateForStateChange(int32_t id, int32_t amount, Game_Batt
     hate = Wrap32::mul(per_token, amount);
   }
   if (hate <= 0) return;
-  const BattlerLinks& links = battler_links();
   Game_Unit* opponents = source->get_opponents_unit();
   if (!opponents) return;
-  for (Game_Battler* member : BattlerLinks::ask(links.unit_members, {}, *opponents)) {
+  for (Game_Battler* member : opponents->members()) {
     member->add_hate(source->get_index(), hate);
   }
 }
@@ -38,7 +38,7 @@ void Game_Battler::tick(int32_t amount, int32_t& value, int32_t& damage, int32_t
   hp_tick ? set_hp(left) : set_mp(left);
   if (!sprite) return;
   const int32_t kind = hp_tick ? (damage >= 0 ? 1 : 0) : (damage >= 0 ? 3 : 2);
-  BattlerLinks::tell(battler_links().show_battle_number, *this, Wrap32::abs(damage), kind);
+  listener().show_battle_number(*this, Wrap32::abs(damage), kind);
 }
 
 void Game_Battler::slip_damage_effect(int32_t state_id, int32_t token_id) {
@@ -85,7 +85,7 @@ void Game_Battler::add_Skill_Passive_Effects() {
     if (skill->for_user()) {
       receivers.push_back(this);
     } else if (Game_Unit* unit = get_friends_unit(); unit && skill->for_all()) {
-      receivers = BattlerLinks::ask(battler_links().unit_members, {}, *unit);
+      receivers = unit->members();
       caster = this;
     }
     for (Game_Battler* receiver : receivers) {
@@ -111,12 +111,12 @@ void Game_Battler::add_particle_generator_for_state(int32_t id) {
   const int32_t data_id = record.int_j;
   const int32_t generator_id = record.int_k;
   if (data_id == 0 || generator_id == 0) return;
-  BattlerLinks::tell(battler_links().add_state_particles, *this, BattleRecords::particle_generator(generator_id),
-                     BattleRecords::particle(data_id), id);
+  listener().add_state_particles(*this, BattleRecords::particle_generator(generator_id), BattleRecords::particle(data_id),
+                                 id);
 }
 
 void Game_Battler::remove_particle_generator_for_state(int32_t id) {
-  BattlerLinks::tell(battler_links().remove_state_particles, *this, Wrap32::abs(id));
+  listener().remove_state_particles(*this, Wrap32::abs(id));
 }
 
 void Game_Battler::update_StatesParticles() {

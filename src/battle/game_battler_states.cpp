@@ -4,12 +4,13 @@
 #include <climits>
 
 #include "battle/battle_records.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battle_action.h"
 #include "battle/game_battler.h"
 #include "battle/token.h"
 #include "battle/wrap32.h"
 #include "data/state.h"
+#include "state/game_unit.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void Game_Battler::apply_state_add(int32_t id, int32_t count, Game_Battler* sour
 
 void Game_Battler::add_state(int32_t id, int32_t count, Game_Battler* source) {
   if (get_isActor() || (source && source->get_isActor())) {
-    BattlerLinks::tell(battler_links().count_state_unlock, id);
+    listener().state_met(id);
   }
   const RPG::State* record = BattleRecords::find_state(id);
   if (!record || state_ignore(id) || state(id)) return;
@@ -186,12 +187,8 @@ void Game_Battler::offset_by_opposites(const RPG::State& record, int32_t count) 
 // ---- Removing ----
 
 void Game_Battler::apply_state_removal(int32_t id, int32_t count, Game_Battler* source) {
-  const BattlerLinks& links = battler_links();
   Game_Unit* unit = get_friends_unit();
-  if (unit && BattlerLinks::ask(links.is_online_battle, false) &&
-      BattlerLinks::ask(links.perk_resists_state_removal, false, *unit, id)) {
-    return;
-  }
+  if (unit && provider().is_online_battle() && provider().perk_resists_state_removal(*unit, id)) return;
   if (!state(id)) return;
   // Removing the death state at hp 0 raises hp to 1 first, which removes the state and announces
   // it; announcing it again would revive the battler twice.
@@ -206,8 +203,8 @@ void Game_Battler::announce_removal(int32_t id) {
   const TokenList* left = tokens_of(id);
   if (!left || left->empty()) particle_queue.push_back(-id);
   if (id != kDeathState) return;
-  if (Game_Unit* unit = get_friends_unit()) BattlerLinks::tell(battler_links().update_passive_skills_states, *unit);
-  if (in_battle() && revive_callback) revive_callback(*this);
+  if (Game_Unit* unit = get_friends_unit()) unit->update_passive_skills_states();
+  if (in_battle()) listener().battler_revived(*this);
 }
 
 void Game_Battler::remove_state(int32_t id, int32_t count, Game_Battler* source) {
@@ -254,7 +251,7 @@ void Game_Battler::apply_state_changes(const StateCounts& add, const StateCounts
       set_hp(0);
     } else {
       apply_state_add(id, count, source);
-      BattlerLinks::tell(battler_links().state_added_achievements, source, id);
+      listener().state_added(source, id);
     }
   }
   for (const auto& [id, count] : remove) apply_state_removal(id, count, source);

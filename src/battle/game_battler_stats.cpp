@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "battle/battle_records.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battler.h"
 #include "battle/token.h"
 #include "battle/wrap32.h"
 #include "data/state.h"
+#include "state/game_unit.h"
 #include "util/ext_generic.h"
 
 namespace {
@@ -114,18 +115,16 @@ void Game_Battler::cache_stats() {
 void Game_Battler::set_hp(int32_t value) {
   hp = Ext_Generic::clamp(value, 0, get_maxhp());
   if (hp == 0 && !state(kDeathState) && !immortal) {
-    const BattlerLinks& links = battler_links();
     Game_Unit* unit = get_friends_unit();
-    const bool postpone = !death_booked && unit && in_battle() &&
-                          BattlerLinks::ask(links.has_perk_effect, false, *unit, kDeathPostponingPerk);
+    const bool postpone = !death_booked && unit && in_battle() && provider().has_perk_effect(*unit, kDeathPostponingPerk);
     if (!postpone) {
       OnDie();
       return;
     }
     hp = 1;
-    BattlerLinks::tell(links.book_battler_death, *this);
+    listener().death_booked(*this);
     death_booked = true;
-    BattlerLinks::tell(links.activate_perk_effect, *unit, kDeathPostponingPerk);
+    provider().activate_perk_effect(*unit, kDeathPostponingPerk);
   } else if (hp > 0 && state(kDeathState)) {
     apply_state_removal(kDeathState, INT_MAX, nullptr);
   }
@@ -139,8 +138,7 @@ void Game_Battler::forced_death() {
 }
 
 void Game_Battler::OnDie() {
-  const BattlerLinks& links = battler_links();
-  BattlerLinks::tell(links.death_achievements, *this);
+  listener().battler_falling(*this);
   clear_states(false);
   if (state(kBlessedRestState)) {
     remove_state(kBlessedRestState, 1, nullptr);
@@ -148,9 +146,9 @@ void Game_Battler::OnDie() {
   }
   add_state(kDeathState, 1, nullptr);
   added_state_ids.push_back(kDeathState);
-  if (sprite) BattlerLinks::tell(links.clear_delayed_starts, *this);
-  if (death_callback) death_callback(*this);
-  if (Game_Unit* unit = get_friends_unit()) BattlerLinks::tell(links.update_passive_skills_states, *unit);
+  if (sprite) listener().clear_delayed_starts(*this);
+  listener().battler_died(*this);
+  if (Game_Unit* unit = get_friends_unit()) unit->update_passive_skills_states();
   death_booked = false;
 }
 
@@ -164,7 +162,7 @@ template <class Better>
 bool Game_Battler::is_extreme(int32_t Game_Battler::*value, int32_t start, Better better) const {
   int32_t extreme = start;
   if (Game_Unit* unit = get_friends_unit()) {
-    for (const Game_Battler* member : BattlerLinks::ask(battler_links().unit_existing_members, {}, *unit)) {
+    for (const Game_Battler* member : unit->get_existing_members()) {
       const bool living = member->hidden || member->hp > 0 || member->immortal;
       if (living && better(member->*value, extreme)) extreme = member->*value;
     }
@@ -225,10 +223,7 @@ int32_t Game_Battler::element_rate_battle(int32_t element) const {
 
 int32_t Game_Battler::element_rate(int32_t element) const {
   int32_t rate = element_rank_rate(element_ranks(element));
-  const BattlerLinks& links = battler_links();
   Game_Unit* unit = get_friends_unit();
-  if (rate != 100 && unit && BattlerLinks::ask(links.is_online_battle, false)) {
-    rate = BattlerLinks::ask(links.perk_element_rate, rate, *unit, rate);
-  }
+  if (rate != 100 && unit && provider().is_online_battle()) rate = provider().perk_element_rate(*unit, rate);
   return Wrap32::sub(rate, element_shift(element, [](int32_t) { return true; }));
 }

@@ -4,7 +4,7 @@
 
 #include "app/globals.h"
 #include "app/graphics_management.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "data/actor.h"
 #include "data/base_item.h"
 #include "map/game_interpreter.h"
@@ -39,7 +39,7 @@ Game_Actor* actor_in_slot(int32_t id) {
 }
 
 Game_Battler* troop_member(int32_t position) {
-  Game_Unit* troop = BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), 1);
+  Game_Unit* troop = battle_provider(nullptr).unit_of_side(1);
   if (!troop || position < 0) return nullptr;
   const std::vector<Game_Battler*> members = troop->members();
   if (static_cast<size_t>(position) >= members.size()) return nullptr;

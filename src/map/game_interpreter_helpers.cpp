@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "map/game_interpreter.h"
 #include "map/game_interpreter_commands.h"
 #include "map/game_map.h"
@@ -51,7 +51,7 @@ std::vector<Game_Battler*> Game_Interpreter::iterate_enemy_index(int32_t param) 
     Game_Battler* enemy = InterpreterCommands::troop_member(param);
     return enemy ? std::vector<Game_Battler*>{enemy} : std::vector<Game_Battler*>{};
   }
-  Game_Unit* troop = BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), kTroopSide);
+  Game_Unit* troop = battle_provider(nullptr).unit_of_side(kTroopSide);
   std::vector<Game_Battler*> enemies;
   if (!troop) return enemies;
   for (Game_Battler* member : troop->members())

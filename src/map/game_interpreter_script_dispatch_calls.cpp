@@ -9,7 +9,7 @@
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "arena/scene_ladder.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battler.h"
 #include "data/usable_item.h"
 #include "map/game_interpreter.h"
@@ -146,7 +146,7 @@ void rate_game(Game_Interpreter&, const std::string&) { ApplicationUtilities::op
 // "hide enemy n": the n-th enemy (from 1) no longer counts as standing.
 void hide_enemy(Game_Interpreter& interpreter, const std::string& text) {
   const int32_t n = strict_int(after(text, K::kHideEnemy));
-  Game_Unit* troop = BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), 1);
+  Game_Unit* troop = battle_provider(nullptr).unit_of_side(1);
   if (!troop) {
     not_available(interpreter, "the enemy troop");
     return;

@@ -14,11 +14,6 @@ using platform::Rectangle;
 using platform::SpriteEffects;
 using platform::Vector2;
 
-namespace Globals {
-Color screen_tint = Color::White();
-std::vector<Sprite*>& additive_sprites = *new std::vector<Sprite*>;
-}  // namespace Globals
-
 namespace {
 
 // The height of the drawing surface: sprites on one level are ordered by y / H.

@@ -5,7 +5,6 @@
 // when it last wore it.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,6 @@ class Game_Class : public IBinarizable {
   static constexpr int32_t kFractionsVersion = 2191;
   // The target condition of the rule every class starts with.
   static constexpr int32_t kDefaultRuleTargetCondition = 11;
-
-  // The party's item-skill inventory (skill ids), from which empty item slots are filled. Filled
-  // by the party's inventory; empty, no class receives item skills.
-  static std::function<std::vector<int32_t>()> item_skill_inventory;
 
   Game_Class();
   explicit Game_Class(int32_t class_id);

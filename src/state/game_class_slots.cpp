@@ -2,18 +2,20 @@
 #include <stdexcept>
 
 #include "app/globals.h"
-#include "battle/battler_links.h"
 #include "data/usable_item.h"
 #include "state/game_class.h"
+#include "state/game_party.h"
 #include "util/ext_enumerable.h"
-
-std::function<std::vector<int32_t>()> Game_Class::item_skill_inventory;
 
 namespace {
 
 bool Contains(const std::vector<int32_t>& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-std::vector<int32_t> ItemSkills() { return Game_Class::item_skill_inventory ? Game_Class::item_skill_inventory() : std::vector<int32_t>{}; }
+// The party's item-skill inventory (skill ids), from which empty item slots are filled; none
+// without a party.
+std::vector<int32_t> ItemSkills() {
+  return Globals::game_party ? Globals::game_party->get__itemSkillsInventory() : std::vector<int32_t>{};
+}
 
 // The slot kind of a database skill: 0 active, 1 passive, 2 item skill.
 int32_t SlotKind(int32_t skill_id) {
@@ -33,10 +35,7 @@ int32_t FirstFree(const std::vector<Game_Class_Slot>& slots) {
 }
 
 void RefreshPartyPassives() {
-  const BattlerLinks& links = battler_links();
-  if (Game_Unit* party = BattlerLinks::ask(links.unit_of_side, static_cast<Game_Unit*>(nullptr), 0)) {
-    BattlerLinks::tell(links.update_passive_skills_states, *party);
-  }
+  if (Globals::game_party) Globals::game_party->update_passive_skills_states();
 }
 
 }  // namespace

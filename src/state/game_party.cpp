@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/globals.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "data/system.h"
 #include "map/game_follower.h"
 #include "map/game_interpreter.h"
@@ -25,7 +25,7 @@ Game_Party::Game_Party()
 Game_Party::~Game_Party() = default;
 
 Game_Unit* Game_Party::get_opponent() const {
-  return BattlerLinks::ask(battler_links().unit_of_side, static_cast<Game_Unit*>(nullptr), 1);
+  return battle_provider(nullptr).unit_of_side(1);
 }
 
 void Game_Party::initialize() {

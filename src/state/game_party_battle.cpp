@@ -1,4 +1,4 @@
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/wrap32.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
@@ -31,7 +31,7 @@ void Game_Party::battle_recovery() {
   }
   clear_actions();
   summons.clear();
-  if (BattlerLinks::ask(battler_links().is_online_battle, false)) restore_actor_data_after_online_battle();
+  if (battle_provider(nullptr).is_online_battle()) restore_actor_data_after_online_battle();
   remove_states_battle();
   update_passive_skills_states();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "data/usable_item.h"
 #include "map/game_map.h"
 #include "state/game_party.h"
@@ -69,7 +69,7 @@ void Game_Party::activatePerks() {
   for (int32_t id : kBattleResources) max_counts[id] = kUnclampedMax;
   bool widened = false;
   for (int32_t effect : kWideningPerkEffects) {
-    widened = widened || BattlerLinks::ask(battler_links().has_perk_effect, false, *this, effect);
+    widened = widened || battle_provider(nullptr).has_perk_effect(*this, effect);
   }
   for (int32_t id : kBattleResources) {
     const int32_t amount = resource_count(id) + (widened ? kWidening : 0);

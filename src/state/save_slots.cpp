@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "app/globals.h"
-#include "app/scene_loading.h"
 #include "data/account_preferences.h"
 #include "data/file_tools.h"
 #include "data/preferences.h"
@@ -13,6 +12,7 @@
 #include "state/game_temp.h"
 #include "state/save_load_utilities.h"
 #include "state/save_scenes.h"
+#include "ui/scene_loading.h"
 #include "util/file_manager.h"
 #include "util/log.h"
 #include "util/zip_manager.h"

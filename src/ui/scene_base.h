@@ -90,10 +90,12 @@ class Scene_Base {
   virtual std::function<void()> resign_action() { return nullptr; }
   // The process-wide developer mode: three more entries in the pause menu.
   static bool developer_mode;
-  // The scenes the developer entries open, registered by the save and load scene and the log
-  // scene; an entry whose scene is not registered only buzzes.
-  static std::function<std::unique_ptr<Scene_Base>(bool saving)> make_file_scene;
-  static std::function<std::unique_ptr<Scene_Base>()> make_log_scene;
+  // The developer entries open the scenes the registry makes for PauseSave, PauseLoad and Log;
+  // an entry whose scene is not registered only buzzes.
+  // The player chose a language in the language scene that was over this one, which is on top
+  // again. Scenes that show translated content they built before override it (the map's temporary
+  // save and restart, the content download's windows); the others have nothing to do.
+  virtual void language_chosen() {}
 
   // Scene calls and returns.
   void call_scene(std::unique_ptr<Scene_Base> scene);

@@ -10,6 +10,7 @@
 #include "data/audio_file.h"
 #include "platform/texture.h"
 #include "ui/scene_base.h"
+#include "ui/scene_registry.h"
 #include "ui/window_action.h"
 
 namespace {
@@ -24,13 +25,15 @@ const platform::Color kDarkOverlay(0, 0, 0, 164);
 
 std::string Term(size_t i) { return i < Vocab::pause_menu_entries.size() ? Vocab::pause_menu_entries[i] : ""; }
 
-// Hides the pause menu, then opens the scene over the current one.
-Window_Action::Action CallFromPause(std::function<std::unique_ptr<Scene_Base>()> make) {
-  return [make] {
+// Hides the pause menu, then opens a scene of the kind over the current one; none when the kind
+// has no scene registered (the entry buzzes).
+Window_Action::Action CallFromPause(SceneRequest kind) {
+  if (!SceneRegistry::has_factory(kind)) return nullptr;
+  return [kind] {
     Scene_Base* scene = Globals::get_scene();
     if (!scene) return;
     scene->hidePauseMenu();
-    scene->call_scene(make());
+    scene->call_scene(SceneRegistry::make(kind));
   };
 }
 
@@ -38,8 +41,6 @@ Window_Action::Action CallFromPause(std::function<std::unique_ptr<Scene_Base>()>
 
 Window_Action* Scene_Base::pause_menu_ = nullptr;
 bool Scene_Base::developer_mode = false;
-std::function<std::unique_ptr<Scene_Base>(bool)> Scene_Base::make_file_scene;
-std::function<std::unique_ptr<Scene_Base>()> Scene_Base::make_log_scene;
 
 void Scene_Base::set_paused(bool value) {
   paused_ = value;
@@ -56,14 +57,10 @@ void Scene_Base::createPauseMenu() {
   }};
   std::vector<bool> enabled = {true};
   if (developer_mode) {
-    const auto file_scene = [](bool saving) -> Window_Action::Action {
-      if (!make_file_scene) return nullptr;
-      return CallFromPause([saving] { return make_file_scene(saving); });
-    };
     texts.insert(texts.end(), {kDeveloperSaveText, kDeveloperLoadText, kDeveloperLogText});
-    actions.push_back(file_scene(true));
-    actions.push_back(file_scene(false));
-    actions.push_back(make_log_scene ? CallFromPause(make_log_scene) : nullptr);
+    actions.push_back(CallFromPause(SceneRequest::PauseSave));
+    actions.push_back(CallFromPause(SceneRequest::PauseLoad));
+    actions.push_back(CallFromPause(SceneRequest::Log));
     enabled.insert(enabled.end(), {get_savegame_enabled(), true, true});
   }
   texts.push_back(Term(kResignTerm));

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "state/save_load_utilities.h"
 #include "ui/scene_file.h"
 #include "ui/scene_gameover.h"
 #include "ui/scene_log.h"
 #include "ui/scene_null.h"
+#include "ui/scene_pre_loading.h"
 #include "ui/scene_registry.h"
 
 void register_core_scene_factories() {
@@ -14,8 +14,10 @@ void register_core_scene_factories() {
                              [] { return std::make_unique<Scene_File>(true, Scene_File::kSaveRequest); });
   SceneRegistry::set_factory(SceneRequest::GameOver, [] { return std::make_unique<Scene_Gameover>(); });
   SceneRegistry::set_factory(SceneRequest::Null, [] { return std::make_unique<Scene_Null>(); });
-  Scene_Base::make_file_scene = [](bool saving) {
-    return std::make_unique<Scene_File>(saving, Scene_File::kPauseMenu);
-  };
-  Scene_Base::make_log_scene = [] { return std::make_unique<Scene_Log>(); };
+  SceneRegistry::set_factory(SceneRequest::PauseSave,
+                             [] { return std::make_unique<Scene_File>(true, Scene_File::kPauseMenu); });
+  SceneRegistry::set_factory(SceneRequest::PauseLoad,
+                             [] { return std::make_unique<Scene_File>(false, Scene_File::kPauseMenu); });
+  SceneRegistry::set_factory(SceneRequest::Log, [] { return std::make_unique<Scene_Log>(); });
+  SceneRegistry::set_factory(SceneRequest::PreLoading, [] { return std::make_unique<Scene_Pre_Loading>(); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the save and load screen, the game-over, null and log scenes where the rest of the
-// game asks for them: the map's scene requests and the pause menu's developer entries. Called at
-// start-up and by tests.
+// Registers the scenes of this folder where the rest of the game asks for them: the save and load
+// screens, the game-over, null and log scenes, and the first scene of the start-up. Called at start-up
+// and by tests.
 void register_core_scene_factories();

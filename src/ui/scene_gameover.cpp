@@ -27,9 +27,8 @@
 #include "state/game_switches.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
-#include "state/save_load_utilities.h"
-#include "state/save_scenes.h"
 #include "ui/messages_manager.h"
+#include "ui/scene_registry.h"
 #include "util/ext_generic.h"
 #include "util/ext_xna.h"
 
@@ -169,7 +168,7 @@ void Scene_Gameover::command_continue() {
     member->recover_all();
     member->remove_state(kReturnRemovedState, 1, nullptr);
   }
-  if (SaveScenes* scenes = LoadSaveUtilities::scenes()) Globals::scene_stack_push(scenes->make_map_scene());
+  if (SceneRegistry::has_factory(SceneRequest::Map)) Globals::scene_stack_push(SceneRegistry::make(SceneRequest::Map));
   if (Globals::game_temp) Globals::game_temp->reserved_common_event = kReturnCommonEvent;
   map.interpreter->setup_starting_event();
 }

@@ -35,7 +35,6 @@ void ReportLeftoverSummons() {
 
 }  // namespace
 
-std::function<Game_Unit*(int32_t)> Scene_Map::setup_troop;
 
 Scene_Map::Scene_Map() {
   show_pause_button = true;

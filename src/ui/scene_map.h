@@ -6,7 +6,6 @@
 // into a scene through the scene registry. A battle request runs the sliding battle transition and
 // then hands the whole stack over to the battle scene. Game thread only.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +52,6 @@ class Scene_Map : public Scene_Base {
 
   Scene_Map();
   ~Scene_Map() override;
-
-  // Sets up the troop of an encounter and answers it; the battle code registers it. While it is
-  // unset (or answers null) no encounter starts.
-  static std::function<Game_Unit*(int32_t troop_id)> setup_troop;
 
   // --- Scene ---
   int32_t get_screen_type() override { return 2; }

@@ -1,4 +1,4 @@
 #pragma once
-// Hands the save code its scene layer, whose map scene (the one a loaded save or a new game enters)
-// is Scene_Map. Called at start-up and by tests.
+// Makes the map scene the one a loaded save, a new game and the end of the null and game-over
+// scenes enter, and hands the save code its scene layer. Called at start-up and by tests.
 void register_map_scene();

@@ -15,6 +15,7 @@
 #include "state/game_party.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
+#include "state/world_battle_provider.h"
 #include "ui/scene_map.h"
 #include "ui/scene_registry.h"
 #include "ui/window_message.h"
@@ -100,12 +101,14 @@ void Scene_Map::update_transfer_player() {
 void Scene_Map::update_encounter() {
   Game_Player* player = Globals::game_player.get();
   if (!player || player->get_encounter_count() >= 1 || InterpreterRunning()) return;
-  if ((Globals::game_system && Globals::game_system->encounter_disabled) || !setup_troop) return;
+  // The troop's owner sets up the troop; without one (or when it answers null) no encounter starts.
+  TroopSource* troops = world_battle_provider().troops;
+  if ((Globals::game_system && Globals::game_system->encounter_disabled) || !troops) return;
   const int32_t troop_id = player->make_encounter_troop_id();
   if (troop_id <= 0 || static_cast<size_t>(troop_id) > Globals::data_troops.size() ||
       !Globals::data_troops[static_cast<size_t>(troop_id - 1)])
     return;
-  Game_Unit* troop = setup_troop(troop_id);
+  Game_Unit* troop = troops->setup_troop(troop_id);
   if (!troop) return;
   Globals::game_temp->set_next_scene(std::string(SceneRegistry::request_text(SceneRequest::Battle)));
   if (Globals::game_party && Globals::random) preemptive_or_surprise(*Globals::game_party, *troop, *Globals::random);

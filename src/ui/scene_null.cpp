@@ -5,12 +5,13 @@
 #include "app/command.h"
 #include "app/globals.h"
 #include "app/input_helper.h"
-#include "state/save_load_utilities.h"
-#include "state/save_scenes.h"
+#include "ui/scene_registry.h"
 
 void Scene_Null::Update() {
-  SaveScenes* scenes = LoadSaveUtilities::scenes();
-  if (Globals::input && Globals::input->click(Command::BACK) && scenes) scenes->enter_map();
+  if (Globals::input && Globals::input->click(Command::BACK) && SceneRegistry::has_factory(SceneRequest::Map)) {
+    Globals::clear_stack();
+    Globals::scene_stack_push(SceneRegistry::make(SceneRequest::Map));
+  }
   Scene_Base::Update();
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "app/scene_loading.h"
 #include "state/game_temp.h"
 #include "ui/scene_base.h"
+#include "ui/scene_loading.h"
 #include "util/log.h"
 
 namespace {
@@ -14,6 +14,8 @@ namespace {
 struct RequestName {
   SceneRequest kind;
   std::string_view text;
+  // Named by a request text in next_scene.
+  bool requested = true;
 };
 
 constexpr std::array kRequestNames{
@@ -35,6 +37,12 @@ constexpr std::array kRequestNames{
     RequestName{SceneRequest::Load, Scene_Loading::kLoadRequest},
     RequestName{SceneRequest::Developer, "developer"},
     RequestName{SceneRequest::Interface, "interface"},
+    RequestName{SceneRequest::Map, "map scene", false},
+    RequestName{SceneRequest::PauseSave, "pause menu save", false},
+    RequestName{SceneRequest::PauseLoad, "pause menu load", false},
+    RequestName{SceneRequest::Log, "log", false},
+    RequestName{SceneRequest::PreLoading, "pre-loading", false},
+    RequestName{SceneRequest::ContentDownload, "content download", false},
 };
 
 constexpr size_t kKindCount = kRequestNames.size();
@@ -61,9 +69,15 @@ namespace SceneRegistry {
 
 std::string_view request_text(SceneRequest kind) { return kRequestNames[static_cast<size_t>(kind)].text; }
 
+std::vector<SceneRequest> kinds() {
+  std::vector<SceneRequest> all;
+  for (const RequestName& name : kRequestNames) all.push_back(name.kind);
+  return all;
+}
+
 std::optional<SceneRequest> parse(std::string_view text) {
   for (const RequestName& name : kRequestNames) {
-    if (name.text == text) return name.kind;
+    if (name.requested && name.text == text) return name.kind;
   }
   return std::nullopt;
 }

@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "app/application_utilities.h"
+#include "app/fill_scene.h"
 #include "app/game1_fixture.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
-#include "app/fill_scene.h"
-#include "app/scene_language.h"
-#include "app/scene_pre_loading.h"
+#include "app/test_scene.h"
 #include "app/vocab.h"
 #include "data/account_preferences.h"
-#include "data/preferences.h"
-#include "app/test_scene.h"
 #include "data/file_tools.h"
 #include "data/preferences.h"
 #include "online/game_icon_log.h"
+#include "ui/scene_language.h"
+#include "ui/scene_pre_loading.h"
 #include "util/file_manager.h"
 
 namespace {

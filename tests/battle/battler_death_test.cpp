@@ -1,4 +1,4 @@
-// Death and revival through hp: the death state, the callbacks, the postponing perk, and what
+// Death and revival through hp: the death state, what the listener hears, the postponing perk, and what
 // dies with the battler.
 #include <climits>
 
@@ -11,10 +11,8 @@ using battler_fixture::TestBattler;
 
 TEST_F(BattlerTest, HpZeroAddsTheDeathStateAndHpAboveZeroRemovesIt) {
   InBattle();
-  std::vector<Game_Battler*> died;
-  std::vector<Game_Battler*> revived;
-  Game_Battler::death_callback = [&](Game_Battler& b) { died.push_back(&b); };
-  Game_Battler::revive_callback = [&](Game_Battler& b) { revived.push_back(&b); };
+  const std::vector<Game_Battler*>& died = told().died;
+  const std::vector<Game_Battler*>& revived = told().revived;
   auto battler = TestBattler::Living();
 
   battler->set_hp(-7);
@@ -75,19 +73,16 @@ TEST_F(BattlerTest, DeathClearsMarkedStatesAndOneBlessedRestToken) {
   EXPECT_EQ(battler->removed_state_ids, (std::vector<int32_t>{2, Game_Battler::kBlessedRestState}));
 }
 
-// The unit whose perks postpone a death once per battle, through the links.
+// The unit whose perks postpone a death once per battle.
 class PostponedDeathTest : public BattlerTest {
  protected:
   void SetUp() override {
     BattlerTest::SetUp();
-    BattlerLinks& links = battler_links();
-    links.unit_of_side = [this](int32_t) { return UnitStandIn(); };
-    links.has_perk_effect = [](Game_Unit&, int32_t type) { return type == Game_Battler::kDeathPostponingPerk; };
-    links.activate_perk_effect = [this](Game_Unit&, int32_t type) { activated.push_back(type); };
-    links.book_battler_death = [this](Game_Battler& b) { booked.push_back(&b); };
+    WithParty();
+    provider().perk_effects = {Game_Battler::kDeathPostponingPerk};
   }
-  std::vector<int32_t> activated;
-  std::vector<Game_Battler*> booked;
+  const std::vector<int32_t>& activated = provider().activated;
+  const std::vector<Game_Battler*>& booked = told().booked;
 };
 
 TEST_F(PostponedDeathTest, FirstDropInBattleIsBookedTheSecondKills) {
@@ -120,8 +115,6 @@ TEST_F(PostponedDeathTest, NoPostponementOutsideBattleOrForForcedDeath) {
 
 TEST_F(BattlerTest, RemovingTheDeathStateAtZeroHpRevivesOnceAtOneHp) {
   InBattle();
-  int revivals = 0;
-  Game_Battler::revive_callback = [&](Game_Battler&) { ++revivals; };
   auto battler = TestBattler::Living();
   auto healer = TestBattler::Living();
   healer->actor = true;
@@ -130,7 +123,7 @@ TEST_F(BattlerTest, RemovingTheDeathStateAtZeroHpRevivesOnceAtOneHp) {
   battler->apply_state_removal(Game_Battler::kDeathState, 1, healer.get());
   EXPECT_EQ(battler->hp, 1);
   EXPECT_FALSE(battler->state(Game_Battler::kDeathState));
-  EXPECT_EQ(revivals, 1);
+  EXPECT_EQ(told().revived.size(), 1u);
   EXPECT_EQ(battler->removed_state_ids, std::vector<int32_t>{Game_Battler::kDeathState});
   EXPECT_EQ(std::count(battler->particle_queue.begin(), battler->particle_queue.end(), -1), 1);
   EXPECT_EQ(healer->resurrections, 1) << "the healer's statistics still count the resurrection";

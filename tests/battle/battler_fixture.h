@@ -1,7 +1,8 @@
 #pragma once
 // A battler with settable base stats, level and tags, and a database of 66 plain states that each
-// test shapes as it needs. Links, tuning values, callbacks and the world start empty and are reset
-// after every test.
+// test shapes as it needs. The battlers work with the rules of the fixture (units, perks and a
+// listener that records what it is told); those, the tuning values and the temporary state start
+// empty and are reset after every test.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battler.h"
 #include "battle/token.h"
 #include "data/particle_data.h"
@@ -19,6 +20,7 @@
 #include "data/usable_item.h"
 #include "harness/world_globals.h"
 #include "state/game_temp.h"
+#include "state/game_unit.h"
 
 namespace battler_fixture {
 
@@ -61,11 +63,85 @@ class TestBattler : public Game_Battler {
   int32_t resurrections = 0;
 };
 
+// A unit of the battlers a test lists, on a side of its choice.
+class TestUnit : public Game_Unit {
+ public:
+  explicit TestUnit(Side unit_side = kPartySide) : side(unit_side) {}
+  Side get_side() const override { return side; }
+  std::vector<Game_Battler*> members() const override { return list; }
+  Game_Battler* member(int32_t index) const override {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : nullptr;
+  }
+  int32_t get_max_level() const override { return 1; }
+
+  Side side;
+  std::vector<Game_Battler*> list;
+};
+
+// The world of one battle: units by side, whether a battle runs and is online, and the perks.
+class TestProvider : public BattleProvider {
+ public:
+  Game_Unit* unit_of_side(int32_t side) override {
+    return side == 0 || side == 1 ? units[static_cast<size_t>(side)] : nullptr;
+  }
+  bool in_battle() const override { return battle; }
+  bool is_online_battle() const override { return online; }
+  bool has_perk_effect(Game_Unit&, int32_t type) override { return contains(perk_effects, type); }
+  void activate_perk_effect(Game_Unit&, int32_t type) override { activated.push_back(type); }
+  bool perk_resists_state_removal(Game_Unit&, int32_t id) override { return contains(resisted_states, id); }
+  int32_t perk_element_rate(Game_Unit&, int32_t rate) override { return rate + element_rate_change; }
+
+  std::array<Game_Unit*, 2> units{};
+  bool battle = false;
+  bool online = false;
+  std::vector<int32_t> perk_effects;
+  std::vector<int32_t> activated;
+  std::vector<int32_t> resisted_states;
+  int32_t element_rate_change = 0;
+
+ private:
+  static bool contains(const std::vector<int32_t>& list, int32_t value) {
+    for (int32_t listed : list) {
+      if (listed == value) return true;
+    }
+    return false;
+  }
+};
+
+// Records what the rules tell.
+class TestListener : public BattleListener {
+ public:
+  void battler_died(Game_Battler& b) override { died.push_back(&b); }
+  void battler_revived(Game_Battler& b) override { revived.push_back(&b); }
+  void death_booked(Game_Battler& b) override { booked.push_back(&b); }
+  void show_battle_number(Game_Battler&, int32_t value, int32_t kind) override { numbers.push_back({value, kind}); }
+  void add_state_particles(Game_Battler&, const RPG::Particle_Generator_Data&, const RPG::Particle_Data&,
+                           int32_t id) override {
+    particles_started.push_back(id);
+  }
+  void remove_state_particles(Game_Battler&, int32_t id) override { particles_stopped.push_back(id); }
+
+  std::vector<Game_Battler*> died;
+  std::vector<Game_Battler*> revived;
+  std::vector<Game_Battler*> booked;
+  std::vector<std::array<int32_t, 2>> numbers;
+  std::vector<int32_t> particles_started;
+  std::vector<int32_t> particles_stopped;
+};
+
+// A provider, a listener and the rules that hand them over.
+struct TestRules {
+  TestProvider provider;
+  TestListener listener;
+  BattleRules rules{&provider, &listener};
+};
+
 class BattlerTest : public ::testing::Test {
  protected:
   static constexpr int32_t kStateCount = 66;
 
   void SetUp() override {
+    game_battle_rules() = world.rules;
     for (int32_t id = 1; id <= kStateCount; ++id) {
       auto record = std::make_unique<RPG::State>();
       record->id = id;
@@ -79,24 +155,30 @@ class BattlerTest : public ::testing::Test {
     Globals::data_skills.clear();
     Globals::data_particles.clear();
     Globals::data_particle_generators.clear();
-    reset_battler_links();
+    game_battle_rules() = BattleRules();
     harness::ResetWorldGlobals();
     Game_Battler::hate_per_state_token_bad = Game_Battler::hate_per_state_token_good = 0;
-    Game_Battler::death_callback = nullptr;
-    Game_Battler::revive_callback = nullptr;
   }
 
-  // Stand-ins for units and a sprite, which the battler only passes to its links: the links
-  // compare them and never look inside.
-  Game_Unit* UnitStandIn(int i = 0) { return reinterpret_cast<Game_Unit*>(&stand_ins_[i]); }
-  Sprite_BattleCharacter* SpriteStandIn() { return reinterpret_cast<Sprite_BattleCharacter*>(&stand_ins_[2]); }
+  // A stand-in for a sprite, which the battler only checks for being there.
+  Sprite_BattleCharacter* SpriteStandIn() { return reinterpret_cast<Sprite_BattleCharacter*>(&stand_in_); }
 
   static RPG::State& State(int32_t id) { return *Globals::data_states.at(static_cast<size_t>(id) - 1); }
 
-  static void InBattle() {
+  // A battle runs, for the rules and for the windows that read the temporary state.
+  void InBattle() {
+    world.provider.battle = true;
     Globals::game_temp = std::make_shared<Game_Temp>();
     Globals::game_temp->set_in_battle(true);
   }
+
+  // The game's rules during the test: the party is `party` unless a test places other units.
+  TestRules world;
+  TestUnit party;
+  TestProvider& provider() { return world.provider; }
+  TestListener& told() { return world.listener; }
+  // Puts the party on side 0.
+  void WithParty() { world.provider.units[0] = &party; }
 
   // The powers of a state's tokens, oldest first.
   static std::vector<int32_t> Powers(const Game_Battler& battler, int32_t id) {
@@ -109,7 +191,7 @@ class BattlerTest : public ::testing::Test {
   }
 
  private:
-  std::array<int, 3> stand_ins_{};
+  int stand_in_ = 0;
 };
 
 }  // namespace battler_fixture

@@ -46,10 +46,7 @@ TEST_F(BattlerTest, DamageOverTimeNeverKills) {
 
 TEST_F(BattlerTest, TicksActOnlyOnTheirOwnTokenAndShowNumbersOnlyWithASprite) {
   State(2).hp_slip = 2;
-  std::vector<std::array<int32_t, 2>> numbers;
-  battler_links().show_battle_number = [&](Game_Battler&, int32_t value, int32_t kind) {
-    numbers.push_back({value, kind});
-  };
+  const std::vector<std::array<int32_t, 2>>& numbers = told().numbers;
   auto battler = TestBattler::Living();
   TickingToken(*battler, 2, 10);
   const int32_t second = TickingToken(*battler, 2, 3);
@@ -90,8 +87,8 @@ TEST_F(BattlerTest, PassiveSkillsGiveTokensToTheUserOrTheWholeUnit) {
   auto ally = TestBattler::Living();
   user->level = 50;
   user->skills_id = {1, 2, 3};
-  battler_links().unit_of_side = [this](int32_t) { return UnitStandIn(); };
-  battler_links().unit_members = [&](Game_Unit&) { return std::vector<Game_Battler*>{user.get(), ally.get()}; };
+  WithParty();
+  party.list = {user.get(), ally.get()};
   user->apply_state_add(30, 2, nullptr);
 
   user->add_Skill_Passive_Effects();
@@ -120,12 +117,8 @@ TEST_F(BattlerTest, StateParticlesRunOnlyForABattlerWithASprite) {
   Globals::data_particle_generators.push_back(std::make_unique<RPG::Particle_Generator_Data>());
   State(2).int_j = 1;
   State(2).int_k = 1;
-  std::vector<int32_t> started;
-  std::vector<int32_t> stopped;
-  BattlerLinks& links = battler_links();
-  links.add_state_particles = [&](Game_Battler&, const RPG::Particle_Generator_Data&, const RPG::Particle_Data&,
-                                  int32_t id) { started.push_back(id); };
-  links.remove_state_particles = [&](Game_Battler&, int32_t id) { stopped.push_back(id); };
+  const std::vector<int32_t>& started = told().particles_started;
+  const std::vector<int32_t>& stopped = told().particles_stopped;
   auto battler = TestBattler::Living();
   battler->apply_state_add(2, 1, nullptr);
   battler->apply_state_add(3, 1, nullptr);

@@ -8,6 +8,7 @@ namespace {
 
 using battler_fixture::BattlerTest;
 using battler_fixture::TestBattler;
+using battler_fixture::TestUnit;
 
 TEST_F(BattlerTest, AddAndStackUnderTheTokenLimit) {
   struct Case {
@@ -135,16 +136,15 @@ TEST_F(BattlerTest, RemovalTakesTheOldestTokensFirst) {
 }
 
 TEST_F(BattlerTest, PerksKeepAStateFromBeingRemovedOnlyOnline) {
-  BattlerLinks& links = battler_links();
-  links.unit_of_side = [this](int32_t) { return UnitStandIn(); };
-  links.perk_resists_state_removal = [](Game_Unit&, int32_t id) { return id == 7; };
+  WithParty();
+  provider().resisted_states = {7};
   auto battler = TestBattler::Living();
   battler->apply_state_add(7, 2, nullptr);
-  links.is_online_battle = [] { return true; };
+  provider().online = true;
   battler->apply_state_removal(7, 1, nullptr);
   EXPECT_EQ(Powers(*battler, 7), std::vector<int32_t>{2});
   EXPECT_TRUE(battler->removed_state_ids.empty());
-  links.is_online_battle = [] { return false; };
+  provider().online = false;
   battler->apply_state_removal(7, 1, nullptr);
   EXPECT_EQ(Powers(*battler, 7), std::vector<int32_t>{1});
 }
@@ -245,19 +245,16 @@ TEST_F(BattlerTest, DamageShocksStatesAwayAndStateChangesCauseHate) {
   State(9).flag_a = false;
   Game_Battler::hate_per_state_token_bad = 3;
   // The source's opponents are the enemies that feel hate; sides: the source 0, the target 2.
-  Game_Unit* party = UnitStandIn(0);
-  Game_Unit* troop = UnitStandIn(1);
+  TestUnit troop(Game_Unit::kTroopSide);
   auto enemy = TestBattler::Living();
   enemy->side = 1;
   auto hero = TestBattler::Living();
   hero->set_index(2);
-  BattlerLinks& links = battler_links();
-  links.unit_of_side = [&](int32_t side) { return side == 0 ? party : troop; };
-  links.unit_side = [&](Game_Unit& unit) { return &unit == party ? 0 : 2; };
-  links.unit_opponent = [&](Game_Unit& unit) { return &unit == party ? troop : party; };
-  links.unit_members = [&](Game_Unit& unit) {
-    return &unit == troop ? std::vector<Game_Battler*>{enemy.get()} : std::vector<Game_Battler*>{hero.get()};
-  };
+  party.list = {hero.get()};
+  troop.list = {enemy.get()};
+  party.set_opponent(&troop);
+  troop.set_opponent(&party);
+  provider().units = {&party, &troop};
   enemy->apply_state_add(9, 3, hero.get());
   enemy->apply_state_add(Game_Battler::kShockState, 10, hero.get());
   EXPECT_EQ(enemy->hate, (std::vector<std::array<int32_t, 2>>{{2, 9}, {2, 30}}));

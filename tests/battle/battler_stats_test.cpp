@@ -103,12 +103,11 @@ TEST_F(BattlerTest, ElementRatesByRankAndThroughPerksOnlyOnline) {
   EXPECT_EQ(battler->element_rate(1), 100) << "a rank outside the table is neutral";
 
   // The unit's perks see non-neutral rates, and only in an online battle.
-  BattlerLinks& links = battler_links();
-  links.unit_of_side = [this](int32_t) { return UnitStandIn(); };
-  links.perk_element_rate = [](Game_Unit&, int32_t rate) { return rate - 5; };
+  WithParty();
+  provider().element_rate_change = -5;
   battler->rank = 1;
   EXPECT_EQ(battler->element_rate(1), 150);
-  links.is_online_battle = [] { return true; };
+  provider().online = true;
   EXPECT_EQ(battler->element_rate(1), 145);
   EXPECT_EQ(battler->element_rate_initial(1), 150);
   battler->rank = 3;
@@ -144,8 +143,8 @@ TEST_F(BattlerTest, LeastAndMostHpAmongTheLivingMembersOfTheUnit) {
   low->set_hp(10);
   high->set_hp(40);
   outsider->set_hp(10);
-  battler_links().unit_of_side = [this](int32_t) { return UnitStandIn(); };
-  battler_links().unit_existing_members = [&](Game_Unit&) { return std::vector<Game_Battler*>{low.get(), high.get()}; };
+  WithParty();
+  party.list = {low.get(), high.get()};
   EXPECT_TRUE(low->get_isMinHP());
   EXPECT_FALSE(high->get_isMinHP());
   EXPECT_TRUE(high->get_isMaxHP());

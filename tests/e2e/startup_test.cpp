@@ -8,10 +8,7 @@
 
 #include "../app/game1_fixture.h"
 #include "app/globals.h"
-#include "app/scene_language.h"
-#include "app/scene_loading.h"
-#include "app/scene_pre_loading.h"
-#include "app/window_language.h"
+#include "app/input_helper.h"
 #include "data/account_preferences.h"
 #include "data/actor.h"
 #include "data/area.h"
@@ -20,13 +17,17 @@
 #include "data/system.h"
 #include "map/game_map.h"
 #include "online/game_achievements.h"
-#include "state/save_load_utilities.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
-#include "app/input_helper.h"
+#include "state/save_load_utilities.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
+#include "ui/scene_language.h"
+#include "ui/scene_loading.h"
+#include "ui/scene_pre_loading.h"
+#include "ui/scene_registry.h"
 #include "ui/window_help.h"
+#include "ui/window_language.h"
 #include "ui/window_message.h"
 #include "util/local_dictionary.h"
 
@@ -35,7 +36,7 @@ namespace {
 class Startup : public Game1Test {
  protected:
   void TearDown() override {
-    Scene_Pre_Loading::make_content_download_scene = nullptr;
+    SceneRegistry::set_factory(SceneRequest::ContentDownload, nullptr);
     Game1Test::TearDown();
   }
 
@@ -93,7 +94,7 @@ class Startup : public Game1Test {
 
 TEST_F(Startup, AFirstStartEndsPreLoadingWithLanguageDownloadAndLoadingInOneStep) {
   std::vector<std::string> started;
-  Scene_Pre_Loading::make_content_download_scene = [&started] {
+  SceneRegistry::set_factory(SceneRequest::ContentDownload, [&started] {
     struct Download : Scene_Base {
       std::vector<std::string>* log;
       void start() override { log->push_back("download start"); }
@@ -103,7 +104,7 @@ TEST_F(Startup, AFirstStartEndsPreLoadingWithLanguageDownloadAndLoadingInOneStep
     auto scene = std::make_unique<Download>();
     scene->log = &started;
     return scene;
-  };
+  });
   Boot("Desktop");
   const int steps = StepPastPreLoading();
   // Not before the intro's first phase is over (19 + 61 steps).
@@ -114,7 +115,7 @@ TEST_F(Startup, AFirstStartEndsPreLoadingWithLanguageDownloadAndLoadingInOneStep
 
 TEST_F(Startup, WithAStoredLanguageTheDownloadSceneIsStartedTwiceAndNoLanguageSceneComes) {
   int starts = 0;
-  Scene_Pre_Loading::make_content_download_scene = [&starts] {
+  SceneRegistry::set_factory(SceneRequest::ContentDownload, [&starts] {
     struct Download : Scene_Base {
       int* count;
       void start() override { ++*count; }
@@ -124,7 +125,7 @@ TEST_F(Startup, WithAStoredLanguageTheDownloadSceneIsStartedTwiceAndNoLanguageSc
     auto scene = std::make_unique<Download>();
     scene->count = &starts;
     return scene;
-  };
+  });
   Boot("Desktop");
   RPG::Preferences::get_instance()->language = 2;
   StepPastPreLoading();
@@ -211,16 +212,14 @@ TEST_F(Startup, APopupDuringStartUpShowsInTheStartUpMessageWindow) {
   LoadSaveUtilities::set_scenes(nullptr);
   RPG::Preferences::get_instance()->language = 1;
   StepPastPreLoading();
-  // The new game replaces the message model: the popup comes once it has started.
-  bool handed_over = false;
-  const auto hand_over = Scene_Loading::determine_load_file;
-  Scene_Loading::determine_load_file = [&] {
-    hand_over();
-    handed_over = true;
+  // The new game replaces the message model: the popup comes once it has started, when the save
+  // code has taken the load request.
+  const auto handed_over = [] {
+    return Scene_Loading::database_ready && Globals::game_temp &&
+           Globals::game_temp->get_next_scene() != Scene_Loading::kLoadRequest;
   };
-  for (int step = 0; step < 600 && !handed_over; ++step) runner->Step(1);
-  Scene_Loading::determine_load_file = hand_over;
-  ASSERT_TRUE(handed_over);
+  for (int step = 0; step < 600 && !handed_over(); ++step) runner->Step(1);
+  ASSERT_TRUE(handed_over());
   auto* scene = dynamic_cast<Scene_StartupBase*>(Globals::get_scene());
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(Globals::get_message_window(), nullptr);

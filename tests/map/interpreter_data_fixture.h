@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "data/actor.h"
 #include "data/class.h"
 #include "data/equip.h"
@@ -15,12 +15,13 @@
 #include "data/system.h"
 #include "data/usable_item.h"
 #include "data/xna_extensions.h"
+#include "harness/test_troops.h"
 #include "interpreter_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_classes.h"
 #include "state/game_unit.h"
-#include "state/world_state_links.h"
+#include "state/world_battle_provider.h"
 
 namespace interpreter_test {
 
@@ -63,8 +64,11 @@ class InterpreterWorldTest : public InterpreterTest {
     NewGame();
   }
   void TearDown() override {
+    troops.unit = nullptr;
     troop.reset();
-    reset_battler_links();
+    game_battle_rules() = BattleRules();
+    Globals::game_actors.reset();
+    Globals::game_classes.reset();
     Globals::data_states.clear();
     Globals::data_armors.clear();
     Globals::data_weapons.clear();
@@ -85,13 +89,10 @@ class InterpreterWorldTest : public InterpreterTest {
     Globals::game_classes = std::make_shared<Game_Classes>();
     Globals::game_actors = std::make_shared<Game_Actors>();
     Globals::game_party = std::make_shared<Game_Party>();
-    register_world_state_links();
+    register_world_battle_rules();
     Globals::game_party->setup_starting_members();
     troop = std::make_unique<TestTroop>();
-    auto& links = battler_links();
-    links.unit_of_side = [this](int32_t side) -> Game_Unit* {
-      return side == 1 ? troop.get() : static_cast<Game_Unit*>(Globals::game_party.get());
-    };
+    troops.unit = troop.get();
     Globals::game_player = std::make_shared<Game_Player>();
     Setup(map_test::kTown);
   }
@@ -110,6 +111,8 @@ class InterpreterWorldTest : public InterpreterTest {
 
   Game_Interpreter interpreter;
   std::unique_ptr<TestTroop> troop;
+  // The world's troop is `troop`; a test that replaces it points this at the new one.
+  TestTroops troops;
 };
 
 }  // namespace interpreter_test

@@ -33,6 +33,7 @@ class InterpreterHelpersTest : public InterpreterWorldTest {
   void SetUp() override {
     InterpreterWorldTest::SetUp();
     troop = std::make_unique<TroopWithSummons>();
+    troops.unit = troop.get();
     // The sample database has actors 1 to 3 only: the summons are further copies of them.
     troop->summons.push_back(std::make_shared<Game_Actor>(3));
     party().summons.push_back(std::make_shared<Game_Actor>(1));
@@ -62,7 +63,7 @@ TEST_F(InterpreterHelpersTest, ActorAndEnemyParametersNameMembersOfTheirKindOnly
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.got, c.expected);
   }
-  reset_battler_links();
+  troops.unit = nullptr;
   EXPECT_TRUE(Game_Interpreter::iterate_enemy_index(-1).empty()) << "no troop, no enemies";
 }
 

@@ -18,7 +18,7 @@
 #include "state/game_classes.h"
 #include "state/game_party.h"
 #include "state/game_variables.h"
-#include "state/world_state_links.h"
+#include "state/world_battle_provider.h"
 #include "util/file_manager.h"
 #include "util/random.h"
 
@@ -62,7 +62,7 @@ class ClassGraphicsTest : public SpriteTest {
     Globals::game_classes->get_Item(3)->set_costume_id(kCostumeB);
     Globals::game_actors = std::make_shared<Game_Actors>();
     Globals::game_party = std::make_shared<Game_Party>();
-    register_world_state_links();
+    register_world_battle_rules();
   }
 
   void TearDown() override {

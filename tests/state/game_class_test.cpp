@@ -36,9 +36,20 @@ TEST_F(ClassTest, NewClassOpensFirstSlotsAndFillsThem) {
   ASSERT_EQ(plain.auto_actions.size(), 1u);
   EXPECT_EQ(plain.auto_actions[0].target_condition, 11);
 
-  Game_Class::item_skill_inventory = [] { return std::vector<int32_t>{kItemA}; };
+  // The party holds an item that teaches an item skill (their ids lie above 1000).
+  constexpr int32_t kItemSkill = Game_Party::kSkillItemCode + 1;
+  Globals::data_skills.resize(kItemSkill - 1);
+  auto skill = std::make_unique<RPG::Skill>("item skill", kItemSkill);
+  skill->id = kItemSkill;
+  skill->skill_kind = 2;
+  Globals::data_skills.push_back(std::move(skill));
+  auto item = std::make_unique<RPG::Item>();
+  item->id = 1;
+  item->int_m = kItemSkill;
+  Globals::data_items.push_back(std::move(item));
+  Globals::game_party->items.insert_or_assign(1, 1);
   Game_Class with_items(2);
-  EXPECT_EQ(with_items.get__skills(), (std::vector<int32_t>{kActive1, kItemA}));
+  EXPECT_EQ(with_items.get__skills(), (std::vector<int32_t>{kActive1, kItemSkill}));
   EXPECT_EQ(with_items.get_power_slots_total_items(), 1);
   EXPECT_EQ(with_items.get_power_slots_used_items(), 1);
 }

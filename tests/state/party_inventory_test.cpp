@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "battle/battler_links.h"
 #include "inventory_fixture.h"
 #include "state/game_switches.h"
 
@@ -141,7 +140,14 @@ TEST_F(PartyInventoryTest, BattleMaximaFollowTheAmountsAndComeBackAfterAnOnlineB
   EXPECT_EQ(p().resource_max(3), 150);
   EXPECT_EQ(p().get_max_gold(), 100);
 
-  battler_links().has_perk_effect = [](Game_Unit&, int32_t type) { return type == 11; };
+  // A perk that widens the maxima (effect type 11).
+  struct WideningPerk final : UnitPerks {
+    bool has_effect(Game_Unit&, int32_t type) override { return type == 11; }
+    void activate_effect(Game_Unit&, int32_t) override {}
+    bool resists_state_removal(Game_Unit&, int32_t) override { return false; }
+    int32_t element_rate(Game_Unit&, int32_t rate) override { return rate; }
+  } perk;
+  world_battle_provider().perks = &perk;
   p().activatePerks();
   EXPECT_EQ(p().resource_max(2), 203);
   EXPECT_EQ(p().resource_max(3), 350);

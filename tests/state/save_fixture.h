@@ -12,7 +12,6 @@
 
 #include "app/game_options.h"
 #include "app/globals.h"
-#include "app/scene_loading.h"
 #include "app/vocab.h"
 #include "data/account_preferences.h"
 #include "data/cache.h"
@@ -34,6 +33,7 @@
 #include "state/game_variables.h"
 #include "state/save_load_utilities.h"
 #include "state/save_scenes.h"
+#include "ui/scene_loading.h"
 #include "util/binary_extensions.h"
 #include "util/clock.h"
 #include "util/file_manager_storage_folder.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "battle/battler_links.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battler.h"
 #include "battle/token.h"
 #include "data/actor.h"
@@ -18,12 +18,12 @@
 #include "data/equip.h"
 #include "data/state.h"
 #include "data/usable_item.h"
-#include "state/game_class.h"
-#include "state/game_classes.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
+#include "state/game_class.h"
+#include "state/game_classes.h"
 #include "state/game_party.h"
-#include "state/world_state_links.h"
+#include "state/world_battle_provider.h"
 #include "state_fixture.h"
 #include "util/random.h"
 
@@ -78,7 +78,7 @@ class WorldFixture : public StateFixture {
     Globals::game_classes = std::make_shared<Game_Classes>();
     Globals::game_actors = std::make_shared<Game_Actors>();
     Globals::game_party = std::make_shared<Game_Party>();
-    register_world_state_links();
+    register_world_battle_rules();
   }
 
   void TearDown() override {
@@ -88,8 +88,9 @@ class WorldFixture : public StateFixture {
     Globals::data_weapons.clear();
     Globals::data_armors.clear();
     Globals::data_actors.clear();
-    Game_Class::item_skill_inventory = nullptr;
-    reset_battler_links();
+    Globals::data_items.clear();
+    world_battle_provider().perks = nullptr;
+    game_battle_rules() = BattleRules();
     StateFixture::TearDown();
   }
 

@@ -5,6 +5,7 @@
 
 #include "app/vocab.h"
 #include "ui/scene_base.h"
+#include "ui/scene_registry.h"
 #include "ui/window_action.h"
 #include "ui/window_base.h"
 #include "ui_fixture.h"
@@ -149,10 +150,10 @@ TEST_F(SceneBaseTest, PauseMenuShowsCentredAndOpensWithResignOnlyWhereTheSceneAl
 TEST_F(SceneBaseTest, DeveloperEntriesFollowTheSaveFlagOfTheScenes) {
   Scene_Base::developer_mode = true;
   int opened = 0;
-  Scene_Base::make_log_scene = [&] {
+  SceneRegistry::set_factory(SceneRequest::Log, [&] {
     ++opened;
     return std::make_unique<PlainScene>();
-  };
+  });
   Globals::scene_stack_push(std::make_unique<ResignableScene>());
   Scene_Base& scene = *Globals::get_scene();
   scene.set_paused(true);
@@ -167,5 +168,5 @@ TEST_F(SceneBaseTest, DeveloperEntriesFollowTheSaveFlagOfTheScenes) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(Globals::scene_stack.size(), 2u);
   EXPECT_FALSE(menu.visible);
-  Scene_Base::make_log_scene = nullptr;
+  SceneRegistry::clear();
 }

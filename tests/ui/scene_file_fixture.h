@@ -7,9 +7,7 @@
 #include <memory>
 
 #include "../app/game1_fixture.h"
-#include "ui_fixture.h"
 #include "app/globals.h"
-#include "app/scene_loading.h"
 #include "app/vocab.h"
 #include "data/my_content_manager.h"
 #include "data/short_table.h"
@@ -18,9 +16,11 @@
 #include "ui/save_scenes_ui.h"
 #include "ui/scene_base.h"
 #include "ui/scene_file_links.h"
+#include "ui/scene_loading.h"
 #include "ui/scene_registry.h"
 #include "ui/window.h"
 #include "ui/window_base.h"
+#include "ui_fixture.h"
 #include "util/clock.h"
 
 class CoreSceneTest : public Game1Test {
@@ -46,12 +46,11 @@ class CoreSceneTest : public Game1Test {
     register_core_scene_factories();
     // The map scene a load or a return to the save point enters.
     LoadSaveUtilities::set_scenes(std::make_shared<SaveScenesUi>([] { return std::make_unique<PlainScene>(); }));
+    SceneRegistry::set_factory(SceneRequest::Map, [] { return std::make_unique<PlainScene>(); });
     Globals::scene_stack_push(std::make_unique<PlainScene>());
   }
   void TearDown() override {
     Scene_Base::invalidatePauseMenu();
-    Scene_Base::make_file_scene = nullptr;
-    Scene_Base::make_log_scene = nullptr;
     SceneRegistry::clear();
     LoadSaveUtilities::Reset();
     Game1Test::TearDown();

@@ -39,7 +39,6 @@ class SceneMapTest : public SampleMapTest {
 
   void TearDown() override {
     SceneRegistry::clear();
-    Scene_Map::setup_troop = nullptr;
     Globals::clear_stack();
     // The hub keeps the scenes it retired until its next frame; the reset drops them and the
     // suite's device services are put back.

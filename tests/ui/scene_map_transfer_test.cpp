@@ -9,6 +9,7 @@
 #include "app/graphics_management.h"
 #include "battle/battler_fixture.h"
 #include "data/troop.h"
+#include "harness/test_troops.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
 #include "scene_map_fixture.h"
@@ -87,11 +88,8 @@ TEST_F(Encounters, TheTroopAndTheFirstStrikeComeFromTheSeededGenerator) {
   for (int i = 0; i < 3; ++i) Globals::data_troops.push_back(std::make_unique<RPG::Troop>());
   Globals::game_map->set_encounter_list({2, 3});
   OneBattlerUnit troop(1);
-  std::vector<int32_t> set_up;
-  Scene_Map::setup_troop = [&](int32_t id) -> Game_Unit* {
-    set_up.push_back(id);
-    return &troop;
-  };
+  TestTroops troops(&troop);
+  const std::vector<int32_t>& set_up = troops.set_up;
   for (int32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
     Globals::random = std::make_unique<Random>(seed);
@@ -115,26 +113,22 @@ TEST_F(Encounters, TheTroopAndTheFirstStrikeComeFromTheSeededGenerator) {
 TEST_F(Encounters, NoEncounterWhileDisabledRunningOrWithoutATroopRecord) {
   Scene_Map& scene = Open(kTown, 5, 5);
   OneBattlerUnit troop(1);
-  int calls = 0;
-  Scene_Map::setup_troop = [&](int32_t) -> Game_Unit* {
-    ++calls;
-    return &troop;
-  };
+  TestTroops troops(&troop);
   Globals::data_troops.clear();
   Globals::data_troops.push_back(std::make_unique<RPG::Troop>());
   Globals::game_map->set_encounter_list({7});  // no troop 7
   Globals::game_player->set_encounter_count(0);
   scene.update_encounter();
-  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(troops.set_up.empty());
   Globals::game_map->set_encounter_list({1});
   Globals::game_system->encounter_disabled = true;
   Globals::game_player->set_encounter_count(0);
   scene.update_encounter();
-  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(troops.set_up.empty());
   Globals::game_system->encounter_disabled = false;
   Globals::game_player->set_encounter_count(1);
   scene.update_encounter();
-  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(troops.set_up.empty());
   EXPECT_EQ(Globals::game_temp->get_next_scene(), "");
   Globals::data_troops.clear();
 }

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/vocab.h"
 #include "ui/scene_base.h"
+#include "ui/scene_registry.h"
 #include "ui/window.h"
 #include "ui/window_base.h"
 
@@ -18,8 +19,7 @@ class UiTest : public ::testing::Test {
   static void Clean() {
     Scene_Base::invalidatePauseMenu();
     Scene_Base::developer_mode = false;
-    Scene_Base::make_file_scene = nullptr;
-    Scene_Base::make_log_scene = nullptr;
+    SceneRegistry::clear();
     Globals::Reset();
     Window::Reset();
     Window_Base::Reset();

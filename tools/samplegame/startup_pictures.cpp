@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/scene_startup_base.h"
-#include "app/window_language.h"
 #include "samplegame/canvas.h"
+#include "ui/scene_startup_base.h"
+#include "ui/window_language.h"
 #include "util/ext_generic.h"
 
 namespace samplegame {

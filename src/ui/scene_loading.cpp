@@ -1,4 +1,4 @@
-#include "app/scene_loading.h"
+#include "ui/scene_loading.h"
 
 #include <exception>
 #include <mutex>
@@ -26,14 +26,12 @@
 #include "state/game_system.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
-#include "state/sidequest_factory.h"
 #include "state/save_load_utilities.h"
+#include "state/sidequest_factory.h"
 #include "util/local_dictionary.h"
 
 bool Scene_Loading::database_ready = false;
 std::atomic<bool> Scene_Loading::loading_complete_{false};
-std::function<void()> Scene_Loading::determine_load_file = &LoadSaveUtilities::determine_load_file;
-std::function<bool()> Scene_Loading::save_choice_running = &LoadSaveUtilities::get_load_guard;
 
 namespace {
 
@@ -65,15 +63,10 @@ void Scene_Loading::Update() {
     return;
   }
   update_loading_status();
-  const bool choosing = save_choice_running && save_choice_running();
+  // The save code's guard: its choice of the save may be running already.
+  const bool choosing = LoadSaveUtilities::get_load_guard();
   if (database_ready && !choosing && Globals::game_temp && Globals::game_temp->get_next_scene() == kLoadRequest) {
-    if (determine_load_file) {
-      determine_load_file();
-    } else {
-      // No save code yet: the session starts on fresh game objects and the request is done.
-      create_game_objects();
-      Globals::game_temp->set_next_scene("");
-    }
+    LoadSaveUtilities::determine_load_file();
   }
 }
 

@@ -1,4 +1,4 @@
-#include "app/startup_picture.h"
+#include "ui/startup_picture.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/window_skill.h"
+#include "battle_ui/window_skill.h"
 
 #include "app/globals.h"
 #include "battle/game_battler.h"

@@ -1,15 +1,14 @@
-#include "app/scene_pre_loading.h"
+#include "ui/scene_pre_loading.h"
 
 #include "app/globals.h"
-#include "app/scene_language.h"
-#include "app/scene_loading.h"
 #include "app/vocab.h"
 #include "data/account_preferences.h"
 #include "data/game_services.h"
 #include "data/preferences.h"
-
-std::function<std::unique_ptr<Scene_Base>()> Scene_Pre_Loading::make_content_download_scene;
-std::function<void()> Scene_Pre_Loading::on_slot_changed;
+#include "state/save_load_utilities.h"
+#include "ui/scene_language.h"
+#include "ui/scene_loading.h"
+#include "ui/scene_registry.h"
 
 void Scene_Pre_Loading::Update() {
   Scene_StartupBase::Update();
@@ -26,8 +25,9 @@ void Scene_Pre_Loading::Update() {
 void Scene_Pre_Loading::hand_over() {
   Globals::scene_stack_pop_last();
   Globals::scene_stack_push(std::make_unique<Scene_Loading>());
-  if (make_content_download_scene) {
-    auto download = make_content_download_scene();
+  const bool download_shown = SceneRegistry::has_factory(SceneRequest::ContentDownload);
+  if (download_shown) {
+    auto download = SceneRegistry::make(SceneRequest::ContentDownload);
     download->start();
     Globals::scene_stack_push(std::move(download));
   }
@@ -35,8 +35,8 @@ void Scene_Pre_Loading::hand_over() {
   if (preferences && preferences->language != 0) {
     Vocab::set_lang(RPG::Preferences::get_active_language_string());
     Vocab::Load(false);
-    if (on_slot_changed) on_slot_changed();
-    if (make_content_download_scene) Globals::get_scene()->start();
+    if (LoadSaveUtilities::on_slot_changed) LoadSaveUtilities::on_slot_changed();
+    if (download_shown) Globals::get_scene()->start();
   } else {
     auto language = std::make_unique<Scene_Language>(true);
     Globals::scene_stack_push(std::move(language));

@@ -2,12 +2,12 @@
 // The language choice: a row of flags with a title above and the chosen language's name below,
 // over the start-up background. At the first start the player must choose; later (from the
 // options) the back command leaves without a change. Choosing stores the language, switches the
-// vocabulary and fonts and refreshes what lies below.
+// vocabulary and fonts, tells the save code at the first start (as after a change of slot) and
+// tells the scene now on top (Scene_Base::language_chosen).
 #include <array>
-#include <functional>
 #include <memory>
 
-#include "app/scene_startup_base.h"
+#include "ui/scene_startup_base.h"
 
 class Window_Help;
 class Window_Language;
@@ -18,13 +18,6 @@ class Scene_Language : public Scene_StartupBase {
   static constexpr std::array<const char*, 3> kDisplayNames = {"English", "Italiano", "Español"};
   // Height of the title and name bars above and below the flags.
   static constexpr int32_t kBarHeight = 56;
-
-  // What happens below once a language is chosen, registered by the scenes it concerns: the map
-  // (a temporary save and a restart) and the content download (building its windows anew).
-  // It is given the scene now on top.
-  static std::function<void(Scene_Base& top)> after_choice;
-  // The save code's reaction to a change of save slot, at the first start.
-  static std::function<void()> on_slot_changed;
 
   explicit Scene_Language(bool first_run);
   ~Scene_Language() override;

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "../battle/battler_fixture.h"
+#include "battle_ui/window_battle_help.h"
+#include "battle_ui/window_skill.h"
 #include "data/usable_item.h"
-#include "ui/window_battle_help.h"
-#include "ui/window_skill.h"
 
 using battler_fixture::BattlerTest;
 using battler_fixture::TestBattler;
@@ -53,6 +53,21 @@ TEST_F(BattleWindowsTest, TheHelpBarSwitchesToTextOnlyForANewText) {
   help.set_text("Choose a target", 1);
   EXPECT_EQ(help.skill, nullptr);
   EXPECT_EQ(help.font_color, Window_Base::normal_color());
+}
+
+TEST_F(BattleWindowsTest, OnlineASideWhosePerksHideNumbersShowsNone) {
+  WithParty();
+  struct Case {
+    bool online;
+    std::vector<int32_t> perks;
+    bool shown;
+  };
+  for (const Case& c : {Case{false, {Window_BattleHelp::kHiddenNumbersPerk}, true}, Case{true, {}, true},
+                        Case{true, {Window_BattleHelp::kHiddenNumbersPerk}, false}}) {
+    provider().online = c.online;
+    provider().perk_effects = c.perks;
+    EXPECT_EQ(Window_BattleHelp::numbers_shown(*battler), c.shown) << c.online << ' ' << c.perks.size();
+  }
 }
 
 TEST_F(BattleWindowsTest, ASkillPreviewCountsItsStatesAndItsDamage) {

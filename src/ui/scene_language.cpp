@@ -1,18 +1,16 @@
-#include "app/scene_language.h"
+#include "ui/scene_language.h"
 
 #include "app/command.h"
 #include "app/globals.h"
 #include "app/input_helper.h"
 #include "app/program.h"
 #include "app/vocab.h"
-#include "app/window_language.h"
 #include "data/account_preferences.h"
 #include "data/preferences.h"
 #include "data/sound_manager.h"
+#include "state/save_load_utilities.h"
 #include "ui/window_help.h"
-
-std::function<void(Scene_Base&)> Scene_Language::after_choice;
-std::function<void()> Scene_Language::on_slot_changed;
+#include "ui/window_language.h"
 
 Scene_Language::Scene_Language(bool first_run) : first_run(first_run) {
   draw_intro_pictures = false;
@@ -92,9 +90,9 @@ void Scene_Language::choose() {
   Globals::LoadFont(false);
   Scene_Base::invalidatePauseMenu();
   Vocab::Load(true);
-  if (first_run && on_slot_changed) on_slot_changed();
+  if (first_run && LoadSaveUtilities::on_slot_changed) LoadSaveUtilities::on_slot_changed();
   Program::set_language(RPG::Preferences::get_active_language_string());
   Globals::scene_stack_pop_last();
   set_virtual_controls(true);
-  if (Scene_Base* top = Globals::get_scene(); top && after_choice) after_choice(*top);
+  if (Scene_Base* top = Globals::get_scene()) top->language_chosen();
 }

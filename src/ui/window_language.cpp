@@ -1,4 +1,4 @@
-#include "app/window_language.h"
+#include "ui/window_language.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,10 +7,10 @@
 
 #include "app/globals.h"
 #include "app/graphics_management.h"
-#include "app/scene_startup_base.h"
-#include "app/startup_picture.h"
 #include "data/cache.h"
 #include "data/my_content_manager.h"
+#include "ui/scene_startup_base.h"
+#include "ui/startup_picture.h"
 #include "util/coroutine_manager.h"
 
 using platform::Vector2;

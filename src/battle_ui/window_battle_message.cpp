@@ -1,4 +1,4 @@
-#include "ui/window_battle_message.h"
+#include "battle_ui/window_battle_message.h"
 
 void Window_BattleMessage::open() { Window_Base::open(); }
 

@@ -1,12 +1,12 @@
-#include "app/scene_startup_base.h"
+#include "ui/scene_startup_base.h"
 
 #include <charconv>
 
 #include "app/globals.h"
 #include "app/my_sprite_batch.h"
-#include "app/startup_picture.h"
 #include "map/game_message.h"
 #include "platform/graphics_device.h"
+#include "ui/startup_picture.h"
 #include "ui/window_message.h"
 #include "util/coroutine_manager.h"
 #include "util/ext_generic.h"

@@ -8,7 +8,6 @@
 #include "app/game_constants.h"
 #include "app/globals.h"
 #include "app/paths.h"
-#include "app/scene_loading.h"
 #include "app/vocab.h"
 #include "data/actor.h"
 #include "data/animation.h"
@@ -33,6 +32,7 @@
 #include "data/troop.h"
 #include "data/usable_item.h"
 #include "map/game_message.h"
+#include "ui/scene_loading.h"
 #include "util/ext_generic.h"
 #include "util/local_dictionary.h"
 

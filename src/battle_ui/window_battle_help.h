@@ -2,7 +2,6 @@
 // The battle's help bar: a text, a battler's summary (name, states, HP and MP) or the preview of a
 // skill about to be used (damage or healing, elements, the states it adds and removes).
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,9 @@ class Window_BattleHelp : public Window_Help {
   void draw_actor_hp_mod(const Game_Battler& b, int32_t x, int32_t y, int32_t width, bool show);
   void draw_actor_mp_mod(const Game_Battler& b, int32_t x, int32_t y, int32_t width, bool show);
 
-  // Whether the battler's numbers may be shown; online battles ask the perk rules, set with them.
-  static std::function<bool(const Game_Battler&)> numbers_shown;
+  // Whether the battler's numbers may be shown: always, except in an online battle for a side
+  // whose perks hide them.
+  static bool numbers_shown(const Game_Battler& b);
 
   Game_Battler* battler = nullptr;
   Game_Battler* skill_user = nullptr;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_startup_base.h"
-#include "app/startup_picture.h"
+#include "ui/scene_startup_base.h"
+#include "ui/startup_picture.h"
 #include "util/coroutine_manager.h"
 
 namespace {

@@ -1,13 +1,14 @@
-#include "ui/window_battle_help.h"
+#include "battle_ui/window_battle_help.h"
 
 #include "app/vocab.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battler.h"
 #include "data/usable_item.h"
+#include "state/game_unit.h"
 #include "util/ext_enumerable.h"
 
 using ActorDrawing::StateCount;
 
-std::function<bool(const Game_Battler&)> Window_BattleHelp::numbers_shown;
 
 namespace {
 
@@ -74,13 +75,20 @@ void Window_BattleHelp::Draw() {
     draw_battler();
 }
 
+bool Window_BattleHelp::numbers_shown(const Game_Battler& b) {
+  BattleProvider& provider = battle_provider(b.rules);
+  if (!provider.is_online_battle()) return true;
+  Game_Unit* unit = b.get_friends_unit();
+  return !(unit && provider.has_perk_effect(*unit, kHiddenNumbersPerk));
+}
+
 void Window_BattleHelp::draw_battler() {
   const Game_Battler& b = *battler;
   ActorDrawing::draw_actor_name(*this, b, 12, 4, 200);
   layout.X = 150;
   layout.Y = 4;
   ActorDrawing::draw_actor_state(*this, b, layout.X + layout.Width, 4, 48);
-  const bool show = !numbers_shown || numbers_shown(b);
+  const bool show = numbers_shown(b);
   draw_actor_hp_mod(b, 154, 4, 128, show);
   draw_actor_mp_mod(b, 286, 4, 72, show);
 }

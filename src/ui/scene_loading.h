@@ -2,12 +2,12 @@
 // The start-up scene that loads the whole game database once per process. A worker thread reads
 // every database array in a fixed order and post-processes what needs it, then raises a completion
 // flag; meanwhile the game thread loads the system record and the intro keeps playing. When the
-// database is ready and a load is requested, the scene hands over to the save code.
+// database is ready and a load is requested, the scene hands over to the save code, which chooses
+// the save, loads it or starts a new game and moves on to the map.
 #include <atomic>
-#include <functional>
 #include <string>
 
-#include "app/scene_startup_base.h"
+#include "ui/scene_startup_base.h"
 
 class Scene_Loading : public Scene_StartupBase {
  public:
@@ -44,11 +44,6 @@ class Scene_Loading : public Scene_StartupBase {
 
   // Set from loading_complete on the game thread: the database may be read.
   static bool database_ready;
-  // What follows a finished load: the save code chooses the save, loads it or starts a new game
-  // and moves on to the map. Until it is registered, a finished load creates fresh game objects.
-  static std::function<void()> determine_load_file;
-  // Whether the save choice is running already (the save code's guard).
-  static std::function<bool()> save_choice_running;
 
   Scene_Loading();
   ~Scene_Loading() override;

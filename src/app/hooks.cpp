@@ -1,0 +1,80 @@
+#include "app/hooks.h"
+
+#include "battle/battle_listeners.h"
+#include "battle/battle_rules.h"
+#include "state/save_load_utilities.h"
+#include "state/world_battle_provider.h"
+#include "ui/scene_registry.h"
+
+namespace Hooks {
+
+std::vector<Status> statuses() {
+  const BattleRules& rules = game_battle_rules();
+  const BattleListeners& listeners = game_battle_listeners();
+  const World_BattleProvider& world = world_battle_provider();
+  std::vector<Status> all = {
+      {"battle rules: world", rules.provider != nullptr},
+      {"battle rules: listener", rules.listener != nullptr},
+      {"battle listener: party records", listeners.party_records != nullptr},
+      {"battle listener: achievements", listeners.achievements != nullptr},
+      {"battle listener: battle engine", listeners.engine != nullptr},
+      {"battle listener: battle stage", listeners.stage != nullptr},
+      {"world: troop", world.troops != nullptr},
+      {"world: unit perks", world.perks != nullptr},
+      {"save code: scene layer", LoadSaveUtilities::scenes() != nullptr},
+      {"save code: upload safe save", static_cast<bool>(LoadSaveUtilities::upload_safe_save)},
+      {"save code: upload damaged save", static_cast<bool>(LoadSaveUtilities::upload_damaged)},
+      {"save code: delete cloud slot", static_cast<bool>(LoadSaveUtilities::delete_cloud_slot)},
+      {"save code: refresh local save times", static_cast<bool>(LoadSaveUtilities::refresh_local_save_times)},
+      {"save code: create account", static_cast<bool>(LoadSaveUtilities::create_account)},
+      {"save code: is registered", static_cast<bool>(LoadSaveUtilities::is_registered)},
+      {"save code: slot changed", static_cast<bool>(LoadSaveUtilities::on_slot_changed)},
+  };
+  for (SceneRequest kind : SceneRegistry::kinds()) {
+    // A load request is taken by the save code, not by a scene.
+    if (kind == SceneRequest::Load) continue;
+    all.push_back({"scene: " + std::string(SceneRegistry::request_text(kind)), SceneRegistry::has_factory(kind)});
+  }
+  return all;
+}
+
+const std::vector<std::string_view>& awaiting_owners() {
+  static const std::vector<std::string_view> names = {
+      // The battle scene, its stage and the troop.
+      "battle listener: battle engine",
+      "battle listener: battle stage",
+      "world: troop",
+      "scene: battle",
+      "scene: victory",
+      // The perks of online battles.
+      "world: unit perks",
+      // The achievement tracker's battle conditions.
+      "battle listener: achievements",
+      // The menus.
+      "scene: menu",
+      "scene: classchange",
+      "scene: shop",
+      "scene: skillshop",
+      "scene: developer",
+      "scene: interface",
+      "scene: benchmark",
+      // Online: messages, chat, the arena, the ladder, content download, the cloud saves and the
+      // game-server account.
+      "scene: messages",
+      "scene: chat",
+      "scene: selectopponent",
+      "scene: arena",
+      "scene: ladder",
+      "scene: content download",
+      "save code: upload safe save",
+      "save code: upload damaged save",
+      "save code: delete cloud slot",
+      "save code: refresh local save times",
+      "save code: create account",
+      "save code: is registered",
+      "save code: slot changed",
+  };
+  return names;
+}
+
+}  // namespace Hooks

@@ -1,0 +1,56 @@
+#include "battle/battle_listeners.h"
+
+#include <array>
+
+template <class Tell>
+void BattleListeners::each(Tell tell) const {
+  for (BattleListener* listener : std::array{party_records, achievements, engine, stage}) {
+    if (listener) tell(*listener);
+  }
+}
+
+void BattleListeners::battler_falling(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.battler_falling(battler); });
+}
+
+void BattleListeners::battler_died(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.battler_died(battler); });
+}
+
+void BattleListeners::battler_revived(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.battler_revived(battler); });
+}
+
+void BattleListeners::death_booked(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.death_booked(battler); });
+}
+
+void BattleListeners::state_added(Game_Battler* source, int32_t state_id) {
+  each([&](BattleListener& l) { l.state_added(source, state_id); });
+}
+
+void BattleListeners::state_met(int32_t state_id) {
+  each([&](BattleListener& l) { l.state_met(state_id); });
+}
+
+void BattleListeners::clear_delayed_starts(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.clear_delayed_starts(battler); });
+}
+
+void BattleListeners::show_battle_number(Game_Battler& battler, int32_t value, int32_t kind) {
+  each([&](BattleListener& l) { l.show_battle_number(battler, value, kind); });
+}
+
+void BattleListeners::add_state_particles(Game_Battler& battler, const RPG::Particle_Generator_Data& generator,
+                                          const RPG::Particle_Data& particle, int32_t state_id) {
+  each([&](BattleListener& l) { l.add_state_particles(battler, generator, particle, state_id); });
+}
+
+void BattleListeners::remove_state_particles(Game_Battler& battler, int32_t state_id) {
+  each([&](BattleListener& l) { l.remove_state_particles(battler, state_id); });
+}
+
+BattleListeners& game_battle_listeners() {
+  static BattleListeners listeners;
+  return listeners;
+}

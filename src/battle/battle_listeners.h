@@ -1,0 +1,37 @@
+#pragma once
+// The game's battle listener: it passes every tell of the battler rules on to the parts that
+// registered for it, in a fixed order (the party's records, the achievements, the battle engine,
+// the stage). Each part overrides only the tells it cares about.
+#include "battle/battle_rules.h"
+
+class BattleListeners final : public BattleListener {
+ public:
+  // The party's discovery record.
+  BattleListener* party_records = nullptr;
+  // The achievement tracker.
+  BattleListener* achievements = nullptr;
+  // The battle engine of the running battle scene.
+  BattleListener* engine = nullptr;
+  // The battle stage that draws the battlers.
+  BattleListener* stage = nullptr;
+
+  void battler_falling(Game_Battler& battler) override;
+  void battler_died(Game_Battler& battler) override;
+  void battler_revived(Game_Battler& battler) override;
+  void death_booked(Game_Battler& battler) override;
+  void state_added(Game_Battler* source, int32_t state_id) override;
+  void state_met(int32_t state_id) override;
+  void clear_delayed_starts(Game_Battler& battler) override;
+  void show_battle_number(Game_Battler& battler, int32_t value, int32_t kind) override;
+  void add_state_particles(Game_Battler& battler, const RPG::Particle_Generator_Data& generator,
+                           const RPG::Particle_Data& particle, int32_t state_id) override;
+  void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
+
+ private:
+  // Calls `tell` with each registered listener, in order.
+  template <class Tell>
+  void each(Tell tell) const;
+};
+
+// The game's listeners, which the game's battle rules tell.
+BattleListeners& game_battle_listeners();

@@ -1,0 +1,74 @@
+#pragma once
+// What the battler rules ask of the world around them and what they tell it. A battle hands its
+// battlers one provider (units, troop, perks, whether a battle runs) and one listener (the stage,
+// the battle engine, the achievements, the party's records); a battler that was handed none uses
+// the game's, which the owners register at start-up. The rules read nothing else but the data,
+// so a battle, a damage preview or a headless run only differ in what they hand over.
+#include <cstdint>
+
+class Game_Battler;
+class Game_Unit;
+namespace RPG {
+class Particle_Data;
+class Particle_Generator_Data;
+}  // namespace RPG
+
+class BattleProvider {
+ public:
+  virtual ~BattleProvider() = default;
+
+  // The unit of side 0 (the party) or 1 (the troop); null when there is none.
+  virtual Game_Unit* unit_of_side(int32_t side) = 0;
+  // A battle is running: deaths may be postponed, state changes are marked for the timeline.
+  virtual bool in_battle() const = 0;
+  // Perks act only in an online battle.
+  virtual bool is_online_battle() const = 0;
+
+  // The unit's perks: whether an equipped perk has an effect type, recording that one was used,
+  // whether they keep a state from being removed, and their change of a non-neutral element rate.
+  virtual bool has_perk_effect(Game_Unit& unit, int32_t effect_type) = 0;
+  virtual void activate_perk_effect(Game_Unit& unit, int32_t effect_type) = 0;
+  virtual bool perk_resists_state_removal(Game_Unit& unit, int32_t state_id) = 0;
+  virtual int32_t perk_element_rate(Game_Unit& unit, int32_t rate) = 0;
+};
+
+// Every tell is optional: a listener hears what it cares about.
+class BattleListener {
+ public:
+  virtual ~BattleListener() = default;
+
+  // A battler falls, before its states are cleared (the achievements look at them).
+  virtual void battler_falling(Game_Battler&) {}
+  // A battler died: it holds the death state now.
+  virtual void battler_died(Game_Battler&) {}
+  // A battler lost the death state during a battle.
+  virtual void battler_revived(Game_Battler&) {}
+  // A perk postponed a death: it goes on the battle's timeline.
+  virtual void death_booked(Game_Battler&) {}
+  // An action of `source` (null without one) added a state.
+  virtual void state_added(Game_Battler* /*source*/, int32_t /*state_id*/) {}
+  // A state was met by an actor (as holder or as source).
+  virtual void state_met(int32_t /*state_id*/) {}
+
+  // The stage, for a battler with a sprite: empty the sprite's delayed starts; float a number 32
+  // pixels right of and 24 below the sprite (kinds: 0 hp gain, 1 hp damage, 2 mp gain, 3 mp
+  // loss); start and stop the particle generator of a state on the sprite.
+  virtual void clear_delayed_starts(Game_Battler&) {}
+  virtual void show_battle_number(Game_Battler&, int32_t /*value*/, int32_t /*kind*/) {}
+  virtual void add_state_particles(Game_Battler&, const RPG::Particle_Generator_Data&, const RPG::Particle_Data&,
+                                   int32_t /*state_id*/) {}
+  virtual void remove_state_particles(Game_Battler&, int32_t /*state_id*/) {}
+};
+
+// What one battle hands its battlers.
+struct BattleRules {
+  BattleProvider* provider = nullptr;
+  BattleListener* listener = nullptr;
+};
+
+// The game's rules, used by every battler that was handed none. Filled at start-up; while a part
+// is unset the battler sees a world without units, battle or perks, and nobody listens.
+BattleRules& game_battle_rules();
+// The rules a battler with `own` (may be null) works with; never null parts.
+BattleProvider& battle_provider(const BattleRules* own);
+BattleListener& battle_listener(const BattleRules* own);

@@ -1,0 +1,56 @@
+#include "state/world_battle_provider.h"
+
+#include "app/globals.h"
+#include "battle/battle_listeners.h"
+#include "state/game_party.h"
+#include "state/game_temp.h"
+#include "state/party_unlocks.h"
+
+Game_Unit* World_BattleProvider::unit_of_side(int32_t side) {
+  if (side == 0) return Globals::game_party.get();
+  if (side == 1 && troops) return troops->troop();
+  return nullptr;
+}
+
+bool World_BattleProvider::in_battle() const { return Globals::game_temp && Globals::game_temp->get_in_battle(); }
+
+bool World_BattleProvider::is_online_battle() const { return troops && troops->is_online_battle(); }
+
+bool World_BattleProvider::has_perk_effect(Game_Unit& unit, int32_t effect_type) {
+  return perks && perks->has_effect(unit, effect_type);
+}
+
+void World_BattleProvider::activate_perk_effect(Game_Unit& unit, int32_t effect_type) {
+  if (perks) perks->activate_effect(unit, effect_type);
+}
+
+bool World_BattleProvider::perk_resists_state_removal(Game_Unit& unit, int32_t state_id) {
+  return perks && perks->resists_state_removal(unit, state_id);
+}
+
+int32_t World_BattleProvider::perk_element_rate(Game_Unit& unit, int32_t rate) {
+  return perks ? perks->element_rate(unit, rate) : rate;
+}
+
+void Party_RecordsListener::state_met(int32_t state_id) {
+  if (!Globals::game_party || !Globals::game_party->party_unlocks) return;
+  std::vector<int32_t>& counters = Globals::game_party->party_unlocks->state_counters;
+  const int64_t index = int64_t{state_id} - 1;
+  if (index < 0 || index >= static_cast<int64_t>(counters.size())) return;
+  int32_t& counter = counters[static_cast<size_t>(index)];
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+}
+
+World_BattleProvider& world_battle_provider() {
+  static World_BattleProvider provider;
+  return provider;
+}
+
+void register_world_battle_rules() {
+  static Party_RecordsListener party_records;
+  BattleListeners& listeners = game_battle_listeners();
+  listeners.party_records = &party_records;
+  BattleRules& rules = game_battle_rules();
+  rules.provider = &world_battle_provider();
+  rules.listener = &listeners;
+}

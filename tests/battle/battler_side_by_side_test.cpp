@@ -9,7 +9,6 @@
 
 #include "battler_fixture.h"
 #include "state/game_unit.h"
-#include "state/world_state_links.h"
 
 namespace {
 
@@ -147,7 +146,6 @@ class SideBySideTest : public BattlerTest {
  protected:
   void SetUp() override {
     BattlerTest::SetUp();
-    register_world_state_links();
     InBattle();
     State(2).hp_slip = 2;
     State(3).mp_slip = 1;
@@ -163,8 +161,8 @@ class SideBySideTest : public BattlerTest {
     Globals::data_skills.push_back(std::move(skill));
     State(30).battler_duration = true;
     State(30).duration = 60;
-    Game_Battler::death_callback = [this](Game_Battler& b) { Event(b, "died"); };
-    Game_Battler::revive_callback = [this](Game_Battler& b) { Event(b, "revived"); };
+    listener_.test = this;
+    game_battle_rules().listener = &listener_;
   }
 
   void TearDown() override {
@@ -190,6 +188,13 @@ class SideBySideTest : public BattlerTest {
   }
 
  private:
+  // Hears deaths and revivals for the test.
+  struct EventListener : BattleListener {
+    void battler_died(Game_Battler& b) override { test->Event(b, "died"); }
+    void battler_revived(Game_Battler& b) override { test->Event(b, "revived"); }
+    SideBySideTest* test = nullptr;
+  };
+
   // A death or revival goes to the battle whose unit the battler belongs to.
   void Event(Game_Battler& battler, const char* what) {
     for (auto& battle : battles_) {
@@ -203,6 +208,7 @@ class SideBySideTest : public BattlerTest {
   }
 
   std::vector<std::unique_ptr<Battle>> battles_;
+  EventListener listener_;
 };
 
 TEST_F(SideBySideTest, TwoBattlesInTurnMatchEachAlone) {

@@ -9,7 +9,7 @@
 #include "app/gameplay_recorder.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
-#include "app/scene_language.h"
+#include "ui/scene_language.h"
 #include "data/file_tools.h"
 #include "map/game_map.h"
 #include "map/game_message.h"

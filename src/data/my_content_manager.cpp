@@ -101,6 +101,10 @@ std::string MyContentManager::DownloadedDatabasePath(const std::string& folder, 
   return StoragePath(Join(folder, file_name) + XnaExtensions::kDatabaseSuffix);
 }
 
+std::string MyContentManager::DatabaseFile(const std::string& folder, const std::string& file_name) {
+  return Join(folder, file_name) + XnaExtensions::kDatabaseSuffix;
+}
+
 Common::BinaryReader MyContentManager::OpenDatabase(const std::string& folder, const std::string& file_name) const {
   const std::string downloaded = DownloadedDatabasePath(folder, file_name);
   if (std::shared_ptr<FileManager> storage = downloaded_override_ ? StorageHolding(downloaded) : nullptr)

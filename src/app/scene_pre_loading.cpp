@@ -1,5 +1,8 @@
 #include "app/scene_pre_loading.h"
 
+#include "app/content_damage.h"
+#include "data/content_error.h"
+
 #include "app/globals.h"
 #include "app/scene_language.h"
 #include "app/scene_loading.h"
@@ -34,7 +37,12 @@ void Scene_Pre_Loading::hand_over() {
   const RPG::AccountPreferences* preferences = RPG::Preferences::get_instance();
   if (preferences && preferences->language != 0) {
     Vocab::set_lang(RPG::Preferences::get_active_language_string());
-    Vocab::Load(false);
+    try {
+      RPG::ContentError::Reading("the vocabulary", [] { Vocab::Load(false); });
+    } catch (const RPG::ContentError& error) {
+      // The texts the game was built with stay; a later load tries the file again.
+      ContentDamage::Report(error);
+    }
     if (on_slot_changed) on_slot_changed();
     if (make_content_download_scene) Globals::get_scene()->start();
   } else {

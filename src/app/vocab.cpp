@@ -4,12 +4,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/paths.h"
 #include "data/cache.h"
-#include "data/content_error.h"
-#include "data/my_content_manager.h"
 #include "util/ext_generic.h"
 #include "util/ext_xna.h"
 #include "util/io_errors.h"
@@ -141,14 +138,7 @@ std::string Vocab::VocabularyName(const std::string& language) {
 
 void Vocab::Load(bool force) {
   if (vocabulary_loaded && !force) return;
-  const std::string name = VocabularyName(get_lang());
-  try {
-    RPG::ContentError::Reading(RPG::MyContentManager::DatabaseFile("", name),
-                               [&] { Update(RPG::Cache::LoadDictionary(name)); });
-  } catch (const RPG::ContentError& error) {
-    // The texts the game was built with stay.
-    ContentDamage::Report(error);
-  }
+  Update(RPG::Cache::LoadDictionary(VocabularyName(get_lang())));
   vocabulary_loaded = true;
 }
 

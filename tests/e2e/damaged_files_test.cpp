@@ -13,6 +13,7 @@
 #include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/scene_language.h"
+#include "app/scene_loading.h"
 #include "data/account_preferences.h"
 #include "data/preferences.h"
 #include "render/tilemap.h"
@@ -97,6 +98,9 @@ class DamagedFiles : public Game1Test {
     Window::Reset();
     Window_Base::Reset();
     ContentDamage::Reset();
+    // A start-up that stopped on damaged content or a damaged save leaves nothing to the next run.
+    Scene_Loading::Reset();
+    LoadSaveUtilities::Reset();
   }
 
   static bool OnMap() { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }

@@ -226,6 +226,30 @@ std::shared_ptr<platform::Song> Cache::ME(const std::string& path) {
   return LoadSongResource(kJinglesFolder, FolderAt(kJinglesFolder), SoundName(path));
 }
 
+namespace {
+
+// Tiles of one layer a map may have: far more than any map of the game, few enough that code
+// going over every tile of a map stays quick.
+constexpr int64_t kMaxMapTiles = int64_t(1) << 22;
+// Tile layers of a map file.
+constexpr int32_t kMapLayers = 3;
+
+// The map's size and its tile table agree, so that whatever goes over the map by its size stays
+// inside the table, and the size is sane.
+void CheckMapSize(const RPG::Map& map) {
+  const RPG::ShortTable& data = map.data;
+  const int64_t tiles = int64_t(map.width) * map.height;
+  if (map.width < 1 || map.height < 1 || tiles > kMaxMapTiles || data.xsize() != map.width ||
+      data.ysize() != map.height || data.zsize() != kMapLayers ||
+      int64_t(data.cells().size()) != tiles * kMapLayers)
+    throw Common::FormatError("the map's tile table (" + std::to_string(data.xsize()) + " x " +
+                              std::to_string(data.ysize()) + " x " + std::to_string(data.zsize()) + ", " +
+                              std::to_string(data.cells().size()) + " tiles) does not fit its size " +
+                              std::to_string(map.width) + " x " + std::to_string(map.height));
+}
+
+}  // namespace
+
 std::unique_ptr<RPG::Map> Cache::Map(int32_t id) {
   if (id == kSerialMapId) return std::make_unique<RPG::Map>(kSerialMapWidth, kSerialMapHeight);
   if (id > kSerialMapId) return std::make_unique<RPG::Map>(id - kSerialMapId);
@@ -233,7 +257,10 @@ std::unique_ptr<RPG::Map> Cache::Map(int32_t id) {
   std::snprintf(file, sizeof file, "Map%03d", static_cast<int>(id));
   const std::string database_name = Join(std::to_string(id / 100), file);
   auto map = std::make_unique<RPG::Map>(Content().Load_Binary<RPG::Map>(kMapsFolder, database_name));
-  map->DigestParameters();
+  ContentError::Reading(MyContentManager::DatabaseFile(kMapsFolder, database_name), [&] {
+    CheckMapSize(*map);
+    map->DigestParameters();
+  });
   return map;
 }
 

@@ -101,8 +101,8 @@ std::string MyContentManager::DownloadedDatabasePath(const std::string& folder, 
   return StoragePath(Join(folder, file_name) + XnaExtensions::kDatabaseSuffix);
 }
 
-std::string MyContentManager::DatabaseName(const std::string& folder, const std::string& file_name) {
-  return Join(folder, file_name);
+std::string MyContentManager::DatabaseFile(const std::string& folder, const std::string& file_name) {
+  return Join(folder, file_name) + XnaExtensions::kDatabaseSuffix;
 }
 
 Common::BinaryReader MyContentManager::OpenDatabase(const std::string& folder, const std::string& file_name) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/content_error.h"
 #include "data/xna_extensions.h"
 #include "platform/content_manager.h"
 #include "util/io_errors.h"
@@ -46,18 +47,18 @@ class MyContentManager : public platform::ContentManager {
   // The downloaded file's platform path when the storage holds it, else the packaged file's.
   std::string MakePathRooted(const std::string& asset_path) const override;
 
-  // Database files: folder and file name joined make the database name. A damaged file fails with
-  // a Common::FormatError that names it.
+  // Database files: folder and file name joined make the database name. A file that is missing,
+  // unreadable or damaged is a ContentError naming it.
   template <BinaryExtensions::BinaryRecord T>
   T Load_Binary(const std::string& folder, const std::string& file_name) {
-    return NamingFailures(folder, file_name, [&] {
+    return ContentError::Reading(DatabaseFile(folder, file_name), [&] {
       Common::BinaryReader reader = OpenDatabase(folder, file_name);
       return XnaExtensions::ReadSingleRecord<T>(reader);
     });
   }
   template <BinaryExtensions::BinaryRecord T>
   std::vector<std::unique_ptr<T>> Load_BinaryA(const std::string& folder, const std::string& file_name) {
-    return NamingFailures(folder, file_name, [&] {
+    return ContentError::Reading(DatabaseFile(folder, file_name), [&] {
       Common::BinaryReader reader = OpenDatabase(folder, file_name);
       return XnaExtensions::ReadRecordArray<T>(reader);
     });
@@ -65,14 +66,20 @@ class MyContentManager : public platform::ContentManager {
   // The downloaded copy at its full storage path.
   template <BinaryExtensions::BinaryRecord T>
   static T Load_Roaming_Binary(const std::string& downloaded_path) {
-    Common::BinaryReader reader = OpenRoaming(downloaded_path);
-    return XnaExtensions::ReadSingleRecord<T>(reader);
+    return ContentError::Reading(downloaded_path, [&] {
+      Common::BinaryReader reader = OpenRoaming(downloaded_path);
+      return XnaExtensions::ReadSingleRecord<T>(reader);
+    });
   }
   template <BinaryExtensions::BinaryRecord T>
   static std::vector<std::unique_ptr<T>> Load_Roaming_BinaryA(const std::string& downloaded_path) {
-    Common::BinaryReader reader = OpenRoaming(downloaded_path);
-    return XnaExtensions::ReadRecordArray<T>(reader);
+    return ContentError::Reading(downloaded_path, [&] {
+      Common::BinaryReader reader = OpenRoaming(downloaded_path);
+      return XnaExtensions::ReadRecordArray<T>(reader);
+    });
   }
+  // The name a database file goes by in reports: its database name with the file suffix.
+  static std::string DatabaseFile(const std::string& folder, const std::string& file_name);
 
   // The storage path of a database file's downloaded copy.
   std::string DownloadedDatabasePath(const std::string& folder, const std::string& file_name) const;
@@ -93,15 +100,6 @@ class MyContentManager : public platform::ContentManager {
   std::string StoragePath(const std::string& path) const;
 
   Common::BinaryReader OpenDatabase(const std::string& folder, const std::string& file_name) const;
-  template <class Read>
-  static auto NamingFailures(const std::string& folder, const std::string& file_name, Read read) -> decltype(read()) {
-    try {
-      return read();
-    } catch (const Common::FormatError& error) {
-      throw Common::FormatError("damaged database file " + DatabaseName(folder, file_name) + ": " + error.what());
-    }
-  }
-  static std::string DatabaseName(const std::string& folder, const std::string& file_name);
   static Common::BinaryReader OpenRoaming(const std::string& downloaded_path);
 
   bool downloaded_override_;

@@ -1,9 +1,14 @@
 // How one tile id becomes pixels: its sheet, its 32 x 32 cell, or for auto-tiles the 16 x 16
 // quarters of its block chosen by its shape and animation frame (tile_quarters.h).
 #include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
 
 #include "app/globals.h"
 #include "app/my_sprite_batch.h"
+#include "data/insights_pool.h"
+#include "map/game_set.h"
 #include "platform/texture.h"
 #include "render/tile_quarters.h"
 #include "render/tilemap.h"
@@ -15,6 +20,9 @@ namespace {
 constexpr int32_t kKindIds = 48;
 constexpr int32_t kA5Start = 1536, kA5End = 1663;
 constexpr int32_t kA1Start = 2048, kA2Start = 2816, kA3Start = 4352, kA4Start = 5888;
+// The A4 sheet holds 48 kinds; ids from here on lie outside every sheet.
+constexpr int32_t kA4End = kA4Start + 48 * kKindIds;
+constexpr int32_t kPlainEnd = 1023;
 constexpr int32_t kTableKind = 7;
 // A table is drawn just under the layer's depth; its legs just over it.
 constexpr float kTableDepthShift = 0.005f;
@@ -78,12 +86,24 @@ Block AutoBlock(int32_t id) {
 
 int32_t BlockHeight(int32_t mode) { return (mode == 4 ? 3 : std::abs(mode)) * TileMap2D::tile_height; }
 
+// The maps whose tiles outside the sheets were reported already.
+std::set<int32_t> reported_maps;
+
 }  // namespace
+
+void TileMap2D::ReportTileOutsideSheets(int32_t id) {
+  const int32_t map_id = Globals::game_set || Globals::game_map ? Game_Set::current().map_id : -1;
+  if (!reported_maps.insert(map_id).second) return;
+  InsightsPool::AddMessage(std::make_exception_ptr(std::runtime_error(
+      "map " + std::to_string(map_id) + " holds tile id " + std::to_string(id) + ", which no tile sheet has")));
+}
+
+void TileMap2D::ForgetReportedTiles() { reported_maps.clear(); }
 
 bool TileMap2D::isTileA1(int32_t id) { return id >= kA1Start && id < kA2Start; }
 bool TileMap2D::isTileA2(int32_t id) { return id >= kA2Start && id < kA3Start; }
 bool TileMap2D::isTileA3(int32_t id) { return id >= kA3Start && id < kA4Start; }
-bool TileMap2D::isTileA4(int32_t id) { return id >= kA4Start; }
+bool TileMap2D::isTileA4(int32_t id) { return id >= kA4Start && id < kA4End; }
 bool TileMap2D::isTileA5(int32_t id) { return id >= kA5Start && id <= kA5End; }
 bool TileMap2D::isShadowCaster(int32_t id) { return isTileA3(id) || isTileA4(id); }
 bool TileMap2D::isShadowReceiver(int32_t id) { return isTileA2(id) || isTileA5(id); }
@@ -98,6 +118,10 @@ void TileMap2D::DrawTile(int32_t id, Rectangle& src, const Rectangle& dst, float
 }
 
 void TileMap2D::DrawTileBCDE(int32_t id, Rectangle& src, const Rectangle& dst, float depth) {
+  if (id < 1 || id > kPlainEnd) {
+    ReportTileOutsideSheets(id);
+    return;
+  }
   PlainCell(id % 256, src);
   if (const platform::Texture2D* sheet = Sheet(id / 256 + kSheetB))
     DrawQuad(sheet, dst, src, platform::Color::White(), depth);
@@ -111,9 +135,9 @@ void TileMap2D::DrawTileAx(int32_t id, Rectangle& src, const Rectangle& dst, flo
     if (const platform::Texture2D* sheet = Sheet(4)) DrawQuad(sheet, dst, src, tint, depth);
     return;
   }
-  if (id < kA1Start) {
-    // No class: the content does not use these ids; the A1 sheet at the incoming position.
-    if (const platform::Texture2D* sheet = Sheet(0)) DrawQuad(sheet, dst, src, tint, depth);
+  if (id < kA1Start || id >= kA4End) {
+    // No sheet holds these ids (a damaged map): nothing is drawn.
+    ReportTileOutsideSheets(id);
     return;
   }
   const Block block = AutoBlock(id);

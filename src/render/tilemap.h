@@ -106,6 +106,10 @@ class TileMap2D {
   static bool isShadowCaster(int32_t id);
   static bool isShadowReceiver(int32_t id);
   static bool isTable(int32_t id);
+  // Tile ids that no sheet holds draw nothing; the first one of each map is reported.
+  static void ReportTileOutsideSheets(int32_t id);
+  // Lets every map report again (tests).
+  static void ForgetReportedTiles();
 
   // The battle-background map is the one shown.
   static bool InBattle();

@@ -158,7 +158,7 @@ int32_t TileMap2D::FillWithTiles(bool upper, int32_t frame) {
       const Rectangle dst(tile_width * cx - view_rect_.X, tile_height * cy - view_rect_.Y, tile_width, tile_height);
       for (int32_t layer = 0; layer < 3; ++layer) {
         const int32_t id = map_data->get(cx, cy, layer);
-        if (id <= 0) continue;
+        if (id == 0) continue;
         const float depth = static_cast<float>(getLayer(id, layer)) / 200.0f;
         if (!(range[0] < depth && depth <= range[1])) continue;
         ++count;

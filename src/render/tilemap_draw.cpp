@@ -116,7 +116,7 @@ void TileMap2D::DrawAllTiles(int32_t view_left, int32_t view_top, int32_t column
       const Rectangle dst(tile_width * x - view_left, tile_height * y - view_top, tile_width, tile_height);
       for (int32_t layer = 0; layer < 3; ++layer) {
         const int32_t id = map_data->get(cx, cy, layer);
-        if (id <= 0) continue;
+        if (id == 0) continue;
         DrawLayerTile(id, layer, dst, static_cast<float>(getLayer(id, layer)) / 200.0f, anim_frame);
         if (layer == 0 && isShadow(cx, cy)) DrawRPGMShadows(dst, kShadowDepth);
       }

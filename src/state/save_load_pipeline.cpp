@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/content_damage.h"
 #include "app/game_options.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "data/account_preferences.h"
+#include "data/content_error.h"
 #include "data/event.h"
 #include "data/file_tools.h"
 #include "data/insights_pool.h"
@@ -145,6 +147,13 @@ void LoadSaveUtilities::determine_load_file() {
     } else {
       load_complete(local_save_file);
     }
+  } catch (const RPG::ContentError& error) {
+    // Damaged game content is not the save's fault: the save is left alone and no question about
+    // it is asked. The session cannot go on without the file.
+    Globals::game_temp = std::make_shared<Game_Temp>();
+    load_guard_ = false;
+    ContentDamage::Report(error);
+    return;
   } catch (const std::exception& error) {
     // The guard stays up until the player answers the damaged-save question.
     error_loading_save_management(error);

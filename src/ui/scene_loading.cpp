@@ -4,10 +4,12 @@
 #include <mutex>
 #include <thread>
 
+#include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "app/paths.h"
 #include "data/cache.h"
+#include "data/content_error.h"
 #include "data/my_content_manager.h"
 #include "data/short_table.h"
 #include "data/system.h"
@@ -40,6 +42,10 @@ std::thread worker;
 // A failure of the worker, handed to the game thread.
 std::mutex failure_lock;
 std::exception_ptr worker_failure;
+// The database did not load: the scene stays with the report and never starts a session.
+bool content_damaged = false;
+// What the report names when the failure is not tied to one file.
+constexpr const char* kDatabaseName = "the game database";
 
 void JoinWorker() {
   if (worker.joinable()) worker.join();
@@ -52,7 +58,14 @@ Scene_Loading::~Scene_Loading() = default;
 
 void Scene_Loading::start() {
   Scene_StartupBase::start();
-  if (!database_ready) start_load_database();
+  if (!database_ready) {
+    try {
+      start_load_database();
+    } catch (const RPG::ContentError& error) {
+      content_damaged = true;
+      ContentDamage::Report(error);
+    }
+  }
   started = true;
 }
 
@@ -80,10 +93,18 @@ void Scene_Loading::update_loading_status() {
     std::lock_guard<std::mutex> guard(failure_lock);
     if (worker_failure) {
       JoinWorker();
-      std::rethrow_exception(std::exchange(worker_failure, nullptr));
+      content_damaged = true;
+      try {
+        std::rethrow_exception(std::exchange(worker_failure, nullptr));
+      } catch (const RPG::ContentError& error) {
+        ContentDamage::Report(error);
+      } catch (const std::exception& error) {
+        // Everything the worker does reads the database: a failure is damaged content.
+        ContentDamage::Report(RPG::ContentError(kDatabaseName, error.what()));
+      }
     }
   }
-  if (database_ready || !get_loading_complete()) return;
+  if (content_damaged || database_ready || !get_loading_complete()) return;
   JoinWorker();
   database_ready = true;
 }
@@ -115,6 +136,7 @@ void Scene_Loading::Reset() {
   JoinWorker();
   loading_complete_.store(false, std::memory_order_release);
   database_ready = false;
+  content_damaged = false;
   std::lock_guard<std::mutex> guard(failure_lock);
   worker_failure = nullptr;
 }

@@ -1,8 +1,10 @@
 #include "ui/scene_pre_loading.h"
 
+#include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/vocab.h"
 #include "data/account_preferences.h"
+#include "data/content_error.h"
 #include "data/game_services.h"
 #include "data/preferences.h"
 #include "state/save_load_utilities.h"
@@ -34,7 +36,12 @@ void Scene_Pre_Loading::hand_over() {
   const RPG::AccountPreferences* preferences = RPG::Preferences::get_instance();
   if (preferences && preferences->language != 0) {
     Vocab::set_lang(RPG::Preferences::get_active_language_string());
-    Vocab::Load(false);
+    try {
+      RPG::ContentError::Reading("the vocabulary", [] { Vocab::Load(false); });
+    } catch (const RPG::ContentError& error) {
+      // The texts the game was built with stay; a later load tries the file again.
+      ContentDamage::Report(error);
+    }
     if (LoadSaveUtilities::on_slot_changed) LoadSaveUtilities::on_slot_changed();
     if (download_shown) Globals::get_scene()->start();
   } else {

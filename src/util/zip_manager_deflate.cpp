@@ -3,11 +3,17 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cctype>
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <new>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,7 +138,12 @@ class ZipReader {
  public:
   struct Entry {
     std::string name;
-    int64_t size;
+    int64_t size;             // declared uncompressed size
+    int64_t compressed_size;  // declared compressed size
+    uint32_t crc;
+    uint32_t method;
+    bool encrypted;
+    bool symbolic_link;
     unz64_file_pos position;
   };
 
@@ -153,7 +164,14 @@ class ZipReader {
       unz_file_info64 info;
       if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
       std::string name(info.size_filename, '\0');
-      Entry entry{{}, int64_t(info.uncompressed_size), {}};
+      Entry entry{{},
+                  int64_t(std::min<ZPOS64_T>(info.uncompressed_size, INT64_MAX)),
+                  int64_t(std::min<ZPOS64_T>(info.compressed_size, INT64_MAX)),
+                  uint32_t(info.crc),
+                  uint32_t(info.compression_method),
+                  (info.flag & kEncryptedFlag) != 0,
+                  IsSymbolicLink(info),
+                  {}};
       if (unzGetCurrentFileInfo64(zip_, nullptr, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK ||
           unzGetFilePos64(zip_, &entry.position) != UNZ_OK)
         break;
@@ -164,18 +182,99 @@ class ZipReader {
     return entries;
   }
 
-  // Writes the entry's bytes to the target; a damaged entry (bad data or checksum) is a FormatError.
+  // Writes the entry's bytes to the target. The entry is inflated here from its raw bytes so that
+  // no more than its declared size is ever written: data beyond it are refused (EntryTooLarge),
+  // and data that end short of it or fail their checksum are a FormatError.
   void Copy(const Entry& entry, Stream& target) {
-    if (unzGoToFilePos64(zip_, &entry.position) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK)
+    int method = 0, level = 0;
+    if (unzGoToFilePos64(zip_, &entry.position) != UNZ_OK ||
+        unzOpenCurrentFile2(zip_, &method, &level, /*raw=*/1) != UNZ_OK)
       bridge_.fail("cannot open archive entry " + entry.name);
-    std::vector<char> buffer(kCopyChunk);
+    struct CloseEntry {
+      unzFile zip;
+      ~CloseEntry() { unzCloseCurrentFile(zip); }
+    } close_entry{zip_};
+    Inflater inflater(entry, target);
+    std::vector<unsigned char> buffer(kCopyChunk);
     int read = 0;
     while ((read = unzReadCurrentFile(zip_, buffer.data(), unsigned(buffer.size()))) > 0)
-      target.Write(buffer.data(), size_t(read));
-    if (read < 0 || unzCloseCurrentFile(zip_) != UNZ_OK) bridge_.fail("damaged archive entry " + entry.name);
+      inflater.Feed(buffer.data(), size_t(read));
+    if (read < 0) bridge_.fail("damaged archive entry " + entry.name);
+    inflater.Finish();
   }
 
  private:
+  static constexpr uLong kEncryptedFlag = 1;
+  // Hosts whose "version made by" puts Unix file modes in the upper half of the attributes.
+  static constexpr uLong kUnixHost = 3, kMacHost = 19;
+  static constexpr uLong kFileTypeMask = 0170000, kSymbolicLinkType = 0120000;
+
+  static bool IsSymbolicLink(const unz_file_info64& info) {
+    const uLong host = (info.version >> 8) & 0xFF;
+    return (host == kUnixHost || host == kMacHost) && ((info.external_fa >> 16) & kFileTypeMask) == kSymbolicLinkType;
+  }
+
+  // Stored or deflated bytes in, the entry's bytes out, checked against its declared size and CRC.
+  class Inflater {
+   public:
+    Inflater(const Entry& entry, Stream& target) : entry_(entry), target_(target) {
+      if (entry.method == Z_DEFLATED && inflateInit2(&z_, -MAX_WBITS) != Z_OK)
+        throw std::bad_alloc();
+    }
+    ~Inflater() {
+      if (entry_.method == Z_DEFLATED) inflateEnd(&z_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    void Feed(const unsigned char* bytes, size_t size) {
+      if (entry_.method != Z_DEFLATED) {
+        Emit(bytes, size);
+        return;
+      }
+      if (ended_) return;  // bytes after the end of the deflate stream are not the entry's
+      z_.next_in = const_cast<Bytef*>(bytes);
+      z_.avail_in = uInt(size);
+      do {
+        z_.next_out = out_.data();
+        z_.avail_out = uInt(out_.size());
+        const int status = inflate(&z_, Z_NO_FLUSH);
+        if (status == Z_STREAM_END) {
+          ended_ = true;
+        } else if (status == Z_BUF_ERROR) {
+          break;  // needs more input
+        } else if (status != Z_OK) {
+          throw FormatError("damaged archive entry " + entry_.name);
+        }
+        Emit(out_.data(), out_.size() - z_.avail_out);
+      } while (!ended_ && (z_.avail_in > 0 || z_.avail_out == 0));
+    }
+
+    void Finish() {
+      if ((entry_.method == Z_DEFLATED && !ended_) || written_ != entry_.size || crc_ != entry_.crc)
+        throw FormatError("damaged archive entry " + entry_.name);
+    }
+
+   private:
+    void Emit(const unsigned char* bytes, size_t size) {
+      if (size == 0) return;
+      if (int64_t(size) > entry_.size - written_)
+        throw ZipManager_Deflate::EntryTooLarge("archive entry " + entry_.name + " holds more than its declared " +
+                                                std::to_string(entry_.size) + " bytes");
+      target_.Write(bytes, size);
+      written_ += int64_t(size);
+      crc_ = uint32_t(crc32(crc_, bytes, uInt(size)));
+    }
+
+    const Entry& entry_;
+    Stream& target_;
+    z_stream z_{};
+    std::vector<unsigned char> out_ = std::vector<unsigned char>(kCopyChunk);
+    bool ended_ = false;
+    int64_t written_ = 0;
+    uint32_t crc_ = uint32_t(crc32(0, nullptr, 0));
+  };
+
   std::unique_ptr<Stream> stream_;
   StreamBridge bridge_;
   unzFile zip_ = nullptr;
@@ -251,40 +350,115 @@ class ZipWriter {
 
 }  // namespace
 
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+std::string FolderOf(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash);
+}
+
+// A work folder of the storage that no other extraction uses.
+std::string NewWorkFolder(FileManager& storage) {
+  static std::atomic<uint64_t> counter{0};
+  std::string name;
+  do {
+    name = std::string(ZipManager_Deflate::kWorkFolderPrefix) + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1));
+  } while (storage.DirectoryExists(name) || storage.FileExists(name));
+  return name;
+}
+
+}  // namespace
+
 void ZipManager_Deflate::extractFile(const std::string& archive, const std::string& destination,
                                      const std::vector<std::string>& exclusions) {
   set_longOperationState(0);
+  refusals_.clear();
   ZipReader zip(storage(), archive);
   const auto excluded = [&](const std::string& name) {
     return std::find(exclusions.begin(), exclusions.end(), BareName(name)) != exclusions.end();
   };
 
-  // Every name is checked before anything is written.
+  // Every entry is checked before anything is written; each refusal is reported.
   struct Target {
     ZipReader::Entry entry;
     std::string name;
   };
   std::vector<Target> targets;
-  int64_t total = 0;
+  std::set<std::string> files, folders;  // lower case: the device's file system ignores case
+  int64_t total = 0, files_total = 0;
+  const auto refuse = [&](const std::string& entry, const std::string& why) {
+    refusals_.push_back(entry + ": " + why);
+  };
   for (auto& entry : zip.Entries()) {
     if (excluded(entry.name)) continue;
-    total += entry.size;
+    total = entry.size > INT64_MAX - total ? INT64_MAX : total + entry.size;
+    if (entry.symbolic_link) {
+      refuse(entry.name, "symbolic link");
+      continue;
+    }
     if (IsFolderEntry(entry.name)) continue;
-    std::string name = TargetName(entry.name, destination);
+    std::string name;
+    try {
+      name = TargetName(entry.name, destination);
+    } catch (const FormatError& error) {
+      refuse(entry.name, error.what());
+      continue;
+    }
+    if (entry.encrypted) refuse(entry.name, "encrypted");
+    if (entry.method != 0 && entry.method != Z_DEFLATED)
+      refuse(entry.name, "unknown compression method " + std::to_string(entry.method));
+    if (entry.method == 0 && entry.compressed_size != entry.size)
+      refuse(entry.name, "stored data do not match the declared size");
+    const std::string key = Lower(name);
+    if (files.count(key) || folders.count(key)) refuse(entry.name, "a second entry of the same name");
+    files.insert(key);
+    for (std::string folder = FolderOf(key); !folder.empty(); folder = FolderOf(folder)) {
+      if (files.count(folder)) refuse(entry.name, "lies inside a file of the archive");
+      folders.insert(folder);
+    }
+    files_total = entry.size > INT64_MAX - files_total ? INT64_MAX : files_total + entry.size;
     targets.push_back({std::move(entry), std::move(name)});
   }
-
-  int64_t done = 0;
-  for (const auto& target : targets) {
-    const size_t slash = target.name.find_last_of('/');
-    if (slash != std::string::npos && !storage().DirectoryExists(target.name.substr(0, slash)))
-      storage().CreateDirectory(target.name.substr(0, slash));
-    auto file = storage().CreateFile(target.name);
-    zip.Copy(target.entry, *file);
-    file->Flush();
-    done += target.entry.size;
-    if (total > 0) set_longOperationState(float(double(done) / double(total)));
+  const int64_t space = storage().getAvailableSpace();
+  if (space >= 0 && files_total > space - kFreeSpaceReserve)
+    refuse(archive, "needs " + std::to_string(files_total) + " bytes, " + std::to_string(space) + " are free");
+  if (!refusals_.empty()) {
+    std::string report = "archive " + archive + " refused:";
+    for (const auto& refusal : refusals_) report += "\n  " + refusal;
+    throw Refused(report);
   }
+
+  // Everything goes to a work folder first and is moved into place once the whole archive is out.
+  const std::string work = NewWorkFolder(storage());
+  try {
+    int64_t done = 0;
+    for (const auto& target : targets) {
+      auto file = storage().CreateFile(work + "/" + target.name);
+      zip.Copy(target.entry, *file);
+      file->Flush();
+      done += target.entry.size;
+      if (total > 0) set_longOperationState(float(double(done) / double(total)));
+    }
+    for (const auto& target : targets) {
+      const std::string folder = FolderOf(target.name);
+      if (!folder.empty() && !storage().DirectoryExists(folder)) storage().CreateDirectory(folder);
+      storage().RenameFile(work + "/" + target.name, target.name, true);
+    }
+  } catch (...) {
+    try {
+      storage().DeleteDirectory(work);
+    } catch (...) {
+      // the first failure is the one to report
+    }
+    throw;
+  }
+  storage().DeleteDirectory(work);
   set_longOperationState(1);
 }
 

@@ -87,16 +87,18 @@ TEST_F(DatabaseLoader, DamagedOrMissingFilesRaiseErrorsWithoutFallingBack) {
     Common::BinaryWriter writer = storage->OpenStreamBinaryWrite(file);
     writer.WriteBytes(bytes.data(), bytes.size());
   }
-  // The error names the damaged file, downloaded copy and packaged file alike.
-  for (bool downloaded : {true, false}) {
-    content_->set_downloaded_override(downloaded);
+  // A damaged file is damaged content that names the file, whichever copy it is.
+  const auto damaged_file = [&] {
     try {
       content_->Load_BinaryA<MyColor>("data", "colors");
-      ADD_FAILURE() << "a damaged file loaded";
-    } catch (const Common::FormatError& error) {
-      EXPECT_NE(std::string(error.what()).find("data/colors"), std::string::npos) << error.what();
+    } catch (const RPG::ContentError& error) {
+      return error.file();
     }
-  }
+    return std::string("nothing thrown");
+  };
+  EXPECT_EQ(damaged_file(), "data/colors.dat");  // downloaded copy
+  content_->set_downloaded_override(false);
+  EXPECT_EQ(damaged_file(), "data/colors.dat");  // packaged file
 
   {
     Common::BinaryWriter writer = packaged_->OpenStreamBinaryWrite(std::string("data/negative") + XnaExtensions::kDatabaseSuffix);
@@ -110,8 +112,8 @@ TEST_F(DatabaseLoader, NamesLeavingTheDownloadStorageAreNotLookedUp) {
   // The storage is a sub-folder; a record lies beside it, where "../secret" would reach.
   RPG::FileTools::setContentManager(std::make_shared<FileManager_StorageFolder>(downloads_dir_.path() + "/store", true));
   WriteRecord(*downloaded_, "secret", MyColor(0, 0, 0, 0));
-  EXPECT_THROW(content_->Load_Binary<MyColor>("..", "secret"), Common::FileNotFoundError);
-  EXPECT_THROW(RPG::MyContentManager::Load_Roaming_Binary<MyColor>("../secret.dat"), Common::FileNotFoundError);
+  EXPECT_THROW(content_->Load_Binary<MyColor>("..", "secret"), RPG::ContentError);
+  EXPECT_THROW(RPG::MyContentManager::Load_Roaming_Binary<MyColor>("../secret.dat"), RPG::ContentError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // looping map too), wall shadows, tile replacements and the animation clocks.
 #include <gtest/gtest.h>
 
+#include "data/insights_pool.h"
 #include "render/autolight_settings.h"
 #include "tile_fixture.h"
 
@@ -219,4 +220,47 @@ TEST_F(TileMapRendererTest, WaterMaxiTilesShowTheCurrentFrame) {
     DrawScreen();
     EXPECT_EQ(ScreenSource(4, 4), (Source{64 * frame + 32, 64, 0})) << "frame " << frame;
   }
+}
+
+TEST_F(TileMapRendererTest, TileIdsOutsideTheSheetsDrawNothingAndAreReportedOncePerMap) {
+  const struct {
+    int layer, id;
+  } cases[] = {{0, -3}, {0, 1024}, {0, 1700}, {0, 8192}, {0, 30000}, {1, 9000}, {1, -200},
+               {2, 1536}, {2, 2048}, {2, 30000}, {2, -1}};
+  for (const bool cache : {true, false}) {
+    for (const auto& c : cases) {
+      const std::string what = "id " + std::to_string(c.id) + " on layer " + std::to_string(c.layer) +
+                               (cache ? ", cached" : ", direct");
+      InsightsPool::Reset();
+      TileMap2D::ForgetReportedTiles();
+      RPG::Map& map = MakeMap(17, 13, 0);
+      Globals::game_map->map_id = 9;
+      map.data.set(3, 2, 0, GroundAt(3, 2));
+      map.data.set(3, 2, c.layer, c.id);
+      map.data.set(8, 6, c.layer, c.id);
+      TileMap2D::render_target_cache = cache;
+      ViewAt(0, 0);
+      DrawScreen();
+      DrawScreen();
+      EXPECT_EQ(ScreenSource(8 * 32 + 8, 6 * 32 + 8), Source()) << what;
+      if (c.layer != 0) EXPECT_EQ(ScreenSource(3 * 32 + 8, 2 * 32 + 8), GroundSource(3, 2)) << what;
+      int reports = 0;
+      while (auto message = InsightsPool::GetMessage()) {
+        ++reports;
+        try {
+          std::rethrow_exception(message->get_Exception());
+        } catch (const std::exception& error) {
+          EXPECT_NE(std::string(error.what()).find("map 9"), std::string::npos) << what << ": " << error.what();
+        }
+      }
+      EXPECT_EQ(reports, 1) << what;
+    }
+  }
+  // Another map reports its own.
+  MakeMap(17, 13, 30000);
+  Globals::game_map->map_id = 10;
+  ViewAt(0, 0);
+  DrawScreen();
+  EXPECT_TRUE(InsightsPool::GetMessage().has_value());
+  TileMap2D::ForgetReportedTiles();
 }

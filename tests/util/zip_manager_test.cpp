@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 // A folder storage that notes the extraction progress each time a file is created.
+// It can also claim less free space than the disk has.
 class ProgressStorage : public FileManager_StorageFolder {
  public:
   using FileManager_StorageFolder::FileManager_StorageFolder;
@@ -26,8 +28,21 @@ class ProgressStorage : public FileManager_StorageFolder {
     if (watched) progress.push_back(watched->longOperationState());
     return FileManager_StorageFolder::CreateFile(name);
   }
+  int64_t getAvailableSpace() override {
+    return free_space >= 0 ? free_space : FileManager_StorageFolder::getAvailableSpace();
+  }
   const ZipManager* watched = nullptr;
   std::vector<float> progress;
+  int64_t free_space = -1;
+};
+
+// An entry written as it is declared, whatever its data: `declared` is the uncompressed size and
+// CRC the directory claims, `unix_mode` the file mode a Unix zipper would note.
+struct RawEntry {
+  std::string name;
+  std::string data;
+  int64_t declared = -1;  // -1: the data's own size
+  uint32_t unix_mode = 0100644;
 };
 
 class ZipManagerTest : public ::testing::Test {
@@ -55,6 +70,35 @@ class ZipManagerTest : public ::testing::Test {
                 ZIP_OK);
       zipWriteInFileInZip(raw, text.data(), unsigned(text.size()));
       zipCloseFileInZip(raw);
+    }
+    zipClose(raw, nullptr);
+  }
+
+  // An archive whose entries may lie about their size and carry any file mode.
+  void lying_archive(const std::string& name, const std::vector<RawEntry>& entries) {
+    zipFile raw = zipOpen64((folder / "store/" + name).c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(raw);
+    for (const RawEntry& entry : entries) {
+      Bytes packed(compressBound(uLong(entry.data.size())) + 64);
+      z_stream z{};
+      ASSERT_EQ(deflateInit2(&z, 3, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry.data.data()));
+      z.avail_in = uInt(entry.data.size());
+      z.next_out = packed.data();
+      z.avail_out = uInt(packed.size());
+      ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+      packed.resize(z.total_out);
+      deflateEnd(&z);
+      const int64_t declared = entry.declared < 0 ? int64_t(entry.data.size()) : entry.declared;
+      const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
+                              uInt(std::min<int64_t>(declared, int64_t(entry.data.size()))));
+      zip_fileinfo info{};
+      info.external_fa = uLong(entry.unix_mode) << 16;
+      ASSERT_EQ(zipOpenNewFileInZip4_64(raw, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 3,
+                                        /*raw=*/1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, (3 << 8) | 20, 0, 0),
+                ZIP_OK);
+      zipWriteInFileInZip(raw, packed.data(), unsigned(packed.size()));
+      zipCloseFileInZipRaw64(raw, ZPOS64_T(declared), crc);
     }
     zipClose(raw, nullptr);
   }
@@ -165,7 +209,72 @@ TEST_F(ZipManagerTest, ADamagedArchiveIsAFormatError) {
   put("flipped.zip", bytes);
   put("garbage.zip", pattern(300, 9));
   EXPECT_THROW(zip.extractFile("flipped.zip", "out", {}), Common::FormatError);
+  EXPECT_FALSE(storage.DirectoryExists("out"));
+  EXPECT_EQ(storage.GetSubfolders("", false), (std::vector<std::string>{"pack"}));
   EXPECT_THROW(zip.extractFile("garbage.zip"), Common::FormatError);
   std::vector<std::string> names;
   EXPECT_THROW(zip.getExtractedSize("missing.zip", names), Common::IOError);
+}
+
+TEST_F(ZipManagerTest, UnsafeArchivesAreRefusedWholeWithEveryRefusalNamed) {
+  const std::string big(4 << 20, 'z');  // 4 MiB of one letter: a few KiB packed
+  const struct {
+    const char* name;
+    std::vector<RawEntry> entries;
+    int64_t free_space;
+    std::vector<std::string> refused;  // the start of each refusal line
+  } cases[] = {
+      {"a second entry of a name", {{"pack/a.txt", "one"}, {"pack/a.txt", "two"}}, -1, {"pack/a.txt: a second"}},
+      {"names differing in case", {{"pack/Read.me", "one"}, {"pack/read.me", "two"}}, -1, {"pack/read.me: a second"}},
+      {"a file where a folder goes", {{"pack/a", "file"}, {"pack/a/b", "inside"}}, -1, {"pack/a/b: lies inside"}},
+      {"a symbolic link", {{"pack/link", "/etc/passwd", -1, 0120777}, {"pack/ok", "fine"}}, -1, {"pack/link: symbolic"}},
+      {"every refusal, not the first only",
+       {{"pack/x", "1"}, {"pack/x", "2"}, {"pack/l", "/", -1, 0120777}, {"../up", "3"}},
+       -1,
+       {"pack/x: a second", "pack/l: symbolic", "../up: unsafe"}},
+      {"more than the free space", {{"pack/big", big}}, ZipManager_Deflate::kFreeSpaceReserve + (1 << 20),
+       {"bomb.zip: needs 4194304 bytes"}},
+  };
+  for (const auto& c : cases) {
+    lying_archive("bomb.zip", c.entries);
+    storage.free_space = c.free_space;
+    EXPECT_THROW(zip.extractFile("bomb.zip"), ZipManager_Deflate::Refused) << c.name;
+    ASSERT_EQ(zip.refusals().size(), c.refused.size()) << c.name;
+    for (size_t i = 0; i < c.refused.size(); ++i)
+      EXPECT_TRUE(zip.refusals()[i].starts_with(c.refused[i])) << c.name << ": " << zip.refusals()[i];
+    EXPECT_EQ(files_below_test_folder(), (std::vector<std::string>{"store/bomb.zip"})) << c.name;
+    EXPECT_TRUE(storage.GetSubfolders("", true).empty()) << c.name;
+  }
+}
+
+TEST_F(ZipManagerTest, EntriesThatLieAboutTheirSizeLeaveNothingBehind) {
+  put("pack/old.txt", Bytes{'o', 'l', 'd'});
+  const std::string big(4 << 20, 'z');
+  const struct {
+    const char* name;
+    RawEntry liar;
+    bool too_large;
+  } cases[] = {
+      {"data far beyond the declared size", {"pack/old.txt", big, 1000}, true},
+      {"data one byte beyond", {"pack/old.txt", "twelve bytes", 11}, true},
+      {"data short of the declared size", {"pack/old.txt", "short", 6}, false},
+  };
+  for (const auto& c : cases) {
+    // A good entry first: it must not be moved into place either.
+    lying_archive("liar.zip", {{"pack/first.txt", "fine"}, c.liar});
+    if (c.too_large) {
+      EXPECT_THROW(zip.extractFile("liar.zip"), ZipManager_Deflate::EntryTooLarge) << c.name;
+    } else {
+      EXPECT_THROW(zip.extractFile("liar.zip"), Common::FormatError) << c.name;
+    }
+    EXPECT_EQ(files_below_test_folder(), (std::vector<std::string>{"store/liar.zip", "store/pack/old.txt"})) << c.name;
+    EXPECT_EQ(storage.getBytes("pack/old.txt"), (Bytes{'o', 'l', 'd'})) << c.name;
+    EXPECT_EQ(storage.GetSubfolders("", false), (std::vector<std::string>{"pack"})) << c.name;
+  }
+  // The same archive with honest sizes replaces the old file.
+  lying_archive("liar.zip", {{"pack/first.txt", "fine"}, {"pack/old.txt", "new"}});
+  zip.extractFile("liar.zip");
+  EXPECT_EQ(storage.getBytes("pack/old.txt"), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(storage.getBytes("pack/first.txt"), (Bytes{'f', 'i', 'n', 'e'}));
+  EXPECT_TRUE(zip.refusals().empty());
 }

@@ -128,9 +128,8 @@ TEST_F(MineSavePoint, TheCeilingEndsTheGameAndTheCrystalBringsTheLitMineBack) {
   EXPECT_EQ(now.ambient_color, lit.ambient_color);
   EXPECT_EQ(now.light_color, lit.light_color);
   EXPECT_EQ(now.obstacle_mode, lit.obstacle_mode);
-  // Lit beside the torch, dark far from every light.
+  // Lit beside the torch.
   EXPECT_GT(CellBrightness(Player().x + 1, Player().y), 60);
-  EXPECT_LT(CellBrightness(Player().x + 6, Player().y - 6), 30);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "app/globals.h"
 #include "app/ios_device_hardware.h"
 #include "data/account_preferences.h"
+#include "data/constants.h"
 #include "data/preferences.h"
 #include "platform/device_info.h"
 #include "platform/url_opener.h"
+#include "render/tilemap.h"
 
 namespace {
 
@@ -79,7 +81,16 @@ void ApplicationUtilities::SetupByIOSHW() {
   const DeviceSetup setup = SetupFor(IOSDeviceHardware::get_Version());
   if (RPG::AccountPreferences* preferences = RPG::Preferences::get_instance())
     preferences->input_scale = setup.input_scale;
-  if (setup.fast_drawing) Globals::render_to_target = false;
+  // The tile map's device flags belong to the device model alone: a slow device draws every tile
+  // straight each frame, keeps one frame of animated water, and makes no light textures.
+  TileMap2D::slow_device = setup.fast_drawing;
+  TileMap2D::render_target_cache = !setup.fast_drawing;
+  TileMap2D::light_textures_enabled = !setup.fast_drawing;
+  if (setup.fast_drawing) {
+    Globals::render_to_target = false;
+    // No snapshot of the scene below behind a called scene.
+    RPG::Constants::feature_1 = false;
+  }
   if (game) {
     game->SetTargetFrameRate(setup.frame_rate);
     game->updates_per_frame = setup.updates_per_frame;

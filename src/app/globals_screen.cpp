@@ -9,7 +9,10 @@
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
 #include "data/preferences.h"
+#include "data/rpg_map.h"
 #include "data/texture_factory.h"
+#include "map/game_map.h"
+#include "state/game_temp.h"
 #include "platform/game.h"
 #include "platform/texture.h"
 #include "render/tilemap.h"
@@ -149,7 +152,8 @@ void Initialize(bool rebuild) {
 
   BuildRenderTarget(rebuild);
 
-  const platform::Point map_size = getMapSize();
+  const bool in_battle = game_temp && game_temp->get_in_battle();
+  const platform::Point map_size = in_battle ? getBattleSize() : getMapSize();
   map_matrix = Translation((screen_width - map_size.X) / 2, (screen_height - map_size.Y) / 2);
   menu_matrix = Translation((screen_width - kMenuWidth) / 2, (screen_height - kMenuHeight) / 2);
   present_matrix = Matrix::CreateScale(s, s, 1) * Translation(left, top);
@@ -302,12 +306,28 @@ void GraphicHelper_gradient_fill_rect(const Rectangle& rect, Color colour1, Colo
                      platform::SpriteEffects_None, depth);
 }
 
-platform::Point getMapSize() {
+namespace {
+
+// The screen as far as the back buffer reaches: the view before any map exists.
+platform::Point ScreenView() {
+  if (!graphics_device) return {screen_width, screen_height};
   return {std::min(graphics_device->BackBufferWidth(), screen_width),
           std::min(graphics_device->BackBufferHeight(), screen_height)};
 }
 
-platform::Point getBattleSize() { return getMapSize(); }
+}  // namespace
+
+platform::Point getMapSize() {
+  const RPG::Map* map = game_map ? game_map->get_map() : nullptr;
+  if (!map) return ScreenView();
+  // A map narrower or lower than the screen is shown whole, centred by map_matrix.
+  const int width = map->width > 0 ? map->width * kTile : kMenuWidth;
+  const int height = map->height > 0 ? map->height * kTile : kMenuHeight;
+  return {std::min(screen_width, width), std::min(screen_height, height)};
+}
+
+// The battle-background map is not built here: battles use the whole screen.
+platform::Point getBattleSize() { return ScreenView(); }
 
 const std::shared_ptr<platform::Texture2D>& get_screenTex() { return screenTex; }
 

@@ -23,6 +23,8 @@ class Paths {
   static constexpr const char* Sidequests_en = "lang/sidequests_en";
   static constexpr const char* HelpPages_en = "lang/help_en";
   static constexpr const char* Credits_en = "lang/credits_en";
+  // Quests renamed since the first releases: new name -> (old name, ...); one file for all languages.
+  static constexpr const char* kQuestRenames = "quest_renames";
 
   static std::string get_item();
   static std::string get_data();

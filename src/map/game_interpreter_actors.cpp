@@ -16,6 +16,7 @@
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
+#include "ui/scene_map.h"
 
 namespace InterpreterCommands {
 
@@ -49,9 +50,13 @@ bool command_311(Game_Interpreter&, const Params& params) {
   const bool knock_out = bool_param(params, 4);
   for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0))) {
     if (actor->get_dead()) continue;
-    const int64_t target = static_cast<int64_t>(actor->hp) + value;
+    const int32_t before = actor->hp;
+    const int64_t target = static_cast<int64_t>(before) + value;
     actor->set_hp(knock_out || target > 0 ? clamp32(target) : 1);
     perform_collapse(*actor);
+    if (auto* map_scene = dynamic_cast<Scene_Map*>(Globals::get_scene())) {
+      map_scene->show_hp_change(Wrap32::sub(actor->hp, before), actor->get_index());
+    }
   }
   if (Globals::game_party->get_all_dead()) Globals::game_temp->set_next_scene(Game_Temp::kGameOverSceneRequest);
   return true;

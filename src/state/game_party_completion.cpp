@@ -1,9 +1,11 @@
 // Progress as others see it: the heroes' classes and costumes packed into one number for the
 // public party record, the share of the game completed, and the repair of quests from old saves.
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "app/globals.h"
+#include "app/paths.h"
 #include "data/cache.h"
 #include "online/game_achievements.h"
 #include "state/game_actor.h"
@@ -22,8 +24,6 @@ constexpr int32_t kPreviewHeroes = 4;
 constexpr int32_t kCostumeStep = 100;
 // The secrets hidden in the game, counted by game variable 7.
 constexpr int32_t kTotalSecrets = 138;
-// Renamed quests of old saves: new name -> (old name, ...).
-constexpr const char* kQuestRenamesFile = "quest_renames";
 // Old saves kept step texts that no longer exist; each step gets this one instead.
 constexpr const char* kRepairedStepText = "...";
 
@@ -78,7 +78,12 @@ float Game_Party::CalcCompletion() {
 
 void Game_Party::fix_quests() {
   if (Variable(kGameVersionVariable) < kQuestRenameVersion) {
-    const Common::LocalDictionary renames = RPG::Cache::LoadDictionary(kQuestRenamesFile);
+    // Without the renames the old names stay; the step texts are still repaired.
+    Common::LocalDictionary renames;
+    try {
+      renames = RPG::Cache::LoadDictionary(Paths::kQuestRenames);
+    } catch (const std::exception&) {
+    }
     for (const auto& log : quest_logs) {
       if (!log) continue;
       for (const auto& [new_name, old_names] : renames) {

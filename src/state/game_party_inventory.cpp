@@ -17,6 +17,7 @@
 #include "state/party_stats.h"
 #include "state/party_unlocks.h"
 #include "state/sidequest_objective.h"
+#include "ui/scene_map.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ void Game_Party::gain_gold(int32_t n) {
   if (n <= 0) {
     party_stats->set_gold_spent(Wrap32::sub(party_stats->get_gold_spent(), n));
   } else {
+    if (auto* map_scene = dynamic_cast<Scene_Map*>(Globals::get_scene())) map_scene->show_gold_change(n);
     party_stats->set_gold_earned(Wrap32::add(party_stats->get_gold_earned(), n));
   }
 }

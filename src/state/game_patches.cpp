@@ -9,6 +9,7 @@
 #include "data/enemy_action.h"
 #include "data/preferences.h"
 #include "online/game_mailbox.h"
+#include "render/particle_engine.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_analitics.h"
@@ -27,6 +28,7 @@ constexpr int32_t kActions = 2198;
 constexpr int32_t kMailbox = 2330;
 constexpr int32_t kAnalytics = 2480;
 constexpr int32_t kAnalyticsTimes = 2507;
+constexpr int32_t kParticleLimit = 2590;
 // Bytes of one auto-battle rule.
 constexpr int32_t kActionBytes = 10 * sizeof(int32_t);
 
@@ -151,6 +153,10 @@ void Game_patches::version_specific_reading(int32_t version, Common::BinaryReade
     case kAnalyticsTimes:
       ReadAnalyticsBody(reader, length, &Game_Analitics::binary_read_v2507);
       return;
+    case kParticleLimit:
+      // Saves written before the option was kept have an empty body: the option's default.
+      Particle_Engine::set_limit_particle(length >= 1 && Remaining(reader) >= 1 && reader.ReadBoolean());
+      return;
     default:
       carried_bodies_[version] = reader.ReadBytes(length);
   }
@@ -184,6 +190,9 @@ void Game_patches::write_specific(int32_t version, Common::BinaryWriter& writer)
     }
     case kAnalyticsTimes:
       Analytics().binary_write_v2507(writer);
+      return;
+    case kParticleLimit:
+      writer.WriteBoolean(Particle_Engine::get_limit_particle());
       return;
     default:
       if (auto it = carried_bodies_.find(version); it != carried_bodies_.end()) {

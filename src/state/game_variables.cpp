@@ -1,15 +1,18 @@
 #include "state/game_variables.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "app/globals.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
 #include "map/game_vehicle.h"
+#include "render/autolight_settings.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_party.h"
 #include "state/game_screen.h"
+#include "state/game_switches.h"
 #include "state/game_temp.h"
 
 namespace {
@@ -33,6 +36,12 @@ constexpr int32_t kFriendBattleTilemaps = 1101;
 constexpr int32_t kFriendMapTilemaps = 1111;
 constexpr int32_t kFriendPassagesIndex = 1120;
 
+// The light settings kept by the save point and by the online-battle swap: the ambient colour
+// (red, green, blue, alpha), the light colour, then the obstacle mode.
+constexpr int32_t kSavedLights = 1021;
+constexpr int32_t kFriendLights = 1121;
+constexpr int32_t kLightValues = 9;
+
 // A float truncated toward zero; what does not fit (or is not a number) gives the 32-bit minimum.
 int32_t Truncate(float value) {
   if (!(value > -2147483649.0f && value < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
@@ -42,6 +51,41 @@ int32_t Truncate(float value) {
 // Vehicle v of the map, or null.
 Game_Vehicle* Vehicle(const Game_Map& map, int32_t v) {
   return static_cast<size_t>(v) < map.vehicles.size() ? map.vehicles[v].get() : nullptr;
+}
+
+void PutColor(Game_Variables& variables, int32_t at, const platform::Color& color) {
+  variables.set_Item(at, color.R);
+  variables.set_Item(at + 1, color.G);
+  variables.set_Item(at + 2, color.B);
+  variables.set_Item(at + 3, color.A);
+}
+
+// A colour from four variables; each channel is kept to a byte.
+platform::Color TakeColor(const Game_Variables& variables, int32_t at) {
+  const auto channel = [&](int32_t id) { return static_cast<uint8_t>(std::clamp(variables.get_Item(id), 0, 255)); };
+  return platform::Color(channel(at), channel(at + 1), channel(at + 2), channel(at + 3));
+}
+
+void StoreLights(Game_Variables& variables, int32_t at) {
+  const Autolight_Settings* lights = Globals::autolight_settings.get();
+  if (!lights) return;
+  PutColor(variables, at, lights->ambient_color);
+  PutColor(variables, at + 4, lights->light_color);
+  variables.set_Item(at + 8, lights->obstacle_mode);
+}
+
+// False, leaving the settings as they are, when none of the values was kept: a save point stored
+// before the lights were kept, or a swap that never happened.
+bool RestoreLights(const Game_Variables& variables, int32_t at) {
+  Autolight_Settings* lights = Globals::autolight_settings.get();
+  if (!lights) return false;
+  bool kept = false;
+  for (int32_t k = 0; k < kLightValues; ++k) kept = kept || variables.contains(at + k);
+  if (!kept) return false;
+  lights->ambient_color = TakeColor(variables, at);
+  lights->light_color = TakeColor(variables, at + 4);
+  lights->obstacle_mode = variables.get_Item(at + 8);
+  return true;
 }
 
 }  // namespace
@@ -90,6 +134,7 @@ void Game_Variables::store_save_point() {
     set_Item(kSavedVehicles + 3 * v + 1, vehicle->x);
     set_Item(kSavedVehicles + 3 * v + 2, vehicle->y);
   }
+  StoreLights(*this, kSavedLights);
 }
 
 void Game_Variables::restore_save_point() {
@@ -104,6 +149,7 @@ void Game_Variables::restore_save_point() {
     Game_Vehicle* vehicle = Vehicle(map, v);
     if (get_Item(at) != 0 && vehicle) vehicle->set_location(get_Item(at), get_Item(at + 1), get_Item(at + 2));
   }
+  RestoreLights(*this, kSavedLights);
 }
 
 void Game_Variables::fix_save_point_data_pre_2486() {
@@ -112,11 +158,16 @@ void Game_Variables::fix_save_point_data_pre_2486() {
 
 void Game_Variables::set_friend_battle() {
   copy_tilemaps(kBattleTilemaps, kFriendBattleTilemaps, kMapTilemaps, kFriendMapTilemaps);
+  if (Globals::game_switches && Globals::autolight_settings)
+    Globals::game_switches->set_saved_autolight(Globals::autolight_settings->enabled);
   set_Item(kFriendPassagesIndex, get_Item(kPassagesIndex));
+  StoreLights(*this, kFriendLights);
 }
 
 void Game_Variables::set_normal_battle() {
   if (contains(kFriendBattleTilemaps))
     copy_tilemaps(kFriendBattleTilemaps, kBattleTilemaps, kFriendMapTilemaps, kMapTilemaps);
   set_Item(kPassagesIndex, get_Item(kFriendPassagesIndex));
+  if (RestoreLights(*this, kFriendLights) && Globals::game_switches)
+    Globals::autolight_settings->enabled = Globals::game_switches->get_saved_autolight();
 }

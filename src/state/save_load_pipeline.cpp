@@ -18,6 +18,7 @@
 #include "map/game_event.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
+#include "online/achievement_provider_base.h"
 #include "online/offline_scheduler.h"
 #include "render/autolight_settings.h"
 #include "state/game_actor.h"
@@ -176,6 +177,7 @@ void LoadSaveUtilities::fix_stuff() {
   const int32_t heroes = std::min<int32_t>(kHeroCount, static_cast<int32_t>(Globals::data_actors.size()));
   for (int32_t id = 1; id <= heroes; ++id) Globals::game_actors->get_Item(id)->make_exp_list();
   Globals::game_party->reset_quelpedia();
+  Globals::game_party->fix_quests();
   if (Globals::game_variables->get_game_version() <= kSavePointFixVersion) {
     Globals::game_variables->fix_save_point_data_pre_2486();
   }
@@ -229,6 +231,7 @@ void LoadSaveUtilities::start_new_game() {
   saved_version_ = kCurrentVersion;
   if (Globals::graphics) Globals::graphics->SetRenderTarget(nullptr);
   start_schedulers();
+  AchievementProviderBase::syncWithOtherSlots();
   RPG::ShutDownDetect::LoadingCompleted();
 }
 

@@ -11,6 +11,7 @@
 #include "data/shut_down_detect.h"
 #include "data/sound_manager.h"
 #include "data/system.h"
+#include "online/achievement_provider_base.h"
 #include "online/game_achievements.h"
 #include "online/offline_scheduler.h"
 #include "state/game_actor.h"
@@ -24,6 +25,7 @@
 #include "state/save_load_utilities.h"
 #include "util/clock.h"
 #include "util/file_manager.h"
+#include "util/log.h"
 #include "util/memory_stream.h"
 
 namespace {
@@ -117,6 +119,7 @@ void LoadSaveUtilities::begin_loading(const std::string& path) {
     save_records::install_options(source);
     save_records::settle_map();
     save_records::install_achievements(source);
+    AchievementProviderBase::syncWithOtherSlots();
     Globals::game_patches = std::make_shared<Game_patches>();
     Globals::game_patches->binary_read(reader);
     finish_loading();
@@ -151,7 +154,14 @@ std::vector<std::shared_ptr<Game_Achievements>> LoadSaveUtilities::loadPerLocalS
     if (!file.empty()) files.push_back(std::move(file));
   }
   std::vector<std::shared_ptr<Game_Achievements>> tables;
-  for (const std::string& file : files) tables.push_back(read_achievements_of(file));
+  for (const std::string& file : files) {
+    // A slot that does not read has nothing to give; the others still count.
+    try {
+      tables.push_back(read_achievements_of(file));
+    } catch (const std::exception& error) {
+      if (log_) log_->error("achievements of " + file + " not read: " + error.what());
+    }
+  }
   return tables;
 }
 

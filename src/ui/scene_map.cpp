@@ -72,6 +72,8 @@ void Scene_Map::terminate() {
     spriteset->dispose_characters();
     spriteset->dispose_pictures();
   }
+  // The generators hang on the set's sprites, which go with this scene.
+  Particle_Engine::init_engine();
   if (message_window) message_window->Dispose();
   RPG::Cache::Step();
   Scene_Base::terminate();

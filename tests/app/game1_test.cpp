@@ -18,6 +18,7 @@
 #include "data/file_tools.h"
 #include "data/preferences.h"
 #include "online/game_icon_log.h"
+#include "render/tilemap.h"
 #include "ui/scene_language.h"
 #include "ui/scene_pre_loading.h"
 #include "util/file_manager.h"
@@ -177,6 +178,21 @@ TEST_F(Game1Test, SlowDevicesDrawStraightToTheBackBuffer) {
   EXPECT_FALSE(Globals::render_to_target);
   EXPECT_FALSE(Globals::render_target);
   EXPECT_EQ(runner->PixelAt(4, 4), FillScene::kBackground);
+}
+
+TEST_F(Game1Test, SlowDevicesLeaveOutTheTileCacheAndTheLights) {
+  struct Case {
+    const char* device;
+    bool slow;
+  };
+  for (const Case& c : {Case{"Phone1,1", true}, Case{"Desktop", false}, Case{"Phone6,1", false}}) {
+    SCOPED_TRACE(c.device);
+    Boot(c.device);
+    EXPECT_EQ(TileMap2D::slow_device, c.slow);
+    EXPECT_EQ(TileMap2D::render_target_cache, !c.slow);
+    EXPECT_EQ(TileMap2D::light_textures_enabled, !c.slow);
+    runner.reset();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "app/globals.h"
 #include "data/preferences.h"
+#include "data/rpg_map.h"
+#include "map/game_map.h"
 #include "platform/graphics_fixture.h"
 #include "platform/texture.h"
 
@@ -89,6 +91,37 @@ TEST_F(ScreenGeometryTest, ContextsCentreTheMenuAreaAndTheMapView) {
   EXPECT_EQ(Globals::context1_matrix, Matrix::Identity());
   EXPECT_EQ(Globals::context_matrix(static_cast<DrawContext>(5)), Matrix::Identity());
   EXPECT_EQ(Globals::context_matrix(DrawContext::Screen), Matrix::Identity());
+}
+
+TEST_F(ScreenGeometryTest, AMapNarrowerOrLowerThanTheScreenIsCentred) {
+  struct Case {
+    int back_width, back_height;
+    int map_width, map_height;  // tiles; 0 for a map record without the dimension
+    platform::Point size;
+    int offset_x, offset_y;
+  };
+  const Case cases[] = {
+      // A wide device (736 x 416): the inn is centred, the town fills the screen.
+      {1136, 640, 17, 13, {544, 416}, 96, 0},
+      {1136, 640, 30, 22, {736, 416}, 0, 0},
+      {1136, 640, 10, 5, {320, 160}, 208, 128},
+      {1136, 640, 0, 0, {544, 416}, 96, 0},
+      // The default window (544 x 416).
+      {1088, 832, 17, 13, {544, 416}, 0, 0},
+      {1088, 832, 30, 22, {544, 416}, 0, 0},
+      {1088, 832, 10, 5, {320, 160}, 112, 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.back_width << " x " << c.back_height << ", map " << c.map_width << " x "
+                                    << c.map_height);
+    Layout(c.back_width, c.back_height);
+    Globals::game_map = std::make_shared<Game_Map>();
+    Globals::game_map->map_record = std::make_shared<RPG::Map>(c.map_width, c.map_height);
+    Globals::Initialize(false);
+    EXPECT_EQ(Globals::getMapSize(), c.size);
+    EXPECT_EQ(Globals::map_matrix, Matrix::CreateTranslation(float(c.offset_x), float(c.offset_y), 0));
+    Globals::game_map.reset();
+  }
 }
 
 TEST_F(ScreenGeometryTest, DrawingStraightToTheBackBufferFoldsTheScaleIntoTheContexts) {

@@ -12,6 +12,7 @@
 #include "map/game_map.h"
 #include "map/game_player.h"
 #include "map/game_vehicle.h"
+#include "render/autolight_settings.h"
 #include "state/game_screen.h"
 #include "state/game_self_switches.h"
 #include "state/game_strings.h"
@@ -223,6 +224,65 @@ TEST_F(SavePointTest, NeverStoredRestoresZeros) {
   EXPECT_EQ(map().get_boat().vehicle_map_id, 2);
 }
 
+// The settings of the lit mine: lights on, the torch carried, a dark blue ambience, warm lights.
+Autolight_Settings LitMine() {
+  Autolight_Settings lit(true, true, 2);
+  lit.ambient_color = platform::Color(10, 20, 60, 230);
+  lit.light_color = platform::Color(255, 200, 120, 255);
+  return lit;
+}
+
+void ExpectSameLights(const Autolight_Settings& got, const Autolight_Settings& expected) {
+  EXPECT_EQ(got.enabled, expected.enabled);
+  EXPECT_EQ(got.player_light, expected.player_light);
+  EXPECT_EQ(got.ambient_color, expected.ambient_color);
+  EXPECT_EQ(got.light_color, expected.light_color);
+  EXPECT_EQ(got.obstacle_mode, expected.obstacle_mode);
+}
+
+TEST_F(SavePointTest, TheSavePointKeepsTheLightSettingsThroughASave) {
+  Globals::autolight_settings = std::make_shared<Autolight_Settings>(LitMine());
+  switches().store_save_point();
+  variables().store_save_point();
+  EXPECT_TRUE(switches().get_Item(1005));
+  EXPECT_TRUE(switches().get_Item(1006));
+  // The ambient colour first, then the light colour, then the obstacle mode.
+  const std::vector<int32_t> expected = {10, 20, 60, 230, 255, 200, 120, 255, 2};
+  for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(variables().get_Item(1021 + k), expected[size_t(k)]) << 1021 + k;
+  // A save in between drops nothing that matters.
+  Game_Switches saved_switches = record_bytes::Read<Game_Switches>(record_bytes::Bytes(switches()));
+  Game_Variables saved_variables = record_bytes::Read<Game_Variables>(record_bytes::Bytes(variables()));
+  Globals::game_switches = std::make_shared<Game_Switches>(saved_switches);
+  Globals::game_variables = std::make_shared<Game_Variables>(saved_variables);
+
+  // Continuing after a game over starts from the default settings and restores the stored ones.
+  Globals::autolight_settings = std::make_shared<Autolight_Settings>(false, false, 1);
+  variables().restore_save_point();
+  switches().restore_save_point();
+  ExpectSameLights(*Globals::autolight_settings, LitMine());
+
+  // An unlit save point brings the lights back off.
+  const Autolight_Settings unlit(false, false, 1);
+  *Globals::autolight_settings = unlit;
+  switches().store_save_point();
+  variables().store_save_point();
+  record_bytes::Bytes(switches());  // the save drops the switches that are off
+  Globals::autolight_settings = std::make_shared<Autolight_Settings>(false, false, 1);
+  variables().restore_save_point();
+  switches().restore_save_point();
+  ExpectSameLights(*Globals::autolight_settings, unlit);
+  Globals::autolight_settings.reset();
+}
+
+TEST_F(SavePointTest, ASavePointStoredBeforeTheLightsWereKeptLeavesTheDefaults) {
+  variables().set_save_map_id(4);
+  Globals::autolight_settings = std::make_shared<Autolight_Settings>(false, false, 1);
+  variables().restore_save_point();
+  switches().restore_save_point();
+  ExpectSameLights(*Globals::autolight_settings, Autolight_Settings(false, false, 1));
+  Globals::autolight_settings.reset();
+}
+
 TEST_F(StoresTest, SavePointMusicVolumeParsesOrGivesZero) {
   struct Case {
     const char* text;
@@ -276,6 +336,20 @@ TEST_F(StoresTest, OnlineBattleSwapKeepsAndRestoresTheMapSettings) {
     EXPECT_EQ(variables().get_Item(41 + k), 10 + k);
     EXPECT_EQ(variables().get_Item(81 + k), 20 + k);
   }
+
+  // The light settings of the map come back after the opponent's.
+  Globals::autolight_settings = std::make_shared<Autolight_Settings>(LitMine());
+  variables().set_friend_battle();
+  EXPECT_TRUE(switches().get_saved_autolight());
+  EXPECT_EQ(variables().get_Item(1121), 10);
+  EXPECT_EQ(variables().get_Item(1129), 2);
+  *Globals::autolight_settings = Autolight_Settings(false, false, 1);
+  variables().set_normal_battle();
+  // The swap keeps the lights' flag and colours; the torch is not part of it.
+  Autolight_Settings kept = LitMine();
+  kept.player_light = false;
+  ExpectSameLights(*Globals::autolight_settings, kept);
+  Globals::autolight_settings.reset();
 
   // Without a kept copy the tile maps stay; the passage index takes the absent copy's 0.
   Game_Variables fresh;

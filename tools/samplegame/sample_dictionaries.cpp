@@ -81,6 +81,14 @@ const std::vector<LocalizedRow> kSidequestRows = {
       "kill 4 bat, own 3 \"iron ore\" > 1 potion + 100 gold"}},
 };
 
+// Quests renamed since the first releases: new name -> old name. Saves of those releases get the
+// new names when they load.
+void WriteQuestRenames(const std::string& content_root) {
+  Common::LocalDictionary renames;
+  renames["main_1"] = {"mine_mystery"};
+  WriteDatabaseRecord(content_root, "", Paths::kQuestRenames, renames);
+}
+
 // Help pages: the title, then the page's lines.
 const std::vector<LocalizedRow> kHelpRows = {
     {"help_moving", {"Moving", "Tap where you want to go.", "Hold to keep walking."},
@@ -123,6 +131,7 @@ void WriteSampleDictionaries(const std::string& content_root) {
     WriteTable(content_root, Paths::kHelpPagesPrefix + code, kHelpRows, language);
     WriteTable(content_root, Paths::kCreditsPrefix + code, kCreditRows, language);
   }
+  WriteQuestRenames(content_root);
   WriteSampleGameConstants(content_root);
 }
 

@@ -14,6 +14,7 @@
 #include "samplegame/sample_flow_events.h"
 #include "samplegame/sample_party.h"
 #include "samplegame/sample_map_rules.h"
+#include "samplegame/sample_mine_hazards.h"
 #include "samplegame/sample_mine_lights.h"
 #include "samplegame/sample_mine_show.h"
 #include "samplegame/sample_vehicles.h"
@@ -172,6 +173,7 @@ RPG::Map OldMine() {
   AddMineLights(map);
   AddMineShow(map);
   AddMineScripts(map);
+  AddMineHazards(map);
   return map;
 }
 

@@ -82,9 +82,10 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
 }
 
 Game1::~Game1() {
-  // The scenes and the hub's textures go while the device still lives.
-  Globals::Reset();
+  // The log is written out while the world that holds it lives; the scenes and the hub's textures
+  // go while the device still lives.
   CloseGameLog();
+  Globals::Reset();
   sprite_batch_.reset();
   ApplicationUtilities::Reset();
   lock_frames = 0;

@@ -54,7 +54,9 @@ TEST(CredentialStoreTest, a_store_that_cannot_be_read_is_never_written_anew) {
       ADD_FAILURE() << "no failure";
     } catch (const std::runtime_error& error) {
       EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos) << error.what();
-      if (folder) EXPECT_NE(std::string(error.what()).find("is a folder"), std::string::npos) << error.what();
+      if (folder) {
+        EXPECT_NE(std::string(error.what()).find("is a folder"), std::string::npos) << error.what();
+      }
     }
     EXPECT_THROW(store.Get("account-1"), std::runtime_error);
     EXPECT_THROW(store.Remove("account-1"), std::runtime_error);

@@ -243,7 +243,9 @@ TEST_F(TileMapRendererTest, TileIdsOutsideTheSheetsDrawNothingAndAreReportedOnce
       DrawScreen();
       DrawScreen();
       EXPECT_EQ(ScreenSource(8 * 32 + 8, 6 * 32 + 8), Source()) << what;
-      if (c.layer != 0) EXPECT_EQ(ScreenSource(3 * 32 + 8, 2 * 32 + 8), GroundSource(3, 2)) << what;
+      if (c.layer != 0) {
+        EXPECT_EQ(ScreenSource(3 * 32 + 8, 2 * 32 + 8), GroundSource(3, 2)) << what;
+      }
       int reports = 0;
       while (auto message = InsightsPool::GetMessage()) {
         ++reports;

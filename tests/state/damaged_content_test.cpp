@@ -17,8 +17,7 @@ class DamagedContent : public SaveGameTest {
     // The damaged copies are downloaded copies, which take the packaged files' place.
     RPG::FileTools::setContentManager(std::make_shared<FileManager_StorageFolder>(downloads_.path(), true));
     Globals::content->set_downloaded_override(true);
-    LSU::ask_damaged_choice = [this](const std::string&, const std::vector<std::string>&,
-                                     std::function<void(int32_t)>) { ++questions; };
+    LSU::set_scenes(scenes_);
     ContentDamage::Reset();
   }
   void TearDown() override {
@@ -38,7 +37,7 @@ class DamagedContent : public SaveGameTest {
   }
 
   harness::TempDir downloads_;
-  int questions = 0;
+  std::shared_ptr<FakeSaveScenes> scenes_ = std::make_shared<FakeSaveScenes>();
 };
 
 TEST_F(DamagedContent, ADamagedMapOrDictionaryIsReportedAsContentAndTheSaveIsLeftAlone) {
@@ -59,7 +58,7 @@ TEST_F(DamagedContent, ADamagedMapOrDictionaryIsReportedAsContentAndTheSaveIsLef
     }
     DamagedCopy(c.file);
     LSU::determine_load_file();
-    EXPECT_EQ(questions, 0) << "no damaged-save question";
+    EXPECT_EQ(scenes_->questions, 0) << "no damaged-save question";
     EXPECT_EQ(ContentDamage::last_file(), c.file);
     EXPECT_FALSE(LSU::get_load_guard());
     if (c.with_save) {
@@ -69,7 +68,7 @@ TEST_F(DamagedContent, ADamagedMapOrDictionaryIsReportedAsContentAndTheSaveIsLef
     }
     RPG::FileTools::Content->DeleteFile(c.file);
     ContentDamage::Reset();
-    questions = 0;
+    scenes_->questions = 0;
   }
 }
 

@@ -174,8 +174,11 @@ TEST_F(SampleScripts, TheCaveInRuleTurnsMineWallsIntoGroundAndTouchesNoOtherMap)
   // The rules hold for every map the process shows afterwards.
   const std::vector<std::string> names = MapNames();
   EXPECT_GT(names.size(), size_t(samplegame::kSampleMapCount));
-  for (const std::string& name : names)
-    if (name != samplegame::MapDatabaseName(kMine)) EXPECT_EQ(replaced(LoadMap(name)), 0) << name;
+  for (const std::string& name : names) {
+    if (name != samplegame::MapDatabaseName(kMine)) {
+      EXPECT_EQ(replaced(LoadMap(name)), 0) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -31,8 +31,6 @@ constexpr int32_t kEntryX = 12, kEntryY = 23;
 // The crystal stands at (14, 23), the loose ceiling lies at (10, 23).
 constexpr int32_t kCrystalX = 14, kCeilingX = 10;
 
-int Brightness(Color c) { return c.R + c.G + c.B; }
-
 bool AllDigits(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)
@@ -53,24 +51,6 @@ class MineSavePoint : public PlayTest {
 
   static int32_t MapId() { return Globals::game_map->get_map_id(); }
   static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
-
-  // Presses accept until the messages of what was started are gone.
-  void Talk(bool press_first) {
-    if (press_first) Press(Keys::Enter);
-    for (int i = 0; i < 10; ++i) {
-      StepUntil(MessageUp, i == 0 ? 20 : 8);
-      if (!MessageUp()) return;
-      runner->Step(10);
-      Press(Keys::Enter);
-      StepUntil([] { return !MessageUp(); }, 30);
-    }
-  }
-
-  int CellBrightness(int32_t x, int32_t y) const {
-    const Game_Map& map = *Globals::game_map;
-    const int sx = x * 32 + 16 - map.display_x / 8, sy = y * 32 + 16 - map.display_y / 8;
-    return Brightness(runner->PixelAt(sx, sy));
-  }
 };
 
 TEST_F(MineSavePoint, TheCeilingEndsTheGameAndTheCrystalBringsTheLitMineBack) {

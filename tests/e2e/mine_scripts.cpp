@@ -38,8 +38,6 @@ constexpr int32_t kGround = 1560;
 constexpr const char* kQuest = "cave_in";
 constexpr const char* kSideQuest = "ore_run";
 
-int Brightness(Color c) { return c.R + c.G + c.B; }
-
 class MineScripts : public PlayTest {
  protected:
   MineScripts() : PlayTest("mine_scripts") {}
@@ -51,25 +49,7 @@ class MineScripts : public PlayTest {
 
   static int32_t MapId() { return Globals::game_map->get_map_id(); }
 
-  // Talks to what stands in front and presses accept until its messages are gone.
-  void Talk() {
-    Press(Keys::Enter);
-    for (int i = 0; i < 10; ++i) {
-      // The next box of the same event opens within a few frames of the last one closing.
-      StepUntil(MessageUp, i == 0 ? 20 : 8);
-      if (!MessageUp()) return;
-      runner->Step(10);
-      Press(Keys::Enter);
-      StepUntil([] { return !MessageUp(); }, 30);
-    }
-  }
 
-  // The frame's brightness at the centre of a map cell (the window is the virtual screen's size).
-  int CellBrightness(int32_t x, int32_t y) const {
-    const Game_Map& map = *Globals::game_map;
-    const int sx = x * 32 + 16 - map.display_x / 8, sy = y * 32 + 16 - map.display_y / 8;
-    return Brightness(runner->PixelAt(sx, sy));
-  }
 
   static const Quest_Log* Quest() {
     for (const auto& log : Globals::game_party->quest_logs)

@@ -8,6 +8,7 @@
 
 #include "../app/game1_fixture.h"
 #include "app/globals.h"
+#include "map/game_map.h"
 #include "map/game_message.h"
 #include "map/game_player.h"
 
@@ -49,6 +50,29 @@ class PlayTest : public Game1Test {
     StepUntil([&] { return std::abs(Player().x - x0) + std::abs(Player().y - y0) >= tiles; }, 40 * tiles);
     runner->Key(key, false);
     StepUntil([] { return !Player().get_moving(); }, 40);
+  }
+
+  // Talks to what stands in front (or, with `press_first` false, goes on with what has started) and
+  // presses accept until its messages are gone.
+  void Talk(bool press_first = true) {
+    if (press_first) Press(platform::Keys::Enter);
+    for (int i = 0; i < 10; ++i) {
+      // The next box of the same event opens within a few frames of the last one closing.
+      StepUntil(MessageUp, i == 0 ? 20 : 8);
+      if (!MessageUp()) return;
+      runner->Step(10);
+      Press(platform::Keys::Enter);
+      StepUntil([] { return !MessageUp(); }, 30);
+    }
+  }
+
+  // The frame's brightness (R + G + B) at the centre of a map cell (the window is the virtual
+  // screen's size).
+  int CellBrightness(int32_t x, int32_t y) const {
+    const Game_Map& map = *Globals::game_map;
+    const int sx = x * 32 + 16 - map.display_x / 8, sy = y * 32 + 16 - map.display_y / 8;
+    const platform::Color c = runner->PixelAt(sx, sy);
+    return c.R + c.G + c.B;
   }
 
  private:

@@ -76,6 +76,11 @@ const std::vector<LocalizedRow>& MessageTextRows() {
        {"Staccate un pezzo di ferro grezzo."}, {"Arrancáis un trozo de mena de hierro."}},
       {"boss_taunt", {"You won't cross my bridge!"},
        {"Non attraverserete il mio ponte!"}, {"¡No cruzaréis mi puente!"}},
+      {"mine_crystal_hums", {"The crystal hums. The mine will remember you here."},
+       {"Il cristallo vibra. La miniera si ricorderà di voi qui."}, {"El cristal zumba. La mina os recordará aquí."}},
+      {"mine_pebbles", {"Pebbles rattle down from the ceiling."},
+       {"Dei sassolini cadono dal soffitto."}, {"Caen piedrecitas del techo."}},
+      {"mine_ceiling_falls", {"The ceiling gives way!"}, {"Il soffitto cede!"}, {"¡El techo se derrumba!"}},
   };
   return rows;
 }

@@ -32,7 +32,7 @@ RPG::EventCommand LoseHp(int32_t amount, bool knock_out) {
 RPG::Event MineCrystal() {
   const std::string line = std::string(ScriptKeywords::kMarker) + std::string(ScriptKeywords::kSavePointCopies);
   return MakeEvent(kMineCrystal, "Mine crystal", kMineCrystalX, kMineCrystalY, "crystal",
-                   Join({MessageCommands("", 0, {"The crystal hums. The mine will remember you here."}),
+                   Join({MessageCommands("", 0, {"mine_crystal_hums"}),
                          {Command(kScript, 0, {line})}}),
                    kTriggerAction);
 }
@@ -40,13 +40,13 @@ RPG::Event MineCrystal() {
 RPG::Event LooseCeiling() {
   RPG::Event ceiling =
       MakeEvent(kLooseCeiling, "Loose ceiling", kLooseCeilingX, kLooseCeilingY, "",
-                Join({MessageCommands("", 0, {"Pebbles rattle down from the ceiling."}),
+                Join({MessageCommands("", 0, {"mine_pebbles"}),
                       {LoseHp(kPebbleDamage, false), Command(kControlSelfSwitch, 0, {std::string("A"), kSwitchOn})}}),
                 kTriggerTouch);
   RPG::Event_Page collapse;
   collapse.condition.self_switch_valid = true;
   collapse.trigger = kTriggerTouch;
-  collapse.list = Join({MessageCommands("", 0, {"The ceiling gives way!"}), {LoseHp(9999, true), RPG::EventCommand()}});
+  collapse.list = Join({MessageCommands("", 0, {"mine_ceiling_falls"}), {LoseHp(9999, true), RPG::EventCommand()}});
   ceiling.pages.push_back(std::move(collapse));
   return ceiling;
 }

@@ -16,13 +16,11 @@
 
 #include "app/draw_context.h"
 #include "app/world_slot.h"
+#include "data/game_database.h"
 #include "platform/graphics_device.h"
 #include "platform/graphics_states.h"
 #include "platform/math_types.h"
 
-namespace Common {
-class LocalDictionary;
-}
 namespace platform {
 class Game;
 class RenderTarget2D;
@@ -32,62 +30,14 @@ class Texture2D;
 
 namespace RPG {
 class BaseItem;
-class Map;
 class MyContentManager;
 struct GameServices;
-class Actor;
-class Animation;
-class Area;
-class Armor;
-class BattleGraphics;
-class Class;
-class CommonEvent;
-class Enemy;
-class Item;
-class MapInfo;
-class Particle_Data;
-class Particle_Generator_Data;
-class Perk;
-class Secret;
-class Skill;
 class SoundManager;
-class State;
-class System;
-class Troop;
-class Weapon;
 }  // namespace RPG
 
-class Autolight_Settings;
-class Game_Database;
-class Game_Achievements;
-class Game_Actors;
-class Game_Analitics;
-class Game_Battle;
-class Game_BattleConfigurations;
-class Game_BattleLog;
-class Game_Classes;
-class Game_IconLog;
-class Game_Map;
-class Game_Message;
-class Game_Options;
-class Game_Party;
-class Game_patches;
-class Game_Player;
-class Game_SelfSwitches;
-class Game_Set;
-class Game_Sidequest;
-class Game_Strings;
-class Game_Switches;
-class Game_System;
-class Game_Temp;
-class Game_Troop;
-class Game_Variables;
 class GraphicsManagement;
 class InputHelper;
 class MySpriteBatch;
-class Net_PublicData;
-class NetworkScheduler;
-class OfflineScheduler;
 class Random;
 class Scene_Base;
 class Sprite;

@@ -322,8 +322,6 @@ void Reset() {
   play_time_pending_ticks = step_play_time_ms = 0;
   graphics.reset();
   GraphicsManagement::ResetClassesGraphics();
-  // The tile cache's targets belong to this game's device.
-  TileMap2D::InvalidateRTs();
   input.reset();
   sound_manager.reset();
   sprite_batch = nullptr;

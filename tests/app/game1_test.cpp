@@ -94,8 +94,8 @@ TEST_P(Game1DeviceTest, EachUpdateRunsItsFrameStepsThenOneDraw) {
 INSTANTIATE_TEST_SUITE_P(Devices, Game1DeviceTest,
                          ::testing::Values(DeviceCase{"Desktop", 60, 1}, DeviceCase{"Phone1,1", 30, 2},
                                            DeviceCase{"Phone6,1", 60, 1}),
-                         [](const auto& info) {
-                           std::string name = info.param.identifier;
+                         [](const auto& device) {
+                           std::string name = device.param.identifier;
                            std::erase(name, ',');
                            return name;
                          });
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QueueCase{"GameThreadActions", [](std::function<void()> a) { Game1::RunOnUIThread(std::move(a)); }},
                       QueueCase{"NextUpdateActions",
                                 [](std::function<void()> a) { Globals::RunOnNextUpdate(std::move(a)); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& queue) { return std::string(queue.param.name); });
 
 TEST_F(Game1Test, OnTheGameThreadAnActionRunsBeforeRunOnUIThreadReturns) {
   Boot("Desktop");

@@ -1,6 +1,7 @@
-// The map scene headless: its update and its draw into the virtual screen, 10,000 frames per run,
-// for each case of the table below (a sample map and a place for the player, and what else the
-// case sets up). Reports `ms_per_frame` against the frame budget of 60 frames a second.
+// The map scene headless: its update and its draw into the virtual screen, each frame drawn to the
+// end, 10,000 frames per run, for each case of the table below (a sample map and a place for the
+// player, and what else the case sets up). Reports `ms_per_frame` against the frame budget of 60
+// frames a second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -88,6 +89,8 @@ void RunMapScene(benchmark::State& state, const MapSceneCase& c) {
       scene.draw();
       scene.post_draw();
       Globals::graphics->SetRenderTarget(nullptr);
+      // As a presented frame would: the drawing is done before the next frame starts.
+      game->Graphics().Finish();
     }
     total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     frames += kFrames;

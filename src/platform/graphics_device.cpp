@@ -192,6 +192,8 @@ void GraphicsDevice::Clear(Color color) {
   ApplyScissor();
 }
 
+void GraphicsDevice::Finish() { glFinish(); }
+
 void GraphicsDevice::SetBlendState(const BlendState& state) {
   blend_ = state;
   glEnable(GL_BLEND);

@@ -49,6 +49,10 @@ class GraphicsDevice {
   const Viewport& GetViewport() const { return viewport_; }
 
   void Clear(Color color);
+  // Waits until every command given so far has been drawn. The presented frame does this by itself;
+  // code that draws many frames without presenting (benchmarks) calls it once a frame, or the
+  // driver queues their commands without bound and the timings measure only the queueing.
+  void Finish();
 
   BlendState BlendStateValue() const { return blend_; }
   void SetBlendState(const BlendState& state);

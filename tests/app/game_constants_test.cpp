@@ -4,15 +4,14 @@
 
 #include "app/game_constants.h"
 #include "battle/game_battler.h"
+#include "harness/fresh_world.h"
 #include "state/game_unit.h"
 #include "util/local_dictionary.h"
 
 namespace {
 
-class GameConstantsTest : public ::testing::Test {
- protected:
-  void TearDown() override { GameConstants::Reset(); }
-};
+// The constants go with the database when the game resets.
+using GameConstantsTest = harness::FreshWorld;
 
 TEST_F(GameConstantsTest, ValuesAreReadAndMissingKeysKeepTheirDefaults) {
   Common::LocalDictionary d;

@@ -17,6 +17,19 @@ constexpr int32_t kDefaultEquipmentLimit = 9;
 constexpr int32_t kDefaultLevelEntries = 0;
 constexpr int32_t kDefaultMaxClassLevel = 12;
 
+// The battler and unit values the constants overwrite, as the program starts with them (constant
+// initialised, so already set when these copies are made): a reset puts them back.
+const std::array<int32_t, 5> kBattlerStartValues = {Game_Battler::damage_variance, Game_Battler::summon_hate,
+                                                     Game_Battler::summon_hate_extra,
+                                                     Game_Battler::hate_per_state_token_bad,
+                                                     Game_Battler::hate_per_state_token_good};
+const std::array<int32_t, 7> kBaseResourcesStartValues = Game_Unit::base_resources_online;
+
+std::array<int32_t*, 5> BattlerValues() {
+  return {&Game_Battler::damage_variance, &Game_Battler::summon_hate, &Game_Battler::summon_hate_extra,
+          &Game_Battler::hate_per_state_token_bad, &Game_Battler::hate_per_state_token_good};
+}
+
 int32_t ParseOrZero(const std::string& text) {
   int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -51,9 +64,7 @@ void GameConstants::Read(const Common::LocalDictionary& d) {
     throw std::runtime_error(std::string("the game constants lack the key ") + kBaseResourcesKey);
   Game_Unit::set_base_resources_online_battle(resources->second);
   if (const auto developer = d.find(kDeveloperStringsKey); developer != d.end()) developer_strings = developer->second;
-  int32_t* const battler_values[] = {&Game_Battler::damage_variance, &Game_Battler::summon_hate,
-                                     &Game_Battler::summon_hate_extra, &Game_Battler::hate_per_state_token_bad,
-                                     &Game_Battler::hate_per_state_token_good};
+  const auto battler_values = BattlerValues();
   for (size_t i = 0; i < kBattlerKeys.size(); ++i) d.TryGetInt(kBattlerKeys[i], 0, *battler_values[i]);
   if (const auto rules = d.find(kBattleRulesKey); rules != d.end()) {
     battle_rules.clear();
@@ -71,4 +82,7 @@ void GameConstants::Reset() {
   battle_scene_value = further_value = 0;
   developer_strings.clear();
   battle_rules.clear();
+  const auto battler_values = BattlerValues();
+  for (size_t i = 0; i < battler_values.size(); ++i) *battler_values[i] = kBattlerStartValues[i];
+  Game_Unit::base_resources_online = kBaseResourcesStartValues;
 }

@@ -45,6 +45,6 @@ class GameConstants {
   // Reads every value in its fixed order; a dictionary without the base resources throws
   // std::runtime_error naming the key.
   static void Read(const Common::LocalDictionary& dictionary);
-  // The defaults back (tests).
+  // The defaults back, and the battler and unit values Read wrote (the game resets).
   static void Reset();
 };

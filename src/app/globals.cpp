@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/application_utilities.h"
+#include "app/game_constants.h"
 #include "app/gameplay_recorder.h"
 #include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
@@ -337,10 +338,13 @@ void Reset() {
   random_percent = 0;
   turn_reduction.clear();
   version_string.clear();
+  data_version_text.clear();
   ResetScreen();
   // The game's state and its database go whole, after the scenes that looked at them.
   detail::current_world.reset();
   the_database = Game_Database();
+  // The constants come with the database and go with it.
+  GameConstants::Reset();
 }
 
 }  // namespace Globals

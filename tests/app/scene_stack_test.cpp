@@ -9,6 +9,7 @@
 #include "data/equip.h"
 #include "data/file_tools.h"
 #include "data/usable_item.h"
+#include "harness/fresh_world.h"
 
 namespace {
 
@@ -161,7 +162,9 @@ TEST_F(SceneStackTest, TurnReductionGrowsByOneAtEachStep) {
 
 namespace {
 
-TEST(GlobalsData, BaseItemsComeFromTheArrayOfTheirKind) {
+using GlobalsData = harness::FreshWorld;
+
+TEST_F(GlobalsData, BaseItemsComeFromTheArrayOfTheirKind) {
   Globals::data_items.push_back(std::make_unique<RPG::Item>("potion", 1));
   Globals::data_items.push_back(std::make_unique<RPG::Item>("ether", 2));
   Globals::data_weapons.push_back(std::make_unique<RPG::Weapon>("sword", 3));
@@ -172,9 +175,6 @@ TEST(GlobalsData, BaseItemsComeFromTheArrayOfTheirKind) {
   EXPECT_EQ(Globals::data_baseitem(7, 99)->name, "potion");
   EXPECT_THROW(Globals::data_baseitem(3, 1), std::out_of_range);
   EXPECT_THROW(Globals::data_baseitem(1, 0), std::out_of_range);
-  Globals::data_items.clear();
-  Globals::data_weapons.clear();
-  Globals::data_skills.clear();
 }
 
 }  // namespace

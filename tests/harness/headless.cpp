@@ -1,11 +1,13 @@
 #include "harness/headless.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "harness/process.h"
 #include "platform/event_injection.h"
 
 namespace harness {
@@ -23,6 +25,7 @@ namespace {
 }  // namespace
 
 platform::GameOptions HeadlessOptions(int width, int height) {
+  KeepVideoUp();
   platform::GameOptions options;
   options.title = "test";
   options.headless = true;
@@ -48,9 +51,16 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-GameRunner::GameRunner(std::unique_ptr<platform::Game> game) : game_(std::move(game)) {}
+// Video outlives each game, and so does its event queue: a game starts and ends with no input of
+// another's.
+GameRunner::GameRunner(std::unique_ptr<platform::Game> game) : game_(std::move(game)) {
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
 
-GameRunner::~GameRunner() = default;
+GameRunner::~GameRunner() {
+  game_.reset();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
 
 bool GameRunner::Step(int n) {
   for (int i = 0; i < n; ++i)

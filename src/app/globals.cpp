@@ -7,6 +7,7 @@
 #include "app/game_constants.h"
 #include "app/gameplay_recorder.h"
 #include "app/graphics_management.h"
+#include "app/hub_services.h"
 #include "app/my_sprite_batch.h"
 #include "data/file_tools.h"
 #include "data/mc.h"
@@ -110,15 +111,19 @@ bool content_loaded = false;
 int64_t elapsed_game_time = 0, total_game_time = 0;
 int64_t step_play_time_ms = 0;
 
-platform::GraphicsDevice* graphics_device = nullptr;
-platform::Game* graphics_device_manager = nullptr;
-RPG::MyContentManager* content = nullptr;
+namespace {
+HubServices the_services;
+}  // namespace
 
-std::vector<std::shared_ptr<platform::SpriteFont>> fonts;
-std::string font_name;
-std::array<std::shared_ptr<platform::SpriteFont>, 9> font_table;
-std::unique_ptr<Random> random;
-std::unique_ptr<Random> presentation_random;
+HubServices& services() { return the_services; }
+platform::GraphicsDevice*& graphics_device = the_services.graphics_device;
+platform::Game*& graphics_device_manager = the_services.graphics_device_manager;
+RPG::MyContentManager*& content = the_services.content;
+std::vector<std::shared_ptr<platform::SpriteFont>>& fonts = the_services.fonts;
+std::string& font_name = the_services.font_name;
+std::array<std::shared_ptr<platform::SpriteFont>, 9>& font_table = the_services.font_table;
+std::unique_ptr<Random>& random = the_services.random;
+std::unique_ptr<Random>& presentation_random = the_services.presentation_random;
 float random_percent = 0;
 std::vector<int32_t> turn_reduction;
 // Speed thresholds: each entry is the width of one step of the turn reduction, from -5 up.
@@ -129,10 +134,10 @@ std::string data_version_text;
 std::shared_ptr<Game_Gameplay_Recording> gameplay_recorder;
 
 
-std::shared_ptr<GraphicsManagement> graphics;
-std::shared_ptr<InputHelper> input;
-MySpriteBatch* sprite_batch = nullptr;
-std::shared_ptr<RPG::SoundManager> sound_manager;
+std::shared_ptr<GraphicsManagement>& graphics = the_services.graphics;
+std::shared_ptr<InputHelper>& input = the_services.input;
+MySpriteBatch*& sprite_batch = the_services.sprite_batch;
+std::shared_ptr<RPG::SoundManager>& sound_manager = the_services.sound_manager;
 
 namespace {
 // One database for the life of the process; a reset empties it in place, so the names below stay
@@ -321,20 +326,9 @@ void Reset() {
   initialized = content_loaded = false;
   elapsed_game_time = total_game_time = 0;
   play_time_pending_ticks = step_play_time_ms = 0;
-  graphics.reset();
+  the_services = HubServices();
   GraphicsManagement::ResetClassesGraphics();
-  input.reset();
-  sound_manager.reset();
-  sprite_batch = nullptr;
-  graphics_device = nullptr;
-  graphics_device_manager = nullptr;
-  content = nullptr;
-  fonts.clear();
-  font_name.clear();
-  font_table = {};
   Game_Gameplay_Recording::Reset();
-  random.reset();
-  presentation_random.reset();
   random_percent = 0;
   turn_reduction.clear();
   version_string.clear();

@@ -43,6 +43,8 @@ class Scene_Base;
 class Sprite;
 class Window;
 class Window_Message;
+struct HubServices;
+struct VirtualScreen;
 
 namespace Globals {
 
@@ -137,18 +139,21 @@ void Reset();
 
 // --- Devices and services ---
 
-extern platform::GraphicsDevice* graphics_device;
-extern platform::Game* graphics_device_manager;
-extern RPG::MyContentManager* content;
+// The devices and services (app/hub_services.h): one object, dropped whole by Reset. These names
+// are its fields.
+HubServices& services();
+extern platform::GraphicsDevice*& graphics_device;
+extern platform::Game*& graphics_device_manager;
+extern RPG::MyContentManager*& content;
 
-extern std::vector<std::shared_ptr<platform::SpriteFont>> fonts;
-extern std::string font_name;
-extern std::array<std::shared_ptr<platform::SpriteFont>, 9> font_table;
+extern std::vector<std::shared_ptr<platform::SpriteFont>>& fonts;
+extern std::string& font_name;
+extern std::array<std::shared_ptr<platform::SpriteFont>, 9>& font_table;
 // The rules' generator: battles, encounters, drops and every other outcome of play draw from it.
-extern std::unique_ptr<Random> random;
+extern std::unique_ptr<Random>& random;
 // The presentation generator: particles, the random steps of map characters, the party's equip
 // cues. Never the rules' generator, so what the screen shows cannot shift a battle's outcome.
-extern std::unique_ptr<Random> presentation_random;
+extern std::unique_ptr<Random>& presentation_random;
 extern float random_percent;
 // Empty until CreateTurnReductionVector.
 extern std::vector<int32_t> turn_reduction;
@@ -157,34 +162,37 @@ extern std::string version_string;
 extern std::string data_version_text;
 extern std::vector<std::string>& enemy_tags;
 
-// --- The virtual screen ---
+// --- The virtual screen (app/virtual_screen.h): one object, replaced whole by ResetScreen. These
+// names are its fields.
 
-extern int max_rows, max_columns;
-extern int screen_height, screen_width;
-extern platform::Point screen_size;
-extern platform::Viewport viewport;
-extern platform::Rectangle safe_area;
-extern bool overscan;
-extern platform::Rectangle present_rect;
-extern platform::Rectangle screen_rect;
-extern std::vector<platform::Rectangle> letterbox;
-extern platform::Matrix map_matrix, menu_matrix, present_matrix;
-extern platform::Matrix context1_matrix, context0_matrix;
-// Back-buffer positions to menu-area positions.
-extern platform::Matrix input_matrix;
-extern std::shared_ptr<platform::RenderTarget2D> render_target;
-extern bool render_to_target;
-extern bool skip_same_size_target;
-extern std::shared_ptr<platform::Texture2D> screenTex;
-extern DrawContext draw_context;
-// 1 x 1 opaque white, and 8 x 1 from transparent to 7/8 white: the rectangle fills.
-extern std::shared_ptr<platform::Texture2D> white_texture;
-extern std::shared_ptr<platform::Texture2D> gradient_texture;
-extern bool fill_textures_ready;
-// 1 x 1 opaque black: the letterbox bars.
-extern std::shared_ptr<platform::Texture2D> black_texture;
-// 1 x 1 (0, 0, 0, 164): the dark overlay of frozen and called scenes.
-extern std::shared_ptr<platform::Texture2D> shadow_texture;
+VirtualScreen& screen();
+extern int& max_rows;
+extern int& max_columns;
+extern int& screen_height;
+extern int& screen_width;
+extern platform::Point& screen_size;
+extern platform::Viewport& viewport;
+extern platform::Rectangle& safe_area;
+extern bool& overscan;
+extern platform::Rectangle& present_rect;
+extern platform::Rectangle& screen_rect;
+extern std::vector<platform::Rectangle>& letterbox;
+extern platform::Matrix& map_matrix;
+extern platform::Matrix& menu_matrix;
+extern platform::Matrix& present_matrix;
+extern platform::Matrix& context1_matrix;
+extern platform::Matrix& context0_matrix;
+extern platform::Matrix& input_matrix;
+extern std::shared_ptr<platform::RenderTarget2D>& render_target;
+extern bool& render_to_target;
+extern bool& skip_same_size_target;
+extern std::shared_ptr<platform::Texture2D>& screenTex;
+extern DrawContext& draw_context;
+extern std::shared_ptr<platform::Texture2D>& white_texture;
+extern std::shared_ptr<platform::Texture2D>& gradient_texture;
+extern bool& fill_textures_ready;
+extern std::shared_ptr<platform::Texture2D>& black_texture;
+extern std::shared_ptr<platform::Texture2D>& shadow_texture;
 // Every sprite colour is multiplied by it; white, unless the map or battle scene sets it from the
 // screen tone before drawing. Defined with the sprites.
 extern platform::Color screen_tint;
@@ -192,7 +200,7 @@ extern platform::Color screen_tint;
 // Never destroyed: a sprite leaves it when destroyed, at exit too.
 extern std::vector<Sprite*>& additive_sprites;
 
-// The screen statics back to their start values (part of Reset).
+// The virtual screen and the screen tint back to their start values (part of Reset).
 void ResetScreen();
 // Geometry of the virtual screen for the current back buffer; the first call also makes the fill
 // textures.
@@ -250,11 +258,11 @@ inline constexpr WorldSlot<std::shared_ptr<Game_Options>, &Game_World::options> 
 inline constexpr WorldSlot<std::shared_ptr<Game_IconLog>, &Game_World::icon_log> game_log{};
 inline constexpr WorldSlot<std::shared_ptr<Autolight_Settings>, &Game_World::autolight> autolight_settings{};
 
-// Shared services.
-extern std::shared_ptr<GraphicsManagement> graphics;
-extern std::shared_ptr<InputHelper> input;
-extern MySpriteBatch* sprite_batch;
-extern std::shared_ptr<RPG::SoundManager> sound_manager;
+// Shared services, fields of services() too.
+extern std::shared_ptr<GraphicsManagement>& graphics;
+extern std::shared_ptr<InputHelper>& input;
+extern MySpriteBatch*& sprite_batch;
+extern std::shared_ptr<RPG::SoundManager>& sound_manager;
 
 // The game database (data/game_database.h), loaded once by the loading scene and constant after; a
 // reset drops it whole. These names are its fields.

@@ -8,6 +8,7 @@
 #include "app/graphics_management.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
+#include "app/virtual_screen.h"
 #include "data/preferences.h"
 #include "data/rpg_map.h"
 #include "data/texture_factory.h"
@@ -50,57 +51,44 @@ Matrix Translation(int x, int y) { return Matrix::CreateTranslation(float(x), fl
 
 }  // namespace
 
-int max_rows, max_columns;
-int screen_height, screen_width;
-platform::Point screen_size;
-platform::Viewport viewport;
-Rectangle safe_area;
-bool overscan;
-Rectangle present_rect;
-Rectangle screen_rect;
-std::vector<Rectangle> letterbox;
-Matrix map_matrix, menu_matrix, present_matrix;
-Matrix context1_matrix, context0_matrix;
-Matrix input_matrix;
-std::shared_ptr<platform::RenderTarget2D> render_target;
-bool render_to_target;
-bool skip_same_size_target;
-std::shared_ptr<platform::Texture2D> screenTex;
-DrawContext draw_context;
-std::shared_ptr<platform::Texture2D> white_texture;
-std::shared_ptr<platform::Texture2D> gradient_texture;
-bool fill_textures_ready;
-std::shared_ptr<platform::Texture2D> black_texture;
-std::shared_ptr<platform::Texture2D> shadow_texture;
+namespace {
+VirtualScreen the_screen;
+}  // namespace
+
+VirtualScreen& screen() { return the_screen; }
+int& max_rows = the_screen.max_rows;
+int& max_columns = the_screen.max_columns;
+int& screen_height = the_screen.screen_height;
+int& screen_width = the_screen.screen_width;
+platform::Point& screen_size = the_screen.screen_size;
+platform::Viewport& viewport = the_screen.viewport;
+Rectangle& safe_area = the_screen.safe_area;
+bool& overscan = the_screen.overscan;
+Rectangle& present_rect = the_screen.present_rect;
+Rectangle& screen_rect = the_screen.screen_rect;
+std::vector<Rectangle>& letterbox = the_screen.letterbox;
+Matrix& map_matrix = the_screen.map_matrix;
+Matrix& menu_matrix = the_screen.menu_matrix;
+Matrix& present_matrix = the_screen.present_matrix;
+Matrix& context1_matrix = the_screen.context1_matrix;
+Matrix& context0_matrix = the_screen.context0_matrix;
+Matrix& input_matrix = the_screen.input_matrix;
+std::shared_ptr<platform::RenderTarget2D>& render_target = the_screen.render_target;
+bool& render_to_target = the_screen.render_to_target;
+bool& skip_same_size_target = the_screen.skip_same_size_target;
+std::shared_ptr<platform::Texture2D>& screenTex = the_screen.screenTex;
+DrawContext& draw_context = the_screen.draw_context;
+std::shared_ptr<platform::Texture2D>& white_texture = the_screen.white_texture;
+std::shared_ptr<platform::Texture2D>& gradient_texture = the_screen.gradient_texture;
+bool& fill_textures_ready = the_screen.fill_textures_ready;
+std::shared_ptr<platform::Texture2D>& black_texture = the_screen.black_texture;
+std::shared_ptr<platform::Texture2D>& shadow_texture = the_screen.shadow_texture;
 
 void ResetScreen() {
-  max_rows = 13;
-  max_columns = 25;
-  screen_height = max_rows * kTile;
-  screen_width = kMenuWidth;
-  screen_size = {screen_width, screen_height};
-  viewport = {};
-  safe_area = present_rect = screen_rect = {};
-  overscan = false;
-  letterbox.clear();
-  map_matrix = menu_matrix = present_matrix = context1_matrix = context0_matrix = input_matrix = Matrix::Identity();
-  render_target.reset();
-  render_to_target = true;
-  skip_same_size_target = false;
-  screenTex.reset();
-  draw_context = DrawContext::Menu;
-  white_texture.reset();
-  gradient_texture.reset();
-  fill_textures_ready = false;
-  black_texture.reset();
-  shadow_texture.reset();
+  the_screen = VirtualScreen();
   screen_tint = platform::Color::White();
 }
 
-namespace {
-// The statics' start values, set before main runs.
-const bool kScreenStaticsSet = (ResetScreen(), true);
-}  // namespace
 
 void Initialize(bool rebuild) {
   const int back_width = graphics_device->BackBufferWidth();

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/hub_services.h"
+#include "app/virtual_screen.h"
 #include "data/preferences.h"
 #include "data/rpg_map.h"
 #include "map/game_map.h"
 #include "platform/graphics_fixture.h"
 #include "platform/texture.h"
+#include "util/random.h"
 
 using platform::Matrix;
 using platform::Rectangle;
@@ -163,6 +166,29 @@ TEST_F(ScreenGeometryTest, FillTexturesAreWhiteAndARampOfEighths) {
   EXPECT_EQ(Globals::gradient_texture->Width(), 8);
   EXPECT_EQ(Pixel(*Globals::gradient_texture, 0, 0), platform::Color(0, 0, 0, 0));
   EXPECT_EQ(Pixel(*Globals::gradient_texture, 4, 0), platform::Color(128, 128, 128, 128));
+}
+
+// What one game laid out and set up is gone when the next starts: the screen is the start
+// screen again and no device, texture or generator of the first game is reachable.
+TEST_F(ScreenGeometryTest, AResetLeavesTheNextGameTheStartScreenAndNoServices) {
+  Layout(2000, 400);
+  Globals::random = std::make_unique<Random>(7);
+  Globals::screen_tint = platform::Color(10, 20, 30, 255);
+  ASSERT_TRUE(Globals::render_target);
+  Globals::Reset();
+
+  const VirtualScreen start;
+  const VirtualScreen& screen = Globals::screen();
+  EXPECT_EQ(&Globals::screen_width, &screen.screen_width);
+  EXPECT_EQ(screen.max_columns, start.max_columns);
+  EXPECT_EQ(screen.screen_size, start.screen_size);
+  EXPECT_TRUE(screen.letterbox.empty());
+  EXPECT_FALSE(screen.render_target || screen.white_texture || screen.shadow_texture);
+  EXPECT_FALSE(screen.fill_textures_ready);
+  EXPECT_EQ(Globals::screen_tint, platform::Color::White());
+  const HubServices& services = Globals::services();
+  EXPECT_EQ(&Globals::random, &services.random);
+  EXPECT_FALSE(services.graphics_device || services.random || services.sprite_batch);
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ std::vector<int32_t> Token::token_limit = DefaultLimits();
 
 int32_t Token::take_id() { return static_cast<int32_t>(next_token_id++); }
 
-Token::Token(int32_t state_id, int32_t power, const Game_Battler* caster)
-    : id(take_id()), state_id(state_id), power(power) {
+Token::Token(int32_t state_id_, int32_t power_, const Game_Battler* caster)
+    : id(take_id()), state_id(state_id_), power(power_) {
   const RPG::State& record = get_state();
   const float base = static_cast<float>(record.duration) / 10.0f;
   if (!record.battler_duration) {
@@ -40,7 +40,7 @@ Token::Token(int32_t state_id, int32_t power, const Game_Battler* caster)
   const float level = caster ? 2.0f * static_cast<float>(caster->get_level()) : 0.0f;
   duration = base * Game_Battler::calc_speed_f(level) + 0.01f;
   interval = duration / 6.0f;
-  tick_amount = Wrap32::mul(Wrap32::mul(power, Game_Battler::calc_damage_f(level)), 3) / 6;
+  tick_amount = Wrap32::mul(Wrap32::mul(power_, Game_Battler::calc_damage_f(level)), 3) / 6;
 }
 
 const RPG::State& Token::get_state() const { return BattleRecords::state(state_id); }

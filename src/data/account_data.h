@@ -19,7 +19,7 @@ class AccountData : public IBinarizable {
   static constexpr const char* kFlagMarker = " *";
   static constexpr const char* kNumberPattern = "Player #";
 
-  explicit AccountData(int32_t account_number = 0) : account_number(account_number) {}
+  explicit AccountData(int32_t account_number_ = 0) : account_number(account_number_) {}
   explicit AccountData(Common::BinaryReader& reader) { binary_read(reader); }
 
   std::string username;

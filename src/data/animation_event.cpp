@@ -21,24 +21,24 @@ platform::Vector3 ReadVector(Common::BinaryReader& reader) {
 
 }  // namespace
 
-AnimationEvent::AnimationEvent(std::string text, float start_time, float end_time, EventType event_type,
-                               RelativeTo relative_from, RelativeTo relative_to, platform::Vector3 from_offset,
-                               platform::Vector3 to_offset, float start_angle, float end_angle, int32_t index,
-                               float float_c, int32_t position_slot, std::array<int32_t, 2> pair)
-    : text(std::move(text)),
-      event_type(event_type),
-      start_time(start_time),
-      end_time(end_time),
-      relative_from(relative_from),
-      relative_to(relative_to),
-      from_offset(from_offset),
-      to_offset(to_offset),
-      start_angle(start_angle),
-      end_angle(end_angle),
-      index(index),
-      float_c(float_c),
-      position_slot(position_slot),
-      pair(pair) {}
+AnimationEvent::AnimationEvent(std::string text_, float start_time_, float end_time_, EventType event_type_,
+                               RelativeTo relative_from_, RelativeTo relative_to_, platform::Vector3 from_offset_,
+                               platform::Vector3 to_offset_, float start_angle_, float end_angle_, int32_t index_,
+                               float float_c_, int32_t position_slot_, std::array<int32_t, 2> pair_)
+    : text(std::move(text_)),
+      event_type(event_type_),
+      start_time(start_time_),
+      end_time(end_time_),
+      relative_from(relative_from_),
+      relative_to(relative_to_),
+      from_offset(from_offset_),
+      to_offset(to_offset_),
+      start_angle(start_angle_),
+      end_angle(end_angle_),
+      index(index_),
+      float_c(float_c_),
+      position_slot(position_slot_),
+      pair(pair_) {}
 
 void AnimationEvent::binary_write(Common::BinaryWriter& writer) const {
   writer.WriteString(name);

@@ -25,7 +25,7 @@ class AnimationSetting {};
 // One played clip: copies of its events in order, and the parameters given with its name.
 class AnimatiOne {
  public:
-  explicit AnimatiOne(std::vector<AnimationEvent> events) : events(std::move(events)) {}
+  explicit AnimatiOne(std::vector<AnimationEvent> events_) : events(std::move(events_)) {}
 
   // Empty when the name came without parameters.
   std::vector<int32_t> parameters;

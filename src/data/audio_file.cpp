@@ -7,10 +7,10 @@
 
 namespace RPG {
 
-void AudioFile::initialize(std::string name, int32_t volume, int32_t pitch) {
-  this->name = std::move(name);
-  this->volume = volume;
-  this->pitch = pitch;
+void AudioFile::initialize(std::string name_, int32_t volume_, int32_t pitch_) {
+  this->name = std::move(name_);
+  this->volume = volume_;
+  this->pitch = pitch_;
 }
 
 void AudioFile::WriteEmpty(Common::BinaryWriter& writer) { AudioFile("", 0, 0).binary_write(writer); }

@@ -14,7 +14,7 @@ namespace RPG {
 class AudioFile : public IBinarizable {
  public:
   AudioFile() = default;
-  AudioFile(std::string name, int32_t volume, int32_t pitch = 100) { initialize(std::move(name), volume, pitch); }
+  AudioFile(std::string name_, int32_t volume_, int32_t pitch_ = 100) { initialize(std::move(name_), volume_, pitch_); }
   explicit AudioFile(Common::BinaryReader& reader) { binary_read(reader); }
 
   void initialize(std::string name, int32_t volume, int32_t pitch);

@@ -13,7 +13,8 @@ namespace RPG {
 class BaseItem : public IBinarizable {
  public:
   BaseItem() = default;
-  BaseItem(std::string name, int32_t icon_index) : base_name(name), name(std::move(name)), icon_index(icon_index) {}
+  BaseItem(std::string name_, int32_t icon_index_)
+      : base_name(name_), name(std::move(name_)), icon_index(icon_index_) {}
 
   // The untranslated and displayed names together; a plain type text when base_name is empty.
   virtual std::string ToString() const;

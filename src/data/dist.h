@@ -17,8 +17,8 @@ class Dist {
   enum DistributionType : int32_t { Uniform = 0, Gaussian = 1 };
 
   Dist() = default;
-  Dist(float mean, float spread) : mean(mean), spread(spread) {}
-  Dist(float mean, float spread, int32_t type) : mean(mean), spread(spread), type(type) {}
+  Dist(float mean_, float spread_) : mean(mean_), spread(spread_) {}
+  Dist(float mean_, float spread_, int32_t type_) : mean(mean_), spread(spread_), type(type_) {}
 
   // One value from the generator shared by every distribution. A spread of 0 gives the mean and
   // takes no draw.

@@ -7,7 +7,7 @@ namespace RPG {
 class MyColor : public IBinarizable {
  public:
   MyColor() = default;
-  MyColor(float red, float green, float blue, float alpha) : red(red), green(green), blue(blue), alpha(alpha) {}
+  MyColor(float red_, float green_, float blue_, float alpha_) : red(red_), green(green_), blue(blue_), alpha(alpha_) {}
   explicit MyColor(Common::BinaryReader& reader) { binary_read(reader); }
 
   MyColor Clone() const { return *this; }

@@ -14,7 +14,7 @@ namespace RPG {
 class MyTone : public IBinarizable {
  public:
   MyTone() = default;
-  MyTone(float red, float green, float blue, float gray) : red(red), green(green), blue(blue), gray(gray) {}
+  MyTone(float red_, float green_, float blue_, float gray_) : red(red_), green(green_), blue(blue_), gray(gray_) {}
   explicit MyTone(Common::BinaryReader& reader) { binary_read(reader); }
 
   // The four floats in the order red, green, blue, gray.

@@ -23,8 +23,8 @@ Map::Map(int32_t seed) : encounter_step(0), transfer_(TransferEvents{}) {
   data = ShortTable::GenerateRandom(generator, width, height);
 }
 
-Map::Map(int32_t width, int32_t height)
-    : width(width), height(height), encounter_step(0), data(ShortTable::GenerateSerial(width, height)),
+Map::Map(int32_t width_, int32_t height_)
+    : width(width_), height(height_), encounter_step(0), data(ShortTable::GenerateSerial(width_, height_)),
       transfer_(TransferEvents{}) {}
 
 void Map::DigestParameters() {

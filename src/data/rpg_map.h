@@ -22,7 +22,7 @@ namespace RPG {
 class RumblePoint : public IBinarizable {
  public:
   RumblePoint() = default;
-  RumblePoint(int32_t radius, int32_t event_id) : radius(radius), event_id(event_id) {}
+  RumblePoint(int32_t radius_, int32_t event_id_) : radius(radius_), event_id(event_id_) {}
   explicit RumblePoint(Common::BinaryReader& reader) { binary_read(reader); }
 
   void binary_write(Common::BinaryWriter& writer) const override;

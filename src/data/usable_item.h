@@ -61,7 +61,7 @@ class UsableItem : public BaseItem {
 class Item : public UsableItem {
  public:
   Item() { scope = 7; }
-  Item(std::string name, int32_t icon_index) : UsableItem(std::move(name), icon_index) { scope = 7; }
+  Item(std::string name_, int32_t icon_index_) : UsableItem(std::move(name_), icon_index_) { scope = 7; }
 
   void binary_write(Common::BinaryWriter& writer) const override;
   void binary_read(Common::BinaryReader& reader) override;

@@ -33,7 +33,7 @@ Game_Interpreter& map_interpreter() { return *Globals::game_map->interpreter; }
 
 Game_Event::Game_Event() = default;
 
-Game_Event::Game_Event(int32_t map_id, std::shared_ptr<RPG::Event> event) { initialize(map_id, std::move(event)); }
+Game_Event::Game_Event(int32_t map_id_, std::shared_ptr<RPG::Event> event_) { initialize(map_id_, std::move(event_)); }
 
 Game_Event::~Game_Event() = default;
 

@@ -13,7 +13,7 @@ class Game_Set;
 class Game_EventClone : public IBinarizable {
  public:
   Game_EventClone() = default;
-  Game_EventClone(int32_t event_id, int32_t x, int32_t y) : event_id(event_id), x(x), y(y) {}
+  Game_EventClone(int32_t event_id_, int32_t x_, int32_t y_) : event_id(event_id_), x(x_), y(y_) {}
 
   // Finds the source event among the events of `set`; a clone whose source is absent stays missing.
   void refresh(const Game_Set& set);

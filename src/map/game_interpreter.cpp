@@ -25,7 +25,7 @@ constexpr int32_t kTriggerAutorun = 1;
 
 std::vector<std::function<void()>> Game_Interpreter::custom_callbacks;
 
-Game_Interpreter::Game_Interpreter(int32_t depth, bool main) { initialize(depth, main); }
+Game_Interpreter::Game_Interpreter(int32_t depth_, bool main_) { initialize(depth_, main_); }
 
 Game_Interpreter::Game_Interpreter(Common::BinaryReader& reader) {
   depth = reader.ReadInt32();

@@ -15,7 +15,7 @@ class Game_MoveListElement : public IBinarizable {
   using Parameter = std::variant<std::monostate, bool, std::vector<int32_t>>;
 
   Game_MoveListElement() = default;
-  Game_MoveListElement(int32_t code, Parameter parameter) : parameter(std::move(parameter)), code(code) {}
+  Game_MoveListElement(int32_t code_, Parameter parameter_) : parameter(std::move(parameter_)), code(code_) {}
 
   // A parameter of the wrong kind for the code (an int array for a jump, a flag for a straight
   // step) is a std::bad_variant_access.

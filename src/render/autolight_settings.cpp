@@ -4,8 +4,8 @@
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 
-Autolight_Settings::Autolight_Settings(bool enabled, bool player_light, ObstacleGenMode obstacle_mode)
-    : enabled(enabled), player_light(player_light), ambient_color(0, 0, 0, 255), obstacle_mode(obstacle_mode) {}
+Autolight_Settings::Autolight_Settings(bool enabled_, bool player_light_, ObstacleGenMode obstacle_mode_)
+    : enabled(enabled_), player_light(player_light_), ambient_color(0, 0, 0, 255), obstacle_mode(obstacle_mode_) {}
 
 void Autolight_Settings::binary_write(Common::BinaryWriter& writer) const {
   writer.WriteBoolean(enabled);

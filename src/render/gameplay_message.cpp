@@ -36,16 +36,21 @@ const Rectangle GameplayMessage::kBottom{4, 18, 4, 4};
 const Rectangle GameplayMessage::kCentre{4, 4, 4, 4};
 const Rectangle GameplayMessage::kTail{11, 18, 12, 30};
 
-GameplayMessage::GameplayMessage(std::string text, int32_t size, float lifetime, platform::Color color,
-                                 Vector2 position)
-    : text(std::move(text)), lifetime(lifetime), size(size), color(color), position(position) {}
+GameplayMessage::GameplayMessage(std::string text_, int32_t size_, float lifetime_, platform::Color color_,
+                                 Vector2 position_)
+    : text(std::move(text_)), lifetime(lifetime_), size(size_), color(color_), position(position_) {}
 
-GameplayMessage::GameplayMessage(std::string text, int32_t size, float lifetime, platform::Color color, Sprite* sprite)
-    : text(std::move(text)), sprite(sprite), lifetime(lifetime), size(size), color(color) {}
+GameplayMessage::GameplayMessage(std::string text_, int32_t size_, float lifetime_, platform::Color color_,
+                                 Sprite* sprite_)
+    : text(std::move(text_)), sprite(sprite_), lifetime(lifetime_), size(size_), color(color_) {}
 
-GameplayMessage::GameplayMessage(std::string text, float lifetime, Vector2 position, int32_t font_index,
-                                 MessageBehaviour behaviour)
-    : text(std::move(text)), lifetime(lifetime), behaviour(behaviour), font_index(font_index), position(position) {}
+GameplayMessage::GameplayMessage(std::string text_, float lifetime_, Vector2 position_, int32_t font_index_,
+                                 MessageBehaviour behaviour_)
+    : text(std::move(text_)),
+      lifetime(lifetime_),
+      behaviour(behaviour_),
+      font_index(font_index_),
+      position(position_) {}
 
 void GameplayMessage::Update(float seconds) {
   elapsed += seconds;

@@ -57,9 +57,9 @@ void GameplayMessage::Draw(const platform::GraphicsDevice& device, const platfor
 
 void GameplayMessage::drawBalloon(const std::string& balloon_text, const platform::SpriteFont& font, Vector2 anchor,
                                   float scale, uint8_t alpha) const {
-  const Vector2 size = font.MeasureString(balloon_text);
-  const Point box = balloon_box(anchor, size, Globals::screen_width);
-  const int32_t w = static_cast<int32_t>(size.X), h = static_cast<int32_t>(size.Y);
+  const Vector2 text_size = font.MeasureString(balloon_text);
+  const Point box = balloon_box(anchor, text_size, Globals::screen_width);
+  const int32_t w = static_cast<int32_t>(text_size.X), h = static_cast<int32_t>(text_size.Y);
   const int32_t tip = static_cast<int32_t>(anchor.X);
   const auto skin = RPG::Cache::System(kBalloonSkin);
   const platform::Texture2D* s = skin.get();
@@ -76,9 +76,10 @@ void GameplayMessage::drawBalloon(const std::string& balloon_text, const platfor
   Slice(s, {box.X, box.Y + h, std::max(0, tip - kTailGap - box.X), b}, kBottom);
   Slice(s, {tip + kTailGap, box.Y + h, std::max(0, box.X + w - (tip + kTailGap)), b}, kBottom);
   Slice(s, {tip - kTail.Width / 2, box.Y + h, kTail.Width, kTail.Height}, kTail);
-  const Vector2 middle(float(box.X) + size.X / 2, anchor.Y);
+  const Vector2 middle(float(box.X) + text_size.X / 2, anchor.Y);
   Globals::sprite_batch->DrawString(&font, balloon_text, middle, Faded(color, alpha), 0,
-                                    Vector2(size.X / 2, size.Y / 2), scale, platform::SpriteEffects_None, kTextDepth);
+                                    Vector2(text_size.X / 2, text_size.Y / 2), scale, platform::SpriteEffects_None,
+                                    kTextDepth);
 }
 
 void GameplayMessage::DrawAnimated(const platform::SpriteFont& font, Point centre) const {

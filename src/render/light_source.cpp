@@ -3,19 +3,19 @@
 #include "app/globals.h"
 #include "state/game_variables.h"
 
-LightSource::LightSource(platform::Vector2 position, float radius, DecayMode decay, platform::Color color,
-                         int32_t index, Game_Character* character)
-    : LightSource(position, radius, decay, color, -1, index, character) {}
+LightSource::LightSource(platform::Vector2 position_, float radius_, DecayMode decay_, platform::Color color_,
+                         int32_t index_, Game_Character* character_)
+    : LightSource(position_, radius_, decay_, color_, -1, index_, character_) {}
 
-LightSource::LightSource(platform::Vector2 position, float radius, DecayMode decay, platform::Color color,
-                         int32_t radius_variable, int32_t index, Game_Character* character)
-    : character(character),
-      color(color),
-      decay(decay),
-      position(position),
-      radius(radius),
-      radius_variable(radius_variable),
-      index(index) {}
+LightSource::LightSource(platform::Vector2 position_, float radius_, DecayMode decay_, platform::Color color_,
+                         int32_t radius_variable_, int32_t index_, Game_Character* character_)
+    : character(character_),
+      color(color_),
+      decay(decay_),
+      position(position_),
+      radius(radius_),
+      radius_variable(radius_variable_),
+      index(index_) {}
 
 float LightSource::RadiusOfVariable(int32_t variable) {
   const int32_t value = Globals::game_variables ? Globals::game_variables->get_Item(variable) : 0;

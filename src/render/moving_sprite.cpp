@@ -6,12 +6,12 @@
 
 #include "render/star_trail_generator.h"
 
-Moving_Sprite::Moving_Sprite(std::string label, platform::Vector3 position, float angle, float time)
-    : label(std::move(label)), last_time(time) {
-  x = static_cast<int32_t>(position.X);
-  y = static_cast<int32_t>(position.Y);
-  z = static_cast<int32_t>(position.Z);
-  this->angle = Radians(static_cast<int32_t>(angle));
+Moving_Sprite::Moving_Sprite(std::string label_, platform::Vector3 position_, float angle_, float time)
+    : label(std::move(label_)), last_time(time) {
+  x = static_cast<int32_t>(position_.X);
+  y = static_cast<int32_t>(position_.Y);
+  z = static_cast<int32_t>(position_.Z);
+  this->angle = Radians(static_cast<int32_t>(angle_));
 }
 
 Moving_Sprite::~Moving_Sprite() = default;

@@ -8,7 +8,8 @@
 #include "render/particle_sprite.h"
 #include "render/spriteset_map.h"
 
-Particle_Generator_Base::Particle_Generator_Base(Sprite* parent, const RPG::Dist& rate) : parent(parent), rate(rate) {}
+Particle_Generator_Base::Particle_Generator_Base(Sprite* parent_, const RPG::Dist& rate_)
+    : parent(parent_), rate(rate_) {}
 
 std::shared_ptr<Particle_Generator_Base> Particle_Generator_Base::from_data(const RPG::Particle_Generator_Data& data,
                                                                             Sprite* parent) {
@@ -48,9 +49,9 @@ void Particle_Generator_Base::dispose() {
 }
 
 Point_Particle_Generator::Point_Particle_Generator(const RPG::Dist& offset_x, const RPG::Dist& offset_y,
-                                                   const RPG::Dist& speed, const RPG::Dist& angle, Sprite* parent,
-                                                   const RPG::Dist& rate)
-    : Particle_Generator_Base(parent, rate),
+                                                   const RPG::Dist& speed, const RPG::Dist& angle, Sprite* parent_,
+                                                   const RPG::Dist& rate_)
+    : Particle_Generator_Base(parent_, rate_),
       offset_x_dist(offset_x),
       offset_y_dist(offset_y),
       speed_dist(speed),

@@ -24,7 +24,7 @@ bool CanDraw(const std::shared_ptr<platform::Texture2D>& bitmap) { return bitmap
 
 }  // namespace
 
-Sprite::Sprite(const Rectangle& viewport) { Sprite::initialize(viewport); }
+Sprite::Sprite(const Rectangle& viewport_) { Sprite::initialize(viewport_); }
 
 Sprite::~Sprite() { std::erase(Globals::additive_sprites, this); }
 

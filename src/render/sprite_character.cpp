@@ -36,7 +36,7 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
-Sprite_Character::Sprite_Character(const Rectangle& viewport, Game_Character* c) { initialize(viewport, c); }
+Sprite_Character::Sprite_Character(const Rectangle& viewport_, Game_Character* c) { initialize(viewport_, c); }
 
 Sprite_Character::~Sprite_Character() = default;
 

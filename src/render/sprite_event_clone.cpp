@@ -8,11 +8,11 @@ namespace {
 constexpr int32_t kTilePixels = 32;
 }
 
-Sprite_EventClone::Sprite_EventClone(Game_EventClone* clone, Sprite_Character* original)
-    : clone(clone),
+Sprite_EventClone::Sprite_EventClone(Game_EventClone* clone_, Sprite_Character* original)
+    : clone(clone_),
       sprite(original),
-      dx((clone->x - original->character->x) * kTilePixels),
-      dy((clone->y - original->character->y) * kTilePixels) {}
+      dx((clone_->x - original->character->x) * kTilePixels),
+      dy((clone_->y - original->character->y) * kTilePixels) {}
 
 int32_t Sprite_EventClone::get_x() const { return sprite->x + dx; }
 int32_t Sprite_EventClone::get_y() const { return sprite->y + dy; }

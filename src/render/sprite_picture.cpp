@@ -14,8 +14,8 @@ bool SwitchOn(int32_t id) { return Globals::game_switches && Globals::game_switc
 
 }  // namespace
 
-Sprite_Picture::Sprite_Picture(const platform::Rectangle& viewport, Game_Picture* p) {
-  this->viewport = viewport;
+Sprite_Picture::Sprite_Picture(const platform::Rectangle& viewport_, Game_Picture* p) {
+  this->viewport = viewport_;
   picture = p;
   update();
 }

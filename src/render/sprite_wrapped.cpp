@@ -23,7 +23,7 @@ int32_t Wrapped(float origin, int32_t size) {
 
 }  // namespace
 
-Sprite_Wrapped::Sprite_Wrapped(const Rectangle& viewport) { Sprite_Wrapped::initialize(viewport); }
+Sprite_Wrapped::Sprite_Wrapped(const Rectangle& viewport_) { Sprite_Wrapped::initialize(viewport_); }
 
 void Sprite_Wrapped::initialize(const Rectangle& r) { viewport = r; }
 

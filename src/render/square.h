@@ -11,7 +11,7 @@ struct Square {
   float half_size = 0;
 
   Square() = default;
-  Square(platform::Vector2 center, float side) : center(center), half_size(side * 0.5f) {}
+  Square(platform::Vector2 center_, float side) : center(center_), half_size(side * 0.5f) {}
 
   platform::Vector2 get_center() const { return center; }
   std::array<platform::Vector2, 4> vertices() const;

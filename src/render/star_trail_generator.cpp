@@ -31,8 +31,8 @@ platform::Vector3 Direction(const platform::Vector3& v) {
 
 }  // namespace
 
-StarTrailGenerator::StarTrailGenerator(Moving_Sprite* source, float, int32_t icon_index)
-    : source(source), icon_index(icon_index) {}
+StarTrailGenerator::StarTrailGenerator(Moving_Sprite* source_, float, int32_t icon_index_)
+    : source(source_), icon_index(icon_index_) {}
 
 StarTrailGenerator::~StarTrailGenerator() = default;
 

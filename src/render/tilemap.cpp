@@ -53,9 +53,9 @@ constexpr double kTicksPerSecond = 1e7;
 
 }  // namespace
 
-TileMap2D::Tile::Tile(std::vector<std::shared_ptr<platform::RenderTarget2D>> textures, const Rectangle& rect,
-                      float depth, bool animated)
-    : textures(std::move(textures)), rect(rect), depth(depth), animated(animated) {}
+TileMap2D::Tile::Tile(std::vector<std::shared_ptr<platform::RenderTarget2D>> textures_, const Rectangle& rect_,
+                      float depth_, bool animated_)
+    : textures(std::move(textures_)), rect(rect_), depth(depth_), animated(animated_) {}
 
 void TileMap2D::Tile::Dispose() {
   for (const auto& texture : textures) RPG::MC::Dispose(texture);

@@ -19,16 +19,16 @@ uint8_t StepByte(uint8_t value, uint8_t target, int32_t frames) {
 
 }  // namespace
 
-void Game_Picture::show(const std::string& name, int32_t origin, int32_t x, int32_t y, int32_t zoom_x,
-                        int32_t zoom_y, int32_t opacity, int32_t blend_type) {
-  this->name = name;
-  this->origin = origin;
-  this->x = target_x = x;
-  this->y = target_y = y;
-  this->zoom_x = target_zoom_x = static_cast<float>(zoom_x);
-  this->zoom_y = target_zoom_y = static_cast<float>(zoom_y);
-  this->opacity = target_opacity = opacity;
-  this->blend_type = blend_type;
+void Game_Picture::show(const std::string& name_, int32_t origin_, int32_t x_, int32_t y_, int32_t zoom_x_,
+                        int32_t zoom_y_, int32_t opacity_, int32_t blend_type_) {
+  this->name = name_;
+  this->origin = origin_;
+  this->x = target_x = x_;
+  this->y = target_y = y_;
+  this->zoom_x = target_zoom_x = static_cast<float>(zoom_x_);
+  this->zoom_y = target_zoom_y = static_cast<float>(zoom_y_);
+  this->opacity = target_opacity = opacity_;
+  this->blend_type = blend_type_;
   duration = 0;
   tone = tone_target = platform::Color(0, 0, 0, 0);
   tone_duration = 0;
@@ -36,21 +36,21 @@ void Game_Picture::show(const std::string& name, int32_t origin, int32_t x, int3
   rotate_speed = 0;
 }
 
-void Game_Picture::move(int32_t origin, int32_t x, int32_t y, int32_t zoom_x, int32_t zoom_y, int32_t opacity,
-                        int32_t blend_type, int32_t duration) {
-  this->origin = origin;
-  this->blend_type = blend_type;
-  target_x = x;
-  target_y = y;
-  target_zoom_x = static_cast<float>(zoom_x);
-  target_zoom_y = static_cast<float>(zoom_y);
-  target_opacity = opacity;
-  this->duration = duration;
+void Game_Picture::move(int32_t origin_, int32_t x_, int32_t y_, int32_t zoom_x_, int32_t zoom_y_, int32_t opacity_,
+                        int32_t blend_type_, int32_t duration_) {
+  this->origin = origin_;
+  this->blend_type = blend_type_;
+  target_x = x_;
+  target_y = y_;
+  target_zoom_x = static_cast<float>(zoom_x_);
+  target_zoom_y = static_cast<float>(zoom_y_);
+  target_opacity = opacity_;
+  this->duration = duration_;
 }
 
-void Game_Picture::start_tone_change(platform::Color tone, int32_t duration) {
-  tone_target = tone;
-  tone_duration = duration;
+void Game_Picture::start_tone_change(platform::Color tone_, int32_t duration_) {
+  tone_target = tone_;
+  tone_duration = duration_;
 }
 
 void Game_Picture::update() {

@@ -11,7 +11,7 @@ class Game_Picture : public IBinarizable {
  public:
   // Picture 0, as a record reader starts it.
   Game_Picture() : Game_Picture(0) {}
-  explicit Game_Picture(int32_t number) : number(number) {}
+  explicit Game_Picture(int32_t number_) : number(number_) {}
 
   // Shows the picture at once: targets equal the values, no movement, tone or rotation. The fade
   // flags are kept.

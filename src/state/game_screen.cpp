@@ -45,10 +45,10 @@ void Game_Screen::clear() {
   shake_direction = 1;
 }
 
-void Game_Screen::start_tone_change(const RPG::MyTone& tone, int32_t duration) {
-  tone_target = tone;
+void Game_Screen::start_tone_change(const RPG::MyTone& tone_, int32_t duration) {
+  tone_target = tone_;
   tone_duration = duration;
-  if (duration == 0) this->tone = tone;
+  if (duration == 0) this->tone = tone_;
 }
 
 void Game_Screen::start_flash(const RPG::MyColor& color, int32_t duration) {

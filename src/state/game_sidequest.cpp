@@ -6,12 +6,12 @@
 #include "state/game_party.h"
 #include "state/party_unlocks.h"
 
-Game_Sidequest::Game_Sidequest(std::string name, std::string description, std::vector<Sidequest_Objective> objectives,
-                               std::vector<Sidequest_Reward> rewards)
-    : objectives(std::move(objectives)),
-      rewards(std::move(rewards)),
-      name(std::move(name)),
-      description(std::move(description)) {}
+Game_Sidequest::Game_Sidequest(std::string name_, std::string description_,
+                               std::vector<Sidequest_Objective> objectives_, std::vector<Sidequest_Reward> rewards_)
+    : objectives(std::move(objectives_)),
+      rewards(std::move(rewards_)),
+      name(std::move(name_)),
+      description(std::move(description_)) {}
 
 void Game_Sidequest::Chain(Game_Sidequest& other) {
   Game_Sidequest* last = this;

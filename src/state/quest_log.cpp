@@ -17,7 +17,7 @@ void Quest_Step::binary_read(Common::BinaryReader& reader) {
   text = reader.ReadString();
 }
 
-Quest_Log::Quest_Log(std::string name, Quest_Step first) : name(std::move(name)) {
+Quest_Log::Quest_Log(std::string name_, Quest_Step first) : name(std::move(name_)) {
   steps.emplace_back(std::move(first));
 }
 

@@ -12,7 +12,7 @@
 class Quest_Step : public IBinarizable {
  public:
   Quest_Step() = default;
-  Quest_Step(int32_t id, std::string text) : text(std::move(text)), id(id) {}
+  Quest_Step(int32_t id_, std::string text_) : text(std::move(text_)), id(id_) {}
   explicit Quest_Step(Common::BinaryReader& reader);
 
   // Id, then text.

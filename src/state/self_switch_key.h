@@ -9,8 +9,8 @@
 class SelfSwitchKey : public IBinarizable {
  public:
   SelfSwitchKey() = default;
-  SelfSwitchKey(int32_t map_id, int32_t event_id, char16_t letter)
-      : map_id(map_id), event_id(event_id), letter(letter) {}
+  SelfSwitchKey(int32_t map_id_, int32_t event_id_, char16_t letter_)
+      : map_id(map_id_), event_id(event_id_), letter(letter_) {}
   // Reads the key written by binary_write.
   explicit SelfSwitchKey(Common::BinaryReader& reader);
 

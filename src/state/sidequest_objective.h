@@ -26,7 +26,7 @@ class Sidequest_Objective {
   // Shown for a name the definition text did not recognise.
   static constexpr const char* kUnknownName = "???";
 
-  Sidequest_Objective(Objective_Type type, int32_t id, int32_t amount) : type(type), id(id), amount(amount) {}
+  Sidequest_Objective(Objective_Type type_, int32_t id_, int32_t amount_) : type(type_), id(id_), amount(amount_) {}
 
   // The progress: the kills, the owned count, or 1 for a visited map. 0 for an unknown id or
   // type, and for an id beyond its table.
@@ -44,8 +44,8 @@ struct Sidequest_Reward {
 
   static constexpr int32_t kGoldIcon = 609;
 
-  Sidequest_Reward(RewardType type, int32_t id, int32_t icon, int32_t amount)
-      : type(type), amount(amount), id(id), icon(icon) {}
+  Sidequest_Reward(RewardType type_, int32_t id_, int32_t icon_, int32_t amount_)
+      : type(type_), amount(amount_), id(id_), icon(icon_) {}
 
   RewardType type;
   int32_t amount;

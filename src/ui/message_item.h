@@ -9,7 +9,7 @@
 
 class MessageItem {
  public:
-  explicit MessageItem(platform::Vector2 position) : position(position) {}
+  explicit MessageItem(platform::Vector2 position_) : position(position_) {}
   virtual ~MessageItem() = default;
 
   virtual float get_height() const = 0;
@@ -23,8 +23,8 @@ class MessageItem {
 // A text in one colour; its size is the text measured with the game font.
 class TextToDraw : public MessageItem {
  public:
-  TextToDraw(platform::Vector2 position, std::string text, platform::Color color)
-      : MessageItem(position), text(std::move(text)), color(color) {}
+  TextToDraw(platform::Vector2 position_, std::string text_, platform::Color color_)
+      : MessageItem(position_), text(std::move(text_)), color(color_) {}
   float get_height() const override;
   float get_width() const override;
 
@@ -37,8 +37,8 @@ class IconToDraw : public MessageItem {
  public:
   static constexpr float kSide = 28;
 
-  IconToDraw(platform::Vector2 position, std::optional<std::string> sheet, int32_t icon_index)
-      : MessageItem(position), sheet(std::move(sheet)), icon_index(icon_index) {}
+  IconToDraw(platform::Vector2 position_, std::optional<std::string> sheet_, int32_t icon_index_)
+      : MessageItem(position_), sheet(std::move(sheet_)), icon_index(icon_index_) {}
   float get_height() const override { return kSide; }
   float get_width() const override { return kSide; }
 

@@ -12,7 +12,7 @@
 #include "ui/window_help.h"
 #include "ui/window_language.h"
 
-Scene_Language::Scene_Language(bool first_run) : first_run(first_run) {
+Scene_Language::Scene_Language(bool first_run_) : first_run(first_run_) {
   draw_intro_pictures = false;
   start();
 }

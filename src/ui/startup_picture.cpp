@@ -5,7 +5,7 @@
 #include "app/my_sprite_batch.h"
 #include "platform/texture.h"
 
-StartupPicture::StartupPicture(std::shared_ptr<platform::Texture2D> texture) : texture(std::move(texture)) {}
+StartupPicture::StartupPicture(std::shared_ptr<platform::Texture2D> texture_) : texture(std::move(texture_)) {}
 
 int32_t StartupPicture::texture_width() const { return texture ? texture->Width() : 0; }
 int32_t StartupPicture::texture_height() const { return texture ? texture->Height() : 0; }

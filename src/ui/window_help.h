@@ -15,7 +15,7 @@ class Window_Help : public Window_Base {
   explicit Window_Help(const platform::Rectangle& r);
 
   virtual void set_text(const std::string& text, int32_t align);
-  void set_text(const std::string& text) { set_text(text, 0); }
+  void set_text(const std::string& text_) { set_text(text_, 0); }
   void Draw() override;
 
   std::optional<std::string> text;

@@ -47,7 +47,7 @@ class Window_TextInput : public Window_Base {
   int32_t add_onAccept(AcceptHandler handler);
   void remove_onAccept(int32_t id);
 
-  void setup(const std::string& prompt) { setup(prompt, -1); }
+  void setup(const std::string& prompt_) { setup(prompt_, -1); }
   // Starts an entry; width -1 fits the prompt. Clears every accept handler at once: subscribe after.
   virtual void setup(const std::string& prompt, int32_t width);
   void Reset();

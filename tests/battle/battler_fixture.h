@@ -50,7 +50,7 @@ class TestBattler : public Game_Battler {
   int32_t element_ranks(int32_t) const override { return rank; }
   int32_t state_resist(int32_t) const override { return resist; }
   bool get_isActor() const override { return actor; }
-  void add_hate(int32_t index, int32_t amount) override { hate.push_back({index, amount}); }
+  void add_hate(int32_t index_, int32_t amount) override { hate.push_back({index_, amount}); }
   void count_status_removed(bool resurrection) override { resurrections += resurrection ? 1 : 0; }
 
   std::array<int32_t, kStatCount> base{};

@@ -24,7 +24,7 @@ struct Pair : IBinarizable {
   int32_t a = 0;
   bool b = false;
   Pair() = default;
-  Pair(int32_t a, bool b) : a(a), b(b) {}
+  Pair(int32_t a_, bool b_) : a(a_), b(b_) {}
   void binary_write(BinaryWriter& w) const override {
     w.WriteInt32(a);
     w.WriteBoolean(b);

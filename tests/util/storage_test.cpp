@@ -174,7 +174,7 @@ TEST_P(StorageTest, MergeWithoutPartZeroLeavesTheTargetAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, StorageTest, ::testing::Values("Folder", "IsolatedStore"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& backend) { return backend.param; });
 
 TEST(StorageFolder, EmptyPathIsTheCurrentFolder) {
   harness::TempDir root;

@@ -19,8 +19,8 @@ namespace {
 // The neutral perks: what every side answers outside online battles.
 BattlePerkHooks neutral_perks;
 
-// The speed field of an item or skill: its action lasts speed / 10 time units.
-int32_t action_speed(const RPG::UsableItem& obj) { return obj.int_i; }
+// An item's or skill's action lasts speed / 10 time units.
+int32_t action_speed(const RPG::UsableItem& obj) { return obj.speed; }
 
 }  // namespace
 
@@ -180,8 +180,10 @@ void Scene_BattleBase::next_actor() {
     return;
   }
   if (judge_win_loss()) return;
-  while (!active_battler) {
-    if (timeline.empty()) return;
+  // A battle in which nobody can act any more would turn forever: one step carries out a bounded
+  // number of entries and leaves the rest to the next, so a caller's step cap can end it.
+  for (int32_t processed = 0; !active_battler; ++processed) {
+    if (timeline.empty() || processed == kEntriesPerStep) return;
     BattleEventList_Process();
     if (active_battler) break;
     if (judge_win_loss() || get_animation() || wait_count > 0) return;

@@ -6,7 +6,8 @@
 // and the arena emulator all run this one engine. Subclasses decide win and loss, choose the
 // player's commands and targets, and stage the effects of skills.
 //
-// Only one engine may run at a time: while it lives, its battlers answer to it.
+// Only one engine may run at a time: from its set-up until it is destroyed its battlers answer to
+// it and its units face each other. The units and their battlers must outlive the engine.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,6 +43,8 @@ class Scene_BattleBase {
   static constexpr int32_t kSceneType = 1;
   // The turn of a dead battler never comes.
   static constexpr float kNever = 2147483648.0f;
+  // The most timeline entries one turn-flow step carries out while nobody acts.
+  static constexpr int32_t kEntriesPerStep = 10000;
 
   Scene_BattleBase(const Game_Database& database, Game_Unit& player, Game_Unit& enemy, Random& rules_random,
                    BattleListener& listener);

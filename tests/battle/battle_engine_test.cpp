@@ -49,7 +49,7 @@ TEST_F(EngineTest, ActionDurationsByKind) {
   Skill(2, 1, 0);
   for (int32_t speed : {0, 25}) {
     Globals::data_items.push_back(std::make_unique<RPG::Item>());
-    Globals::data_items.back()->int_i = speed;
+    Globals::data_items.back()->speed = speed;
   }
   Scene_BattleBase& engine = Engine();
   TurnSale sale;
@@ -144,6 +144,23 @@ TEST_F(EngineTest, ARestrictedActorAttacksOnItsOwnWithoutCommandSelection) {
   EXPECT_TRUE(actor.action->get_attack());
   EXPECT_EQ(engine.active_battler, nullptr);
   EXPECT_EQ(engine.wait_count, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, ABattleWhereNobodyCanActEndsAtTheStepCap) {
+  State(3).restriction = 4;
+  TestBattler& a = Add(0);
+  TestBattler& b = Add(1);
+  a.state_ids.push_back(3);
+  b.state_ids.push_back(3);
+  Scene_BattleHeadless& battle = Engine();
+  battle.step_cap = 3;
+  EXPECT_EQ(battle.Play(), Scene_BattleHeadless::kDraw);
+  EXPECT_EQ(battle.steps, 3);
+  EXPECT_EQ(battle.processed_entries, 3 * Scene_BattleBase::kEntriesPerStep);
 }
 
 }  // namespace

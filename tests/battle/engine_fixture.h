@@ -54,7 +54,7 @@ class EngineTest : public battler_fixture::BattlerTest {
     }
     RPG::Skill& skill = *Globals::data_skills[static_cast<size_t>(id) - 1];
     skill.scope = scope;
-    skill.int_i = speed;
+    skill.speed = speed;
     return skill;
   }
 

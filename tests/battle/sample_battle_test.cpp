@@ -26,6 +26,9 @@
 #include "state/game_party.h"
 #include "state/game_troop.h"
 #include "ui/scene_loading.h"
+#include "battle/game_battle_log.h"
+#include "map/game_battle.h"
+#include "map/game_map.h"
 #include "util/random.h"
 
 namespace {
@@ -87,6 +90,13 @@ class SampleBattle : public ::testing::Test {
 
 platform::Game* SampleBattle::game_ = nullptr;
 RPG::MyContentManager* SampleBattle::content_ = nullptr;
+
+TEST_F(SampleBattle, TheGameObjectsIncludeATroopABattleMapAndABattleLog) {
+  EXPECT_TRUE(Globals::game_troop);
+  EXPECT_TRUE(Globals::game_battle);
+  EXPECT_TRUE(Globals::game_battle_log);
+  EXPECT_EQ(Globals::game_set.get(), Globals::game_map.get());
+}
 
 TEST_F(SampleBattle, EverySampleTroopIsFoughtToAnEnd) {
   for (int32_t troop_id = 1; troop_id <= static_cast<int32_t>(Globals::data_troops.size()); ++troop_id) {

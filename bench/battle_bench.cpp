@@ -16,6 +16,8 @@
 #include "bench_support.h"
 #include "data/system.h"
 #include "state/game_actor.h"
+#include "state/game_class.h"
+#include "state/game_class_slot.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
 #include "ui/scene_loading.h"
@@ -29,6 +31,17 @@ struct Played {
   int64_t entries;
   int64_t steps;
 };
+
+// Every member takes the first skill its class learned into its first active slot, so the
+// battles use skills as well as attacks.
+void EquipFirstSkills() {
+  for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
+    Game_Class* game_class = actor->get_game_class();
+    if (game_class && !game_class->learned_skills.empty() && !game_class->active_slots.empty()) {
+      game_class->equip_skill(game_class->learned_skills.front(), 0, Game_Class_Slot::Active);
+    }
+  }
+}
 
 // One battle of the party, at full strength and without states, against a sample troop.
 Played Play(int32_t troop_id, int32_t seed) {
@@ -66,6 +79,7 @@ int main(int argc, char** argv) {
   Globals::presentation_random = std::make_unique<Random>(2);
   Scene_Loading::create_game_objects();
   Globals::game_party->setup_starting_members();
+  EquipFirstSkills();
   const auto troops = static_cast<int32_t>(Globals::data_troops.size());
   if (troops == 0) {
     std::fprintf(stderr, "the sample game has no troops\n");

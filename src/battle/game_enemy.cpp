@@ -72,8 +72,8 @@ int32_t Game_Enemy::state_resist(int32_t id) const {
 
 std::vector<const RPG::Skill*> Game_Enemy::get_skills() const {
   std::vector<const RPG::Skill*> skills;
-  for (const RPG::Enemy_Action& action : get_enemy().actions) {
-    if (action.kind == 1) skills.push_back(&BattleRecords::skill(action.skill_id));
+  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
+    if (listed.kind == 1) skills.push_back(&BattleRecords::skill(listed.skill_id));
   }
   return skills;
 }

@@ -23,6 +23,8 @@
 #include "platform/content_manager.h"
 #include "platform/game.h"
 #include "state/game_actor.h"
+#include "state/game_class.h"
+#include "state/game_class_slot.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
 #include "ui/scene_loading.h"
@@ -64,11 +66,29 @@ class SampleBattle : public ::testing::Test {
     Globals::presentation_random = std::make_unique<Random>(2);
     Scene_Loading::create_game_objects();
     Globals::game_party->setup_starting_members();
+    EquipFirstSkills();
   }
 
+  // Every member takes the first skill its class learned into its first active slot, so the
+  // battles use skills as well as attacks.
+  static void EquipFirstSkills() {
+    for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
+      Game_Class* game_class = actor->get_game_class();
+      if (game_class && !game_class->learned_skills.empty() && !game_class->active_slots.empty()) {
+        game_class->equip_skill(game_class->learned_skills.front(), 0, Game_Class_Slot::Active);
+      }
+    }
+  }
+
+  struct Played {
+    Scene_BattleHeadless::Result result;
+    uint64_t hash;
+    int64_t entries;
+    bool skill_used;
+  };
+
   // One battle of the party, at full strength and without states, against a sample troop.
-  static Scene_BattleHeadless::Result Play(int32_t troop_id, int32_t seed, uint64_t* hash = nullptr,
-                                           int64_t* entries = nullptr) {
+  static Played Play(int32_t troop_id, int32_t seed) {
     for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
       actor->clear_states(true);
       actor->recover_all();
@@ -79,9 +99,7 @@ class SampleBattle : public ::testing::Test {
     BattleListener quiet;
     Scene_BattleHeadless battle(Globals::database(), *Globals::game_party, troop, rules, quiet, 100000);
     const Scene_BattleHeadless::Result result = battle.Play();
-    if (hash) *hash = battle.event_hash;
-    if (entries) *entries = battle.processed_entries;
-    return result;
+    return {result, battle.event_hash, battle.processed_entries, battle.last_skill_used != nullptr};
   }
 
   static platform::Game* game_;
@@ -99,32 +117,30 @@ TEST_F(SampleBattle, TheGameObjectsIncludeATroopABattleMapAndABattleLog) {
 }
 
 TEST_F(SampleBattle, EverySampleTroopIsFoughtToAnEnd) {
+  bool skill_used = false;
   for (int32_t troop_id = 1; troop_id <= static_cast<int32_t>(Globals::data_troops.size()); ++troop_id) {
     SCOPED_TRACE(troop_id);
-    int64_t entries = 0;
-    const auto result = Play(troop_id, 11, nullptr, &entries);
-    EXPECT_TRUE(result == Scene_BattleHeadless::kVictory || result == Scene_BattleHeadless::kDefeat) << result;
-    EXPECT_GT(entries, 0);
+    const Played played = Play(troop_id, 11);
+    EXPECT_TRUE(played.result == Scene_BattleHeadless::kVictory || played.result == Scene_BattleHeadless::kDefeat)
+        << played.result;
+    EXPECT_GT(played.entries, 0);
+    skill_used = skill_used || played.skill_used;
   }
+  EXPECT_TRUE(skill_used);
 }
 
 TEST_F(SampleBattle, TheSameSeedPlaysTheSameBattleWhateverTokenIdsWereTaken) {
-  uint64_t first = 0, second = 0, other = 0;
-  Play(2, 7, &first);
+  const uint64_t first = Play(2, 7).hash;
   // Ids handed out before a battle must not change it.
   for (int i = 0; i < 1000; ++i) Token(2, 1, nullptr);
-  Play(2, 7, &second);
-  EXPECT_EQ(first, second);
-  Play(2, 8, &other);
-  EXPECT_NE(first, other);
+  EXPECT_EQ(Play(2, 7).hash, first);
+  EXPECT_NE(Play(2, 8).hash, first);
 }
 
 // Prints one battle's hash for the cross-run test; skipped in a normal run.
 TEST_F(SampleBattle, PrintsItsHash) {
   if (!std::getenv(kPrintVariable)) GTEST_SKIP() << "only when started by the cross-run test";
-  uint64_t hash = 0;
-  Play(3, 5, &hash);
-  std::printf("sample battle hash %llu\n", static_cast<unsigned long long>(hash));
+  std::printf("sample battle hash %llu\n", static_cast<unsigned long long>(Play(3, 5).hash));
 }
 
 // The hash another run of this program prints.
@@ -150,9 +166,7 @@ TEST_F(SampleBattle, TwoRunsOfTheProgramPlayTheSameBattle) {
   const std::string second = HashOfAnotherRun();
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, second);
-  uint64_t here = 0;
-  Play(3, 5, &here);
-  EXPECT_EQ(first, std::to_string(here) + "\n");
+  EXPECT_EQ(first, std::to_string(Play(3, 5).hash) + "\n");
 }
 
 }  // namespace

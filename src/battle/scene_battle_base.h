@@ -164,6 +164,8 @@ class Scene_BattleBase {
   // The skill chosen in command selection.
   const RPG::Skill* selected_skill = nullptr;
   std::deque<std::function<void()>> deferred_actions;
+  // Summons called up during the battle, waiting for the subclass to add them.
+  std::vector<std::shared_ptr<Game_Battler>> pending_summons;
   int32_t wait_count = 0;
   bool skip_next_turn = false;
   int32_t player_summon_base = 4;

@@ -112,3 +112,46 @@ TEST_F(EngineTest, StatesSortByPriorityThenId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, AChangedTurnIsRefiledAtTheBattlersNewTime) {
+  TestBattler& battler = Add(0);
+  Scene_BattleHeadless& battle = Engine();
+  battle.battlers = {&battler};
+  battler.next_turn_time = 5.0f;
+  battle.AddBattlerTurn(battler);
+  battler.next_turn_time = 3.0f;
+  battler.turn_changed = true;
+  battle.BattleEventList_Update();
+  ASSERT_EQ(Timeline().size(), 1u);
+  EXPECT_EQ(Timeline().front().key, 3.0f);
+  EXPECT_EQ(battle.timeline.at(0).second->get_turno(), 3.0f);
+  EXPECT_FALSE(battler.turn_changed);
+}
+
+TEST_F(EngineTest, AForcedSkillRunsAtOnceWithoutCostingATurn) {
+  TestBattler& user = Add(0);
+  TestBattler& foe = Add(1);
+  Skill(1, 1).base_damage = 10;
+  Scene_BattleHeadless& battle = Engine();
+  battle.setup();
+  battle.timeline.clear();
+  user.next_turn_time = foe.next_turn_time = 5.0f;
+  battle.AddBattlerTurn(user);
+  battle.AddBattlerTurn(foe);
+  battle.now = 1.0f;
+  auto forced = std::make_shared<Game_BattleEvent>(1.5f, user.battle_index, Type::ForcedSkill, 1);
+  forced->token = foe.battle_index;
+  battle.battle_event_list_add(1.5f, forced);
+  const int32_t hp = foe.get_hp();
+  while (Timeline().front().type != Type::BattlerTurn) battle.BattleEventList_Process();
+  EXPECT_LT(foe.get_hp(), hp);
+  EXPECT_TRUE(user.action->forcing);
+  EXPECT_TRUE(user.action->reaction);
+  EXPECT_EQ(user.next_turn_time, 5.0f);
+  EXPECT_EQ(user.turn_count, 1);
+  EXPECT_EQ(Timeline().size(), 2u);
+}
+
+}  // namespace

@@ -122,12 +122,14 @@ void Scene_BattleBase::RollInit(const std::vector<Game_Battler*>& list) {
   for (Game_Battler* battler : list) {
     int32_t initiative = random.Next(20) + 10;
     Game_Unit* unit = battler->get_friends_unit();
-    if (unit && unit->surprised) initiative += 30;
+    // A side caught unawares by the other side's first strike starts later.
+    Game_Unit* opponents = unit ? unit->get_opponent() : nullptr;
+    if (opponents && opponents->first_strike) initiative += 30;
     if (unit) initiative -= perks->checkImprovedInitiativePerk(*unit, *battler);
     battler->initiative = initiative;
     battler->next_turn_time = static_cast<float>(initiative) / 10.0f * battler->get_speed_f();
   }
-  for (Game_Unit* unit : units) unit->surprised = false;
+  for (Game_Unit* unit : units) unit->first_strike = false;
 }
 
 // ---- Durations and turns ----

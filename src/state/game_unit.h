@@ -80,10 +80,9 @@ class Game_Unit {
   // The newest change is at the back; the battle stage pops from there.
   std::vector<ResourceChange> resource_changes;
   std::vector<std::shared_ptr<Game_Battler>> summons;
-  // The side strikes first in the coming battle.
+  // The side strikes first in the coming battle: the other side is caught unawares and its
+  // members start later.
   bool first_strike = false;
-  // The side was caught unawares: its members start the coming battle later.
-  bool surprised = false;
 
  private:
   Game_Battler* member_at(int32_t index) const;

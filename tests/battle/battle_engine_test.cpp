@@ -33,13 +33,17 @@ TEST_F(EngineTest, InitiativeFifteenWithAgilityHundredStartsAtThreeQuarters) {
   EXPECT_EQ(battler.initiative, 15);
   EXPECT_EQ(battler.next_turn_time, 0.75f);
 
-  // A surprised side starts 30 later before the speed factor, once.
-  party.surprised = true;
+  // A side caught by the other's first strike starts 30 later before the speed factor, once.
+  enemies.first_strike = true;
   *random_ = Random(SeedRolling(5));
   engine.RollInit({&battler});
   EXPECT_EQ(battler.initiative, 45);
   EXPECT_EQ(battler.next_turn_time, 2.25f);
-  EXPECT_FALSE(party.surprised);
+  EXPECT_FALSE(enemies.first_strike);
+  party.first_strike = true;  // striking first changes nothing for the striker
+  *random_ = Random(SeedRolling(5));
+  engine.RollInit({&battler});
+  EXPECT_EQ(battler.next_turn_time, 0.75f);
 }
 
 TEST_F(EngineTest, ActionDurationsByKind) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "data/equip.h"
 #include "data/particle_data.h"
 #include "data/particle_generator_data.h"
 #include "data/state.h"
@@ -30,6 +31,9 @@ const T& get(const std::vector<std::unique_ptr<T>>& table, int32_t id, const cha
 }  // namespace
 
 const RPG::State* find_state(int32_t id) { return find(Globals::data_states, id); }
+const RPG::Skill* find_skill(int32_t id) { return find(Globals::data_skills, id); }
+const RPG::Item* find_item(int32_t id) { return find(Globals::data_items, id); }
+const RPG::Weapon* find_weapon(int32_t id) { return find(Globals::data_weapons, id); }
 const RPG::State& state(int32_t id) { return get(Globals::data_states, id, "state"); }
 const RPG::Skill& skill(int32_t id) { return get(Globals::data_skills, id, "skill"); }
 const RPG::Particle_Data& particle(int32_t id) { return get(Globals::data_particles, id, "particle"); }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "battle/battle_records.h"
+#include "battle/comparers.h"
 #include "battle/battle_rules.h"
 #include "battle/game_battle_action.h"
 #include "battle/game_battler.h"
@@ -91,11 +92,8 @@ int32_t Game_Battler::param_change_states_battle(int32_t stat) const {
 }
 
 void Game_Battler::sort_states() {
-  std::stable_sort(state_ids.begin(), state_ids.end(), [](int32_t a, int32_t b) {
-    const int32_t priority_a = BattleRecords::state(a).priority;
-    const int32_t priority_b = BattleRecords::state(b).priority;
-    return priority_a != priority_b ? priority_a > priority_b : a < b;
-  });
+  std::stable_sort(state_ids.begin(), state_ids.end(),
+                   [](int32_t a, int32_t b) { return Comparers::stateComparer(a, b) < 0; });
 }
 
 bool Game_Battler::state_ignore(int32_t id) const {

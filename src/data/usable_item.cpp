@@ -42,7 +42,7 @@ bool UsableItem::menu_ok() const { return Contains(kMenuOccasions, occasion); }
 
 void UsableItem::binary_write(Common::BinaryWriter& writer) const {
   BaseItem::binary_write(writer);
-  for (int32_t value : {int_g, int_h, scope, occasion, int_i, animation_id, common_event_id, base_damage}) {
+  for (int32_t value : {int_g, int_h, scope, occasion, speed, animation_id, common_event_id, base_damage}) {
     writer.WriteInt32(value);
   }
   writer.WriteSingle(variance);
@@ -56,7 +56,7 @@ void UsableItem::binary_write(Common::BinaryWriter& writer) const {
 
 void UsableItem::binary_read(Common::BinaryReader& reader) {
   BaseItem::binary_read(reader);
-  for (int32_t* value : {&int_g, &int_h, &scope, &occasion, &int_i, &animation_id, &common_event_id, &base_damage}) {
+  for (int32_t* value : {&int_g, &int_h, &scope, &occasion, &speed, &animation_id, &common_event_id, &base_damage}) {
     *value = reader.ReadInt32();
   }
   variance = reader.ReadSingle();

@@ -42,7 +42,7 @@ class UsableItem : public BaseItem {
   int32_t int_h = 0;
   int32_t scope = 0;
   int32_t occasion = 0;  // 0 anywhere, 1 battle only, 2 menu only
-  int32_t int_i = 0;     // kept and written back
+  int32_t speed = 0;     // an action with it lasts speed / 10 time units (0: the default length)
   int32_t animation_id = 0;
   int32_t common_event_id = 0;  // when not 0, using it in battle requests this common event
   int32_t base_damage = 0;      // may be negative

@@ -25,6 +25,7 @@ Game_Party::Game_Party()
 Game_Party::~Game_Party() = default;
 
 Game_Unit* Game_Party::get_opponent() const {
+  if (opponent) return opponent;
   return battle_provider(nullptr).unit_of_side(1);
 }
 

@@ -51,6 +51,7 @@ class Game_Party : public Game_Unit, public IBinarizable {
 
   // ---- The unit ----
   Side get_side() const override { return kPartySide; }
+  // The unit a running battle set as the opponent, else the game's troop.
   Game_Unit* get_opponent() const override;
   void initialize() override;
   // The actors in order, then the summons.

@@ -1,9 +1,19 @@
 #include "state/game_temp.h"
 
 #include "app/globals.h"
+#include "map/game_battle.h"
+#include "map/game_map.h"
 #include "state/game_variables.h"
 
-void Game_Temp::set_in_battle(bool value) { in_battle_ = value; }
+void Game_Temp::set_in_battle(bool value) {
+  in_battle_ = value;
+  // The characters live on the battle map while a battle runs, and on the map again after it.
+  if (value && Globals::game_battle) {
+    Globals::game_set = Globals::game_battle;
+  } else if (!value && Globals::game_map) {
+    Globals::game_set = Globals::game_map;
+  }
+}
 
 void Game_Temp::initialize() {
   next_scene_.clear();

@@ -21,6 +21,7 @@ class Game_Temp {
   void set_next_scene(std::string key) { next_scene_ = std::move(key); }
 
   bool get_in_battle() const { return in_battle_; }
+  // Also makes the battle map (on true) or the map (on false) the set the characters live on.
   void set_in_battle(bool value);
 
   // There is no multiplayer mode: always false, and setting it does nothing.

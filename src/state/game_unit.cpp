@@ -41,7 +41,7 @@ void Game_Unit::change_resource(int32_t index, int32_t amount, bool show) {
   }
 }
 
-Game_Battler* Game_Unit::smart_target(Game_Battler*) { return get_random_target(); }
+Game_Battler* Game_Unit::smart_target(Game_Battler*, Random& random) { return get_random_target(random); }
 
 void Game_Unit::Update() {
   for (const auto& summon : summons) summon->Update();
@@ -93,19 +93,23 @@ void Game_Unit::clear_actions() {
   }
 }
 
-Game_Battler* Game_Unit::get_random_target() const {
+Game_Battler* Game_Unit::get_random_target() const { return get_random_target(*Globals::random); }
+
+Game_Battler* Game_Unit::get_random_target(Random& random) const {
   std::vector<Game_Battler*> weighted;
   for (Game_Battler* battler : get_existing_members()) {
     for (int32_t k = 0; k < battler->get_odds(); ++k) weighted.push_back(battler);
   }
   if (weighted.empty()) return nullptr;
-  return weighted[static_cast<size_t>(Globals::random->Next(static_cast<int32_t>(weighted.size())))];
+  return weighted[static_cast<size_t>(random.Next(static_cast<int32_t>(weighted.size())))];
 }
 
-Game_Battler* Game_Unit::get_random_dead_target() const {
+Game_Battler* Game_Unit::get_random_dead_target() const { return get_random_dead_target(*Globals::random); }
+
+Game_Battler* Game_Unit::get_random_dead_target(Random& random) const {
   const std::vector<Game_Battler*> dead = get_dead_members();
   if (dead.empty()) return nullptr;
-  return dead[static_cast<size_t>(Globals::random->Next(static_cast<int32_t>(dead.size())))];
+  return dead[static_cast<size_t>(random.Next(static_cast<int32_t>(dead.size())))];
 }
 
 Game_Battler* Game_Unit::member_at(int32_t index) const {

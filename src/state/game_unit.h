@@ -9,6 +9,7 @@
 #include <vector>
 
 class Game_Battler;
+class Random;
 
 class Game_Unit {
  public:
@@ -35,7 +36,8 @@ class Game_Unit {
   virtual Game_Battler* member(int32_t index) const = 0;
   // Logs a change of a resource (zero-based index) when `show` is set; subclasses apply it first.
   virtual void change_resource(int32_t index, int32_t amount, bool show);
-  virtual Game_Battler* smart_target(Game_Battler* subject);
+  // The target of `subject` on this side; by default a random living member.
+  virtual Game_Battler* smart_target(Game_Battler* subject, Random& random);
   virtual void Update();
   virtual bool get_all_dead() const { return get_existing_members().empty(); }
   virtual int32_t get_max_level() const = 0;
@@ -52,8 +54,11 @@ class Game_Unit {
   // Not hidden, hp 0, not immortal, not a summon.
   std::vector<Game_Battler*> get_dead_members() const;
   void clear_actions();
-  // A living member drawn with its odds as weight; null when none lives.
+  // A living member drawn with its odds as weight; null when none lives. Without a generator the
+  // game's rules' generator draws.
+  Game_Battler* get_random_target(Random& random) const;
   Game_Battler* get_random_target() const;
+  Game_Battler* get_random_dead_target(Random& random) const;
   Game_Battler* get_random_dead_target() const;
   // The member at `index` if it exists, else the first existing member.
   Game_Battler* smooth_target(int32_t index) const;
@@ -75,7 +80,8 @@ class Game_Unit {
   // The newest change is at the back; the battle stage pops from there.
   std::vector<ResourceChange> resource_changes;
   std::vector<std::shared_ptr<Game_Battler>> summons;
-  // The side strikes first in the coming battle.
+  // The side strikes first in the coming battle: the other side is caught unawares and its
+  // members start later.
   bool first_strike = false;
 
  private:

@@ -8,11 +8,13 @@
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "app/paths.h"
+#include "battle/game_battle_log.h"
 #include "data/cache.h"
 #include "data/content_error.h"
 #include "data/my_content_manager.h"
 #include "data/short_table.h"
 #include "data/system.h"
+#include "map/game_battle.h"
 #include "map/game_map.h"
 #include "map/game_message.h"
 #include "map/game_player.h"
@@ -27,6 +29,7 @@
 #include "state/game_switches.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
+#include "state/game_troop.h"
 #include "state/game_variables.h"
 #include "state/save_load_utilities.h"
 #include "state/sidequest_factory.h"
@@ -155,6 +158,9 @@ void Scene_Loading::create_game_objects() {
   Globals::game_classes = std::make_shared<Game_Classes>();
   Globals::game_map = std::make_shared<Game_Map>();
   Globals::game_set = Globals::game_map;
+  Globals::game_troop = std::make_shared<Game_Troop>();
+  Globals::game_battle = std::make_shared<Game_Battle>();
+  Globals::game_battle_log = std::make_shared<Game_BattleLog>();
   Globals::game_player = std::make_shared<Game_Player>();
   if (Game_Achievements::fixed_list.empty()) Game_Achievements::fixed_list = AchievementProviderBase::builtin_list();
   Globals::game_achievements = std::make_shared<Game_Achievements>();

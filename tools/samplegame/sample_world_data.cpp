@@ -233,6 +233,7 @@ std::vector<RPG::Skill> Skills() {
   fire.base_damage = 40;
   fire.element_set = {3};
   fire.mp_cost = 6;
+  fire.speed = 30;  // its user's next turn comes 3 time units later
   fire.clip_name = "cast";
   RPG::Skill heal("Heal", 112);
   heal.id = 2;
@@ -240,6 +241,7 @@ std::vector<RPG::Skill> Skills() {
   heal.scope = 7;
   heal.base_damage = -60;
   heal.mp_cost = 5;
+  heal.speed = 20;
   heal.auto_action = std::make_shared<RPG::Enemy_Action>();
   heal.auto_action->kind = 1;
   heal.auto_action->skill_id = 2;

@@ -1,0 +1,110 @@
+// The battle runner: plays the sample party against every sample troop, headless, from fixed
+// seeds, and reports each battle's result and event hash, then how many battles and timeline
+// entries it plays per second. Run from the build tree (release): the sample game is read from
+// <build>/content. Options: --seconds S (time to measure, default 2), --seed N (first seed).
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/globals.h"
+#include "app/vocab.h"
+#include "battle/battle_rules.h"
+#include "battle/scene_battle_headless.h"
+#include "bench_support.h"
+#include "data/system.h"
+#include "state/game_actor.h"
+#include "state/game_class.h"
+#include "state/game_class_slot.h"
+#include "state/game_party.h"
+#include "state/game_troop.h"
+#include "ui/scene_loading.h"
+#include "util/random.h"
+
+namespace {
+
+struct Played {
+  Scene_BattleHeadless::Result result;
+  uint64_t hash;
+  int64_t entries;
+  int64_t steps;
+};
+
+// Every member takes the first skill its class learned into its first active slot, so the
+// battles use skills as well as attacks.
+void EquipFirstSkills() {
+  for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
+    Game_Class* game_class = actor->get_game_class();
+    if (game_class && !game_class->learned_skills.empty() && !game_class->active_slots.empty()) {
+      game_class->equip_skill(game_class->learned_skills.front(), 0, Game_Class_Slot::Active);
+    }
+  }
+}
+
+// One battle of the party, at full strength and without states, against a sample troop.
+Played Play(int32_t troop_id, int32_t seed) {
+  for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
+    actor->clear_states(true);
+    actor->recover_all();
+  }
+  Game_Troop troop;
+  troop.setup(troop_id);
+  Random rules(seed);
+  BattleListener quiet;
+  Scene_BattleHeadless battle(Globals::database(), *Globals::game_party, troop, rules, quiet, 1000000);
+  const Scene_BattleHeadless::Result result = battle.Play();
+  return {result, battle.event_hash, battle.processed_entries, battle.steps};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 2.0;
+  int32_t first_seed = 1;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+    if (std::strcmp(argv[i], "--seed") == 0) first_seed = std::atoi(argv[i + 1]);
+  }
+
+  auto game = bench::HeadlessGame();
+  auto content = bench::CachedContent(*game, bench::ContentRoot());
+  Globals::content = content.get();
+  Vocab::Initialize();
+  Scene_Loading::load_database_thread();
+  Globals::data_system = std::make_unique<RPG::System>(
+      content->Load_Binary<RPG::System>(Scene_Loading::kCommonFolder, Scene_Loading::kSystemFile));
+  Globals::random = std::make_unique<Random>(1);
+  Globals::presentation_random = std::make_unique<Random>(2);
+  Scene_Loading::create_game_objects();
+  Globals::game_party->setup_starting_members();
+  EquipFirstSkills();
+  const auto troops = static_cast<int32_t>(Globals::data_troops.size());
+  if (troops == 0) {
+    std::fprintf(stderr, "the sample game has no troops\n");
+    return 1;
+  }
+
+  for (int32_t troop_id = 1; troop_id <= troops; ++troop_id) {
+    const Played played = Play(troop_id, first_seed);
+    std::printf("troop %d seed %d: result %d, %lld steps, %lld timeline entries, event hash %016llx\n", troop_id,
+                first_seed, played.result, static_cast<long long>(played.steps),
+                static_cast<long long>(played.entries), static_cast<unsigned long long>(played.hash));
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  int64_t battles = 0, entries = 0;
+  double elapsed = 0.0;
+  do {
+    const Played played = Play(static_cast<int32_t>(battles % troops) + 1, first_seed + static_cast<int32_t>(battles));
+    ++battles;
+    entries += played.entries;
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (elapsed < seconds);
+  std::printf("battles per second: %.0f\n", static_cast<double>(battles) / elapsed);
+  std::printf("timeline entries per second: %.0f\n", static_cast<double>(entries) / elapsed);
+  Globals::Reset();
+  return 0;
+}

@@ -1,0 +1,257 @@
+#include "battle/scene_battle_base.h"
+
+#include <algorithm>
+
+#include "battle/battle_engine_rules.h"
+#include "battle/battle_perk_hooks.h"
+#include "battle/game_battle_action.h"
+#include "battle/game_battle_event.h"
+#include "battle/game_battle_log.h"
+#include "battle/game_battler.h"
+#include "data/game_database.h"
+#include "data/usable_item.h"
+#include "state/game_unit.h"
+#include "util/log.h"
+#include "util/random.h"
+
+namespace {
+
+// The neutral perks: what every side answers outside online battles.
+BattlePerkHooks neutral_perks;
+
+// An item's or skill's action lasts speed / 10 time units.
+int32_t action_speed(const RPG::UsableItem& obj) { return obj.speed; }
+
+}  // namespace
+
+Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& player, Game_Unit& enemy,
+                                   Random& rules_random, BattleListener& listener)
+    : data(database),
+      player_unit(player),
+      enemy_unit(enemy),
+      units{&player, &enemy},
+      random(rules_random),
+      perks(&neutral_perks),
+      rules_(std::make_unique<BattleEngineRules>(*this, listener)) {}
+
+Scene_BattleBase::~Scene_BattleBase() {
+  for (auto it = adopted_.rbegin(); it != adopted_.rend(); ++it) it->first->rules = it->second;
+  if (!adopted_.empty()) {
+    player_unit.opponent = previous_player_opponent_;
+    enemy_unit.opponent = previous_enemy_opponent_;
+  }
+}
+
+void Scene_BattleBase::adopt(Game_Battler& battler) {
+  if (battler.rules == rules_->get_rules()) return;
+  adopted_.emplace_back(&battler, battler.rules);
+  battler.rules = rules_->get_rules();
+}
+
+Game_Battler* Scene_BattleBase::battler_at(int32_t battle_index) const {
+  if (battle_index < 0 || static_cast<size_t>(battle_index) >= battlers.size()) return nullptr;
+  return battlers[static_cast<size_t>(battle_index)];
+}
+
+const RPG::Skill* Scene_BattleBase::skill_record(int32_t id) const {
+  if (id < 1 || static_cast<size_t>(id) > data.skills.size()) return nullptr;
+  return data.skills[static_cast<size_t>(id) - 1].get();
+}
+
+void Scene_BattleBase::log_line(const std::string& line) {
+  if (debug_log) debug_log->log(line);
+}
+
+// ---- Set-up ----
+
+void Scene_BattleBase::setup() {
+  // Token ids are not reset: they stay unique in the process, and nothing below depends on them.
+  last_skill_used = nullptr;
+  deferred_actions.clear();
+  battlers.clear();
+  if (battle_log) battle_log->Clear();
+  if (adopted_.empty()) {
+    previous_player_opponent_ = player_unit.opponent;
+    previous_enemy_opponent_ = enemy_unit.opponent;
+  }
+  for (Game_Unit* unit : units) {
+    for (Game_Battler* member : unit->members()) adopt(*member);
+  }
+  player_unit.set_opponent(&enemy_unit);
+  enemy_unit.set_opponent(&player_unit);
+  for (Game_Unit* unit : units) PerksProcessing(*unit);
+  for (Game_Unit* unit : units) unit->update_passive_skills_states();
+  battlers = CreateBattlers(false);
+  RollInit(battlers);
+  timeline.clear();
+  for (Game_Battler* battler : battlers) {
+    AddBattlerTurn(*battler);
+    battler->turn_count = 1;
+  }
+  // The start-up steps, run by the driving loop before the first battle step.
+  deferred_actions.push_back([this] {
+    for (Game_Battler* battler : battlers) battler->cache_stats();
+  });
+  deferred_actions.push_back([this] { on_unit_changed(); });
+  deferred_actions.push_back([this] { player_unit.clear_actions(); });
+  deferred_actions.push_back([this] { enemy_unit.clear_actions(); });
+  deferred_actions.push_back([this] { process_battle_event(); });
+  BattleEventList_Update();
+  if (online_battle) {
+    for (Game_Unit* unit : units) perks->checkForLostMember(*unit);
+  }
+}
+
+std::vector<Game_Battler*> Scene_BattleBase::CreateBattlers(bool) {
+  std::vector<Game_Battler*> list;
+  int32_t count = 0;
+  for (Game_Unit* unit : units) {
+    const std::vector<Game_Battler*> members = unit->members();
+    if (unit == &player_unit) time_alive.assign(std::max<size_t>(4, members.size()), 0.0f);
+    for (Game_Battler* member : members) {
+      adopt(*member);
+      member->battle_index = count++;
+      if (!member->state_ids.empty()) member->states_changed = true;
+      list.push_back(member);
+    }
+  }
+  return list;
+}
+
+void Scene_BattleBase::RollInit(const std::vector<Game_Battler*>& list) {
+  for (Game_Battler* battler : list) {
+    int32_t initiative = random.Next(20) + 10;
+    Game_Unit* unit = battler->get_friends_unit();
+    // A side caught unawares by the other side's first strike starts later.
+    Game_Unit* opponents = unit ? unit->get_opponent() : nullptr;
+    if (opponents && opponents->first_strike) initiative += 30;
+    if (unit) initiative -= perks->checkImprovedInitiativePerk(*unit, *battler);
+    battler->initiative = initiative;
+    battler->next_turn_time = static_cast<float>(initiative) / 10.0f * battler->get_speed_f();
+  }
+  for (Game_Unit* unit : units) unit->first_strike = false;
+}
+
+// ---- Durations and turns ----
+
+float Scene_BattleBase::get_action_duration(Game_Battler* battler) {
+  if (!battler || !battler->action) return 1.0f;
+  const Game_BattleAction& action = *battler->action;
+  float duration;
+  if (action.get_attack()) {
+    duration = attack_duration;
+  } else if (action.get_guard()) {
+    return static_cast<float>(action.guard_length);
+  } else if (action.get_isItem()) {
+    const RPG::Item* item = action.item_id > 0 && static_cast<size_t>(action.item_id) <= data.items.size()
+                                ? data.items[static_cast<size_t>(action.item_id) - 1].get()
+                                : nullptr;
+    if (!item || action_speed(*item) == 0) return default_item_duration;
+    duration = static_cast<float>(action_speed(*item)) / 10.0f;
+  } else if (action.get_isSkill()) {
+    const RPG::Skill* skill = skill_record(action.skill_id);
+    if (!skill || action_speed(*skill) == 0) return default_skill_duration;
+    duration = static_cast<float>(action_speed(*skill)) / 10.0f;
+  } else {
+    return default_duration;
+  }
+  Game_Unit* unit = battler->get_friends_unit();
+  const int32_t percent = unit ? perks->checkForTurnSales(*unit, *battler) : 100;
+  return duration * static_cast<float>(percent) / 100.0f;
+}
+
+void Scene_BattleBase::set_active_battler_next_turn() {
+  if (skip_next_turn) {
+    skip_next_turn = false;
+  } else if (active_battler) {
+    Game_Battler& battler = *active_battler;
+    battler.next_turn_time += get_action_duration(&battler) * battler.get_speed_f();
+    AddBattlerTurn(battler);
+    ++battler.turn_count;
+  }
+  BattleEventList_Update();
+}
+
+// ---- Turn flow ----
+
+void Scene_BattleBase::next_actor() {
+  if (active_battler) {
+    if (!active_battler->get_isActor() && !active_battler->action->get_valid()) make_action(*active_battler);
+    process_action_active_battler();
+    on_action_completed();
+    return;
+  }
+  if (judge_win_loss()) return;
+  // A battle in which nobody can act any more would turn forever: one step carries out a bounded
+  // number of entries and leaves the rest to the next, so a caller's step cap can end it.
+  for (int32_t processed = 0; !active_battler; ++processed) {
+    if (timeline.empty() || processed == kEntriesPerStep) return;
+    BattleEventList_Process();
+    if (active_battler) break;
+    if (judge_win_loss() || get_animation() || wait_count > 0) return;
+  }
+  Game_Battler& battler = *active_battler;
+  const bool escaping = current_event && current_event->type == BattleEvent_Type::Escape;
+  if (battler.get_friends_unit() == &player_unit && !player_unit.is_summon(&battler) && !battler.hidden &&
+      battler.get_restriction() < 2 && !escaping) {
+    display_set_active_battler();
+    start_actor_command_selection();
+    cleanDeadSummon();
+  }
+}
+
+void Scene_BattleBase::process_action_active_battler() {
+  if (battle_log) battle_log->Clear();
+  if (judge_win_loss() || next_scene_requested()) return;
+  Game_Battler& battler = *active_battler;
+  wait(5);
+  battler.acting = true;
+  Game_BattleAction& action = *battler.action;
+  if (!action.forcing) {
+    action.prepare();
+    display_current_state();
+  }
+  if (action.get_valid()) execute_action();
+  battler.acting = false;
+  active_battler = nullptr;
+}
+
+void Scene_BattleBase::determine_skill() {
+  if (!active_battler || !selected_skill) return;
+  active_battler->action->set_skill(selected_skill->id);
+  if (selected_skill->for_opponent()) {
+    start_target_enemy_selection();
+  } else {
+    start_target_actor_selection(selected_skill->for_dead_friend(), selected_skill->for_friend_summon());
+  }
+}
+
+bool Scene_BattleBase::update_battle_step() {
+  while (!deferred_actions.empty()) {
+    std::function<void()> step = std::move(deferred_actions.front());
+    deferred_actions.pop_front();
+    step();
+  }
+  if (wait_count > 0) {
+    --wait_count;
+    return true;
+  }
+  if (judge_win_loss()) return false;
+  if (selection_open()) {
+    update_selection();
+  } else {
+    next_actor();
+  }
+  return true;
+}
+
+// ---- Summons ----
+
+void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn) {
+  Game_Battler& battler = *summon;
+  unit.add_summon(std::move(summon));
+  adopt(battler);
+  battler.battle_index = static_cast<int32_t>(battlers.size());
+  battlers.push_back(&battler);
+  if (with_turn) AddBattlerTurn(battler);
+}

@@ -1,0 +1,137 @@
+// How the engine lays an action out on the timeline and carries out its stages; deaths, booked
+// deaths, revivals and forced skills. Hate, common events, summons and the perks' part come with
+// the rules that define them.
+#include <algorithm>
+
+#include "battle/game_battle_action.h"
+#include "battle/game_battle_event.h"
+#include "battle/game_battler.h"
+#include "battle/scene_battle_base.h"
+#include "data/game_database.h"
+#include "data/usable_item.h"
+#include "state/game_unit.h"
+
+namespace {
+
+// The hits of an action: 3 for three random enemies, 2 for two random enemies or one enemy twice.
+int32_t hit_count(const RPG::Skill* skill) {
+  if (!skill) return 1;
+  if (skill->scope == 6) return 3;
+  if (skill->scope == 5 || skill->scope == 3) return 2;
+  return 1;
+}
+
+}  // namespace
+
+void Scene_BattleBase::execute_action() {
+  if (!active_battler) return;
+  Game_BattleAction& action = *active_battler->action;
+  if (action.get_isSkill() || action.get_attack()) execute_action_targeting(action);
+}
+
+void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
+  current_action = &action;
+  const RPG::Skill* skill = action.get_isSkill() ? skill_record(action.skill_id) : nullptr;
+  action.make_targets(random);
+  if (skill && skill->need_selection() && action.targets.empty()) {
+    // Nothing to aim at: the action is dropped, but its user keeps its place on the timeline.
+    set_active_battler_next_turn();
+    return;
+  }
+  if (skill && !skill->get_isPassive() && active_battler) {
+    const RPG::Skill* paid = action.own_skill_id > 0 ? skill_record(action.own_skill_id) : skill;
+    if (paid) active_battler->apply_skill_cost(*paid, paid->mp_cost >= 1 && paid->resource_cost < 0);
+  }
+  const int32_t user = action.battler ? action.battler->battle_index : -1;
+  const auto plan = [&](int32_t step, BattleEvent_Type type, int32_t param) {
+    const float at = now + static_cast<float>(step) * 0.001f;
+    action.planned_events.push_back(std::make_shared<Game_BattleEvent>(at, user, type, param));
+  };
+  const size_t first = action.planned_events.size();
+  plan(1, BattleEvent_Type::TriggeredEffects, 0);
+  const int32_t hits = hit_count(skill);
+  if (hits == 1) {
+    plan(2, BattleEvent_Type::SkillEffect, -1);
+  } else {
+    for (int32_t hit = 0; hit < hits; ++hit) plan(hit + 2, BattleEvent_Type::SkillEffect, hit);
+  }
+  plan(hits + 2, BattleEvent_Type::SkillReturn, 0);
+  force_free_turn(action.planned_events.back()->get_turno());
+  for (size_t i = first; i < action.planned_events.size(); ++i) {
+    const std::shared_ptr<Game_BattleEvent>& entry = action.planned_events[i];
+    const float key = find_free_turn(entry->get_turno());
+    entry->set_turn(key);
+    battle_event_list_add(key, entry);
+  }
+}
+
+void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
+  if (!current_action || !active_battler) return;
+  Game_BattleAction& action = *current_action;
+  const RPG::Skill* skill = action.get_isSkill() ? skill_record(action.skill_id) : nullptr;
+  std::vector<Game_Battler*> targets = action.targets;
+  if (hit >= 0 && static_cast<size_t>(hit) < action.targets.size()) {
+    Game_Battler* target = action.targets[static_cast<size_t>(hit)];
+    if (target->get_dead()) {
+      const std::vector<Game_Battler*> fresh = action.make_targets(random);
+      target = static_cast<size_t>(hit) < fresh.size() ? fresh[static_cast<size_t>(hit)] : nullptr;
+    }
+    targets.clear();
+    if (target) targets.push_back(target);
+  }
+  if (skill && !skill->get_isPassive()) last_skill_used = skill;
+  SetupAndRunEffectsProc(*active_battler, skill, targets);
+}
+
+void Scene_BattleBase::make_action(Game_Battler& battler) {
+  Game_BattleAction& action = *battler.action;
+  action.clear();
+  action.set_attack();
+  action.decide_random_target(nullptr, random);
+}
+
+void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
+  Game_Battler& battler = *battler_at(entry.battler);
+  active_battler = &battler;
+  Game_BattleAction& action = *battler.action;
+  action.clear();
+  action.set_skill(entry.param);
+  action.targets.clear();
+  const RPG::Skill* skill = skill_record(entry.param);
+  if (skill && skill->scope == 2 && skill->get_isPassive()) {
+    if (Game_Unit* opponents = battler.get_opponents_unit()) action.targets = opponents->get_existing_members();
+  } else if (entry.token == -1) {
+    action.forcing = true;
+    action.make_targets(random);
+  } else if (Game_Battler* target = battler_at(entry.token)) {
+    action.targets.push_back(target);
+  }
+  action.forcing = true;
+  action.reaction = true;
+  if (skill && skill->scope != 0 && skill->scope != 15) {
+    const bool all_dead =
+        std::all_of(action.targets.begin(), action.targets.end(), [](Game_Battler* t) { return t->get_dead(); });
+    if (action.targets.empty() || (!skill->for_dead_friend() && all_dead)) action.clear();
+  }
+  next_actor();
+}
+
+void Scene_BattleBase::on_battler_death(Game_Battler& battler) {
+  battler.next_turn_time = kNever;
+  remove_battler_entries(battler.battle_index);
+  execute_action_triggered_effects({&battler}, 5);
+}
+
+void Scene_BattleBase::bookBattlerDeath(Game_Battler& battler) {
+  const float at = now + 0.0001f;
+  auto death = std::make_shared<Game_BattleEvent>(at, battler.battle_index, BattleEvent_Type::Death);
+  force_free_turn(at);
+  const float key = find_free_turn(at);
+  death->set_turn(key);
+  battle_event_list_add(key, std::move(death));
+}
+
+void Scene_BattleBase::on_battler_resurrection(Game_Battler& battler) {
+  battler.next_turn_time = last_turn_time + 6.0f * battler.get_cons_f();
+  AddBattlerTurn(battler);
+}

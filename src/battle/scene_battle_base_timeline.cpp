@@ -1,0 +1,256 @@
+// The engine's timeline: filing, moving and removing entries, rebuilding token entries, and
+// carrying out the earliest entry.
+#include <algorithm>
+#include <map>
+
+#include "battle/battle_perk_hooks.h"
+#include "battle/game_battle_action.h"
+#include "battle/game_battle_event.h"
+#include "battle/game_battler.h"
+#include "battle/scene_battle_base.h"
+#include "battle/token.h"
+#include "data/game_database.h"
+#include "data/state.h"
+#include "data/usable_item.h"
+#include "state/game_unit.h"
+
+bool Scene_BattleBase::isTurnReserved(float t) const {
+  return std::any_of(battlers.begin(), battlers.end(),
+                     [t](const Game_Battler* b) { return !b->get_dead() && b->next_turn_time == t; });
+}
+
+bool Scene_BattleBase::battle_event_list_add(float key, std::shared_ptr<Game_BattleEvent> entry) {
+  log_line("now " + std::to_string(now) + " add " + entry->ToString());
+  const bool turn = entry->type == BattleEvent_Type::BattlerTurn;
+  if (!timeline.add(key, std::move(entry))) return false;
+  if (turn) turn_order_changed = true;
+  return true;
+}
+
+void Scene_BattleBase::battle_event_list_remove(float key) {
+  const std::shared_ptr<Game_BattleEvent> entry = timeline.remove(key);
+  if (entry && entry->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
+}
+
+void Scene_BattleBase::battle_event_list_removeAt(int32_t index) {
+  if (index < 0) return;
+  const std::shared_ptr<Game_BattleEvent> entry = timeline.removeAt(static_cast<size_t>(index));
+  if (entry && entry->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
+}
+
+void Scene_BattleBase::remove_battler_entries(int32_t battle_index) {
+  std::vector<float> keys;
+  for (const auto& [key, entry] : timeline) {
+    if (entry->battler == battle_index) keys.push_back(key);
+  }
+  for (float key : keys) battle_event_list_remove(key);
+}
+
+void Scene_BattleBase::AddBattlerTurn(Game_Battler& battler) {
+  const float key = find_free_turn(battler.next_turn_time);
+  battler.next_turn_time = key;
+  battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, battler.battle_index, BattleEvent_Type::BattlerTurn));
+}
+
+void Scene_BattleBase::force_free_turn(float t) {
+  const float limit = now + 2.0f * (t - now);
+  std::vector<std::shared_ptr<Game_BattleEvent>> kept;
+  while (!timeline.empty() && timeline.at(0).first < limit) {
+    const float key = timeline.at(0).first;
+    std::shared_ptr<Game_BattleEvent> entry = timeline.removeAt(0);
+    entry->set_turn(limit - (limit - key) / 2.0f);
+    kept.push_back(std::move(entry));
+  }
+  for (auto& entry : kept) {
+    // Two midpoints that round to one key must not lose an entry.
+    const float key = find_free_turn(entry->get_turno());
+    entry->set_turn(key);
+    battle_event_list_add(key, std::move(entry));
+  }
+}
+
+void Scene_BattleBase::BattleEventList_AddSlipDamage(Game_Battler& battler, float t, const Token& token) {
+  const float key = find_free_turn(t);
+  auto entry = std::make_shared<Game_BattleEvent>(key, battler.battle_index, BattleEvent_Type::SlipDamage, token.state_id);
+  entry->token = token.id;
+  battle_event_list_add(key, std::move(entry));
+}
+
+void Scene_BattleBase::BattleEventList_AddStateRemoval(Game_Battler& battler, const Token& token, float duration,
+                                                       float t) {
+  const float key = find_free_turn(t);
+  auto entry = std::make_shared<Game_BattleEvent>(key, battler.battle_index, BattleEvent_Type::StateRemoval,
+                                                  token.state_id, duration);
+  entry->token = token.id;
+  battle_event_list_add(key, std::move(entry));
+}
+
+void Scene_BattleBase::BattleEventList_StateRefresh(Game_Battler& battler) {
+  std::vector<BattleTimeline::Entry> snapshot;
+  for (const auto& entry : timeline) {
+    if (entry.second->battler == battler.battle_index) snapshot.push_back(entry);
+  }
+  for (const auto& [key, entry] : snapshot) {
+    if (entry->type == BattleEvent_Type::StateRemoval && !battler.state(entry->param)) battle_event_list_remove(key);
+  }
+  std::map<int32_t, const Game_Battler::TokenList*> by_id;
+  for (const auto& [id, tokens] : battler.state_tokens) by_id[id] = &tokens;
+  for (const auto& [id, tokens] : by_id) {
+    if (id == Game_Battler::kDeathState || id < 1 || static_cast<size_t>(id) > data.states.size()) continue;
+    const RPG::State& record = *data.states[static_cast<size_t>(id) - 1];
+    if (record.duration == 0) continue;
+    for (const auto& token : *tokens) {
+      float ratio = 1.0f;
+      for (const auto& [key, entry] : snapshot) {
+        if (entry->type == BattleEvent_Type::StateRemoval && entry->param == id && entry->token == token->id) {
+          ratio = (entry->get_turno() - now) / entry->value;
+          battle_event_list_remove(key);
+          break;
+        }
+      }
+      const float duration = battler.calc_state_token_duration(token->duration, record.flag_a);
+      const float end = now + duration * ratio;
+      if (ratio == 1.0f && token->tick_amount > 0 && token->interval > 0.0f) {
+        for (int32_t tick = 1;; ++tick) {
+          const float at = now + static_cast<float>(tick) * token->interval;
+          if (!(at < end)) break;
+          BattleEventList_AddSlipDamage(battler, at, *token);
+        }
+      }
+      BattleEventList_AddStateRemoval(battler, *token, duration, end);
+    }
+  }
+}
+
+void Scene_BattleBase::BattleEventList_Update() {
+  for (Game_Battler* battler : battlers) {
+    if (battler->states_changed) {
+      log_line("states of #" + std::to_string(battler->battle_index));
+      BattleEventList_StateRefresh(*battler);
+      battler->states_changed = false;
+    }
+    battler->clear_action_results();
+    if (battler->turn_changed) {
+      const auto turn = std::find_if(timeline.begin(), timeline.end(), [battler](const BattleTimeline::Entry& e) {
+        return e.second->battler == battler->battle_index && e.second->type == BattleEvent_Type::BattlerTurn;
+      });
+      if (turn != timeline.end()) {
+        const std::shared_ptr<Game_BattleEvent> entry = turn->second;
+        battle_event_list_remove(turn->first);
+        const float at = find_free_turn(battler->next_turn_time);
+        entry->set_turn(at);
+        battle_event_list_add(at, entry);
+        battler->next_turn_time = at;
+      }
+      battler->turn_changed = false;
+    }
+  }
+}
+
+void Scene_BattleBase::run_pre_turn_casts() {
+  const int32_t turn_of = timeline.at(0).second->battler;
+  for (Game_Unit* unit : units) {
+    for (auto& action : perks->checkForPreTurnSkillCast(*unit, turn_of)) {
+      now -= 0.1f;
+      pre_turn_actions.push_back(std::move(action));
+      const float key = find_free_turn(now + 0.05f);
+      battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, -1, BattleEvent_Type::SkillEffect, -1));
+    }
+  }
+  pre_turn_cast_done = true;
+}
+
+void Scene_BattleBase::BattleEventList_Process() {
+  if (!pre_turn_cast_done && !timeline.empty() && timeline.at(0).second->type == BattleEvent_Type::BattlerTurn) {
+    run_pre_turn_casts();
+  }
+  if (timeline.empty()) return;
+  current_event = timeline.at(0).second;
+  battle_event_list_removeAt(0);
+  ++processed_entries;
+  process_entry(*current_event);
+  on_turn_changed();
+}
+
+void Scene_BattleBase::on_turn_changed() {
+  if (current_event) {
+    now = current_event->get_turno();
+    if (current_event->type == BattleEvent_Type::BattlerTurn) last_turn_time = now;
+  }
+  BattleEventList_Update();
+}
+
+void Scene_BattleBase::process_entry(Game_BattleEvent& entry) {
+  Game_Battler* battler = battler_at(entry.battler);
+  switch (entry.type) {
+    case BattleEvent_Type::BattlerTurn:
+      pre_turn_cast_done = false;
+      if (!battler) return;
+      active_battler = battler;
+      battler->action->clear();
+      if (online_battle) {
+        if (Game_Unit* unit = battler->get_friends_unit()) perks->checkForLowHPMPPerk(*unit, *battler);
+      }
+      if (battler->hidden || battler->get_restriction() > 1) {
+        // It cannot act: its next turn is filed at once and the flow goes on to the next entry.
+        set_active_battler_next_turn();
+        active_battler = nullptr;
+      }
+      return;
+    case BattleEvent_Type::StateRemoval:
+      if (battler) battler->apply_token_elapsed(entry.param, entry.token);
+      return;
+    case BattleEvent_Type::Escape:
+      process_escape();
+      return;
+    case BattleEvent_Type::SkillEffect:
+      if (entry.battler == -1) {
+        if (pre_turn_actions.empty()) return;
+        std::unique_ptr<Game_BattleAction> cast = std::move(pre_turn_actions.back());
+        pre_turn_actions.pop_back();
+        Game_Battler* owner = cast->battler;
+        if (!owner) return;
+        owner->action = std::move(cast);
+        active_battler = owner;
+      } else {
+        if (!battler) return;
+        active_battler = battler;
+      }
+      current_action = active_battler->action.get();
+      execute_action_skill_effect(entry.param);
+      active_battler = nullptr;
+      return;
+    case BattleEvent_Type::SkillReturn:
+      if (!battler) return;
+      active_battler = battler;
+      execute_action_skill_return();
+      if (!(battler->action->forcing && battler->action->reaction)) set_active_battler_next_turn();
+      wait(30);
+      active_battler = nullptr;
+      return;
+    case BattleEvent_Type::TriggeredEffects:
+      if (current_action) execute_action_triggered_effects(current_action->targets, 0);
+      return;
+    case BattleEvent_Type::SlipDamage:
+      if (battler) battler->slip_damage_effect(entry.param, entry.token);
+      return;
+    case BattleEvent_Type::InterruptReturn:
+      if (!battler) return;
+      active_battler = battler;
+      if (!battler->get_exist()) return;
+      execute_action_skill_return();
+      active_battler = nullptr;
+      return;
+    case BattleEvent_Type::ForcedSkill:
+      if (battler) process_forced_skill(entry);
+      return;
+    case BattleEvent_Type::Death:
+      if (!battler) return;
+      battler->hp = 0;
+      if (!battler->state(Game_Battler::kDeathState) && !battler->immortal) battler->OnDie();
+      return;
+    case BattleEvent_Type::PreviewActive:
+    case BattleEvent_Type::PreviewTarget:
+      return;
+  }
+}

@@ -1,0 +1,89 @@
+#include "battle/scene_battle_headless.h"
+
+#include <bit>
+#include <cmath>
+
+#include "battle/game_battle_action.h"
+#include "battle/game_battle_event.h"
+#include "battle/game_battler.h"
+#include "data/usable_item.h"
+#include "state/game_unit.h"
+#include "util/ext_generic.h"
+#include "util/random.h"
+
+Scene_BattleHeadless::Scene_BattleHeadless(const Game_Database& database, Game_Unit& player, Game_Unit& enemy,
+                                           Random& rules_random, BattleListener& listener, int64_t cap)
+    : Scene_BattleBase(database, player, enemy, rules_random, listener), step_cap(cap) {}
+
+void Scene_BattleHeadless::mix(int64_t value) {
+  // FNV-1a over the value's eight bytes.
+  for (int shift = 0; shift < 64; shift += 8) {
+    event_hash ^= static_cast<uint64_t>(value >> shift) & 0xffu;
+    event_hash *= 1099511628211ull;
+  }
+}
+
+Scene_BattleHeadless::Result Scene_BattleHeadless::Play() {
+  setup();
+  while (steps < step_cap && update_battle_step()) ++steps;
+  if (result == kUnfinished) result = kDraw;
+  mix(result);
+  return result;
+}
+
+bool Scene_BattleHeadless::judge_win_loss() {
+  if (result != kUnfinished) return true;
+  const bool enemies_down = enemy_unit.get_all_dead();
+  const bool players_down = player_unit.get_all_dead();
+  if (!enemies_down && !players_down) return false;
+  result = enemies_down && players_down ? kDraw : enemies_down ? kVictory : kDefeat;
+  return true;
+}
+
+void Scene_BattleHeadless::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
+                                                  const std::vector<Game_Battler*>& targets) {
+  const int32_t amount =
+      skill ? Ext_Generic::truncate_to_int(static_cast<double>(user.calc_skill_damage(*skill))) : user.get_dmg();
+  for (Game_Battler* target : targets) {
+    if (!target->get_exist() && !(skill && skill->for_dead_friend())) continue;
+    const int32_t before = target->get_hp();
+    target->set_hp(before - amount);
+    mix(user.battle_index);
+    mix(target->battle_index);
+    mix(target->get_hp() - before);
+  }
+}
+
+void Scene_BattleHeadless::execute_action() {
+  Scene_BattleBase::execute_action();
+  // Guards and items have no timeline stages of their own: the turn passes at once.
+  const Game_BattleAction& action = *active_battler->action;
+  if (!action.get_isSkill() && !action.get_attack()) set_active_battler_next_turn();
+}
+
+void Scene_BattleHeadless::on_turn_changed() {
+  Scene_BattleBase::on_turn_changed();
+  if (!current_event) return;
+  // Token ids are left out: they differ from process to process, and outcomes never depend on them.
+  const Game_BattleEvent& entry = *current_event;
+  mix(static_cast<int64_t>(entry.type));
+  mix(entry.battler);
+  mix(entry.param);
+  mix(std::bit_cast<uint32_t>(entry.get_turno()));
+  mix(std::bit_cast<uint32_t>(entry.value));
+}
+
+void Scene_BattleHeadless::start_actor_command_selection() {
+  Game_Battler& battler = *active_battler;
+  Game_BattleAction& action = *battler.action;
+  action.clear();
+  if (battler.turn_count % 3 == 0) {
+    for (const RPG::Skill* skill : battler.get_skills()) {
+      if (skill->get_isPassive() || !battler.skill_can_use(skill)) continue;
+      action.set_skill(skill->id);
+      break;
+    }
+  }
+  if (!action.get_isSkill()) action.set_attack();
+  action.decide_random_target(nullptr, random);
+}

@@ -7,6 +7,7 @@
 #include "app/gameplay_recorder.h"
 #include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
+#include "app/system_pictures.h"
 #include "data/file_tools.h"
 #include "data/mc.h"
 #include "platform/sprite_font.h"
@@ -331,6 +332,7 @@ void Reset() {
   fonts.clear();
   font_name.clear();
   font_table = {};
+  SystemPictures::Release();
   Game_Gameplay_Recording::Reset();
   random.reset();
   presentation_random.reset();

@@ -103,16 +103,19 @@ TEST_F(ScreenFaults, TheTownKeepsItsTilesThroughAResizeAndFullScreen) {
   ASSERT_GT(before, 0.5f) << "the town is mostly grass";
   const platform::Rectangle present = Globals::present_rect;
 
-  // Wide and low: more tiles across, the tile cache made again for the wider screen. (Headless,
-  // the drawing surface keeps the size it was made with: only the frame after coming back is
-  // read.)
+  // Wide and low: more tiles across, the tile cache made again for the wider screen. The frame
+  // read is the one drawn at that size.
   runner->game().SetBackBufferSize(1500, 700);
   runner->Step(3);
   Shot("02-town-1500x700");
+  ASSERT_EQ(runner->game().LastFrameSize(), platform::Point(1500, 700));
   EXPECT_EQ(Globals::screen_width, 800) << "25 tiles across";
+  EXPECT_NEAR(GrassShare(), before, 0.2f) << "tiles at 1500 x 700";
   // A step along the row while wide: the cache scrolls with the view.
   Walk(Keys::Left, 2);
   runner->Step(2);
+  Shot("02-town-1500x700-walked");
+  EXPECT_NEAR(GrassShare(), before, 0.2f) << "tiles at 1500 x 700 after a walk";
   runner->game().SetBackBufferSize(544, 416);
   runner->Step(3);
   Shot("03-town-back");

@@ -29,6 +29,12 @@ constexpr const char* kFamilySmall = "pocket";
 constexpr const char* kFamilyPhone = "phone";
 constexpr const char* kLowDensitySuffix = " classic";
 constexpr const char* kHighDensitySuffix = " plus";
+// This program on a computer: a monitor of about 130 pixels an inch, pointed at with a mouse. At
+// the smallest window (the 544 x 416 menu area) the corner button then stays inside the top bar's
+// free right end, clear of the bar's text and of the rows below, up to the largest scale the
+// player may choose.
+constexpr const char* kDesktopModel = "desktop";
+constexpr int kDesktopDensity = 132;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -156,6 +162,8 @@ float ApplicationUtilities::GetInputScale(platform::Point) {
   } else if (StartsWith(name, kFamilyPhone)) {
     control_size = 10;
     density = EndsWith(name, kHighDensitySuffix) ? 401 : 326;
+  } else if (name == kDesktopModel) {
+    density = kDesktopDensity;
   }
   return static_cast<float>(density) * (static_cast<float>(control_size) / 25.0f / 100.0f);
 }

@@ -9,6 +9,7 @@
 #include "app/graphics_management.h"
 #include "app/hub_services.h"
 #include "app/my_sprite_batch.h"
+#include "app/system_pictures.h"
 #include "data/file_tools.h"
 #include "data/mc.h"
 #include "platform/sprite_font.h"
@@ -328,6 +329,7 @@ void Reset() {
   play_time_pending_ticks = step_play_time_ms = 0;
   the_services = HubServices();
   GraphicsManagement::ResetClassesGraphics();
+  SystemPictures::Release();
   Game_Gameplay_Recording::Reset();
   random_percent = 0;
   turn_reduction.clear();

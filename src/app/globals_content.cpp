@@ -11,6 +11,7 @@
 #include "app/graphics_management.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
+#include "app/system_pictures.h"
 #include "data/game_services.h"
 #include "data/sound_manager.h"
 #include "data/my_content_manager.h"
@@ -83,6 +84,7 @@ void LoadInitialTextures() {
   content->set_prioritize_local(true);
   for (size_t i = 0; i < font_table.size(); ++i) font_table[i] = RPG::Cache::Font(kMessageFontNames[i]);
   content->set_prioritize_local(false);
+  SystemPictures::Load();
   if (input) input->LoadContent();
 }
 

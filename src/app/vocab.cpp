@@ -4,9 +4,11 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/paths.h"
 #include "data/cache.h"
+#include "data/content_error.h"
 #include "util/ext_generic.h"
 #include "util/ext_xna.h"
 #include "util/io_errors.h"
@@ -138,15 +140,27 @@ std::string Vocab::VocabularyName(const std::string& language) {
 
 void Vocab::Load(bool force) {
   if (vocabulary_loaded && !force) return;
-  Update(RPG::Cache::LoadDictionary(VocabularyName(get_lang())));
+  const std::string name = VocabularyName(get_lang());
+  RPG::ContentError::Reading(name, [&name] { Update(RPG::Cache::LoadDictionary(name)); });
   vocabulary_loaded = true;
 }
 
 void Vocab::LoadInBackground(bool force) {
   if (vocabulary_loaded && !force) return;
   const std::string language = get_lang();
-  auto dictionary = std::make_shared<const Common::LocalDictionary>(RPG::Cache::LoadDictionary(VocabularyName(language)));
-  RequireComplete(*dictionary);
+  const std::string name = VocabularyName(language);
+  std::shared_ptr<const Common::LocalDictionary> dictionary;
+  try {
+    dictionary = RPG::ContentError::Reading(name, [&name] {
+      auto read = std::make_shared<const Common::LocalDictionary>(RPG::Cache::LoadDictionary(name));
+      RequireComplete(*read);
+      return read;
+    });
+  } catch (const RPG::ContentError& error) {
+    // The texts stay as they are; the player is told on the game thread.
+    Globals::RunOnNextUpdate([error] { ContentDamage::Report(error); });
+    return;
+  }
   Globals::RunOnNextUpdate([dictionary, language, force] {
     if ((vocabulary_loaded && !force) || get_lang() != language) return;
     Update(*dictionary);

@@ -66,12 +66,13 @@ class Vocab {
   static void set_lang(const std::string& code);
 
   // Game thread. Copies the dictionary of the active language in, unless one is loaded already
-  // and `force` is false. A dictionary that cannot be read or lacks a required key throws and
-  // leaves every entry as it was.
+  // and `force` is false. A dictionary that cannot be read or lacks a required key throws an
+  // RPG::ContentError naming it and leaves every entry as it was.
   static void Load(bool force);
-  // Any thread: reads and checks the dictionary on the calling thread (throwing as Load does),
-  // then copies it in at the next scene step on the game thread, unless the language changed
-  // meanwhile or, without `force`, a dictionary was loaded by then.
+  // Any thread: reads and checks the dictionary on the calling thread, then copies it in at the
+  // next scene step on the game thread, unless the language changed meanwhile or, without
+  // `force`, a dictionary was loaded by then. One that does not read is reported as damaged
+  // content at that step instead, and every entry stays as it was.
   static void LoadInBackground(bool force);
   // The dictionary name of a language (see kVocabularyPattern).
   static std::string VocabularyName(const std::string& language);

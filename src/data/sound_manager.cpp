@@ -169,6 +169,7 @@ void SoundManager::play_system_sound(const std::string& name) {
   instance->SetVolume(Clamp01(calc_exp(get_soundVolume())));
   instance->Play();
   cooldowns_[name] = kCooldown;
+  ++system_sound_plays_[name];
 }
 
 void SoundManager::play_cursor() { play_system_sound("cursor"); }

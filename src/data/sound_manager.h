@@ -120,6 +120,11 @@ class SoundManager {
   const Instance& stopping_bgs() const { return stopping_bgs_; }
   // Instances the manager still tracks (those playing, and the three above).
   size_t instance_count() const { return instances_.size(); }
+  // How often a system sound (plain name, "buzzer") has started playing.
+  int32_t system_sound_plays(const std::string& name) const {
+    const auto found = system_sound_plays_.find(name);
+    return found == system_sound_plays_.end() ? 0 : found->second;
+  }
 
   // Once per frame step; the elapsed time is not used (fades count 16 ms per step).
   void update(float elapsed_seconds);
@@ -152,6 +157,7 @@ class SoundManager {
   std::optional<BGS> last_bgs_ref_;
   std::optional<BGM> last_bgm_ref_;
   std::map<std::string, int32_t> cooldowns_;
+  std::map<std::string, int32_t> system_sound_plays_;
   std::map<std::string, std::shared_ptr<platform::SoundEffect>> system_sounds_;
   std::vector<Instance> instances_;
   BGM last_bgm_{"", 0, 0};

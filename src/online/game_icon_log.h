@@ -8,11 +8,18 @@
 #include "util/log.h"
 
 class FileManager;
+namespace platform {
+class Texture2D;
+}
 
 class Game_IconLog : public Common::Log {
  public:
   // The log file's name on the save storage.
   static constexpr const char* kFileName = "game.log";
+  // The status icon sheet among the system pictures, loaded at start-up; nothing is drawn while
+  // it is missing.
+  static constexpr const char* kIconSheetName = "status_icons";
+  static std::shared_ptr<platform::Texture2D> icon_sheet;
 
   // Keeps the storage alive for as long as the log lives.
   Game_IconLog(std::shared_ptr<FileManager> storage, std::string name, bool binary_mode);

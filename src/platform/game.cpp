@@ -48,6 +48,7 @@ Game::Game(const GameOptions& options) : options_(options), frame_rate_(options.
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
   device_ = std::make_unique<GraphicsDevice>(w, h);
+  if (options_.headless) device_->UseOwnBackBuffer();
   if (options_.full_screen) ToggleFullScreen();
   content_ = std::make_unique<ContentManager>(*device_, "");
   input_feed::Reset();

@@ -158,6 +158,10 @@ GraphicsDevice::GraphicsDevice(int back_buffer_width, int back_buffer_height)
 
 GraphicsDevice::~GraphicsDevice() {
   white_.reset();
+  if (own_framebuffer_) {
+    glDeleteFramebuffers(1, &own_framebuffer_);
+    glDeleteRenderbuffers(1, &own_colour_);
+  }
   glDeleteSamplers(18, &samplers_[0][0][0]);
   glDeleteBuffers(1, &vertex_buffer_);
   glDeleteBuffers(1, &index_buffer_);
@@ -169,12 +173,32 @@ GraphicsDevice::~GraphicsDevice() {
 void GraphicsDevice::ResizeBackBuffer(int width, int height) {
   back_width_ = width;
   back_height_ = height;
+  if (own_framebuffer_) SizeOwnBackBuffer();
   if (!target_) ApplyViewport();
+}
+
+void GraphicsDevice::UseOwnBackBuffer() {
+  if (own_framebuffer_) return;
+  glGenFramebuffers(1, &own_framebuffer_);
+  glGenRenderbuffers(1, &own_colour_);
+  SizeOwnBackBuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, own_framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, own_colour_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("the back buffer could not be made");
+  SetRenderTarget(target_);
+}
+
+void GraphicsDevice::SizeOwnBackBuffer() {
+  // Colour without alpha, as the window's surface has: frames read back opaque.
+  glBindRenderbuffer(GL_RENDERBUFFER, own_colour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, back_width_, back_height_);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
 void GraphicsDevice::SetRenderTarget(RenderTarget2D* target) {
   target_ = target;
-  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Framebuffer() : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Framebuffer() : BackFramebuffer());
   ApplyViewport();
 }
 
@@ -245,9 +269,9 @@ Matrix GraphicsDevice::PixelProjection() const {
 
 std::vector<Color> GraphicsDevice::GetBackBufferData() const {
   std::vector<Color> pixels(size_t(back_width_) * back_height_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, BackFramebuffer());
   glReadPixels(0, 0, back_width_, back_height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_ ? target_->Framebuffer() : 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_ ? target_->Framebuffer() : BackFramebuffer());
   for (int y = 0; y < back_height_ / 2; ++y)
     std::swap_ranges(pixels.begin() + size_t(y) * back_width_, pixels.begin() + size_t(y + 1) * back_width_,
                      pixels.begin() + size_t(back_height_ - 1 - y) * back_width_);

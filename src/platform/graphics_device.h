@@ -42,6 +42,10 @@ class GraphicsDevice {
   int BackBufferWidth() const { return back_width_; }
   int BackBufferHeight() const { return back_height_; }
   void ResizeBackBuffer(int width, int height);
+  // Draws into a back buffer of the device's own, sized with the back buffer, instead of the
+  // window's surface; frames are read from it. Headless, the surface keeps the size it was made
+  // with, so a resized frame exists only here.
+  void UseOwnBackBuffer();
 
   // Null draws to the back buffer. The viewport becomes the whole target.
   void SetRenderTarget(RenderTarget2D* target);
@@ -83,6 +87,9 @@ class GraphicsDevice {
 
  private:
   void ApplyViewport();
+  void SizeOwnBackBuffer();
+  // The framebuffer that stands for the back buffer: the device's own, or the window's (0).
+  unsigned BackFramebuffer() const { return own_framebuffer_; }
   void UseProgram(const Matrix& transform, Color tint);
   void UploadVertices(const void* data, size_t bytes);
   void ApplyScissor();
@@ -90,6 +97,8 @@ class GraphicsDevice {
   int back_width_;
   int back_height_;
   RenderTarget2D* target_ = nullptr;
+  unsigned own_framebuffer_ = 0;
+  unsigned own_colour_ = 0;
   Viewport viewport_;
   BlendState blend_;
   RasterizerState rasterizer_;

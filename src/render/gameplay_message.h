@@ -5,6 +5,7 @@
 // sprite batch and drops it once it is no longer alive.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace platform {
 class GraphicsDevice;
 class SpriteFont;
+class Texture2D;
 }  // namespace platform
 
 class Sprite;
@@ -26,6 +28,8 @@ class GameplayMessage {
   using MessageBehaviour = int32_t;
   // The balloon skin: a system picture 32 wide cut with a 4-pixel border, with the tail below.
   static constexpr const char* kBalloonSkin = "balloon_skin";
+  // The skin as loaded at start-up; balloons read it from the cache while it is missing.
+  static std::shared_ptr<platform::Texture2D> balloon_skin;
   static constexpr int32_t kBorder = 4;
   static const platform::Rectangle kTopLeft, kTopRight, kBottomLeft, kBottomRight;
   static const platform::Rectangle kTop, kLeft, kRight, kBottom, kCentre, kTail;

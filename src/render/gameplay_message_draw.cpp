@@ -32,7 +32,14 @@ void Slice(const platform::Texture2D* skin, Rectangle destination, Rectangle sou
                               GameplayMessage::kSkinDepth);
 }
 
+std::shared_ptr<platform::Texture2D> BalloonSkin() {
+  const auto& loaded = GameplayMessage::balloon_skin;
+  return loaded && !loaded->IsDisposed() ? loaded : RPG::Cache::System(GameplayMessage::kBalloonSkin);
+}
+
 }  // namespace
+
+std::shared_ptr<platform::Texture2D> GameplayMessage::balloon_skin;
 
 void GameplayMessage::Draw() {
   if (!Globals::graphics_device || Globals::fonts.empty()) return;
@@ -50,7 +57,7 @@ void GameplayMessage::Draw(const platform::GraphicsDevice& device, const platfor
     return;
   }
   if (!font) return;
-  const auto skin = RPG::Cache::System(kBalloonSkin);
+  const auto skin = BalloonSkin();
   const BalloonPlacement placed = balloon_placement(centre, skin ? skin->Height() : 0);
   drawBalloon(text, *font, placed.anchor, 1, placed.alpha);
 }
@@ -61,7 +68,7 @@ void GameplayMessage::drawBalloon(const std::string& balloon_text, const platfor
   const Point box = balloon_box(anchor, text_size, Globals::screen_width);
   const int32_t w = static_cast<int32_t>(text_size.X), h = static_cast<int32_t>(text_size.Y);
   const int32_t tip = static_cast<int32_t>(anchor.X);
-  const auto skin = RPG::Cache::System(kBalloonSkin);
+  const auto skin = BalloonSkin();
   const platform::Texture2D* s = skin.get();
   const int32_t b = kBorder;
   Slice(s, {box.X - b, box.Y - b, b, b}, kTopLeft);

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math_types.h"
@@ -42,6 +43,9 @@ class LightMapGenerator {
 
   // Drops the shared light picture (tests, device loss).
   static void Reset();
+  // The light picture as loaded at start-up (the tile map's light boxes draw it too).
+  static void set_light_picture(std::shared_ptr<platform::Texture2D> picture) { light_picture_ = std::move(picture); }
+  static const std::shared_ptr<platform::Texture2D>& light_picture() { return light_picture_; }
 
   // --- Geometry (shadow_geometry.cpp) ---
   // The shadow of a segment inside the light's square: the segment's ends, the points where the

@@ -155,11 +155,12 @@ std::vector<std::shared_ptr<Game_Achievements>> LoadSaveUtilities::loadPerLocalS
   }
   std::vector<std::shared_ptr<Game_Achievements>> tables;
   for (const std::string& file : files) {
-    // A slot that does not read has nothing to give; the others still count.
+    // A slot that does not read has nothing to give; the others still count. The report cannot
+    // fail in turn (a log on a full disk keeps its lines).
     try {
       tables.push_back(read_achievements_of(file));
     } catch (const std::exception& error) {
-      if (log_) log_->error("achievements of " + file + " not read: " + error.what());
+      log_error("achievements of " + file + " not read: " + error.what());
     }
   }
   return tables;

@@ -203,8 +203,10 @@ void Scene_File::do_save() {
   try {
     LoadSaveUtilities::save(name);
   } catch (const std::exception& error) {
-    // The previous file stays, the game goes on.
+    // The previous file stays, the game goes on. A pause the screen was opened from ends, so that
+    // the reason is read at once rather than behind the pause menu.
     returnScene();
+    if (Scene_Base* below = Globals::get_scene(); below && below->get_paused()) below->set_paused(false);
     ReportFailure("saving " + name + " failed", error);
     return;
   }

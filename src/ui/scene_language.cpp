@@ -1,11 +1,13 @@
 #include "ui/scene_language.h"
 
 #include "app/command.h"
+#include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/input_helper.h"
 #include "app/program.h"
 #include "app/vocab.h"
 #include "data/account_preferences.h"
+#include "data/content_error.h"
 #include "data/preferences.h"
 #include "data/sound_manager.h"
 #include "state/save_load_utilities.h"
@@ -89,7 +91,13 @@ void Scene_Language::choose() {
   Vocab::set_lang(RPG::Preferences::get_active_language_string());
   Globals::LoadFont(false);
   Scene_Base::invalidatePauseMenu();
-  Vocab::Load(true);
+  try {
+    Vocab::Load(true);
+  } catch (const RPG::ContentError& error) {
+    // The texts loaded before (or those the game was built with) stay; the choice is kept and a
+    // later start tries the file again.
+    ContentDamage::Report(error);
+  }
   if (first_run && LoadSaveUtilities::on_slot_changed) LoadSaveUtilities::on_slot_changed();
   Program::set_language(RPG::Preferences::get_active_language_string());
   Globals::scene_stack_pop_last();

@@ -13,6 +13,7 @@
 #include "ui/window_gold.h"
 
 const std::string Window_Message::kLineEndText(1, Game_Message::kEndOfLine);
+std::shared_ptr<platform::Texture2D> Window_Message::dim_texture;
 
 Window_Message::Window_Message(bool with_gold) {
   column_max = 1;

@@ -18,6 +18,10 @@ class Window_Gold;
 class Window_Message : public Window_Selectable {
  public:
   static constexpr int32_t MAX_LINE = 4;
+  // The band stretched over a dimmed message (background 1), among the system pictures; while
+  // it is not loaded the hub's shadow texture stands in.
+  static constexpr const char* kDimPicture = "message_dim";
+  static std::shared_ptr<platform::Texture2D> dim_texture;
   // Put before each choice line outside the bubble.
   static constexpr const char* kIndentText = "  ";
   // Ends every model line in the typed text: the end-of-line control code.

@@ -9,6 +9,7 @@
 #include "map/game_message.h"
 #include "map/game_player.h"
 #include "platform/sprite_font.h"
+#include "platform/texture.h"
 #include "ui/message_item.h"
 #include "ui/scene_base.h"
 #include "ui/window_message.h"
@@ -211,9 +212,10 @@ void Window_Message::Draw() {
     Window_Selectable::Draw();
   } else if (background == 1) {
     DrawBackGround();
-    // The dimmed band: the shadow stretched over the window.
-    if (Globals::sprite_batch && Globals::sprite_batch->drawing() && Globals::shadow_texture)
-      Globals::sprite_batch->Draw(Globals::shadow_texture.get(), get_current_rectangle(), platform::Color::White());
+    // The dimmed band stretched over the window.
+    const auto& band = dim_texture && !dim_texture->IsDisposed() ? dim_texture : Globals::shadow_texture;
+    if (Globals::sprite_batch && Globals::sprite_batch->drawing() && band)
+      Globals::sprite_batch->Draw(band.get(), get_current_rectangle(), platform::Color::White());
     DrawText();
   } else {
     DrawText();

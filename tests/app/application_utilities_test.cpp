@@ -52,7 +52,8 @@ TEST_F(ApplicationUtilitiesTest, HardwareIdentifiersMapToDeviceNumbers) {
 TEST_F(ApplicationUtilitiesTest, InputScaleFollowsTheModelFamily) {
   const std::pair<const char*, float> cases[] = {
       {"Slate1,1", 132 * 0.008f}, {"Slate3,1", 326 * 0.008f}, {"Pocket2,1", 163 * 0.008f},
-      {"Phone4,1", 326 * 0.004f}, {"Phone4,2", 401 * 0.004f}, {"Desktop", 326 * 0.006f},
+      {"Phone4,1", 326 * 0.004f}, {"Phone4,2", 401 * 0.004f}, {"Watch1,1", 326 * 0.006f},
+      {"Desktop", 132 * 0.006f},
   };
   for (const auto& [identifier, scale] : cases) {
     platform::DeviceInfo::SetHardwareIdentifier(identifier);

@@ -1,13 +1,18 @@
 // The vocabulary loaded from the sample game's dictionaries.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/language_fixture.h"
 #include "app/vocab.h"
+#include "data/content_error.h"
 #include "data/file_tools.h"
+#include "harness/headless.h"
+#include "platform/content_manager.h"
 #include "ui/scene_base.h"
 
 namespace {
@@ -52,7 +57,12 @@ TEST_F(VocabLoadTest, loads_once_unless_forced) {
 
 TEST_F(VocabLoadTest, a_missing_dictionary_loads_nothing_and_a_later_load_tries_again) {
   Vocab::set_lang("fr");
-  EXPECT_ANY_THROW(Vocab::Load(false));
+  try {
+    Vocab::Load(false);
+    ADD_FAILURE() << "a missing dictionary loads";
+  } catch (const RPG::ContentError& error) {
+    EXPECT_TRUE(error.file().starts_with(Vocab::VocabularyName("fr"))) << "damaged content naming the file";
+  }
   EXPECT_FALSE(Vocab::vocabulary_loaded);
   EXPECT_EQ(Vocab::pause_menu_title, "");
   Vocab::set_lang("en");
@@ -101,6 +111,29 @@ TEST_F(VocabBackgroundLoadTest, entries_change_only_in_the_game_threads_frame_st
   Globals::Update();
   EXPECT_EQ(Vocab::pause_menu_title, "Pausa");
   EXPECT_TRUE(Vocab::vocabulary_loaded);
+}
+
+// A dictionary that is missing, or that reads but is damaged, is reported on the game thread,
+// naming it; the texts stay as they were.
+TEST_F(VocabBackgroundLoadTest, a_missing_or_damaged_dictionary_is_reported_and_the_texts_stay) {
+  Vocab::set_lang("en");
+  Vocab::Load(true);
+  harness::TempDir content;
+  const std::filesystem::path lang = std::filesystem::path(content.path()) / "lang";
+  std::filesystem::create_directories(lang);
+  std::filesystem::copy_file(std::filesystem::path(harness::ContentRoot()) / "lang/vocab_it.dat", lang / "vocab_it.dat");
+  std::filesystem::resize_file(lang / "vocab_it.dat", std::filesystem::file_size(lang / "vocab_it.dat") / 2);
+  platform::TitleContainer::SetRoot(content.path());
+  for (const char* language : {"fr", "it"}) {
+    SCOPED_TRACE(language);
+    ContentDamage::Reset();
+    Vocab::set_lang(language);
+    EXPECT_NO_THROW(LoadOnWorker(true));
+    Globals::Update();
+    EXPECT_TRUE(ContentDamage::last_file().starts_with(Vocab::VocabularyName(language))) << ContentDamage::last_file();
+    EXPECT_EQ(Vocab::pause_menu_title, "Paused");
+  }
+  ContentDamage::Reset();
 }
 
 TEST_F(VocabBackgroundLoadTest, a_load_overtaken_by_a_language_change_is_dropped) {

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/graphics_management.h"
 #include "data/account_preferences.h"
 #include "data/rpg_map.h"
 #include "map/game_map.h"
@@ -57,6 +60,17 @@ class MineScripts : public PlayTest {
     return nullptr;
   }
 
+  // The frame's colour at the centre of a grid of cells around the player.
+  std::vector<Color> FieldCells() const {
+    std::vector<Color> cells;
+    const Game_Map& map = *Globals::game_map;
+    for (int32_t dy = -5; dy <= 5; dy += 2)
+      for (int32_t dx = -7; dx <= 7; dx += 2)
+        cells.push_back(runner->PixelAt(std::clamp((Player().x + dx) * 32 + 16 - map.display_x / 8, 0, 543),
+                                        std::clamp((Player().y + dy) * 32 + 16 - map.display_y / 8, 0, 415)));
+    return cells;
+  }
+
   static std::vector<int32_t> StepIds(const Quest_Log& log) {
     std::vector<int32_t> ids;
     for (const auto& step : log.steps)
@@ -76,6 +90,7 @@ TEST_F(MineScripts, LightsParticlesQuestsAndTheCaveInOnOneVisit) {
   ASSERT_TRUE(StepUntil([] { return MapId() == kField && !Player().get_transfer(); }, 120));
   runner->Step(40);
   EXPECT_FALSE(Globals::autolight_settings->get_enabled()) << "a new game starts unlit";
+  const std::vector<Color> field_before = FieldCells();
   Walk(Keys::Down, 1);
   ASSERT_TRUE(StepUntil([] { return MapId() == kMine; }, 120)) << "at (" << Player().x << ", " << Player().y << ")";
   ASSERT_TRUE(StepUntil([] { return Player().x == kEntryX && Player().y == kEntryY; }, 60));
@@ -154,17 +169,22 @@ TEST_F(MineScripts, LightsParticlesQuestsAndTheCaveInOnOneVisit) {
   Shot("06-field");
   EXPECT_FALSE(Globals::autolight_settings->get_enabled());
   EXPECT_FALSE(Globals::autolight_settings->player_light);
-  // The field's own tiles are drawn, not the sky backdrop behind the map: most of a grid of cells
-  // around the party shows the grass. (The mine's screen tint still dims them.)
-  int grass = 0, cells = 0;
-  for (int32_t dy = -5; dy <= 5; dy += 2)
-    for (int32_t dx = -7; dx <= 7; dx += 2, ++cells) {
-      const Game_Map& map = *Globals::game_map;
-      const Color c = runner->PixelAt(std::clamp((Player().x + dx) * 32 + 16 - map.display_x / 8, 0, 543),
-                                      std::clamp((Player().y + dy) * 32 + 16 - map.display_y / 8, 0, 415));
-      grass += c.G > c.R && c.G > c.B && c.G > 60;
-    }
-  EXPECT_GT(grass * 2, cells) << grass << " of " << cells << " cells show grass";
+  // The field's own tiles are drawn, not the sky backdrop behind the map, in their own colours:
+  // the mine's dimming has gone with it. The player stands where the field was first seen, so
+  // the cells around are the same ground as then (a townsperson may have walked onto one).
+  ASSERT_TRUE(StepUntil([] { return Globals::graphics->can_pause(); }, 120)) << "the fade-in ends";
+  EXPECT_EQ(Player().x, kDoorX);
+  EXPECT_EQ(Player().y, kDoorY - 1);
+  const std::vector<Color> field_after = FieldCells();
+  int grass = 0, same = 0;
+  for (size_t i = 0; i < field_after.size(); ++i) {
+    const Color c = field_after[i], was = field_before[i];
+    grass += c.G > c.R && c.G > c.B && c.G > 100;
+    same += std::abs(c.R - was.R) <= 8 && std::abs(c.G - was.G) <= 8 && std::abs(c.B - was.B) <= 8;
+  }
+  const int cells = int(field_after.size());
+  EXPECT_GT(grass * 2, cells) << grass << " of " << cells << " cells show bright grass";
+  EXPECT_GE(same * 10, cells * 9) << same << " of " << cells << " cells as bright and coloured as before the mine";
 }
 
 }  // namespace

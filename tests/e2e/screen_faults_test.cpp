@@ -22,6 +22,9 @@
 #include "ui/window.h"
 #include "ui/window_action.h"
 #include "ui/window_base.h"
+#include "ui/window_help.h"
+#include "ui/window_savefile.h"
+#include "platform/sprite_font.h"
 
 namespace {
 
@@ -100,16 +103,19 @@ TEST_F(ScreenFaults, TheTownKeepsItsTilesThroughAResizeAndFullScreen) {
   ASSERT_GT(before, 0.5f) << "the town is mostly grass";
   const platform::Rectangle present = Globals::present_rect;
 
-  // Wide and low: more tiles across, the tile cache made again for the wider screen. (Headless,
-  // the drawing surface keeps the size it was made with: only the frame after coming back is
-  // read.)
+  // Wide and low: more tiles across, the tile cache made again for the wider screen. The frame
+  // read is the one drawn at that size.
   runner->game().SetBackBufferSize(1500, 700);
   runner->Step(3);
   Shot("02-town-1500x700");
+  ASSERT_EQ(runner->game().LastFrameSize(), platform::Point(1500, 700));
   EXPECT_EQ(Globals::screen_width, 800) << "25 tiles across";
+  EXPECT_NEAR(GrassShare(), before, 0.2f) << "tiles at 1500 x 700";
   // A step along the row while wide: the cache scrolls with the view.
   Walk(Keys::Left, 2);
   runner->Step(2);
+  Shot("02-town-1500x700-walked");
+  EXPECT_NEAR(GrassShare(), before, 0.2f) << "tiles at 1500 x 700 after a walk";
   runner->game().SetBackBufferSize(544, 416);
   runner->Step(3);
   Shot("03-town-back");
@@ -168,6 +174,22 @@ TEST_F(ScreenFaults, PauseMenuAndSaveScreenKeepTheirPrintClearOfTheCornerButtons
   Shot("07-save-screen");
   ASSERT_GT(Globals::input->cornerColor.A, 100) << "the corner button is shown";
   EXPECT_EQ(LabelSpill(), 0) << "label print at the corner button's right end";
+  // At this smallest window the corner button stays in the top bar's free right end: below it no
+  // file row, beside it none of the bar's text; also at the largest scale the player may choose.
+  const auto& file = *dynamic_cast<Scene_File*>(Globals::get_scene());
+  const platform::Rectangle bar = file.help_window->get_current_rectangle();
+  // The bar's text starts within its first 24 pixels (16 with the sample font).
+  const float text_end = float(bar.X + 24) + Globals::fonts[0]->MeasureString(file.help_window->text.value_or("")).X;
+  for (const int32_t step : {RPG::Preferences::get_inputScaleX(), RPG::Preferences::kMaxInputScaleStep}) {
+    SCOPED_TRACE("input scale step " + std::to_string(step));
+    RPG::Preferences::set_inputScaleX(step);
+    Globals::input->InitializeIcons();
+    const platform::Rectangle button = InputHelper::helpButtonRect;  // the window is the virtual screen
+    EXPECT_LE(button.Bottom(), bar.Bottom()) << "the corner button reaches below the top bar";
+    EXPECT_GT(float(button.X), text_end) << "the corner button covers the top bar's text";
+    for (const auto& row : file.savefile_windows)
+      EXPECT_FALSE(button.Intersects(row->get_current_rectangle())) << "covers the row of " << row->filename;
+  }
 }
 
 TEST_F(ScreenFaults, LanguageChoiceShowsOnlyTheWindowsColourBetweenTheFlags) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../app/game1_fixture.h"
+#include "app/content_damage.h"
 #include "app/globals.h"
 #include "app/input_helper.h"
+#include "app/vocab.h"
 #include "data/account_preferences.h"
 #include "data/actor.h"
 #include "data/area.h"
@@ -23,6 +26,7 @@
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
 #include "ui/scene_language.h"
+#include "ui/scene_map.h"
 #include "ui/scene_loading.h"
 #include "ui/scene_pre_loading.h"
 #include "ui/scene_registry.h"
@@ -38,6 +42,7 @@ class Startup : public Game1Test {
   void TearDown() override {
     SceneRegistry::set_factory(SceneRequest::ContentDownload, nullptr);
     Game1Test::TearDown();
+    ContentDamage::Reset();
   }
 
   // The kinds of scene on the stack, bottom first.
@@ -204,6 +209,26 @@ TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
   EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
   EXPECT_EQ(StoredLanguage(), 2);
   EXPECT_FALSE(Globals::input->joypadDisabled);
+}
+
+// The chosen language's vocabulary is damaged: the player is told which file, the choice is kept
+// and the game goes on to the town with the texts it has.
+TEST_F(Startup, ADamagedVocabularyChosenAtTheFirstStartIsReportedAndTheGameGoesOn) {
+  harness::TempDir content;
+  std::filesystem::copy(harness::ContentRoot(), content.path(), std::filesystem::copy_options::recursive);
+  platform::TitleContainer::SetRoot(content.path());
+  const std::filesystem::path vocabulary = std::filesystem::path(content.path()) / "lang/vocab_it.dat";
+  std::filesystem::resize_file(vocabulary, std::filesystem::file_size(vocabulary) / 2);
+  Boot("Desktop");
+  StepPastPreLoading();
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  KeyPress(platform::Keys::D);
+  KeyPress(platform::Keys::Enter);
+  EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
+  EXPECT_TRUE(ContentDamage::last_file().starts_with(Vocab::VocabularyName("it"))) << ContentDamage::last_file();
+  EXPECT_EQ(StoredLanguage(), 2);
+  for (int i = 0; i < 1500 && !dynamic_cast<Scene_Map*>(Globals::get_scene()); ++i) ASSERT_TRUE(runner->Step());
+  EXPECT_NE(dynamic_cast<Scene_Map*>(Globals::get_scene()), nullptr) << "the game goes on to the town";
 }
 
 TEST_F(Startup, APopupDuringStartUpShowsInTheStartUpMessageWindow) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "harness/faulty_storage.h"
+#include "online/game_achievements.h"
 #include "online/offline_scheduler.h"
 #include "save_fixture.h"
 #include "util/log.h"
@@ -187,6 +188,63 @@ TEST_F(SaveFailureTest, AFailureWhileSettingTheDamagedFileAsideIsReportedAndTheQ
     RunLoadRequest();
     EXPECT_FALSE(LSU::get_load_guard()) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Another slot's file that does not read gives no achievements: it is logged by name and skipped,
+// and the slots around it still count.
+TEST_F(SaveFailureTest, ADamagedOtherSlotIsLoggedAndSkippedWhenAchievementsAreGathered) {
+  Game_Achievements::fixed_list = {{1, 5, 3, "first", 0}};
+  Globals::game_achievements = std::make_shared<Game_Achievements>();
+  for (int32_t slot : {0, 1, 2}) {
+    Globals::game_achievements->SetSteps(1, slot + 1);
+    LSU::save_new(LSU::account_folder(), LSU::kTemporaryKind, slot);
+  }
+  const std::vector<uint8_t> good = Bytes(TempFile(1));
+  const struct {
+    const char* name;
+    size_t keep;        // bytes kept from the start; the rest cut off
+    size_t overwrite;   // from here on 64 bytes are set
+    bool unreadable;
+  } cases[] = {{"cut in half", good.size() / 2, good.size(), false},
+               {"cut inside the header", 6, good.size(), false},
+               {"emptied", 0, good.size(), false},
+               {"overwritten at the start", good.size(), 0, false},
+               {"overwritten from a quarter", good.size(), good.size() / 4, false},
+               {"overwritten from the middle", good.size(), good.size() / 2, false},
+               {"unreadable", good.size(), good.size(), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + std::ptrdiff_t(c.keep));
+    for (size_t i = c.overwrite; i < bytes.size() && i < c.overwrite + 64; ++i) bytes[i] = 0xFF;
+    Saves().DeleteFile(TempFile(1));
+    Write(TempFile(1), bytes);
+    storage->unreadable.clear();
+    if (c.unreadable) storage->unreadable.insert(TempFile(1));
+
+    std::vector<std::shared_ptr<Game_Achievements>> tables;
+    ASSERT_NO_THROW(tables = LSU::loadPerLocalSyncAchiev(""));
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->get_Item(1)->steps, 1);
+    EXPECT_EQ(tables[1]->get_Item(1)->steps, 3);
+    EXPECT_TRUE(LoggedWith(TempFile(1))) << "the damaged slot is named in the log";
+  }
+  // The log's own disk is full as well: the report fails quietly and the slots still count.
+  harness::TempDir full_dir;
+  harness::FaultyStorage full_disk(full_dir.path());
+  full_disk.space_left = 0;
+  Common::Log full_log(full_disk, "game.log", true);
+  for (size_t i = 1; i < Common::Log::kBatchLines; ++i) full_log.log("earlier line");  // the next one writes
+  LSU::set_log(&full_log);
+  std::vector<std::shared_ptr<Game_Achievements>> tables;
+  EXPECT_NO_THROW(tables = LSU::loadPerLocalSyncAchiev(""));
+  EXPECT_EQ(tables.size(), 2u);
+  LSU::set_log(&log);
+  full_log.clear_buffer();
+  Game_Achievements::fixed_list.clear();
 }
 
 }  // namespace

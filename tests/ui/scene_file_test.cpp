@@ -11,13 +11,17 @@
 #include "app/globals.h"
 #include "data/event_command.h"
 #include "data/file_tools.h"
+#include "data/sound_manager.h"
+#include "harness/faulty_storage.h"
 #include "map/game_interpreter.h"
 #include "map/game_map.h"
+#include "map/game_message.h"
 #include "scene_file_fixture.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
 #include "ui/scene_file.h"
+#include "ui/messages_manager.h"
 #include "ui/scene_registry.h"
 #include "ui/window_fileinfo.h"
 #include "ui/window_savefile.h"
@@ -133,6 +137,48 @@ TEST_F(SceneFileTest, AnEmptySlotDoesNotLoadAndABrokenOneLeavesTheGameAsItWas) {
   EXPECT_EQ(Globals::game_variables->get_Item(77), 9);
   EXPECT_EQ(Globals::game_party->gold, 77);
   EXPECT_FALSE(RPG::FileTools::Saves->FileExists(Scene_File::make_filename(0) + LoadSaveUtilities::kSwapSuffix));
+}
+
+// A save the disk refuses: the buzzer, the reason on screen, no save sound, the previous file as
+// it was and nothing half-written left; the game returns to where the screen was opened from.
+TEST_F(SceneFileTest, ASaveTheDiskRefusesBuzzesSaysWhyAndKeepsThePreviousFile) {
+  harness::TempDir folder;
+  auto storage = std::make_shared<harness::FaultyStorage>(folder.path());
+  RPG::FileTools::setSaveManager(storage);
+  Globals::game_party->gold = 12;
+  SaveWithScreen(0);
+  const std::vector<uint8_t> previous = storage->getBytes(SlotFile(0));
+  ASSERT_FALSE(previous.empty());
+  const RPG::SoundManager& sound = *RPG::SoundManager::get_instance();
+  const struct {
+    const char* name;
+    int64_t space_left;
+    bool read_only;
+    const char* reason;
+  } cases[] = {{"full disk", 100, false, "No space left on device"},
+               {"read-only folder", -1, true, "Permission denied"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storage->space_left = c.space_left;
+    storage->read_only.clear();
+    if (c.read_only) storage->read_only.insert(LoadSaveUtilities::account_folder());
+    const int32_t buzzes = sound.system_sound_plays("buzzer"), saves = sound.system_sound_plays("save");
+    Globals::game_party->gold = 99;
+    ASSERT_TRUE(runner->Step(12));  // the last buzz's cool-down has passed
+    SaveWithScreen(0);
+    EXPECT_EQ(sound.system_sound_plays("buzzer"), buzzes + 1);
+    EXPECT_EQ(sound.system_sound_plays("save"), saves);
+    ASSERT_FALSE(Globals::game_message->text_lines.empty());
+    std::string shown;
+    for (const std::string& line : Globals::game_message->text_lines) shown += line;
+    EXPECT_NE(shown.find("The game could not be saved: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    EXPECT_EQ(Globals::scene_stack.size(), 1u) << "the game goes on where the screen was opened";
+    EXPECT_EQ(storage->getBytes(SlotFile(0)), previous);
+    EXPECT_TRUE(storage->GetFiles(LoadSaveUtilities::account_folder(), "*.new").empty());
+    Messages_Manager::TerminateMessage();
+    ASSERT_TRUE(runner->Step(5));
+  }
 }
 
 TEST_F(SceneFileTest, TheScreenShowsTheSlotsAndTheChapterPictureOfTheSelectedSave) {

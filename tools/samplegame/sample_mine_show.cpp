@@ -50,10 +50,22 @@ std::vector<RPG::EventCommand> Passage(int32_t map_id, int32_t x, int32_t y, int
           Command(kFadeIn, 0)};
 }
 
+constexpr int32_t kMapPicture = 0, kCompassPicture = 1;
+
+// Out of the mine: behind the fade-out the mine's dimming, dust and compass go (the screen's
+// effects belong to no map and stay through a transfer), then the field.
+std::vector<RPG::EventCommand> LeaveMine() {
+  std::vector<RPG::EventCommand> list = Passage(kGreenway, kMineDoorX, kMineDoorY - 1, 2);
+  list.insert(list.begin() + 1, {TypedCommand(kTintScreen, {RPG::MyTone(0, 0, 0, 0), int32_t{0}, false}),
+                                 TypedCommand(kWeather, {int32_t{0}, int32_t{0}, int32_t{0}, false}),
+                                 Command(kErasePicture, 0, {kCompassPicture})});
+  return list;
+}
+
 // Dust falls, the light dims, the mine's map shows, grows and fades away, and a compass keeps
 // turning in the corner; then the show ends until the next visit.
 std::vector<RPG::EventCommand> EntranceShow() {
-  constexpr int32_t kMapPicture = 0, kCompassPicture = 1, kCentre = 1, kNormalBlend = 0;
+  constexpr int32_t kCentre = 1, kNormalBlend = 0;
   return {
       TypedCommand(kWeather, {int32_t{2}, int32_t{3}, int32_t{60}, false}),
       TypedCommand(kTintScreen, {RPG::MyTone(-34, -34, -17, 68), int32_t{60}, false}),
@@ -99,7 +111,7 @@ void AddMineShow(RPG::Map& mine) {
   mine.events.add(30, MakeEvent(30, "Entrance show", 0, 23, "", EntranceShow(), kTriggerParallel));
   mine.events.add(31, MakeEvent(31, "Crystal vein", 10, 18, "crystal", CrystalVein(), kTriggerAction));
   mine.events.add(32, MakeEvent(32, "Mine exit", kMineExitX, kMineExitY, "",
-                                Passage(kGreenway, kMineDoorX, kMineDoorY - 1, 2), kTriggerTouch));
+                                LeaveMine(), kTriggerTouch));
 }
 
 }  // namespace samplegame

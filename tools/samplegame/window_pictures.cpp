@@ -1,6 +1,7 @@
 #include "window_pictures.h"
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -100,6 +101,50 @@ Canvas Faces() {
   return faces;
 }
 
+// The game log's status icons, 24 x 24 cells in a row: autosave (a disk), mail (an envelope), a
+// step started (an arrow), done (a tick) and failed (a cross).
+Canvas StatusIcons() {
+  Canvas sheet(5 * kCell, kCell);
+  sheet.FillRoundedRect({3, 3, 18, 18}, 3.0f, kOutline);
+  sheet.FillRoundedRect({5, 5, 14, 14}, 2.0f, Color{70, 120, 200, 255});
+  sheet.FillRect({8, 5, 8, 5}, Color{230, 230, 240, 255});
+  sheet.FillRect({8, 13, 8, 6}, Color{40, 60, 110, 255});
+  sheet.FillRect({kCell + 2, 6, 20, 13}, kOutline);
+  sheet.FillRect({kCell + 3, 7, 18, 11}, Color{245, 235, 210, 255});
+  sheet.DrawLine({kCell + 3.5f, 7.5f}, {kCell + 12, 13}, 1.5f, kOutline);
+  sheet.DrawLine({kCell + 20.5f, 7.5f}, {kCell + 12, 13}, 1.5f, kOutline);
+  const std::array<Vector2, 3> arrow = {{{2 * kCell + 6.0f, 4}, {2 * kCell + 19.0f, 12}, {2 * kCell + 6.0f, 20}}};
+  sheet.FillPolygon(arrow, Color{255, 214, 64, 255});
+  sheet.DrawLine({3 * kCell + 5.0f, 13}, {3 * kCell + 10.0f, 18}, 3.0f, Color{80, 200, 90, 255});
+  sheet.DrawLine({3 * kCell + 10.0f, 18}, {3 * kCell + 19.0f, 6}, 3.0f, Color{80, 200, 90, 255});
+  sheet.DrawLine({4 * kCell + 6.0f, 6}, {4 * kCell + 18.0f, 18}, 3.0f, Color{220, 60, 60, 255});
+  sheet.DrawLine({4 * kCell + 18.0f, 6}, {4 * kCell + 6.0f, 18}, 3.0f, Color{220, 60, 60, 255});
+  return sheet;
+}
+
+// A soft dark ellipse, 64 x 16, that the battle characters stand on.
+Canvas BattlerShadow() {
+  Canvas shadow(64, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = (float(x) + 0.5f - 32) / 32, dy = (float(y) + 0.5f - 8) / 8;
+      const float d = dx * dx + dy * dy;
+      if (d < 1) shadow.Blend(x, y, Color{0, 0, 0, uint8_t(150 * (1 - d))});
+    }
+  return shadow;
+}
+
+// The dim band of a dimmed message, 64 x 32: black, most opaque along the middle rows and fading
+// towards the top and bottom edges.
+Canvas MessageDim() {
+  Canvas band(64, 32);
+  for (int y = 0; y < 32; ++y) {
+    const float from_middle = std::abs(float(y) + 0.5f - 16) / 16;
+    band.FillRect({0, y, 64, 1}, Color{0, 0, 0, uint8_t(170 - 110 * from_middle * from_middle)});
+  }
+  return band;
+}
+
 }  // namespace
 
 void WriteWindowPictures(const std::string& content_root) {
@@ -107,6 +152,9 @@ void WriteWindowPictures(const std::string& content_root) {
   Save(DigitStrip(), system / "digit_strip.png");
   Save(SuggestionArrow(), system / "suggestion_arrow.png");
   Save(RankSheet(), system / "rank_sheet.png");
+  Save(StatusIcons(), system / "status_icons.png");
+  Save(BattlerShadow(), system / "battler_shadow.png");
+  Save(MessageDim(), system / "message_dim.png");
   Save(Faces(), fs::path(content_root) / "graphics/faces/faces.png");
 }
 

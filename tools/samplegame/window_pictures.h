@@ -5,6 +5,10 @@
 //   rank_sheet        240 x 264, 24 x 24 cells ten to a row: ranks 1 to 10 in cells 0 to 9 (one to
 //                     ten bars on a medal), battle results in cells 100 to 104 (a star for a win,
 //                     growing with the margin, a broken ring for a loss)
+//   status_icons      120 x 24: the game log's icons in 24 x 24 cells: autosave, mail, a step started,
+//                     done, failed
+//   battler_shadow    64 x 16: a soft dark ellipse under the battle characters
+//   message_dim       64 x 32: the band behind a dimmed message, darkest along the middle
 //   faces (faces folder) 384 x 96: four 96 x 96 faces, one per actor face index
 #include <string>
 

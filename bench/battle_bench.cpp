@@ -11,51 +11,18 @@
 
 #include "app/globals.h"
 #include "app/vocab.h"
-#include "battle/battle_rules.h"
-#include "battle/scene_battle_headless.h"
+#include "battle/headless_battles.h"
 #include "bench_support.h"
 #include "data/system.h"
-#include "state/game_actor.h"
-#include "state/game_class.h"
-#include "state/game_class_slot.h"
 #include "state/game_party.h"
-#include "state/game_troop.h"
 #include "ui/scene_loading.h"
 #include "util/random.h"
 
 namespace {
 
-struct Played {
-  Scene_BattleHeadless::Result result;
-  uint64_t hash;
-  int64_t entries;
-  int64_t steps;
-};
-
-// Every member takes the first skill its class learned into its first active slot, so the
-// battles use skills as well as attacks.
-void EquipFirstSkills() {
-  for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
-    Game_Class* game_class = actor->get_game_class();
-    if (game_class && !game_class->learned_skills.empty() && !game_class->active_slots.empty()) {
-      game_class->equip_skill(game_class->learned_skills.front(), 0, Game_Class_Slot::Active);
-    }
-  }
-}
-
-// One battle of the party, at full strength and without states, against a sample troop.
-Played Play(int32_t troop_id, int32_t seed) {
-  for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
-    actor->clear_states(true);
-    actor->recover_all();
-  }
-  Game_Troop troop;
-  troop.setup(troop_id);
-  Random rules(seed);
-  BattleListener quiet;
-  Scene_BattleHeadless battle(Globals::database(), *Globals::game_party, troop, rules, quiet, 1000000);
-  const Scene_BattleHeadless::Result result = battle.Play();
-  return {result, battle.event_hash, battle.processed_entries, battle.steps};
+// One battle of the party against a sample troop.
+HeadlessBattles::Played Play(int32_t troop_id, int32_t seed) {
+  return HeadlessBattles::Play(Globals::database(), *Globals::game_party, troop_id, seed, 1000000);
 }
 
 }  // namespace
@@ -79,7 +46,7 @@ int main(int argc, char** argv) {
   Globals::presentation_random = std::make_unique<Random>(2);
   Scene_Loading::create_game_objects();
   Globals::game_party->setup_starting_members();
-  EquipFirstSkills();
+  HeadlessBattles::EquipFirstSkills(*Globals::game_party);
   const auto troops = static_cast<int32_t>(Globals::data_troops.size());
   if (troops == 0) {
     std::fprintf(stderr, "the sample game has no troops\n");
@@ -87,10 +54,10 @@ int main(int argc, char** argv) {
   }
 
   for (int32_t troop_id = 1; troop_id <= troops; ++troop_id) {
-    const Played played = Play(troop_id, first_seed);
+    const HeadlessBattles::Played played = Play(troop_id, first_seed);
     std::printf("troop %d seed %d: result %d, %lld steps, %lld timeline entries, event hash %016llx\n", troop_id,
                 first_seed, played.result, static_cast<long long>(played.steps),
-                static_cast<long long>(played.entries), static_cast<unsigned long long>(played.hash));
+                static_cast<long long>(played.entries), static_cast<unsigned long long>(played.event_hash));
   }
 
   using Clock = std::chrono::steady_clock;
@@ -98,7 +65,8 @@ int main(int argc, char** argv) {
   int64_t battles = 0, entries = 0;
   double elapsed = 0.0;
   do {
-    const Played played = Play(static_cast<int32_t>(battles % troops) + 1, first_seed + static_cast<int32_t>(battles));
+    const HeadlessBattles::Played played =
+        Play(static_cast<int32_t>(battles % troops) + 1, first_seed + static_cast<int32_t>(battles));
     ++battles;
     entries += played.entries;
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();

@@ -23,6 +23,7 @@
 #include "data/system.h"
 #include "data/xna_extensions.h"
 #include "harness/headless.h"
+#include "harness/sample_database.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
 #include "platform/content_manager.h"
@@ -43,27 +44,11 @@
 class SaveGameTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform::TitleContainer::SetRoot(harness::ContentRoot());
-    game_ = new platform::Game(harness::HeadlessOptions(64, 64));
-    content_ = new RPG::MyContentManager(game_->Graphics(), "", false);
-    RPG::GameServices services;
-    services.graphics_device = &game_->Graphics();
-    services.content = content_;
-    RPG::Cache::initialize(services, nullptr);
-    Globals::content = content_;
-    Vocab::Initialize();
-    Scene_Loading::load_database_thread();
-    Globals::data_system = std::make_unique<RPG::System>(
-        content_->Load_Binary<RPG::System>(Scene_Loading::kCommonFolder, Scene_Loading::kSystemFile));
+    sample_ = std::make_unique<harness::SampleDatabase>();
     for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
       Globals::data_system->passages.push_back(*table);
   }
-  static void TearDownTestSuite() {
-    Globals::Reset();
-    RPG::Cache::Reset();
-    delete content_;
-    delete game_;
-  }
+  static void TearDownTestSuite() { sample_.reset(); }
 
   void SetUp() override {
     RPG::FileTools::setSaveManager(std::make_shared<FileManager_StorageFolder>(dir_.path(), true));
@@ -119,8 +104,7 @@ class SaveGameTest : public ::testing::Test {
   }
 
  private:
-  static inline platform::Game* game_ = nullptr;
-  static inline RPG::MyContentManager* content_ = nullptr;
+  static inline std::unique_ptr<harness::SampleDatabase> sample_;
   harness::TempDir dir_;
 };
 

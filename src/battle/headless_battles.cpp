@@ -1,0 +1,36 @@
+#include "battle/headless_battles.h"
+
+#include "battle/battle_rules.h"
+#include "state/game_actor.h"
+#include "state/game_class.h"
+#include "state/game_class_slot.h"
+#include "state/game_party.h"
+#include "state/game_troop.h"
+#include "util/random.h"
+
+namespace HeadlessBattles {
+
+void EquipFirstSkills(Game_Party& party) {
+  for (Game_Actor* actor : party.get_actor_members()) {
+    Game_Class* game_class = actor->get_game_class();
+    if (game_class && !game_class->learned_skills.empty() && !game_class->active_slots.empty()) {
+      game_class->equip_skill(game_class->learned_skills.front(), 0, Game_Class_Slot::Active);
+    }
+  }
+}
+
+Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, int32_t seed, int64_t step_cap) {
+  for (Game_Actor* actor : party.get_actor_members()) {
+    actor->clear_states(true);
+    actor->recover_all();
+  }
+  Game_Troop troop;
+  troop.setup(troop_id);
+  Random rules(seed);
+  BattleListener quiet;
+  Scene_BattleHeadless battle(database, party, troop, rules, quiet, step_cap);
+  const Scene_BattleHeadless::Result result = battle.Play();
+  return {result, battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr};
+}
+
+}  // namespace HeadlessBattles

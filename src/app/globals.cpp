@@ -21,6 +21,7 @@
 #include "ui/scene_loading.h"
 #include "ui/scene_startup_base.h"
 #include "ui/window.h"
+#include "ui/window_base.h"
 #include "util/action_queue.h"
 #include "util/clock.h"
 #include "util/coroutine_manager.h"
@@ -314,6 +315,8 @@ void Reset() {
   TileMap2D::bitmaps = {};
   TileMap2D::tile_replacements.clear();
   CoroutineManager::Clear();
+  // The pause menu and the windows' shared pictures belong to this game's device.
+  Scene_Base::invalidatePauseMenu();
   scene_stack.clear();
   retired_scenes.clear();
   new_scene = nullptr;
@@ -330,6 +333,8 @@ void Reset() {
   the_services = HubServices();
   GraphicsManagement::ResetClassesGraphics();
   SystemPictures::Release();
+  Window::Reset();
+  Window_Base::Reset();
   Game_Gameplay_Recording::Reset();
   random_percent = 0;
   turn_reduction.clear();

@@ -16,12 +16,9 @@
 #include "ui/scene_loading.h"
 #include "data/account_preferences.h"
 #include "data/preferences.h"
-#include "render/tilemap.h"
 #include "state/save_load_utilities.h"
 #include "ui/scene_base.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
-#include "ui/window_base.h"
 
 namespace fs = std::filesystem;
 
@@ -92,11 +89,7 @@ class DamagedFiles : public Game1Test {
     platform::TitleContainer::SetRoot(content_->path());
   }
   void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
-    TileMap2D::InvalidateRTs();
     Game1Test::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
     ContentDamage::Reset();
     // A start-up that stopped on damaged content or a damaged save leaves nothing to the next run.
     Scene_Loading::Reset();

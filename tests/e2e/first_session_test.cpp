@@ -14,12 +14,9 @@
 #include "app/replay_frames.h"
 #include "map/game_map.h"
 #include "play_fixture.h"
-#include "render/tilemap.h"
 #include "samplegame/first_session.h"
 #include "state/game_switches.h"
 #include "ui/scene_base.h"
-#include "ui/window.h"
-#include "ui/window_base.h"
 
 namespace {
 
@@ -31,11 +28,7 @@ class FirstSession : public PlayTest {
  protected:
   FirstSession() : PlayTest("first_session") {}
   void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
-    TileMap2D::InvalidateRTs();
     PlayTest::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
     Game_Gameplay_Recording::Reset();
     Game1::start_language.clear();
   }

@@ -24,8 +24,6 @@
 #include "state/game_switches.h"
 #include "state/game_variables.h"
 #include "ui/scene_base.h"
-#include "ui/window.h"
-#include "ui/window_base.h"
 #include "util/binary_writer.h"
 #include "util/file_manager.h"
 #include "util/memory_stream.h"
@@ -72,12 +70,6 @@ bool OnMap() { return Globals::get_scene() && Globals::get_scene()->get_scene_ty
 
 class GameplayRecordingTest : public Game1Test {
  protected:
-  void TearDown() override {
-    Game1Test::TearDown();
-    // The window skin and icons belonged to the game's device, which is gone.
-    Window::Reset();
-    Window_Base::Reset();
-  }
 
   // A window of the menu area's own size: nothing is scaled, and frames draw fast.
   void BootToMap() {

@@ -13,14 +13,11 @@
 #include "app/program_options.h"
 #include "map/game_map.h"
 #include "play_fixture.h"
-#include "render/tilemap.h"
 #include "state/game_switches.h"
 #include "state/save_load_utilities.h"
 #include "ui/scene_file.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
 #include "ui/window_action.h"
-#include "ui/window_base.h"
 #include "ui/message_item.h"
 #include "ui/window_message.h"
 #include "util/file_manager.h"
@@ -40,14 +37,8 @@ class MainRoad : public PlayTest {
  protected:
   MainRoad() : PlayTest("main_road") {}
   void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
-    // The tile cache's render targets belong to this game's device: a new process starts without.
-    TileMap2D::InvalidateRTs();
     Scene_Base::developer_mode = false;
     PlayTest::TearDown();
-    // The window skin and icons belonged to the game's device, which is gone.
-    Window::Reset();
-    Window_Base::Reset();
   }
 
   // A window of the menu area's own size: nothing is scaled, and frames draw and read back fast.

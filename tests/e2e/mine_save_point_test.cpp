@@ -13,12 +13,9 @@
 #include "play_fixture.h"
 #include "render/autolight_settings.h"
 #include "render/gameplay_message.h"
-#include "render/tilemap.h"
 #include "state/game_variables.h"
 #include "ui/scene_gameover.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
-#include "ui/window_base.h"
 
 namespace {
 
@@ -41,13 +38,6 @@ bool AllDigits(const std::string& text) {
 class MineSavePoint : public PlayTest {
  protected:
   MineSavePoint() : PlayTest("mine_save_point") {}
-  void TearDown() override {
-    // The tile cache's render targets belong to this game's device.
-    TileMap2D::InvalidateRTs();
-    PlayTest::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
-  }
 
   static int32_t MapId() { return Globals::game_map->get_map_id(); }
   static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }

@@ -21,8 +21,6 @@
 #include "state/game_sidequest.h"
 #include "state/quest_log.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
-#include "ui/window_base.h"
 #include "util/local_dictionary.h"
 
 namespace {
@@ -44,11 +42,6 @@ constexpr const char* kSideQuest = "ore_run";
 class MineScripts : public PlayTest {
  protected:
   MineScripts() : PlayTest("mine_scripts") {}
-  void TearDown() override {
-    PlayTest::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
-  }
 
   static int32_t MapId() { return Globals::game_map->get_map_id(); }
 

@@ -19,19 +19,11 @@
 #include "state/game_actors.h"
 #include "ui/scene_base.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
-#include "ui/window_base.h"
 
 namespace {
 
 class PartyCostumes : public Game1Test {
  protected:
-  void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
-    Game1Test::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
-  }
 
   static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
 

@@ -13,14 +13,11 @@
 #include "data/sound_manager.h"
 #include "harness/faulty_storage.h"
 #include "play_fixture.h"
-#include "render/tilemap.h"
 #include "state/save_load_utilities.h"
 #include "ui/message_item.h"
 #include "ui/scene_file.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
 #include "ui/window_action.h"
-#include "ui/window_base.h"
 #include "ui/window_message.h"
 #include "util/file_manager.h"
 
@@ -32,12 +29,8 @@ class SaveOnAFullDisk : public PlayTest {
  protected:
   SaveOnAFullDisk() : PlayTest("save_full_disk") {}
   void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
-    TileMap2D::InvalidateRTs();
     Scene_Base::developer_mode = false;
     PlayTest::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
   }
 
   static bool OnMap() { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }

@@ -15,13 +15,10 @@
 #include "map/game_map.h"
 #include "platform/graphics_device.h"
 #include "play_fixture.h"
-#include "render/tilemap.h"
 #include "ui/scene_base.h"
 #include "ui/scene_file.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
 #include "ui/window_action.h"
-#include "ui/window_base.h"
 #include "ui/window_help.h"
 #include "ui/window_savefile.h"
 #include "platform/sprite_font.h"
@@ -40,11 +37,8 @@ class ScreenFaults : public PlayTest {
  protected:
   ScreenFaults() : PlayTest("screen_faults") {}
   void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
     Scene_Base::developer_mode = false;
     PlayTest::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
   }
 
   static bool OnMap() { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }

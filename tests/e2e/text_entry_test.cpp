@@ -48,12 +48,8 @@ class TextEntryTest : public Game1Test {
     entry = static_cast<EntryScene*>(Globals::get_scene())->entry.get();
   }
   void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
     Game1Test::TearDown();
     Globals::game_switches.reset();
-    // The window skin and icons belonged to the game's device, which is gone.
-    Window::Reset();
-    Window_Base::Reset();
   }
 
   void Subscribe() {

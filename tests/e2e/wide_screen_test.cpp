@@ -8,11 +8,8 @@
 #include "map/game_map.h"
 #include "play_fixture.h"
 #include "render/gameplay_message.h"
-#include "render/tilemap.h"
 #include "state/game_party.h"
 #include "ui/scene_map.h"
-#include "ui/window.h"
-#include "ui/window_base.h"
 
 namespace {
 
@@ -23,12 +20,6 @@ constexpr int32_t kInn = 2;
 class WideScreen : public PlayTest {
  protected:
   WideScreen() : PlayTest("wide_screen") {}
-  void TearDown() override {
-    TileMap2D::InvalidateRTs();
-    PlayTest::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
-  }
   static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
   // The back-buffer pixel of a virtual-screen point.
   Color Virtual(int x, int y) const {

@@ -93,12 +93,6 @@ class WindowSceneTest : public Game1Test {
     Globals::scene_stack_push(std::make_unique<WindowScene>());
     scene = static_cast<WindowScene*>(Globals::get_scene());
   }
-  void TearDown() override {
-    Scene_Base::invalidatePauseMenu();
-    Game1Test::TearDown();
-    Window::Reset();
-    Window_Base::Reset();
-  }
   // The virtual-screen pixel, read from the frame drawn at twice its size.
   Color Virtual(int x, int y) const { return runner->PixelAt(2 * x + 1, 2 * y + 1); }
   void Press(platform::Keys key) {

@@ -3,6 +3,7 @@
 // temporary folder, as the device model of the given hardware identifier.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -38,4 +39,21 @@ class Game1Test : public ::testing::Test {
 
   harness::TempDir dir;
   std::unique_ptr<harness::GameRunner> runner;
+};
+
+// The same on a copy of the sample content made once per suite, so that a test may damage one of
+// its files (and puts it back after).
+class Game1OnContentCopy : public Game1Test {
+ protected:
+  static void SetUpTestSuite() {
+    content_ = std::make_unique<harness::TempDir>();
+    std::filesystem::copy(harness::ContentRoot(), content_->path(), std::filesystem::copy_options::recursive);
+  }
+  static void TearDownTestSuite() { content_.reset(); }
+  void SetUp() override {
+    Game1Test::SetUp();
+    platform::TitleContainer::SetRoot(content_->path());
+  }
+
+  static inline std::unique_ptr<harness::TempDir> content_;
 };

@@ -33,19 +33,10 @@ std::array<Texture, 7> Held() {
           Window_Message::dim_texture};
 }
 
-class SystemPicturesTest : public Game1Test {
+class SystemPicturesTest : public Game1OnContentCopy {
  protected:
-  static void SetUpTestSuite() {
-    content_ = std::make_unique<harness::TempDir>();
-    fs::copy(harness::ContentRoot(), content_->path(), fs::copy_options::recursive);
-  }
-  static void TearDownTestSuite() { content_.reset(); }
-  void SetUp() override {
-    Game1Test::SetUp();
-    platform::TitleContainer::SetRoot(content_->path());
-  }
   void TearDown() override {
-    Game1Test::TearDown();
+    Game1OnContentCopy::TearDown();
     ContentDamage::Reset();
   }
 
@@ -59,8 +50,6 @@ class SystemPicturesTest : public Game1Test {
   static fs::path PicturePath(const char* name) {
     return fs::path(content_->path()) / RPG::Cache::kSystemFolder / (std::string(name) + ".png");
   }
-
-  static inline std::unique_ptr<harness::TempDir> content_;
 };
 
 TEST_F(SystemPicturesTest, TheSevenAreLoadedAtStartUpIntoTheirHolders) {

@@ -75,21 +75,11 @@ void Damage_(const fs::path& path, Damage damage) {
 
 bool IsSave(const std::string& name) { return name.ends_with(".sav") || name.ends_with(".bak"); }
 
-class DamagedFiles : public Game1Test {
+class DamagedFiles : public Game1OnContentCopy {
  protected:
-  // One copy of the sample content per run; each case damages one file and puts it back after.
-  static void SetUpTestSuite() {
-    content_ = std::make_unique<harness::TempDir>();
-    fs::copy(harness::ContentRoot(), content_->path(), fs::copy_options::recursive);
-  }
-  static void TearDownTestSuite() { content_.reset(); }
-
-  void SetUp() override {
-    Game1Test::SetUp();
-    platform::TitleContainer::SetRoot(content_->path());
-  }
+  // Each case damages one file of the suite's copy of the content and puts it back after.
   void TearDown() override {
-    Game1Test::TearDown();
+    Game1OnContentCopy::TearDown();
     ContentDamage::Reset();
     // A start-up that stopped on damaged content or a damaged save leaves nothing to the next run.
     Scene_Loading::Reset();
@@ -128,8 +118,6 @@ class DamagedFiles : public Game1Test {
     TearDown();
     SetUp();
   }
-
-  static inline std::unique_ptr<harness::TempDir> content_;
 };
 
 TEST_F(DamagedFiles, StartingOnADamagedFileNeverStopsTheGameNorLosesAGoodSave) {

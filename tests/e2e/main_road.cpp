@@ -77,15 +77,6 @@ class MainRoad : public PlayTest {
     runner->Step();
   }
 
-  // The characters the message window has laid out so far, in order.
-  static std::string TypedText() {
-    std::string typed;
-    if (const Window_Message* window = Globals::get_message_window())
-      for (const auto& item : window->text_items)
-        if (const auto* text = dynamic_cast<const TextToDraw*>(item.get())) typed += text->text;
-    return typed;
-  }
-
   // Presses accept until no message is up any more, one press per box (a press while none is up
   // would talk to the one in front again).
   void CloseMessages() {

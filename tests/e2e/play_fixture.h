@@ -11,6 +11,8 @@
 #include "map/game_map.h"
 #include "map/game_message.h"
 #include "map/game_player.h"
+#include "ui/message_item.h"
+#include "ui/window_message.h"
 
 class PlayTest : public Game1Test {
  protected:
@@ -42,6 +44,14 @@ class PlayTest : public Game1Test {
 
   static Game_Player& Player() { return *Globals::game_player; }
   static bool MessageUp() { return Globals::game_message && Globals::game_message->visible; }
+  // The characters the message window has laid out so far, in order.
+  static std::string TypedText() {
+    std::string typed;
+    if (const Window_Message* window = Globals::get_message_window())
+      for (const auto& item : window->text_items)
+        if (const auto* text = dynamic_cast<const TextToDraw*>(item.get())) typed += text->text;
+    return typed;
+  }
 
   // Holds the key until the player has walked `tiles` tiles and stands still again.
   void Walk(platform::Keys key, int tiles) {

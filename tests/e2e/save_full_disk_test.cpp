@@ -36,15 +36,6 @@ class SaveOnAFullDisk : public PlayTest {
   static bool OnMap() { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }
   static Scene_File* FileScene() { return dynamic_cast<Scene_File*>(Globals::get_scene()); }
 
-  // The characters the message window has laid out so far, in order.
-  static std::string TypedText() {
-    std::string typed;
-    if (const Window_Message* window = Globals::get_message_window())
-      for (const auto& item : window->text_items)
-        if (const auto* text = dynamic_cast<const TextToDraw*>(item.get())) typed += text->text;
-    return typed;
-  }
-
   void Settle() {
     StepUntil(
         [] {

@@ -35,6 +35,8 @@ class InputHelper {
   static constexpr int32_t kTouchInput = 4;
   // Deflection in pixels (before the input scale) that makes a stick delta of 1.
   static constexpr float kStickRange = 50.0f;
+  // Offset of the layout-0 buttons from the right-hand centre, before the input scale.
+  static constexpr float kButtonOffset = 96.0f;
   // Updates of input discarded after leaving help mode.
   static constexpr int32_t kHelpExitFrames = 30;
   // Updates the accept flash of the overlay runs.

@@ -28,7 +28,6 @@ constexpr const char* kSleepCaption = "Input paused";
 
 constexpr int32_t kCellSize = 128;
 constexpr float kButtonScale = 0.75f;
-constexpr float kButtonOffset = 96.0f;
 constexpr float kLeftKnobReach = 50.0f, kRightKnobReach = 48.0f;
 constexpr float kDotRadius = 64.0f - 10.0f;
 constexpr int32_t kDots = 8;

@@ -13,8 +13,6 @@ using platform::Vector2;
 
 // Distance in pixels (not scaled) within which a touch hits a layout-0 button.
 constexpr float kButtonRadius = 50.0f;
-// Offset of the layout-0 buttons from the right-hand centre, before the input scale.
-constexpr float kButtonOffset = 96.0f;
 // Fixed centres of layout 0, before the input scale: left (100, H - 100), right (W - 150, H - 150).
 constexpr float kLeftCentreInset = 100.0f, kRightCentreInset = 150.0f;
 

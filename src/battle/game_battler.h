@@ -40,6 +40,7 @@ class Game_Battler : public IBinarizable {
   static constexpr int32_t kDeathState = 1;
   static constexpr int32_t kFirstResistanceState = 47;
   static constexpr int32_t kLastResistanceState = 61;
+  static bool is_resistance_state(int32_t id) { return id >= kFirstResistanceState && id <= kLastResistanceState; }
   static constexpr int32_t kRestState = 64;
   static constexpr int32_t kBlessedRestState = 65;
   static constexpr int32_t kShockState = 66;

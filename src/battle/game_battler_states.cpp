@@ -19,10 +19,6 @@ bool contains(const std::vector<int32_t>& list, int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool is_resistance_state(int32_t id) {
-  return id >= Game_Battler::kFirstResistanceState && id <= Game_Battler::kLastResistanceState;
-}
-
 std::vector<const RPG::State*> records_of(const std::vector<int32_t>& ids) {
   std::vector<const RPG::State*> records;
   for (int32_t id : ids) records.push_back(&BattleRecords::state(id));

@@ -186,12 +186,6 @@ bool Game_Battler::get_confusion() const { return !hidden && get_restriction() =
 
 // ---- Element rates ----
 
-namespace {
-bool is_resistance_state(int32_t id) {
-  return id >= Game_Battler::kFirstResistanceState && id <= Game_Battler::kLastResistanceState;
-}
-}  // namespace
-
 template <class Filter>
 int32_t Game_Battler::element_shift(int32_t element, Filter counts) const {
   int32_t shift = 0;

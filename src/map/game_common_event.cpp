@@ -5,12 +5,6 @@
 #include "map/game_interpreter.h"
 #include "state/game_switches.h"
 
-namespace {
-
-constexpr int32_t kTriggerParallel = 2;
-
-}  // namespace
-
 Game_CommonEvent::Game_CommonEvent(int32_t id) : common_event_id(id) { refresh(); }
 
 Game_CommonEvent::~Game_CommonEvent() = default;
@@ -32,7 +26,7 @@ const std::vector<RPG::EventCommand>& Game_CommonEvent::get_list() const {
 }
 
 void Game_CommonEvent::refresh() {
-  if (get_trigger() == kTriggerParallel && Globals::game_switches->get_Item(get_switch_id()))
+  if (get_trigger() == kParallel && Globals::game_switches->get_Item(get_switch_id()))
     interpreter = std::make_unique<Game_Interpreter>(0, false);
 }
 

@@ -17,7 +17,11 @@ class Game_CommonEvent {
   explicit Game_CommonEvent(int32_t common_event_id);
   ~Game_CommonEvent();
 
-  // 1 autorun, 2 parallel; an empty slot reads as trigger 0, switch 0 and no list.
+  // Triggers of a common event.
+  static constexpr int32_t kAutorun = 1;
+  static constexpr int32_t kParallel = 2;
+
+  // kAutorun or kParallel; an empty slot reads as trigger 0, switch 0 and no list.
   int32_t get_trigger() const;
   int32_t get_switch_id() const;
   const std::vector<RPG::EventCommand>& get_list() const;

@@ -16,13 +16,6 @@
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 
-namespace {
-
-// Trigger of a common event that runs in the foreground while its switch is on.
-constexpr int32_t kTriggerAutorun = 1;
-
-}  // namespace
-
 std::vector<std::function<void()>> Game_Interpreter::custom_callbacks;
 
 Game_Interpreter::Game_Interpreter(int32_t depth_, bool main_) { initialize(depth_, main_); }
@@ -126,7 +119,7 @@ void Game_Interpreter::setup_starting_event() {
     }
   }
   for (const auto& event : Globals::data_common_events) {
-    if (event && event->trigger == kTriggerAutorun && Globals::game_switches->get_Item(event->switch_id)) {
+    if (event && event->trigger == Game_CommonEvent::kAutorun && Globals::game_switches->get_Item(event->switch_id)) {
       setup(borrowed_list(event->list), 0);
       return;
     }

@@ -19,7 +19,16 @@ namespace InterpreterCommands {
 
 namespace {
 
-enum OperandKind : int32_t { kConstant = 0, kVariable, kRandom, kItemCount, kActor, kEnemy, kCharacter, kGameData };
+enum class OperandKind : int32_t {
+  kConstant = 0,
+  kVariable,
+  kRandom,
+  kItemCount,
+  kActor,
+  kEnemy,
+  kCharacter,
+  kGameData,
+};
 enum Operation : int32_t { kSet = 0, kAdd, kSubtract, kMultiply, kDivide, kRemainder };
 
 // Fields every battler has: hp, mp, their maxima, might, constitution,
@@ -80,7 +89,8 @@ int32_t random_value(int32_t low, int32_t high) {
 
 int32_t operand_value(const Game_Interpreter& interpreter, const Params& params) {
   const int32_t a = int_param(params, 4);
-  switch (int_param(params, 3)) {
+  using enum OperandKind;
+  switch (OperandKind(int_param(params, 3))) {
     case kConstant: return a;
     case kVariable: return Globals::game_variables->get_Item(a);
     case kRandom: return random_value(a, int_param(params, 5));

@@ -25,7 +25,7 @@ namespace InterpreterCommands {
 
 namespace {
 
-enum ConditionKind : int32_t {
+enum class ConditionKind : int32_t {
   kSwitch = 0,
   kVariable,
   kSelfSwitch,
@@ -142,7 +142,8 @@ bool button_condition(const Params& params) {
 }
 
 bool condition_met(Game_Interpreter& interpreter, const Params& params) {
-  switch (int_param(params, 0)) {
+  using enum ConditionKind;
+  switch (ConditionKind(int_param(params, 0))) {
     case kSwitch: return Globals::game_switches->get_Item(int_param(params, 1)) == (int_param(params, 2) == 0);
     case kVariable: return variable_condition(params);
     case kSelfSwitch: return self_switch_condition(interpreter, params);

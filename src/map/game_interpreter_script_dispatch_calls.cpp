@@ -162,7 +162,7 @@ void quest_step(Game_Interpreter& interpreter, const std::string& text) { interp
 void quest_end(Game_Interpreter& interpreter, const std::string& text) { interpreter.End_Quest(text); }
 void quest_clear(Game_Interpreter& interpreter, const std::string& text) { interpreter.Clear_Quest(text); }
 
-constexpr Row kRows[] = {
+constexpr Row kCallRows[] = {
     {K::kParticles, particles},
     {K::kNoParticles, no_particles},
     {K::kChooseOpponent, choose_opponent},
@@ -188,6 +188,6 @@ constexpr Row kRows[] = {
 
 }  // namespace
 
-std::span<const Row> call_rows() { return kRows; }
+std::span<const Row> call_rows() { return kCallRows; }
 
 }  // namespace ScriptLines

@@ -139,7 +139,7 @@ void smallest_marker(Game_Interpreter&, const std::string&) {
   variables.set_Item(kMarkerValueVariable, smallest);
 }
 
-constexpr Row kRows[] = {
+constexpr Row kStateRows[] = {
     {K::kItemLimit, item_limit},
     {K::kLevelResults, level_results},
     {K::kCameraBounds, camera_bounds},
@@ -160,6 +160,6 @@ constexpr Row kRows[] = {
 
 }  // namespace
 
-std::span<const Row> state_rows() { return kRows; }
+std::span<const Row> state_rows() { return kStateRows; }
 
 }  // namespace ScriptLines

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-std::mutex lock;
+std::mutex hub_lock;
 std::map<std::string, std::vector<std::string>> registrations;
 
 }  // namespace
@@ -19,7 +19,7 @@ NotificationHub::NotificationHub(std::string connection_string, std::string hub_
 
 void NotificationHub::UnregisterAll(const std::string& device_token, const Done& done) {
   {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(hub_lock);
     registrations.erase(device_token);
   }
   ServiceLog::Write("notification hub " + hub_path_ + ": registrations of the device removed");
@@ -31,7 +31,7 @@ void NotificationHub::RegisterNative(const std::string& device_token, const std:
   std::string joined;
   for (const std::string& tag : tags) joined += (joined.empty() ? "" : ",") + tag;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(hub_lock);
     registrations[device_token] = tags;
   }
   ServiceLog::Write("notification hub " + hub_path_ + ": device registered with tags " + joined);
@@ -39,13 +39,13 @@ void NotificationHub::RegisterNative(const std::string& device_token, const std:
 }
 
 std::vector<std::string> NotificationHub::TagsOf(const std::string& device_token) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(hub_lock);
   auto it = registrations.find(device_token);
   return it == registrations.end() ? std::vector<std::string>() : it->second;
 }
 
 void NotificationHub::Reset() {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(hub_lock);
   registrations.clear();
 }
 

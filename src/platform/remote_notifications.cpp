@@ -8,18 +8,18 @@ namespace platform {
 
 namespace {
 
-std::mutex lock;
+std::mutex notifications_lock;
 RemoteNotifications::Callbacks callbacks;
 
 RemoteNotifications::Callbacks Current() {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(notifications_lock);
   return callbacks;
 }
 
 }  // namespace
 
 void RemoteNotifications::SetCallbacks(Callbacks c) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(notifications_lock);
   callbacks = std::move(c);
 }
 

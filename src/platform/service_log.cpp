@@ -7,14 +7,14 @@ namespace platform {
 
 namespace {
 
-std::mutex lock;
+std::mutex log_lock;
 ServiceLog::Sink sink;
 bool verbose = false;
 
 }  // namespace
 
 void ServiceLog::Write(const std::string& line) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(log_lock);
   if (sink)
     sink(line);
   else if (verbose)
@@ -22,12 +22,12 @@ void ServiceLog::Write(const std::string& line) {
 }
 
 void ServiceLog::SetVerbose(bool value) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(log_lock);
   verbose = value;
 }
 
 void ServiceLog::SetSink(Sink new_sink) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(log_lock);
   sink = std::move(new_sink);
 }
 

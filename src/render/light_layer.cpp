@@ -50,7 +50,7 @@ Vector2 CellCentre(const Game_Character& character) {
           (static_cast<float>(character.real_y) / 256 + 0.5f) * kScale};
 }
 
-void SetTarget(RenderTarget2D* target) {
+void SetLightTarget(RenderTarget2D* target) {
   if (Globals::graphics) Globals::graphics->SetRenderTarget(target);
 }
 
@@ -138,7 +138,7 @@ void TileMap2D::CreateLightMapTex(const Sprite_Character* sprite) {
   if (!batch) return;
   light_view_x = view_x;
   light_view_y = view_y;
-  SetTarget(light_target.get());
+  SetLightTarget(light_target.get());
   Globals::graphics_device->Clear(Ambient());
   const bool begun = !batch->drawing();
   if (begun) batch->Begin(platform::SpriteSortMode::Deferred, GraphicStates::Add);
@@ -167,7 +167,7 @@ void TileMap2D::CreateLightMapTex(const Sprite_Character* sprite) {
   if (sprite && sprite->character) draw(player_light_texture.get(), (CellCentre(*sprite->character) - view) / d);
   if (begun) batch->End();
   light_map = light_target;
-  SetTarget(nullptr);
+  SetLightTarget(nullptr);
   Globals::graphics_device->SetBlendState(platform::BlendState::AlphaBlend());
 }
 

@@ -29,7 +29,7 @@ constexpr const char* kLightTextureName = "light";
 // Rays from the light are followed this far to find where they leave its square.
 constexpr float kRayLength = 1000;
 
-void SetTarget(RenderTarget2D* target) {
+void SetGeneratorTarget(RenderTarget2D* target) {
   if (Globals::graphics)
     Globals::graphics->SetRenderTarget(target);
   else
@@ -61,7 +61,7 @@ void LightMapGenerator::Reset() { light_picture_.reset(); }
 void LightMapGenerator::PreparePolygonDraw(RenderTarget2D& target, const LightSource& light, int size) {
   platform::GraphicsDevice& device = *Globals::graphics_device;
   device.SetRasterizerState(platform::RasterizerState::CullNone());
-  SetTarget(&target);
+  SetGeneratorTarget(&target);
   device.Clear(Color::DarkSlateBlue());
   device.SetBlendState(platform::BlendState::Opaque());
   // Map pixels to the target: the light sits at the target's centre.
@@ -131,7 +131,7 @@ std::shared_ptr<Texture2D> LightMapGenerator::FillShadowVol(const LightSource& l
   PreparePolygonDraw(*target, light, target->Width());
   DrawBox(target->Width(), light);
   if (!obstacles.empty()) CastShadows(light, *target);
-  SetTarget(nullptr);
+  SetGeneratorTarget(nullptr);
   return target;
 }
 

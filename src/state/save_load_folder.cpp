@@ -12,10 +12,10 @@
 
 namespace {
 
-FileManager& Saves() { return *RPG::FileTools::Saves; }
-
 save_records::RecordSource FolderSource(const std::string& folder) {
-  return [folder](const char* file, IBinarizable& object) { Saves().readFromFile(folder + file, object); };
+  return [folder](const char* file, IBinarizable& object) {
+    LoadSaveUtilities::saves().readFromFile(folder + file, object);
+  };
 }
 
 std::string SystemVersionText() {
@@ -27,17 +27,17 @@ std::string SystemVersionText() {
 }  // namespace
 
 void LoadSaveUtilities::save_string(const std::string& folder) {
-  if (Saves().DirectoryExists(folder)) Saves().DeleteDirectory(folder);
-  Saves().CreateDirectory(folder);
-  Saves().writeToFile(folder + kHeaderFile, prepareDataBase());
-  Saves().writeToFile(folder + kGameFile, SaveDataGame::live());
-  Saves().writeTextToFile(folder + kSystemInfoFile, SystemVersionText());
-  for (const auto& [file, record] : save_records::live_records()) Saves().writeToFile(folder + file, *record);
+  if (saves().DirectoryExists(folder)) saves().DeleteDirectory(folder);
+  saves().CreateDirectory(folder);
+  saves().writeToFile(folder + kHeaderFile, prepareDataBase());
+  saves().writeToFile(folder + kGameFile, SaveDataGame::live());
+  saves().writeTextToFile(folder + kSystemInfoFile, SystemVersionText());
+  for (const auto& [file, record] : save_records::live_records()) saves().writeToFile(folder + file, *record);
 }
 
 SaveDataBase LoadSaveUtilities::loadDb(const std::string& folder) {
   SaveDataBase header;
-  Saves().readFromFile(folder + kHeaderFile, header);
+  saves().readFromFile(folder + kHeaderFile, header);
   save_records::take_header(header, false);
   return header;
 }
@@ -58,9 +58,9 @@ void LoadSaveUtilities::load_string(const std::string& folder) {
   save_records::install_options(source);
   save_records::settle_map();
   save_records::install_achievements(source);
-  if (Saves().FileExists(folder + kPatchesFile)) {
+  if (saves().FileExists(folder + kPatchesFile)) {
     auto patches = std::make_shared<Game_patches>();
-    Saves().readFromFile(folder + kPatchesFile, *patches);
+    saves().readFromFile(folder + kPatchesFile, *patches);
     Globals::game_patches = std::move(patches);
   }
   finish_loading();

@@ -74,8 +74,6 @@ constexpr int32_t kNewAccount = 1;
 constexpr int32_t kSafeSave = 2;
 constexpr int32_t kBackupSave = 3;
 
-FileManager& Saves() { return *RPG::FileTools::Saves; }
-
 std::string Format(std::string pattern, const std::vector<std::string>& values) {
   for (size_t i = 0; i < values.size(); ++i) {
     const std::string mark = "{" + std::to_string(i) + "}";
@@ -245,10 +243,10 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
     // Keeping a copy may fail too (the file cannot be read, the folder cannot be written): that is
     // reported, and the question comes all the same.
     try {
-      if (Saves().FileExists(local_save_file)) {
+      if (saves().FileExists(local_save_file)) {
         const std::string damaged = local_save_file + kDamagedSuffix;
-        Saves().DeleteFile(damaged);
-        Saves().CopyFile(local_save_file, damaged);
+        saves().DeleteFile(damaged);
+        saves().CopyFile(local_save_file, damaged);
         error_safe_send_corrupted_to_cloud(damaged);
       }
     } catch (const std::exception& failure) {
@@ -262,12 +260,12 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
   std::vector<std::string> labels = {kRetryChoice, kNewAccountChoice};
   std::vector<int32_t> codes = {kRetry, kNewAccount};
   const std::string safe = SafeCounterpart(local_save_file);
-  if (!safe.empty() && Saves().FileExists(safe)) {
+  if (!safe.empty() && saves().FileExists(safe)) {
     labels.push_back(kSafeChoice);
     codes.push_back(kSafeSave);
   }
   const std::string backup = BackupOf(local_save_file);
-  if (!backup.empty() && Saves().FileExists(backup)) {
+  if (!backup.empty() && saves().FileExists(backup)) {
     labels.push_back(kBackupChoice);
     codes.push_back(kBackupSave);
   }
@@ -282,17 +280,17 @@ void LoadSaveUtilities::error_retry_callback(int32_t choice) {
     Globals::RunOnNextUpdate([] {
       load_guard_ = false;
       int32_t n = 0;
-      while (Saves().FileExists(kAccountProbePattern + std::to_string(n))) ++n;
+      while (saves().FileExists(kAccountProbePattern + std::to_string(n))) ++n;
       if (create_account) create_account(n);
     });
     return;
   }
   if (choice == kSafeSave) {
     const std::string safe = SafeCounterpart(local_save_file);
-    if (!safe.empty() && Saves().FileExists(safe)) chosen_file_ = safe;
+    if (!safe.empty() && saves().FileExists(safe)) chosen_file_ = safe;
   } else if (choice == kBackupSave) {
     const std::string backup = BackupOf(local_save_file);
-    if (!backup.empty() && Saves().FileExists(backup)) chosen_file_ = backup;
+    if (!backup.empty() && saves().FileExists(backup)) chosen_file_ = backup;
   }
   load_guard_ = false;
   Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);

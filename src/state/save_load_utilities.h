@@ -18,6 +18,7 @@
 
 #include "data/audio_file.h"
 
+class FileManager;
 class Game_Achievements;
 class SaveDataBase;
 class SaveScenes;
@@ -38,6 +39,9 @@ class LoadSaveUtilities {
   static constexpr int32_t kSecretsFixVersion = 2540;
   static constexpr size_t kStreamCapacity = 262144;
   static constexpr int32_t kMusicFadeMs = 1500;
+
+  // The file manager of the saves folder.
+  static FileManager& saves();
 
   // Kinds of slot file.
   static constexpr const char* kTemporaryKind = "temp";

@@ -19,8 +19,6 @@
 
 namespace {
 
-FileManager& Saves() { return *RPG::FileTools::Saves; }
-
 // The part of a slot file's name after the account folder. The kind and the slot come from callers
 // and from the options file: a name never leaves the account folder.
 std::string SlotName(const std::string& kind, int32_t slot, const char* suffix) {
@@ -33,7 +31,7 @@ std::string SlotName(const std::string& kind, int32_t slot, const char* suffix) 
 
 // Moves `from` over `to` when `from` exists.
 void MoveIfExists(const std::string& from, const std::string& to) {
-  if (Saves().FileExists(from)) Saves().RenameFile(from, to, true);
+  if (LoadSaveUtilities::saves().FileExists(from)) LoadSaveUtilities::saves().RenameFile(from, to, true);
 }
 
 void RefreshLocalSaveTimes() {
@@ -43,6 +41,8 @@ void RefreshLocalSaveTimes() {
 }  // namespace
 
 std::string LoadSaveUtilities::account_folder() { return RPG::Preferences::get_account_folder(); }
+
+FileManager& LoadSaveUtilities::saves() { return *RPG::FileTools::Saves; }
 
 int32_t LoadSaveUtilities::current_slot() {
   const int32_t slot = RPG::Preferences::get_instance()->account.get_current_slot();
@@ -72,11 +72,11 @@ std::string LoadSaveUtilities::save_new(const std::string& folder, const std::st
     // until the last rename puts the new one in its place in one step. A current file that does
     // not load (the player went on from the backup or the other kind) is not worth a backup: it
     // would replace the one that does.
-    if (Saves().FileExists(current)) {
-      if (loads(current) || !Saves().FileExists(backup)) {
-        Saves().DeleteFile(copying);
-        Saves().CopyFile(current, copying);
-        Saves().RenameFile(copying, backup, true);
+    if (saves().FileExists(current)) {
+      if (loads(current) || !saves().FileExists(backup)) {
+        saves().DeleteFile(copying);
+        saves().CopyFile(current, copying);
+        saves().RenameFile(copying, backup, true);
         loadable_.erase(backup);
         unloadable_.erase(backup);
         (loads(current) ? loadable_ : unloadable_).insert(backup);
@@ -84,12 +84,12 @@ std::string LoadSaveUtilities::save_new(const std::string& folder, const std::st
         log_error("the save " + current + " does not load: the backup " + backup + " is kept");
       }
     }
-    Saves().RenameFile(fresh, current, true);
+    saves().RenameFile(fresh, current, true);
   } catch (...) {
     // The current and backup files are as they were; nothing half-done stays beside them.
     for (const std::string& leftover : {copying, fresh}) {
       try {
-        Saves().DeleteFile(leftover);
+        saves().DeleteFile(leftover);
       } catch (const std::exception& error) {
         log_error("could not remove " + leftover + ": " + error.what());
       }
@@ -140,25 +140,25 @@ void LoadSaveUtilities::save_safe() {
     return;
   }
   const std::string current = save_new(account_folder(), kUploadKind, slot);
-  Saves().DeleteFile(kUploadArchive);
+  saves().DeleteFile(kUploadArchive);
   RPG::FileTools::ZipSaves->packFile(kUploadArchive, current);
-  if (Saves().FileExists(current)) {
-    Saves().RenameFile(current, get_safe_save_file(), true);
+  if (saves().FileExists(current)) {
+    saves().RenameFile(current, get_safe_save_file(), true);
     RefreshLocalSaveTimes();
   }
-  if (Saves().FileExists(kUploadArchive) && upload_safe_save) upload_safe_save(kUploadArchive, slot);
+  if (saves().FileExists(kUploadArchive) && upload_safe_save) upload_safe_save(kUploadArchive, slot);
 }
 
 std::string LoadSaveUtilities::savename_exists(int32_t slot) {
-  if (!Saves().DirectoryExists(account_folder())) return {};
+  if (!saves().DirectoryExists(account_folder())) return {};
   for (const char* kind : {kTemporaryKind, kSafeKind}) {
     std::string name = current_file_name(kind, slot);
-    if (Saves().FileExists(name)) return name;
+    if (saves().FileExists(name)) return name;
   }
   // A slot whose current files are gone still has its game in the backups.
   for (const char* kind : {kTemporaryKind, kSafeKind}) {
     std::string name = backup_file_name(kind, slot);
-    if (Saves().FileExists(name)) return name;
+    if (saves().FileExists(name)) return name;
   }
   return {};
 }
@@ -172,8 +172,8 @@ bool LoadSaveUtilities::save_exists(int32_t slot) { return !savename_exists(slot
 
 void LoadSaveUtilities::clear_slot(int32_t slot) {
   for (const char* kind : {kTemporaryKind, kSafeKind}) {
-    Saves().DeleteFile(current_file_name(kind, slot));
-    Saves().DeleteFile(backup_file_name(kind, slot));
+    saves().DeleteFile(current_file_name(kind, slot));
+    saves().DeleteFile(backup_file_name(kind, slot));
   }
 }
 
@@ -183,7 +183,7 @@ void LoadSaveUtilities::delete_game_slot(int32_t slot) {
 }
 
 void LoadSaveUtilities::copy(const std::string& source, const std::string& destination) {
-  Saves().CopyFile(source, destination);
+  saves().CopyFile(source, destination);
 }
 
 void LoadSaveUtilities::load_game_slot(int32_t slot) {
@@ -201,7 +201,7 @@ void LoadSaveUtilities::load_game_slot(int32_t slot) {
 }
 
 void LoadSaveUtilities::backup_saves() {
-  Saves().DeleteFile(kUploadArchive);
+  saves().DeleteFile(kUploadArchive);
   for (const char* kind : {kTemporaryKind, kSafeKind}) {
     MoveIfExists(current_file_name(kind, current_slot()), backup_file_name(kind, current_slot()));
   }
@@ -211,7 +211,7 @@ void LoadSaveUtilities::RestoreBackupSaves(ThreeNode*, int32_t) {
   const int32_t slot = current_slot();
   const std::array<const char*, 2> kinds = {kTemporaryKind, kSafeKind};
   bool any_backup = false;
-  for (const char* kind : kinds) any_backup = any_backup || Saves().FileExists(backup_file_name(kind, slot));
+  for (const char* kind : kinds) any_backup = any_backup || saves().FileExists(backup_file_name(kind, slot));
   if (!any_backup) {
     // Nothing to swap with: moving the files away would leave the slot without a save.
     if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_buzzer();

@@ -16,9 +16,9 @@ using battler_fixture::BattlerTest;
 using battler_fixture::TestBattler;
 
 // A unit of battlers on side 4: each battler finds it through its own friends_unit.
-class TestUnit : public Game_Unit {
+class OwnUnit : public Game_Unit {
  public:
-  explicit TestUnit(int32_t size) {
+  explicit OwnUnit(int32_t size) {
     for (int32_t i = 0; i < size; ++i) {
       battlers.push_back(TestBattler::Living());
       battlers.back()->side = 4;
@@ -50,8 +50,8 @@ struct BattlePlan {
 };
 
 // One battle: its unit, the deaths and revivals it saw, and the transcript of every step.
-struct Battle {
-  explicit Battle(const BattlePlan& p) : plan(p), unit(3) {
+struct OwnBattle {
+  explicit OwnBattle(const BattlePlan& p) : plan(p), unit(3) {
     for (auto& battler : unit.battlers) {
       battler->level = plan.level;
       battler->base[Game_Battler::kCons] = plan.constitution;
@@ -137,7 +137,7 @@ struct Battle {
   }
 
   BattlePlan plan;
-  TestUnit unit;
+  OwnUnit unit;
   std::vector<std::string> events;
   std::vector<std::string> transcript;
 };
@@ -174,7 +174,7 @@ class SideBySideTest : public BattlerTest {
   // death and revival events.
   std::vector<std::vector<std::string>> Run(const std::vector<BattlePlan>& plans) {
     battles_.clear();
-    for (const BattlePlan& plan : plans) battles_.push_back(std::make_unique<Battle>(plan));
+    for (const BattlePlan& plan : plans) battles_.push_back(std::make_unique<OwnBattle>(plan));
     std::vector<std::vector<std::function<void()>>> steps;
     for (auto& battle : battles_) steps.push_back(battle->Steps());
     for (size_t step = 0; step < steps.front().size(); ++step)
@@ -207,7 +207,7 @@ class SideBySideTest : public BattlerTest {
     ADD_FAILURE() << "a battler of no battle " << what;
   }
 
-  std::vector<std::unique_ptr<Battle>> battles_;
+  std::vector<std::unique_ptr<OwnBattle>> battles_;
   EventListener listener_;
 };
 

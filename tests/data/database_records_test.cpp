@@ -24,8 +24,10 @@
 namespace {
 
 using record_bytes::Bytes;
+using record_bytes::Case;
 using record_bytes::Fields;
 using record_bytes::Read;
+using record_bytes::RoundTripCase;
 
 RPG::Actor SampleActor() {
   RPG::Actor actor;
@@ -199,18 +201,6 @@ RPG::Troop SampleTroop() {
   message.param_types = {RPG::kParamInt, RPG::kParamString};
   page.list = {message, RPG::EventCommand()};
   return troop;
-}
-
-struct RoundTripCase {
-  std::string name;
-  std::function<std::vector<uint8_t>()> write;
-  std::function<std::vector<uint8_t>(std::vector<uint8_t>)> reread;
-};
-
-template <class Record>
-RoundTripCase Case(std::string name, Record record) {
-  return {std::move(name), [record] { return Bytes(record); },
-          [](std::vector<uint8_t> bytes) { return Bytes(Read<Record>(std::move(bytes))); }};
 }
 
 TEST(DatabaseRecords, EveryKindRoundTripsByteForByte) {

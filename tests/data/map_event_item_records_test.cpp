@@ -23,8 +23,10 @@
 namespace {
 
 using record_bytes::Bytes;
+using record_bytes::Case;
 using record_bytes::Fields;
 using record_bytes::Read;
+using record_bytes::RoundTripCase;
 
 RPG::EventCommand TextCommand(std::vector<int32_t> types, std::vector<int32_t> ints, std::vector<std::string> texts) {
   RPG::EventCommand command;
@@ -193,17 +195,6 @@ std::string Describe(const std::vector<RPG::ParameterValue>& parameters) {
   return text;
 }
 
-struct RoundTripCase {
-  std::string name;
-  std::vector<uint8_t> bytes;
-  std::function<std::vector<uint8_t>(std::vector<uint8_t>)> reread;
-};
-
-template <class Record>
-RoundTripCase Case(std::string name, const Record& record) {
-  return {std::move(name), Bytes(record), [](std::vector<uint8_t> bytes) { return Bytes(Read<Record>(std::move(bytes))); }};
-}
-
 TEST(MapEventItemRecords, EveryRecordKindRoundTripsByteForByte) {
   RPG::MapInfo info;
   info.name = "Brookvale";
@@ -242,7 +233,8 @@ TEST(MapEventItemRecords, EveryRecordKindRoundTripsByteForByte) {
   };
   for (const RoundTripCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.reread(c.bytes), c.bytes);
+    const std::vector<uint8_t> bytes = c.write();
+    EXPECT_EQ(c.reread(bytes), bytes);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Database records to bytes and back, over a memory stream.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,20 @@ Record Read(std::vector<uint8_t> bytes) {
   record.binary_read(reader);
   if (stream.Position() != stream.Length()) throw std::runtime_error("record left bytes unread");
   return record;
+}
+
+// One case of a round-trip table: a record's bytes, and those bytes read into a record and written
+// again, which must be the same.
+struct RoundTripCase {
+  std::string name;
+  std::function<std::vector<uint8_t>()> write;
+  std::function<std::vector<uint8_t>(std::vector<uint8_t>)> reread;
+};
+
+template <class Record>
+RoundTripCase Case(std::string name, Record record) {
+  return {std::move(name), [record] { return Bytes(record); },
+          [](std::vector<uint8_t> bytes) { return Bytes(Read<Record>(std::move(bytes))); }};
 }
 
 // Bytes built field by field: int32s, then strings, in the order given to the calls.

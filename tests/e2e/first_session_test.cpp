@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int32_t kTown = 1;
-constexpr int32_t kInn = 2;
-constexpr int32_t kElderSwitch = 1;
 
 class FirstSession : public PlayTest {
  protected:

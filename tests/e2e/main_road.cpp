@@ -26,10 +26,6 @@ namespace {
 
 using platform::Keys;
 
-constexpr int32_t kTown = 1;
-constexpr int32_t kInn = 2;
-constexpr int32_t kField = 3;
-constexpr int32_t kElderSwitch = 1;
 // A menu takes a held direction once per this many updates: the next press waits them out.
 constexpr int kMenuRepeatFrames = 15;
 

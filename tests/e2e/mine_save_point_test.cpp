@@ -22,9 +22,6 @@ namespace {
 using platform::Color;
 using platform::Keys;
 
-constexpr int32_t kField = 3, kMine = 4;
-constexpr int32_t kDoorX = 8, kDoorY = 27;
-constexpr int32_t kEntryX = 12, kEntryY = 23;
 // The crystal stands at (14, 23), the loose ceiling lies at (10, 23).
 constexpr int32_t kCrystalX = 14, kCeilingX = 10;
 

@@ -28,10 +28,6 @@ namespace {
 using platform::Color;
 using platform::Keys;
 
-constexpr int32_t kField = 3, kMine = 4;
-// The mine's door on the field; the way in ends on (12, 23) of the mine.
-constexpr int32_t kDoorX = 8, kDoorY = 27;
-constexpr int32_t kEntryX = 12, kEntryY = 23;
 // The foreman stands at (12, 20), the lever at (15, 21), the ore vein at (8, 21); the cave-in fills
 // columns 16 and 17 from row 17 down, and the lever turns it into the mine's ground.
 constexpr int32_t kCaveInX = 16, kCaveInY = 21;

@@ -14,6 +14,14 @@
 #include "ui/message_item.h"
 #include "ui/window_message.h"
 
+// Places of the sample game the play tests walk through.
+inline constexpr int32_t kTown = 1, kInn = 2, kField = 3, kMine = 4;
+// The mine's door on the field; the way in ends on (12, 23) of the mine.
+inline constexpr int32_t kDoorX = 8, kDoorY = 27;
+inline constexpr int32_t kEntryX = 12, kEntryY = 23;
+// The elder's question answered.
+inline constexpr int32_t kElderSwitch = 1;
+
 class PlayTest : public Game1Test {
  protected:
   explicit PlayTest(std::string folder) : shots_(std::move(folder)) {}

@@ -15,8 +15,6 @@ namespace {
 
 using platform::Color;
 
-constexpr int32_t kInn = 2;
-
 class WideScreen : public PlayTest {
  protected:
   WideScreen() : PlayTest("wide_screen") {}

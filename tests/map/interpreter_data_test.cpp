@@ -24,8 +24,6 @@ namespace {
 
 using Params = std::vector<RPG::ParameterValue>;
 
-constexpr int32_t kChest = 7;  // a town event
-constexpr int32_t kPotion = 7;
 constexpr int32_t kTarget = 20;  // the variable the operand cases write
 
 class InterpreterDataTest : public InterpreterWorldTest {

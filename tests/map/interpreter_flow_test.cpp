@@ -21,8 +21,6 @@ namespace {
 
 using Params = std::vector<RPG::ParameterValue>;
 
-constexpr int32_t kChest = 7;  // a town event: the branch lists run as if it had started them
-constexpr int32_t kPotion = 7;
 
 RPG::EventCommand Add(int32_t variable, int32_t indent) { return Cmd(122, indent, {variable, variable, 1, 0, 1}); }
 // Variable `variable` at least `value`.

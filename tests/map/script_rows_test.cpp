@@ -24,8 +24,6 @@ namespace {
 
 namespace K = ScriptKeywords;
 
-constexpr int32_t kItem = 7;
-
 struct RowCase {
   const char* name;
   std::string line;
@@ -105,8 +103,8 @@ TEST_F(ScriptRowsTest, GroupsOneAndTwoLightsDepthCheckpointsAndObservations) {
 
 TEST_F(ScriptRowsTest, GroupThreePartyActorsClassesAndTheMap) {
   RunRows({
-      {"item limit", Line(K::kItemLimit, " 7 5"), [this] { party().max_counts[kItem] = 10; },
-       [this] { EXPECT_EQ(party().max_counts[kItem], 15); }},
+      {"item limit", Line(K::kItemLimit, " 7 5"), [this] { party().max_counts[kPotion] = 10; },
+       [this] { EXPECT_EQ(party().max_counts[kPotion], 15); }},
       {"item limit needs two numbers", Line(K::kItemLimit, " 7"), {}, {}, 1},
       {"level results", Line(K::kLevelResults, " 1"),
        [this] { actor(1).stat_bonus[0] = 4; },
@@ -122,8 +120,8 @@ TEST_F(ScriptRowsTest, GroupThreePartyActorsClassesAndTheMap) {
       {"camera bounds need four numbers", Line(K::kCameraBounds, " 2 3 10"), {}, {}, 1},
       {"remember position", Line(K::kRememberPosition), {},
        [this] { EXPECT_TRUE(map().temp_positions.contains(kScriptEvent)); }},
-      {"give the drawn item", Line(K::kGiveDrawnItem), [this] { variables().set_Item(180, kItem); },
-       [this] { EXPECT_EQ(party().items[kItem], 1); }},
+      {"give the drawn item", Line(K::kGiveDrawnItem), [this] { variables().set_Item(180, kPotion); },
+       [this] { EXPECT_EQ(party().items[kPotion], 1); }},
       {"spend a level-up choice", Line(K::kSpendLevelUp, " 1 2"), {},
        [this] { EXPECT_EQ(actor(1).stat_bonus[1], 2); }},
       {"a level-up choice needs two numbers", Line(K::kSpendLevelUp, " 1"), {}, {}, 1},
@@ -136,9 +134,11 @@ TEST_F(ScriptRowsTest, GroupThreePartyActorsClassesAndTheMap) {
          EXPECT_EQ(class_one().hp_ratio, 1.0f);
          EXPECT_EQ(class_one().mp_ratio, 1.0f);
        }},
-      {"item limit into variable 5000", Line(K::kStoreItemLimit, " 7 5000"), [this] { party().max_counts[kItem] = 12; },
+      {"item limit into variable 5000", Line(K::kStoreItemLimit, " 7 5000"),
+       [this] { party().max_counts[kPotion] = 12; },
        [this] { EXPECT_EQ(variables().get_Item(5000), 12); }},
-      {"item limit into variable 5001", Line(K::kStoreItemLimit, " 7 5001"), [this] { party().max_counts[kItem] = 12; },
+      {"item limit into variable 5001", Line(K::kStoreItemLimit, " 7 5001"),
+       [this] { party().max_counts[kPotion] = 12; },
        [this] { EXPECT_FALSE(variables().contains(5001)); }},
       {"item limit of an item without one", Line(K::kStoreItemLimit, " 99 30"), {}, {}, 1},
       {"class level", Line(K::kClassLevel, " 1 3"), {},

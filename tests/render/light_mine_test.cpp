@@ -19,8 +19,6 @@ constexpr int32_t kCampfireVariable = 40;
 // The view: the mine's west and middle galleries.
 constexpr int kViewX = 0, kViewY = 96;
 
-int Brightness(Color c) { return c.R + c.G + c.B; }
-
 class LightMineTest : public SampleMapTest {
  protected:
   void SetUp() override {

@@ -17,8 +17,6 @@ constexpr int32_t kInn = 2;       // 17 x 13: the whole map fits
 constexpr int32_t kMeadow = 5;    // 20 x 15, loops both ways
 constexpr int32_t kHarbour = 12;  // 36 x 20: water, fall, walls, shadows, a table
 
-int Brightness(Color c) { return c.R + c.G + c.B; }
-
 class MapScreenshotTest : public SampleMapTest {
  protected:
   // Walks the view to (x, y) pixels in steps of 16, drawing every frame, as a scroll would.

@@ -26,6 +26,9 @@
 #include "tile_fixture.h"
 #include "util/random.h"
 
+// A pixel's channels summed.
+inline int Brightness(platform::Color c) { return c.R + c.G + c.B; }
+
 class SampleMapTest : public tile_test::TileMapTest {
  protected:
   void SetUp() override {

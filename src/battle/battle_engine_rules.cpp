@@ -1,9 +1,10 @@
 #include "battle/battle_engine_rules.h"
 
 #include "battle/scene_battle_base.h"
+#include "state/game_troop.h"
 
 BattleEngineRules::BattleEngineRules(Scene_BattleBase& owner, BattleListener& outer)
-    : engine_(owner), outer_(outer), rules_{this, this} {}
+    : engine_(owner), outer_(outer), rules_{this, this, &owner.random} {}
 
 Game_Unit* BattleEngineRules::unit_of_side(int32_t side) {
   if (side == 0) return &engine_.player_unit;
@@ -12,6 +13,11 @@ Game_Unit* BattleEngineRules::unit_of_side(int32_t side) {
 }
 
 bool BattleEngineRules::is_online_battle() const { return engine_.online_battle; }
+
+bool BattleEngineRules::escape_allowed() const {
+  const auto* troop = dynamic_cast<const Game_Troop*>(&engine_.enemy_unit);
+  return troop && troop->can_escape;
+}
 
 void BattleEngineRules::battler_falling(Game_Battler& battler) { outer_.battler_falling(battler); }
 
@@ -47,4 +53,17 @@ void BattleEngineRules::add_state_particles(Game_Battler& battler, const RPG::Pa
 
 void BattleEngineRules::remove_state_particles(Game_Battler& battler, int32_t state_id) {
   outer_.remove_state_particles(battler, state_id);
+}
+
+void BattleEngineRules::hit_evaded(Game_Battler& battler) { outer_.hit_evaded(battler); }
+
+void BattleEngineRules::sprite_collapsing(Game_Battler& battler) { outer_.sprite_collapsing(battler); }
+
+void BattleEngineRules::skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base,
+                                  int32_t rate, float damage) {
+  outer_.skill_hit(user, item, target, base, rate, damage);
+}
+
+void BattleEngineRules::actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) {
+  outer_.actor_hit_applied(user, target, hp_before);
 }

@@ -18,6 +18,7 @@ class BattleEngineRules final : public BattleProvider, public BattleListener {
   Game_Unit* unit_of_side(int32_t side) override;
   bool in_battle() const override { return true; }
   bool is_online_battle() const override;
+  bool escape_allowed() const override;
   bool has_perk_effect(Game_Unit&, int32_t) override { return false; }
   void activate_perk_effect(Game_Unit&, int32_t) override {}
   bool perk_resists_state_removal(Game_Unit&, int32_t) override { return false; }
@@ -34,6 +35,11 @@ class BattleEngineRules final : public BattleProvider, public BattleListener {
   void add_state_particles(Game_Battler& battler, const RPG::Particle_Generator_Data& generator,
                            const RPG::Particle_Data& particle, int32_t state_id) override;
   void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
+  void hit_evaded(Game_Battler& battler) override;
+  void sprite_collapsing(Game_Battler& battler) override;
+  void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
+                 float damage) override;
+  void actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) override;
 
  private:
   Scene_BattleBase& engine_;

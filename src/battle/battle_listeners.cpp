@@ -50,6 +50,23 @@ void BattleListeners::remove_state_particles(Game_Battler& battler, int32_t stat
   each([&](BattleListener& l) { l.remove_state_particles(battler, state_id); });
 }
 
+void BattleListeners::hit_evaded(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.hit_evaded(battler); });
+}
+
+void BattleListeners::sprite_collapsing(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.sprite_collapsing(battler); });
+}
+
+void BattleListeners::skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base,
+                                int32_t rate, float damage) {
+  each([&](BattleListener& l) { l.skill_hit(user, item, target, base, rate, damage); });
+}
+
+void BattleListeners::actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) {
+  each([&](BattleListener& l) { l.actor_hit_applied(user, target, hp_before); });
+}
+
 BattleListeners& game_battle_listeners() {
   static BattleListeners listeners;
   return listeners;

@@ -26,6 +26,11 @@ class BattleListeners final : public BattleListener {
   void add_state_particles(Game_Battler& battler, const RPG::Particle_Generator_Data& generator,
                            const RPG::Particle_Data& particle, int32_t state_id) override;
   void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
+  void hit_evaded(Game_Battler& battler) override;
+  void sprite_collapsing(Game_Battler& battler) override;
+  void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
+                 float damage) override;
+  void actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) override;
 
  private:
   // Calls `tell` with each registered listener, in order.

@@ -1,5 +1,10 @@
 #include "battle/battle_rules.h"
 
+#include <stdexcept>
+
+#include "app/globals.h"
+#include "util/random.h"
+
 namespace {
 
 // A world without units, battle or perks: what a battler sees before anything is registered.
@@ -30,4 +35,12 @@ BattleProvider& battle_provider(const BattleRules* own) {
 BattleListener& battle_listener(const BattleRules* own) {
   const BattleRules& rules = own ? *own : game_rules;
   return rules.listener ? *rules.listener : nobody;
+}
+
+Random& battle_random(const BattleRules* own) {
+  const BattleRules& rules = own ? *own : game_rules;
+  if (rules.random) return *rules.random;
+  // The world's generator is replaced with the world, so it is looked up at every draw.
+  if (!Globals::random) throw std::logic_error("the battle rules draw without a generator");
+  return *Globals::random;
 }

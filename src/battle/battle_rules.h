@@ -5,12 +5,18 @@
 // the game's, which the owners register at start-up. The rules read nothing else but the data,
 // so a battle, a damage preview or a headless run only differ in what they hand over.
 #include <cstdint>
+#include <vector>
+
+#include "util/ordered_map.h"
 
 class Game_Battler;
 class Game_Unit;
+class Random;
 namespace RPG {
 class Particle_Data;
 class Particle_Generator_Data;
+class Skill;
+class UsableItem;
 }  // namespace RPG
 
 class BattleProvider {
@@ -23,6 +29,8 @@ class BattleProvider {
   virtual bool in_battle() const = 0;
   // Perks act only in an online battle.
   virtual bool is_online_battle() const = 0;
+  // The troop of the running battle may be escaped from (the escape skill is usable).
+  virtual bool escape_allowed() const { return false; }
 
   // The unit's perks: whether an equipped perk has an effect type, recording that one was used,
   // whether they keep a state from being removed, and their change of a non-neutral element rate.
@@ -30,6 +38,33 @@ class BattleProvider {
   virtual void activate_perk_effect(Game_Unit& unit, int32_t effect_type) = 0;
   virtual bool perk_resists_state_removal(Game_Unit& unit, int32_t state_id) = 0;
   virtual int32_t perk_element_rate(Game_Unit& unit, int32_t rate) = 0;
+
+  // What the unit's perks do to a hit, a skill's states and a skill's costs in an online battle.
+  // The battlers ask only in online battles; until the perk rules answer, nothing changes.
+  using StateCounts = Common::OrderedMap<int32_t, int32_t>;
+  // Damage the unit's perks add to a hit of `damage` from `user` on `target`.
+  virtual float perk_final_damage(Game_Unit&, float /*damage*/, Game_Battler& /*user*/, const RPG::UsableItem&,
+                                  Game_Battler& /*target*/) {
+    return 0;
+  }
+  // The rate of an element against a member of the unit's opponents, changed by the unit's perks.
+  virtual int32_t perk_element_resistance(Game_Unit&, int32_t /*element*/, int32_t rate) { return rate; }
+  // The elements a skill of the unit's members hits with.
+  virtual std::vector<int32_t> perk_element_set(Game_Unit&, std::vector<int32_t> elements) { return elements; }
+  // The state tokens a skill of `user` adds to and removes from `target`, changed by the perks.
+  virtual void perk_state_token_change(Game_Unit&, StateCounts& /*add*/, StateCounts& /*remove*/, const RPG::Skill&,
+                                       Game_Battler& /*user*/, Game_Battler& /*target*/) {}
+  // A perk of the target's unit may swap what is added and what is removed.
+  virtual void perk_inversion(Game_Unit&, StateCounts& /*add*/, StateCounts& /*remove*/) {}
+  // The change of a skill's mp or resource cost by the perks of the user's own unit (`own`) or of
+  // the opposing unit.
+  virtual int32_t perk_skill_cost_change(Game_Unit&, const RPG::Skill&, bool /*own*/) { return 0; }
+  // The change of a negative resource cost (a gain) by the own unit's perks.
+  virtual int32_t perk_resource_theft(Game_Unit&, int32_t /*cost*/) { return 0; }
+  // The opposing unit's perks hear that a resource of a kind was spent.
+  virtual void perk_recycling(Game_Unit&, int32_t /*kind*/, int32_t /*amount*/) {}
+  // The first parameter of each of the unit's perk effect entries of a type.
+  virtual std::vector<int32_t> perk_effect_values(Game_Unit&, int32_t /*effect_type*/) { return {}; }
 };
 
 // Every tell is optional: a listener hears what it cares about.
@@ -58,12 +93,24 @@ class BattleListener {
   virtual void add_state_particles(Game_Battler&, const RPG::Particle_Generator_Data&, const RPG::Particle_Data&,
                                    int32_t /*state_id*/) {}
   virtual void remove_state_particles(Game_Battler&, int32_t /*state_id*/) {}
+
+  // A hit was evaded: the stage plays the evasion animation on a battler with a sprite.
+  virtual void hit_evaded(Game_Battler&) {}
+  // A fallen battler with a sprite collapses on the stage.
+  virtual void sprite_collapsing(Game_Battler&) {}
+  // The achievements: a skill's hit was rolled (its base damage, element rate and final damage),
+  // and an actor's hit took `target` from `hp_before` to its hp now.
+  virtual void skill_hit(Game_Battler& /*user*/, const RPG::UsableItem&, Game_Battler& /*target*/, float /*base*/,
+                         int32_t /*rate*/, float /*damage*/) {}
+  virtual void actor_hit_applied(Game_Battler& /*user*/, Game_Battler& /*target*/, int32_t /*hp_before*/) {}
 };
 
-// What one battle hands its battlers.
+// What one battle hands its battlers: the world they ask, who listens, and the generator every
+// draw of the rules comes from (the game's rules' generator when null).
 struct BattleRules {
   BattleProvider* provider = nullptr;
   BattleListener* listener = nullptr;
+  Random* random = nullptr;
 };
 
 // The game's rules, used by every battler that was handed none. Filled at start-up; while a part
@@ -72,3 +119,4 @@ BattleRules& game_battle_rules();
 // The rules a battler with `own` (may be null) works with; never null parts.
 BattleProvider& battle_provider(const BattleRules* own);
 BattleListener& battle_listener(const BattleRules* own);
+Random& battle_random(const BattleRules* own);

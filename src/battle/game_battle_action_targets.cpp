@@ -120,8 +120,7 @@ void Game_BattleAction::decide_random_target(const RPG::Enemy_Action* enemy_acti
   Game_Unit* opponents = get_opponents_unit();
   Game_Battler* chosen = nullptr;
   if (enemy_action && enemy_action->target_condition != 0) {
-    // The candidates of the action's target condition. Until the enemy-action conditions are
-    // built, every candidate meets it.
+    // The candidates that meet the action's target condition.
     Battlers candidates;
     if (for_dead_friend) {
       if (own) candidates = own->get_dead_members();
@@ -129,6 +128,10 @@ void Game_BattleAction::decide_random_target(const RPG::Enemy_Action* enemy_acti
       if (own) candidates = own->get_existing_members();
     } else if (opponents) {
       candidates = opponents->get_existing_members();
+    }
+    if (battler) {
+      std::erase_if(candidates,
+                    [&](const Game_Battler* c) { return !battler->check_condition_target(*c, *enemy_action); });
     }
     if (!candidates.empty()) {
       chosen = candidates[static_cast<size_t>(random.Next(static_cast<int32_t>(candidates.size())))];

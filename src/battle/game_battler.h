@@ -23,9 +23,11 @@ struct BattleRules;
 class Game_Actor;
 class Game_BattleAction;
 class Game_Unit;
+class Random;
 class Sprite_BattleCharacter;
 class Token;
 namespace RPG {
+class Enemy_Action;
 class Skill;
 class State;
 class UsableItem;
@@ -189,8 +191,64 @@ class Game_Battler : public IBinarizable {
   // Whether the battler can use the skill now (a null skill never).
   virtual bool skill_can_use(const RPG::Skill* skill) const;
   // Pays the skill: its mp cost, then its resource cost from the own unit (logged when
-  // `for_reaction`). Returns the mp paid; with too little mp nothing is paid.
+  // `for_reaction`). Returns the mp paid; with too little mp nothing is paid (a perk may take hp
+  // instead in an online battle).
   virtual int32_t apply_skill_cost(const RPG::Skill& skill, bool for_reaction);
+
+  // ---- One hit of `user` on this battler ----
+  // A hit is resolved in two halves: the first clears the results and rolls evasion, the stage
+  // plays the action, the second computes and applies damage and states. Results are read from
+  // the fields below (hp_damage, evasion_divisor, ...). Every draw comes from the rules'
+  // generator, in a fixed order: recordings replay battles from their seeds.
+  bool attack_effective(const Game_Battler& user) const;
+  void attack_effect_part1(Game_Battler& user);
+  void attack_effect_part2(Game_Battler& user);
+  bool skill_effective(Game_Battler& user, const RPG::Skill& skill);
+  void skill_effect_part1(Game_Battler& user, const RPG::Skill& skill);
+  void skill_effect_part2(Game_Battler& user, const RPG::Skill& skill);
+  // Whether the skill would do anything to this battler (the menus ask before using it). Nothing
+  // changes: no draw of the rules' generator, no statistics, no achievement progress.
+  bool skill_test(Game_Battler& user, const RPG::Skill& skill);
+  // The evasion roll: the damage is divided by 2 per full 100 points of reflexes over the user's
+  // luck, and once more with the remainder's percent chance. Rolled whenever user and target
+  // differ. `item` is null for the normal attack.
+  void calc_evasion_dividend(const Game_Battler& user, const RPG::UsableItem* item);
+  // The critical roll: the same with the user's luck over the target's reflexes, multiplying.
+  void calc_critical_multiplier(const Game_Battler& user, const RPG::UsableItem* item);
+  // The reflexes the evasion roll would use, for display.
+  int32_t calc_eva(const Game_Battler& user, const RPG::UsableItem* item) const;
+  void make_attack_damage_value(Game_Battler& user);
+  void make_obj_damage_value(Game_Battler& user, const RPG::UsableItem& item);
+  // An absorbing item takes at most what the target has.
+  void make_obj_absorb_effect(const RPG::UsableItem& item);
+  // The average rate of the elements against this battler (100 for none).
+  int32_t elements_max_rate(const std::vector<int32_t>& elements) const;
+  // `value` spread by up to `variance` percent either way, most often not at all: two draws.
+  static float apply_variance(float value, float variance, Random& random);
+  // Applies hp_damage and mp_damage; an absorbing hit heals `user` (may be null) by what it took.
+  virtual void execute_damage(Game_Battler* user);
+  // The statistics of the hit, taken before the damage is applied.
+  void Store_Action_Results(Game_Battler& user);
+
+  // ---- Action choice (enemies, summons, actors on automatic battle) ----
+  // The rated, conditional action entries the battler chooses from.
+  virtual std::vector<RPG::Enemy_Action> get_all_actions() const = 0;
+  // Condition kinds 0 to 14 on battler `b`; `entry` is read by kind 7 only.
+  bool check_condition(const Game_Battler& b, int32_t kind, int32_t p1, int32_t p2,
+                       const RPG::Enemy_Action& entry) const;
+  bool check_condition_user(const RPG::Enemy_Action& entry) const;
+  bool check_condition_target(const Game_Battler& target, const RPG::Enemy_Action& entry) const;
+  bool conditions_met(const RPG::Enemy_Action& entry) const;
+  // Draws one of the best-rated usable entries (weights 1 to 3 for the ratings within 2 of the
+  // best) into the battler's action, with its targets; leaves the action cleared when the battler
+  // cannot act.
+  void make_action();
+  // A battler that has just fallen in battle collapses on the stage.
+  virtual void perform_collapse() = 0;
+  // The battler that called up a summon; null for every other battler.
+  virtual const Game_Battler* get_summoner() const { return nullptr; }
+  // The number action conditions test (an actor's id); 0 for a battler without one.
+  virtual int32_t get_number() const { return 0; }
 
   // ---- Other queries ----
   virtual std::vector<const RPG::Skill*> get_skills() const;
@@ -221,6 +279,9 @@ class Game_Battler : public IBinarizable {
   std::vector<const RPG::State*> get_removed_states() const;
   std::vector<const RPG::State*> get_remained_states() const;
   bool get_states_active() const;
+  // The highest restriction of the held states: 1 silences, 4 and above stop every action.
+  static constexpr int32_t kSilencedRestriction = 1;
+  static constexpr int32_t kIncapacitatedRestriction = 4;
   int32_t get_restriction() const;
   std::string get_most_important_state_text() const;
   int32_t param_change_states(int32_t stat) const;
@@ -336,15 +397,23 @@ class Game_Battler : public IBinarizable {
   int32_t last_element_rate = 0;
   // Added states queue no particles (test copies).
   bool no_particles = false;
+  // A preview of a hit (skill_test): draws come from a private generator, and no statistics or
+  // achievement progress are recorded.
+  bool previewing = false;
   int32_t turn_count = 1;
   int32_t challenge_level = 0;
   // The skill last chosen from the battler's command list; the skill list opens on it. Not saved.
   int32_t last_skill_id = 0;
 
  private:
-  // What the battler's rules provide and whom they tell.
+  // What the battler's rules provide, whom they tell, and the generator every draw comes from.
   BattleProvider& provider() const;
   BattleListener& listener() const;
+  Random& random() const;
+  // The perks' change of a skill's cost (online battles only).
+  int32_t perk_cost_change(const RPG::Skill& skill) const;
+  // The percents of the hp-payment perk entries that apply to this battler (online battles only).
+  std::vector<int32_t> hp_payments() const;
   bool in_battle() const;
   // The tokens of a held state, or null.
   const TokenList* tokens_of(int32_t id) const;

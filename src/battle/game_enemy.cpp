@@ -7,6 +7,8 @@
 #include "app/game_options.h"
 #include "app/globals.h"
 #include "battle/battle_records.h"
+#include "battle/battle_rules.h"
+#include "data/sound_manager.h"
 #include "battle/wrap32.h"
 #include "data/enemy.h"
 #include "data/equip.h"
@@ -76,6 +78,15 @@ std::vector<const RPG::Skill*> Game_Enemy::get_skills() const {
     if (listed.kind == 1) skills.push_back(&BattleRecords::skill(listed.skill_id));
   }
   return skills;
+}
+
+std::vector<RPG::Enemy_Action> Game_Enemy::get_all_actions() const { return get_enemy().actions; }
+
+void Game_Enemy::perform_collapse() {
+  if (!sprite || !get_dead() || !battle_provider(rules).in_battle()) return;
+  collapse = true;
+  if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_enemy_collapse();
+  battle_listener(rules).sprite_collapsing(*this);
 }
 
 int32_t Game_Enemy::base_stat(int32_t stat) const { return get_enemy().stats[static_cast<size_t>(stat) + 1]; }

@@ -38,6 +38,8 @@ class Game_Enemy : public Game_Battler {
   int32_t element_ranks(int32_t element) const override;
   int32_t state_resist(int32_t id) const override;
   std::vector<const RPG::Skill*> get_skills() const override;
+  std::vector<RPG::Enemy_Action> get_all_actions() const override;
+  void perform_collapse() override;
 
   int32_t get_base_mig() const override { return base_stat(kMig); }
   int32_t get_base_luk() const override { return base_stat(kLuk); }

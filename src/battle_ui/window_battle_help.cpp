@@ -62,7 +62,7 @@ void Window_BattleHelp::set_skill(Game_Battler* user, const RPG::Skill* s) {
   if (!s) return;
   states_added = Counted(s->state_set);
   // The record's second state list holds the states the skill takes away.
-  states_removed = Counted(s->int_list_d);
+  states_removed = Counted(s->minus_state_set);
   damage_preview = user ? user->calc_skill_damage(*s) : 0.0f;
 }
 

@@ -50,7 +50,7 @@ void UsableItem::binary_write(Common::BinaryWriter& writer) const {
   for (bool flag : {flag_a, damage_to_mp, absorb_damage, ignore_elements}) writer.WriteBoolean(flag);
   BinaryExtensions::binary_write(element_set, writer);
   BinaryExtensions::binary_write(state_set, writer);
-  BinaryExtensions::binary_write(int_list_d, writer);
+  BinaryExtensions::binary_write(minus_state_set, writer);
   writer.WriteInt32(extra_value);
 }
 
@@ -64,7 +64,7 @@ void UsableItem::binary_read(Common::BinaryReader& reader) {
   for (bool* flag : {&flag_a, &damage_to_mp, &absorb_damage, &ignore_elements}) *flag = reader.ReadBoolean();
   element_set = BinaryExtensions::ReadArrayInt32(reader);
   state_set = BinaryExtensions::ReadArrayInt32(reader);
-  int_list_d = BinaryExtensions::ReadArrayInt32(reader);
+  minus_state_set = BinaryExtensions::ReadArrayInt32(reader);
   extra_value = reader.ReadInt32();
 }
 

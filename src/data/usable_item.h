@@ -51,10 +51,13 @@ class UsableItem : public BaseItem {
   bool flag_a = false;  // kept and written back
   bool damage_to_mp = false;
   bool absorb_damage = false;
-  bool ignore_elements = false;  // the element rate is fixed at 100
+  // Ignores the target's defences: the element rate is fixed at 100 and no evasion is rolled.
+  bool ignore_elements = false;
   std::vector<int32_t> element_set;
+  // The states a hit adds and removes, one entry per token.
   std::vector<int32_t> state_set;
-  std::vector<int32_t> int_list_d;  // kept and written back
+  std::vector<int32_t> minus_state_set;
+  // Tenths of a time unit the target's next turn is delayed, scaled by its constitution.
   int32_t extra_value = 0;
 };
 
@@ -93,6 +96,7 @@ class Skill : public UsableItem {
   bool get_isPassive() const { return skill_kind == 1; }
   bool get_triggered_by_targeting() const { return skill_kind == 1 && trigger.size() >= 2 && trigger[1] == 1; }
   bool get_no_hate() const { return (skill_flags & 1) != 0; }
+  int32_t special_kind() const { return int_z; }
   // A member-wise copy; the auto action is shared with this skill.
   Skill Clone() const { return *this; }
 
@@ -107,7 +111,7 @@ class Skill : public UsableItem {
   int32_t resource_item_id = 0;  // the item standing for the resource of resource_cost
   int32_t resource_cost = 0;     // negative: a resource theft
   int32_t skill_kind = 0;        // 1 passive; 2 the damage takes the second power parameter
-  int32_t int_z = 0;             // kept and written back
+  int32_t int_z = 0;             // the special kind: 8 marks the escape skill
   std::vector<int32_t> trigger;  // of a passive skill
   // Kept and written back.
   std::string text_d;

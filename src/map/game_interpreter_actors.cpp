@@ -35,13 +35,6 @@ int32_t change_amount(const Params& params, size_t first) {
 
 int32_t clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-// In battle an actor that has just fallen collapses with its sound.
-void perform_collapse(Game_Actor& actor) {
-  if (!Globals::game_temp || !Globals::game_temp->get_in_battle() || !actor.get_dead()) return;
-  actor.collapse = true;
-  if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_actor_collapse();
-}
-
 }  // namespace
 
 // Change hp of [0]: living targets only; unless [4] allows a knock-out, they keep at least 1.
@@ -53,7 +46,7 @@ bool command_311(Game_Interpreter&, const Params& params) {
     const int32_t before = actor->hp;
     const int64_t target = static_cast<int64_t>(before) + value;
     actor->set_hp(knock_out || target > 0 ? clamp32(target) : 1);
-    perform_collapse(*actor);
+    actor->perform_collapse();
     if (auto* map_scene = dynamic_cast<Scene_Map*>(Globals::get_scene())) {
       map_scene->show_hp_change(Wrap32::sub(actor->hp, before), actor->get_index());
     }
@@ -77,7 +70,7 @@ bool command_313(Game_Interpreter&, const Params& params) {
   for (Game_Actor* actor : Game_Interpreter::iterate_actor_id(int_param(params, 0))) {
     if (add) {
       actor->apply_state_add(state, 1, nullptr);
-      perform_collapse(*actor);
+      actor->perform_collapse();
     } else {
       actor->remove_state(state, 1, nullptr);
     }

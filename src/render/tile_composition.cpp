@@ -17,9 +17,8 @@ using platform::Rectangle;
 
 namespace {
 
-constexpr int32_t kKindIds = 48;
-constexpr int32_t kA5Start = 1536, kA5End = 1663;
-constexpr int32_t kA1Start = 2048, kA2Start = 2816, kA3Start = 4352, kA4Start = 5888;
+using TileQuarters::kA1Start, TileQuarters::kA2Start, TileQuarters::kA3Start, TileQuarters::kA4Start;
+using TileQuarters::kA5End, TileQuarters::kA5Start, TileQuarters::kKindIds;
 // The A4 sheet holds 48 kinds; ids from here on lie outside every sheet.
 constexpr int32_t kA4End = kA4Start + 48 * kKindIds;
 constexpr int32_t kPlainEnd = 1023;

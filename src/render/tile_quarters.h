@@ -33,6 +33,11 @@
 
 namespace TileQuarters {
 
+// Tile ids: the plain A5 sheet from 1536, then the auto-tile sheets A1 to A4, 48 ids per kind.
+inline constexpr int32_t kKindIds = 48;
+inline constexpr int32_t kA5Start = 1536, kA5End = 1663;
+inline constexpr int32_t kA1Start = 2048, kA2Start = 2816, kA3Start = 4352, kA4Start = 5888;
+
 // Neighbours of a cell; a set bit means the neighbour is not of the same kind.
 enum Neighbour : uint8_t {
   kLeft = 1,

@@ -12,6 +12,7 @@
 #include "render/light_map_generator.h"
 #include "render/sprite_character.h"
 #include "render/sprite_minimap.h"
+#include "render/tile_quarters.h"
 
 using platform::Rectangle;
 
@@ -28,10 +29,7 @@ int64_t TileMap2D::cache_generation = 0;
 
 namespace {
 
-// Ids of an auto-tile kind, and the first ids of the plain sheets.
-constexpr int32_t kKindIds = 48;
-constexpr int32_t kA1Start = 2048;
-constexpr int32_t kA5Start = 1536;
+using TileQuarters::kA1Start, TileQuarters::kA5Start, TileQuarters::kKindIds;
 constexpr int32_t kSheetIds = 256;
 // A5 indices of a replacement count from 128.
 constexpr int32_t kA5ReplacementBase = kA5Start - 128;

@@ -176,6 +176,14 @@ class Game_Actor : public Game_Battler {
   std::vector<LeaderBonus> leader_bonuses_base(int32_t) const { return {}; }
 
   // ---- Battle ----
+  // The class's automatic-battle rules.
+  std::vector<RPG::Enemy_Action> get_all_actions() const override;
+  // In battle, a fallen actor collapses with the actor-collapse sound.
+  void perform_collapse() override;
+  // A heal of an actor angers the troop's enemies (and calms the healer's own hate when an enemy
+  // heals), then the damage is applied.
+  void execute_damage(Game_Battler* user) override;
+  int32_t get_number() const override { return actor_id; }
   void set_hp(int32_t value) override;
   void set_mp(int32_t value) override;
   void recover_all() override;

@@ -29,5 +29,7 @@ class Game_Troop : public Game_Unit {
   void setup(int32_t troop_id);
 
   int32_t troop_id = 0;
+  // The battle may be escaped from: the encounter that starts it decides.
+  bool can_escape = false;
   std::vector<std::shared_ptr<Game_Enemy>> enemies;
 };

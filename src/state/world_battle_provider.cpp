@@ -4,6 +4,7 @@
 #include "battle/battle_listeners.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
+#include "state/game_troop.h"
 #include "state/party_unlocks.h"
 
 Game_Unit* World_BattleProvider::unit_of_side(int32_t side) {
@@ -15,6 +16,11 @@ Game_Unit* World_BattleProvider::unit_of_side(int32_t side) {
 bool World_BattleProvider::in_battle() const { return Globals::game_temp && Globals::game_temp->get_in_battle(); }
 
 bool World_BattleProvider::is_online_battle() const { return troops && troops->is_online_battle(); }
+
+bool World_BattleProvider::escape_allowed() const {
+  const auto* troop = troops ? dynamic_cast<const Game_Troop*>(troops->troop()) : nullptr;
+  return troop && troop->can_escape;
+}
 
 bool World_BattleProvider::has_perk_effect(Game_Unit& unit, int32_t effect_type) {
   return perks && perks->has_effect(unit, effect_type);

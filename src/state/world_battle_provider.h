@@ -36,6 +36,7 @@ class World_BattleProvider final : public BattleProvider {
   Game_Unit* unit_of_side(int32_t side) override;
   bool in_battle() const override;
   bool is_online_battle() const override;
+  bool escape_allowed() const override;
   bool has_perk_effect(Game_Unit& unit, int32_t effect_type) override;
   void activate_perk_effect(Game_Unit& unit, int32_t effect_type) override;
   bool perk_resists_state_removal(Game_Unit& unit, int32_t state_id) override;

@@ -52,6 +52,8 @@ class TestBattler : public Game_Battler {
   bool get_isActor() const override { return actor; }
   void add_hate(int32_t index_, int32_t amount) override { hate.push_back({index_, amount}); }
   void count_status_removed(bool resurrection) override { resurrections += resurrection ? 1 : 0; }
+  std::vector<RPG::Enemy_Action> get_all_actions() const override { return actions; }
+  void perform_collapse() override { collapse = get_dead(); }
 
   std::array<int32_t, kStatCount> base{};
   int32_t level = 1;
@@ -61,6 +63,7 @@ class TestBattler : public Game_Battler {
   bool actor = false;
   std::vector<std::array<int32_t, 2>> hate;
   int32_t resurrections = 0;
+  std::vector<RPG::Enemy_Action> actions;
 };
 
 // A unit of the battlers a test lists, on a side of its choice.

@@ -74,7 +74,7 @@ TEST_F(BattleWindowsTest, ASkillPreviewCountsItsStatesAndItsDamage) {
   RPG::Skill& fire = Skill(1);
   fire.base_damage = 30;
   fire.state_set = {5, 5, 7};
-  fire.int_list_d = {9};
+  fire.minus_state_set = {9};
   Window_BattleHelp help;
   help.set_skill(battler.get(), &fire);
   EXPECT_EQ(help.states_added, (std::vector<ActorDrawing::StateCount>{{5, 2}, {7, 1}}));

@@ -145,7 +145,7 @@ RPG::Item SampleItem() {
   item.occasion = 0;
   item.variance = 7.5f;
   item.absorb_damage = true;
-  item.int_list_d = {9};
+  item.minus_state_set = {9};
   item.extra_value = 4;
   item.price = 30;
   item.flag_e = false;

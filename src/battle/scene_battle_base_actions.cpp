@@ -83,12 +83,7 @@ void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
   SetupAndRunEffectsProc(*active_battler, skill, targets);
 }
 
-void Scene_BattleBase::make_action(Game_Battler& battler) {
-  Game_BattleAction& action = *battler.action;
-  action.clear();
-  action.set_attack();
-  action.decide_random_target(nullptr, random);
-}
+void Scene_BattleBase::make_action(Game_Battler& battler) { battler.make_action(); }
 
 void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
   Game_Battler& battler = *battler_at(entry.battler);

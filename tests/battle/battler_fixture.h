@@ -98,6 +98,8 @@ class TestProvider : public BattleProvider {
     return own ? own_cost_change : opposing_cost_change;
   }
   int32_t perk_resource_theft(Game_Unit&, int32_t) override { return resource_theft; }
+  std::vector<int32_t> perk_effect_values(Game_Unit&, int32_t) override { return effect_values; }
+  bool escape_allowed() const override { return escape; }
 
   std::array<Game_Unit*, 2> units{};
   bool battle = false;
@@ -109,6 +111,9 @@ class TestProvider : public BattleProvider {
   int32_t own_cost_change = 0;
   int32_t opposing_cost_change = 0;
   int32_t resource_theft = 0;
+  // The first parameters of the perk effect entries of any type asked for.
+  std::vector<int32_t> effect_values;
+  bool escape = false;
 
  private:
   static bool contains(const std::vector<int32_t>& list, int32_t value) {

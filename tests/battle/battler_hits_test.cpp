@@ -3,6 +3,7 @@
 // absorption. Every draw comes from the rules' generator, whose order the tests also check.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace {
 
 using battler_fixture::BattlerTest;
 using battler_fixture::TestBattler;
+using battler_fixture::TestUnit;
 
 class BattlerHitsTest : public BattlerTest {
  protected:
@@ -184,7 +186,7 @@ TEST_F(BattlerHitsTest, ASkillTestChangesNothingAndDrawsNothingFromTheRules) {
 }
 
 TEST_F(BattlerHitsTest, CostsTakeThePerksOfBothSidesInOnlineBattlesOnly) {
-  battler_fixture::TestUnit own, opponents(battler_fixture::TestUnit::kTroopSide);
+  TestUnit own, opponents(TestUnit::kTroopSide);
   own.list = {user.get()};
   opponents.list = {target.get()};
   own.set_opponent(&opponents);
@@ -205,6 +207,94 @@ TEST_F(BattlerHitsTest, CostsTakeThePerksOfBothSidesInOnlineBattlesOnly) {
   EXPECT_EQ(user->calc_mp_cost(skill), 0) << "a cost never falls below 0";
   skill.mp_cost = 0;
   EXPECT_EQ(user->calc_mp_cost(skill), 0) << "a free skill stays free";
+}
+
+TEST_F(BattlerHitsTest, WhenASkillCanBeUsed) {
+  TestUnit own;
+  own.list = {user.get()};
+  provider().units[0] = &own;
+  State(10).restriction = 1;  // silence
+  State(11).restriction = 4;
+  const int32_t kHpPaymentPerk = 37;
+  const struct Case {
+    const char* name;
+    std::function<void(RPG::Skill&)> shape;
+    std::function<void()> world;
+    bool usable;
+  } cases[] = {
+      {"a plain skill in battle", [](RPG::Skill&) {}, [] {}, true},
+      {"hidden", [](RPG::Skill&) {}, [&] { user->hidden = true; }, false},
+      {"silenced", [](RPG::Skill&) {}, [&] { user->apply_state_add(10, 1, nullptr); }, false},
+      {"incapacitated", [](RPG::Skill&) {}, [&] { user->apply_state_add(11, 1, nullptr); }, false},
+      {"short of mp", [](RPG::Skill& s) { s.mp_cost = 999; }, [] {}, false},
+      {"short of mp, paid with hp through a perk", [](RPG::Skill& s) { s.mp_cost = 40; },
+       [&] {
+         provider().online = true;
+         provider().perk_effects = {kHpPaymentPerk};
+         provider().effect_values = {50};  // 20 hp
+         user->tags = {"blood_price"};
+         user->set_mp(0);
+       },
+       true},
+      {"the hp payment needs more hp than the battler has", [](RPG::Skill& s) { s.mp_cost = 40; },
+       [&] {
+         provider().online = true;
+         provider().perk_effects = {kHpPaymentPerk};
+         provider().effect_values = {50};
+         user->tags = {"blood_price"};
+         user->set_mp(0);
+         user->set_hp(20);
+       },
+       false},
+      {"the hp payment only in online battles", [](RPG::Skill& s) { s.mp_cost = 40; },
+       [&] {
+         provider().perk_effects = {kHpPaymentPerk};
+         provider().effect_values = {50};
+         user->tags = {"blood_price"};
+         user->set_mp(0);
+       },
+       false},
+      {"for fallen allies with none fallen", [](RPG::Skill& s) { s.scope = 9; }, [] {}, false},
+      {"no scope", [](RPG::Skill& s) { s.scope = 0; }, [] {}, false},
+      {"for an allied summon with none standing", [](RPG::Skill& s) { s.scope = 16; }, [] {}, false},
+      {"battle only, in the menu", [](RPG::Skill&) {}, [&] { provider().battle = false; }, false},
+      {"escape while the troop allows it", [](RPG::Skill& s) { s.int_z = 8; }, [&] { provider().escape = true; },
+       true},
+      {"escape while it does not", [](RPG::Skill& s) { s.int_z = 8; }, [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    user->hidden = false;
+    user->clear_states(true);
+    user->recover_all();
+    user->tags.clear();
+    provider().battle = true;
+    provider().online = false;
+    provider().perk_effects.clear();
+    provider().escape = false;
+    RPG::Skill skill = Skill(10);
+    c.shape(skill);
+    c.world();
+    EXPECT_EQ(user->skill_can_use(&skill), c.usable);
+  }
+  EXPECT_FALSE(user->skill_can_use(nullptr));
+}
+
+TEST_F(BattlerHitsTest, AnHpPaymentTakesTheBaseMpCostsShareOfHpForEachEntry) {
+  TestUnit own;
+  own.list = {user.get()};
+  provider().units[0] = &own;
+  provider().online = true;
+  provider().perk_effects = {37};
+  provider().effect_values = {50, 25};
+  user->tags = {"blood_price"};
+  user->set_mp(0);
+  RPG::Skill skill = Skill(10);
+  skill.mp_cost = 40;
+  const int32_t hp = user->get_hp();
+  EXPECT_EQ(user->apply_skill_cost(skill, false), 0);
+  EXPECT_EQ(user->get_hp(), hp - 20 - 10);
+  EXPECT_EQ(user->get_mp(), 0);
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ RPG::Enemy_Action AtTarget(RPG::Enemy_Action action, int32_t kind, int32_t low, 
 
 // Quick and lucky: it evades, lands criticals, drains hp when hurt and wounds minds.
 RPG::Enemy Wisp() {
-  RPG::Enemy wisp = MakeEnemy(4, "wisp", "Marsh Wisp", 4, 20, 12, 8);
-  wisp.stats[2] = 140;  // luck: criticals against most heroes
-  wisp.stats[7] = 160;  // reflexes: hits on it are often halved
+  RPG::Enemy wisp = MakeEnemy(4, "wisp", "Marsh Wisp", 4, 10, 12, 8);
+  wisp.stats[2] = 110;  // luck: criticals against most heroes
+  wisp.stats[7] = 120;  // reflexes: hits on it are often halved
   wisp.element_ranks.set(2, 0, 0, 1);
   wisp.actions = {
       When(Act(4, 7), 2, 0, 60),                // drain once hurt
@@ -87,8 +87,8 @@ RPG::Enemy Wisp() {
 
 // The wisps' keeper: heals and cures its side, poisons and calls slimes.
 RPG::Enemy Shaman() {
-  RPG::Enemy shaman = MakeEnemy(5, "shaman", "Bog Shaman", 5, 40, 20, 25);
-  shaman.stats[3] = 30;  // charisma: mp for its spells
+  RPG::Enemy shaman = MakeEnemy(5, "shaman", "Bog Shaman", 5, 20, 20, 25);
+  shaman.stats[3] = 10;  // charisma: mp for a few spells
   shaman.actions = {
       AtTarget(Act(2, 8), 2, 0, 50),            // heal an ally below half hp
       AtTarget(Act(7, 7), 4, 2, 2),             // cure an ally with two tokens of poison
@@ -109,9 +109,9 @@ std::vector<RPG::Enemy> Enemies() {
   slime.tags = {"ooze"};
 
   RPG::Enemy bat = MakeEnemy(2, "bat", "Cave Bat", 2, 9, 5, 2);
-  RPG::Enemy_Action bite;  // a skill once the bat is hurt
+  RPG::Enemy_Action bite;  // a venomous bite once the bat is hurt
   bite.kind = 1;
-  bite.skill_id = 2;
+  bite.skill_id = 6;
   bite.condition_type = 2;
   bite.condition_param1 = 0;
   bite.condition_param2 = 50;
@@ -162,7 +162,7 @@ std::vector<RPG::Troop> Troops() {
   RPG::Troop marsh;
   marsh.id = 4;
   marsh.name = "Marsh Spirits";
-  marsh.members = {MakeMember(4, 200, 220), MakeMember(5, 300, 250), MakeMember(4, 390, 220)};
+  marsh.members = {MakeMember(4, 220, 220), MakeMember(5, 340, 250)};
   return {slimes, bats, boss, marsh};
 }
 

@@ -135,6 +135,12 @@ class Scene_BattleBase {
   // ---- Rules that later parts of the battle rules complete ----
   // One effect entry of the current action (hit -1: all targets).
   virtual void execute_action_skill_effect(int32_t hit);
+  // A skill that repeats the battle's last skill takes that skill's id, keeping its own.
+  void copy_last_skill(Game_BattleAction& action);
+  // Hate toward the user from every enemy of the enemy side and from each enemy target.
+  void ApplySkillHateEffect(Game_Battler& user, const RPG::Skill& skill, const std::vector<Game_Battler*>& targets);
+  // A skill's common event is reserved for the game to run.
+  void CallCommonEvent(const RPG::Skill& skill);
   // The reaction check on targets; context 0 after an action, 4 summoned, 5 death.
   virtual void execute_action_triggered_effects(const std::vector<Game_Battler*>&, int32_t) {}
   // An enemy or summon without a valid action chooses one: by default it attacks.

@@ -97,6 +97,10 @@ class Skill : public UsableItem {
   bool get_triggered_by_targeting() const { return skill_kind == 1 && trigger.size() >= 2 && trigger[1] == 1; }
   bool get_no_hate() const { return (skill_flags & 1) != 0; }
   int32_t special_kind() const { return int_z; }
+  static constexpr int32_t kEscapeKind = 8;
+  static constexpr int32_t kCopyKind = 128;
+  int32_t hate_all() const { return int_x; }
+  int32_t hate_targets() const { return int_ab; }
   // A member-wise copy; the auto action is shared with this skill.
   Skill Clone() const { return *this; }
 
@@ -107,18 +111,18 @@ class Skill : public UsableItem {
   int32_t int_w = 100;  // kept and written back
   std::string text_3;
   std::string text_4;
-  int32_t int_x = 0;             // kept and written back
+  int32_t int_x = 0;             // hate every enemy gains toward the user
   int32_t resource_item_id = 0;  // the item standing for the resource of resource_cost
   int32_t resource_cost = 0;     // negative: a resource theft
   int32_t skill_kind = 0;        // 1 passive; 2 the damage takes the second power parameter
-  int32_t int_z = 0;             // the special kind: 8 marks the escape skill
+  int32_t int_z = 0;             // the special kind: 8 the escape skill, 128 repeats the last skill
   std::vector<int32_t> trigger;  // of a passive skill
   // Kept and written back.
   std::string text_d;
   std::string text_e;
   std::string clip_name;  // battle clip of the skill
   int32_t animation_param = 0;
-  int32_t int_ab = 0;  // kept and written back
+  int32_t int_ab = 0;  // hate each enemy target gains toward the user
   int32_t skill_flags = 0;  // bit 0: raises no hate
   // Kept and written back.
   std::vector<int32_t> int_list_b;

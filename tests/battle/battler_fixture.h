@@ -136,6 +136,7 @@ class TestListener : public BattleListener {
     particles_started.push_back(id);
   }
   void remove_state_particles(Game_Battler&, int32_t id) override { particles_stopped.push_back(id); }
+  void common_event_called(int32_t id) override { common_events.push_back(id); }
 
   std::vector<Game_Battler*> died;
   std::vector<Game_Battler*> revived;
@@ -143,6 +144,7 @@ class TestListener : public BattleListener {
   std::vector<std::array<int32_t, 2>> numbers;
   std::vector<int32_t> particles_started;
   std::vector<int32_t> particles_stopped;
+  std::vector<int32_t> common_events;
 };
 
 // A provider, a listener, a seeded generator and the rules that hand them over.

@@ -184,7 +184,14 @@ float Game_Enemy::hate_toward(int32_t place) const {
 Game_Battler* Game_Enemy::targetWithHate(const std::vector<Game_Battler*>& candidates) const {
   if (!hate || candidates.empty()) return nullptr;
   Random& random = battle_random(rules);
-  if (hate->empty()) return Ext_Enumerable::random(candidates, &random);
+  if (hate->empty()) {
+    // Nobody is hated yet: any candidate that can still be hit.
+    std::vector<Game_Battler*> living;
+    for (Game_Battler* candidate : candidates) {
+      if (candidate && !candidate->get_dead()) living.push_back(candidate);
+    }
+    return Ext_Enumerable::random(living, &random);
+  }
   const auto n = static_cast<int32_t>(std::min(candidates.size(), hate->size()));
   const int32_t start = random.Next() % n;
   Game_Battler* best = nullptr;

@@ -97,8 +97,8 @@ class Game_Enemy : public Game_Battler {
   // The hate toward `index`; 0 for a place the table does not hold.
   float hate_toward(int32_t place) const;
   // The living candidate hated most (a candidate's place in the list is its index), searched from
-  // a random start so that equal hate spreads the attacks; any candidate when the table is empty;
-  // null without a table, without candidates or when none at a hated place lives.
+  // a random start so that equal hate spreads the attacks; any living candidate when the table is
+  // empty; null without a table, without candidates or when none at a hated place lives.
   Game_Battler* targetWithHate(const std::vector<Game_Battler*>& candidates) const;
   // Damage stirs hate toward its user here and, shared out, in the other enemies of the unit;
   // then the damage is applied.

@@ -207,9 +207,7 @@ Game_Battler* Game_Enemy::targetWithHate(const std::vector<Game_Battler*>& candi
   return best;
 }
 
-bool Game_Enemy::causes_no_hate(const Game_Battler& user) {
-  return user.action && user.action->get_no_hate();
-}
+bool Game_Enemy::causes_no_hate(const Game_Battler& user) { return user.action && user.action->get_no_hate(); }
 
 void Game_Enemy::execute_damage(Game_Battler* user) {
   if (user && !previewing && !causes_no_hate(*user)) {
@@ -257,10 +255,10 @@ struct EnemyTagIcon {
 // The kinds and roles of enemies the bestiary and the target window show with an icon; the last
 // two are known but shown without one.
 constexpr EnemyTagIcon kEnemyTagIcons[] = {
-    {"beast", 1980},     {"undead", 1981},    {"demon", 1982},  {"dragon", 1983},    {"human", 1993},
-    {"ooze", 1994},      {"flying", 1995},    {"plant", 1996},  {"insect", 1997},    {"construct", 1998},
-    {"spirit", 1999},    {"aquatic", 2000},   {"elemental", 2001}, {"giant", 2002},  {"caster", 2003},
-    {"elite", 2004},     {"boss", 2005},      {"minion", 0},    {"unique", 0},
+    {"beast", 1980},  {"undead", 1981},  {"demon", 1982},     {"dragon", 1983}, {"human", 1993},
+    {"ooze", 1994},   {"flying", 1995},  {"plant", 1996},     {"insect", 1997}, {"construct", 1998},
+    {"spirit", 1999}, {"aquatic", 2000}, {"elemental", 2001}, {"giant", 2002},  {"caster", 2003},
+    {"elite", 2004},  {"boss", 2005},    {"minion", 0},       {"unique", 0},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "battle/game_battle_event.h"
 #include "battle/game_battle_log.h"
 #include "battle/game_battler.h"
+#include "data/enemy.h"
 #include "data/game_database.h"
 #include "data/usable_item.h"
 #include "state/game_unit.h"
@@ -56,6 +57,11 @@ Game_Battler* Scene_BattleBase::battler_at(int32_t battle_index) const {
 const RPG::Skill* Scene_BattleBase::skill_record(int32_t id) const {
   if (id < 1 || static_cast<size_t>(id) > data.skills.size()) return nullptr;
   return data.skills[static_cast<size_t>(id) - 1].get();
+}
+
+const RPG::Enemy* Scene_BattleBase::enemy_record(int32_t id) const {
+  if (id < 1 || static_cast<size_t>(id) > data.enemies.size()) return nullptr;
+  return data.enemies[static_cast<size_t>(id) - 1].get();
 }
 
 void Scene_BattleBase::log_line(const std::string& line) {

@@ -33,6 +33,7 @@ namespace Common {
 class Log;
 }
 namespace RPG {
+class Enemy;
 class Skill;
 }
 
@@ -176,8 +177,9 @@ class Scene_BattleBase {
   // The new target of an intercepted action (null for none).
   Game_Battler* retarget_result(Game_Battler* source, const std::vector<Game_Battler*>& reached,
                                 Game_Battler& reactor, const RPG::Skill& reaction);
-  // A summoner calls up the summon of a skill; null until summons exist.
-  virtual Game_Battler* execute_action_skill_summon_effect(Game_Battler&, const RPG::Skill&) { return nullptr; }
+  // A summoner calls up the summon of a skill (its first listed enemy), replacing the one it had;
+  // the summoner's opponents hate both. Null when the skill names no enemy record.
+  virtual Game_Battler* execute_action_skill_summon_effect(Game_Battler& summoner, const RPG::Skill& skill);
   virtual void display_triggered_default(Game_Battler&, const RPG::Skill&, const std::vector<Game_Battler*>&,
                                          Game_Battler*, const std::vector<Game_Battler*>&) {}
   // An enemy or summon without a valid action chooses one: by default it attacks.
@@ -248,6 +250,7 @@ class Scene_BattleBase {
   Game_Battler* battler_at(int32_t battle_index) const;
   // A record of the engine's database; null for an id without one.
   const RPG::Skill* skill_record(int32_t id) const;
+  const RPG::Enemy* enemy_record(int32_t id) const;
 
   std::unique_ptr<BattleEngineRules> rules_;
   // The rules each adopted battler had before, to hand back.

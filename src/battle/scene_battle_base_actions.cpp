@@ -9,6 +9,8 @@
 #include "battle/battle_perk_hooks.h"
 #include "battle/game_battler.h"
 #include "battle/game_enemy.h"
+#include "battle/game_summon.h"
+#include "data/enemy.h"
 #include "battle/scene_battle_base.h"
 #include "data/game_database.h"
 #include "data/usable_item.h"
@@ -128,6 +130,14 @@ void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
     targets.clear();
     if (target) targets.push_back(target);
   }
+  if (skill && skill->is_summon() && action.battler) {
+    Game_Battler* summon = execute_action_skill_summon_effect(*action.battler, *skill);
+    targets.clear();
+    if (summon) {
+      targets.push_back(summon);
+      execute_action_triggered_effects(targets, kSummoned);
+    }
+  }
   if (Game_Unit* opponents = active_battler->get_opponents_unit())
     perks->reflectAreaDamageOnCaster(*opponents, *active_battler, skill, targets);
   if (skill && !skill->get_isPassive()) last_skill_used = skill;
@@ -135,6 +145,29 @@ void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
 }
 
 void Scene_BattleBase::make_action(Game_Battler& battler) { battler.make_action(); }
+
+Game_Battler* Scene_BattleBase::execute_action_skill_summon_effect(Game_Battler& summoner, const RPG::Skill& skill) {
+  // One summon per summoner: the one it had falls.
+  for (Game_Battler* battler : battlers) {
+    if (battler->get_summoner() == &summoner && !battler->get_dead()) battler->set_hp(0);
+  }
+  // A summoning skill that names no enemy record calls nobody up.
+  const std::vector<int32_t>& listed = skill.summoned_enemies();
+  const RPG::Enemy* record = listed.empty() ? nullptr : enemy_record(listed.front());
+  Game_Unit* unit = summoner.get_friends_unit();
+  if (!record || !unit) return nullptr;
+  auto summon = std::make_shared<Game_Summon>(*record, &summoner, unit);
+  Game_Summon& called = *summon;
+  AddSummon(*unit, std::move(summon), true);
+  if (Game_Unit* opponents = summoner.get_opponents_unit()) {
+    for (Game_Battler* member : opponents->members()) {
+      if (!dynamic_cast<Game_Enemy*>(member)) continue;
+      member->add_hate(called.get_index(), Game_Battler::summon_hate);
+      member->add_hate(summoner.get_index(), Game_Battler::summon_hate_extra);
+    }
+  }
+  return &called;
+}
 
 void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
   Game_Battler& battler = *battler_at(entry.battler);

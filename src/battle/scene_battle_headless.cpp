@@ -25,6 +25,7 @@ void Scene_BattleHeadless::mix(int64_t value) {
 
 Scene_BattleHeadless::Result Scene_BattleHeadless::Play() {
   setup();
+  execute_action_triggered_effects({}, kBattleStart);
   while (steps < step_cap && update_battle_step()) ++steps;
   if (result == kUnfinished) result = kDraw;
   mix(result);
@@ -56,7 +57,16 @@ void Scene_BattleHeadless::SetupAndRunEffectsProc(Game_Battler& user, const RPG:
     mix(user.battle_index);
     mix(target->battle_index);
     mix(target->get_hp() - before);
+    execute_action_triggered_effects({target}, kAfterHit);
   }
+}
+
+void Scene_BattleHeadless::display_triggered_default(Game_Battler& reactor, const RPG::Skill& reaction,
+                                                     const std::vector<Game_Battler*>&, Game_Battler*,
+                                                     const std::vector<Game_Battler*>&) {
+  skills_used.insert(reaction.id);
+  mix(reactor.battle_index);
+  mix(reaction.id);
 }
 
 void Scene_BattleHeadless::execute_action() {

@@ -28,6 +28,10 @@ class Scene_BattleHeadless : public Scene_BattleBase {
   void SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                               const std::vector<Game_Battler*>& targets) override;
   void execute_action() override;
+  // A reaction carried out at once counts as used.
+  void display_triggered_default(Game_Battler& reactor, const RPG::Skill& reaction,
+                                 const std::vector<Game_Battler*>& reached, Game_Battler* source,
+                                 const std::vector<Game_Battler*>& targets) override;
   void on_turn_changed() override;
   void start_actor_command_selection() override;
   void update_actor_command_selection() override {}

@@ -26,7 +26,7 @@ namespace {
 
 // The sample's marsh troop and the enemy skills it exercises.
 constexpr int32_t kMarshSpirits = 4;
-constexpr int32_t kHeal = 2, kDrain = 4, kMindSpike = 5, kVenomBite = 6;
+constexpr int32_t kHeal = 2, kDrain = 4, kMindSpike = 5, kVenomBite = 6, kCallSlime = 8, kSpite = 9;
 
 class SampleBattle : public ::testing::Test {
  protected:
@@ -70,14 +70,16 @@ TEST_F(SampleBattle, EverySampleTroopIsFoughtToAnEnd) {
 }
 
 TEST_F(SampleBattle, TheMarshSpiritsChooseTheirSkillsByTheirConditions) {
-  // The wisps drain when hurt and wound minds; the shaman heals, cures, poisons and calls slimes.
+  // The wisp drains when hurt, wounds minds and lashes back when struck; the shaman heals, cures,
+  // poisons and calls slimes.
   std::set<int32_t> used;
-  for (int32_t seed = 1; seed <= 12; ++seed) {
+  for (int32_t seed = 1; seed <= 20; ++seed) {
     const HeadlessBattles::Played played = Play(kMarshSpirits, seed);
     EXPECT_NE(played.result, Scene_BattleHeadless::kDraw) << "seed " << seed;
     used.insert(played.skills_used.begin(), played.skills_used.end());
   }
-  for (int32_t skill : {kDrain, kMindSpike, kVenomBite, kHeal}) EXPECT_TRUE(used.count(skill)) << "skill " << skill;
+  for (int32_t skill : {kDrain, kMindSpike, kVenomBite, kHeal, kCallSlime, kSpite})
+    EXPECT_TRUE(used.count(skill)) << "skill " << skill;
 }
 
 TEST_F(SampleBattle, TheSameSeedPlaysTheSameBattleWhateverTokenIdsWereTaken) {

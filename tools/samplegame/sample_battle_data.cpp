@@ -71,14 +71,15 @@ RPG::Enemy_Action AtTarget(RPG::Enemy_Action action, int32_t kind, int32_t low, 
 // Quick and lucky: it evades, lands criticals, drains hp when hurt and wounds minds.
 RPG::Enemy Wisp() {
   RPG::Enemy wisp = MakeEnemy(4, "wisp", "Marsh Wisp", 4, 10, 12, 8);
-  wisp.stats[2] = 110;  // luck: criticals against most heroes
-  wisp.stats[7] = 120;  // reflexes: hits on it are often halved
+  wisp.stats[2] = 60;  // luck: criticals against some heroes
+  wisp.stats[7] = 60;  // reflexes: hits on it are sometimes halved
   wisp.element_ranks.set(2, 0, 0, 1);
   wisp.actions = {
       When(Act(4, 7), 2, 0, 60),                // drain once hurt
       AtTarget(Act(5, 6), 3, 20, 100),          // mind spike at a hero with mp to lose
       Act(0, 5),                                // else its touch
       When(Act(0, 9), 1, 99, 1),                // never: turns 99 to 1
+      Act(9, 5),                                // its reaction: never chosen as an action
   };
   wisp.state_resist = {2};
   wisp.tags = {"spirit", "flying"};
@@ -90,9 +91,9 @@ RPG::Enemy Shaman() {
   RPG::Enemy shaman = MakeEnemy(5, "shaman", "Bog Shaman", 5, 20, 20, 25);
   shaman.stats[3] = 10;  // charisma: mp for a few spells
   shaman.actions = {
-      AtTarget(Act(2, 8), 2, 0, 50),            // heal an ally below half hp
-      AtTarget(Act(7, 7), 4, 2, 2),             // cure an ally with two tokens of poison
-      When(Act(8, 6), 1, 2, 99),                // call a slime from turn 2, one at a time
+      AtTarget(Act(2, 6), 2, 0, 50),            // heal an ally below half hp
+      AtTarget(Act(7, 6), 4, 2, 2),             // cure an ally with two tokens of poison
+      When(Act(8, 4), 1, 3, 99),                // now and then a slime from turn 3, one at a time
       When(Act(6, 6), 8, 2, 0),                 // venom while two of its side stand
       Act(0, 4),
   };

@@ -278,7 +278,20 @@ RPG::Skill CallSlime() {
   RPG::Skill call = EnemySkill(8, "Call Slime", 114, 15, 0);
   call.description = "Calls a slime to fight alongside.";
   call.mp_cost = 8;
+  call.int_list_b = {1};  // the green slime
   return call;
+}
+
+// A reaction: struck by a foe, it lashes back at the striker at once, about a third of the time
+// against an equal foe.
+RPG::Skill Spite() {
+  RPG::Skill spite = EnemySkill(9, "Spite", 115, 13, 8);
+  spite.description = "Lashes back when struck.";
+  spite.skill_kind = 1;
+  spite.trigger = {0, 0, 0, 1};  // any time, a foe acts, hp damage, to the reactor
+  spite.int_x = 1;               // a test of skill against the striker
+  spite.int_w = 30;
+  return spite;
 }
 
 std::vector<RPG::Skill> Skills() {
@@ -310,7 +323,7 @@ std::vector<RPG::Skill> Skills() {
   guard.skill_kind = 1;
   guard.trigger = {0, 1};
   guard.tags = {"passive"};
-  return {fire, heal, guard, Drain(), MindSpike(), VenomBite(), Cleanse(), CallSlime()};
+  return {fire, heal, guard, Drain(), MindSpike(), VenomBite(), Cleanse(), CallSlime(), Spite()};
 }
 
 std::vector<RPG::Weapon> Weapons() {

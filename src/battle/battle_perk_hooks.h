@@ -29,6 +29,20 @@ class BattlePerkHooks {
   virtual void checkForLowHPMPPerk(Game_Unit&, Game_Battler&) {}
   // After set-up in an online battle.
   virtual void checkForLostMember(Game_Unit&) {}
+  // Skills a member casts before its death, in order.
+  virtual std::vector<int32_t> getDeathSkills(Game_Unit&, Game_Battler&) { return {}; }
+  // Summons the side's perks bring at the start of a battle, and the upgrades of a member's stats.
+  virtual std::vector<std::shared_ptr<Game_Battler>> checkForSummonPerks(Game_Unit&) { return {}; }
+  virtual void checkForStatsUpgrade(Game_Unit&, Game_Battler&) {}
+  virtual void checkForUpgradeSummonStats(Game_Unit&, Game_Battler&) {}
+  // The side's chain-reaction effects (kind: 0 an extra turn, 1 a summon of an enemy record), and
+  // the mark that one fired.
+  struct ChainReaction {
+    int32_t kind;
+    int32_t enemy_id;
+  };
+  virtual std::vector<ChainReaction> chainReactions(Game_Unit&) { return {}; }
+  virtual void chainReactionFired(Game_Unit&) {}
   // The side's perks strike twice with an action of this kind.
   virtual bool checkForDoubleSlash(Game_Unit&, const Game_BattleAction&) { return false; }
   // The perks of the user's opponents make a skill fail.

@@ -43,6 +43,15 @@ Scene_BattleBase::~Scene_BattleBase() {
   }
 }
 
+void Scene_BattleBase::release(Game_Battler& battler) {
+  for (auto it = adopted_.begin(); it != adopted_.end(); ++it) {
+    if (it->first != &battler) continue;
+    battler.rules = it->second;
+    adopted_.erase(it);
+    return;
+  }
+}
+
 void Scene_BattleBase::adopt(Game_Battler& battler) {
   if (battler.rules == rules_->get_rules()) return;
   adopted_.emplace_back(&battler, battler.rules);
@@ -249,15 +258,4 @@ bool Scene_BattleBase::update_battle_step() {
     next_actor();
   }
   return true;
-}
-
-// ---- Summons ----
-
-void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn) {
-  Game_Battler& battler = *summon;
-  unit.add_summon(std::move(summon));
-  adopt(battler);
-  battler.battle_index = static_cast<int32_t>(battlers.size());
-  battlers.push_back(&battler);
-  if (with_turn) AddBattlerTurn(battler);
 }

@@ -97,7 +97,8 @@ class Scene_BattleBase {
 
   // ---- Operations the subclasses fill or extend ----
   virtual void on_battler_resurrection(Game_Battler& battler);
-  virtual void remove_battlerSummon(Game_Battler&) {}
+  // Enemies stop hating a summon that fell.
+  virtual void remove_battlerSummon(Game_Battler& summon);
   // Stages and applies a skill's effect (null skill: the attack) on its targets.
   virtual void SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                                       const std::vector<Game_Battler*>& targets) = 0;
@@ -114,7 +115,8 @@ class Scene_BattleBase {
   virtual void start_target_enemy_selection() = 0;
   virtual void update_target_enemy_selection() = 0;
   virtual void on_unit_changed() {}
-  virtual void cleanDeadSummon() {}
+  // Dead summons leave the battle; the battle indexes behind each move down.
+  virtual void cleanDeadSummon();
   virtual void display_set_active_battler() {}
   virtual void on_action_completed() {}
   // An animation is playing.
@@ -125,7 +127,10 @@ class Scene_BattleBase {
   virtual void on_turn_changed();
   virtual void execute_action_skill_return() {}
   virtual void AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn);
-  virtual void PerksProcessing(Game_Unit&) {}
+  // The summons and stat upgrades a side's perks bring at the start of a battle.
+  virtual void PerksProcessing(Game_Unit& unit);
+  // After a killing hit in an online battle: the killer's side's chain reactions.
+  void perk_chain_reaction_processing(Game_Battler& killer, Game_Battler& victim);
   virtual void display_triggered_skill(Game_Battler&, const RPG::Skill&, const std::vector<Game_Battler*>&) {}
   // Which selection is open, for the driving loop: a command or a target selection.
   virtual bool selection_open() const { return false; }
@@ -238,6 +243,8 @@ class Scene_BattleBase {
  private:
   // Every battler of the battle answers to this engine while it runs.
   void adopt(Game_Battler& battler);
+  // A battler leaving the battle for good gets its rules back now.
+  void release(Game_Battler& battler);
   void process_entry(Game_BattleEvent& entry);
   void process_forced_skill(Game_BattleEvent& entry);
   void run_pre_turn_casts();
@@ -255,6 +262,9 @@ class Scene_BattleBase {
   std::unique_ptr<BattleEngineRules> rules_;
   // The rules each adopted battler had before, to hand back.
   std::vector<std::pair<Game_Battler*, const BattleRules*>> adopted_;
+  // The summons that joined this battle: the engine holds them until they leave it or the engine
+  // goes, so that it can hand their rules back whatever their unit did with them.
+  std::vector<std::shared_ptr<Game_Battler>> joined_;
   Game_Unit* previous_player_opponent_ = nullptr;
   Game_Unit* previous_enemy_opponent_ = nullptr;
 };

@@ -1,6 +1,6 @@
 // How the engine lays an action out on the timeline and carries out its stages (with the hate and
-// the common event a skill brings, a repeated last skill and the perks' part); deaths, booked
-// deaths, revivals and forced skills. Summons come with the rules that define them.
+// the common event a skill brings, a repeated last skill, summoning and the perks' part), and
+// forced skills.
 #include <algorithm>
 
 #include "battle/game_battle_action.h"
@@ -193,24 +193,4 @@ void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
     if (action.targets.empty() || (!skill->for_dead_friend() && all_dead)) action.clear();
   }
   next_actor();
-}
-
-void Scene_BattleBase::on_battler_death(Game_Battler& battler) {
-  battler.next_turn_time = kNever;
-  remove_battler_entries(battler.battle_index);
-  execute_action_triggered_effects({&battler}, 5);
-}
-
-void Scene_BattleBase::bookBattlerDeath(Game_Battler& battler) {
-  const float at = now + 0.0001f;
-  auto death = std::make_shared<Game_BattleEvent>(at, battler.battle_index, BattleEvent_Type::Death);
-  force_free_turn(at);
-  const float key = find_free_turn(at);
-  death->set_turn(key);
-  battle_event_list_add(key, std::move(death));
-}
-
-void Scene_BattleBase::on_battler_resurrection(Game_Battler& battler) {
-  battler.next_turn_time = last_turn_time + 6.0f * battler.get_cons_f();
-  AddBattlerTurn(battler);
 }

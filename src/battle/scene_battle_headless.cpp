@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "battle/game_battle_action.h"
 #include "battle/game_battle_event.h"
@@ -58,6 +59,11 @@ void Scene_BattleHeadless::SetupAndRunEffectsProc(Game_Battler& user, const RPG:
     mix(target->battle_index);
     mix(target->get_hp() - before);
     execute_action_triggered_effects({target}, kAfterHit);
+    perk_chain_reaction_processing(user, *target);
+  }
+  // Summons that chain reactions brought join with a turn of their own.
+  for (auto& summon : std::exchange(pending_summons, {})) {
+    if (Game_Unit* unit = summon->get_friends_unit()) AddSummon(*unit, std::move(summon), true);
   }
 }
 

@@ -1,0 +1,177 @@
+// Battlers leaving and joining a running battle: booked deaths with the skills cast before them,
+// deaths, revivals, summons that join and dead summons cleaned out (with the battle indexes behind
+// them renumbered), and the summons and chain reactions of the sides' perks.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "battle/battle_engine_rules.h"
+#include "battle/battle_perk_hooks.h"
+#include "battle/game_battle_event.h"
+#include "battle/game_battle_log.h"
+#include "battle/game_battler.h"
+#include "battle/game_enemy.h"
+#include "battle/game_summon.h"
+#include "battle/scene_battle_base.h"
+#include "data/enemy.h"
+#include "state/game_unit.h"
+#include "util/random.h"
+
+namespace {
+
+// Perk effects: chain reactions, summons that outlive their summoner, the summons' might bonus.
+constexpr int32_t kChainReactionPerk = 16;
+constexpr int32_t kSummonsOutlivePerk = 36;
+constexpr int32_t kSummonMightPerk = 39;
+// Booked entries follow each other this closely.
+constexpr float kBookingStep = 0.0001f;
+// A revived battler waits this long at constitution 0.
+constexpr float kRevivalDelay = 6.0f;
+// The hate of an enemy toward a fallen opponent starts over from here.
+constexpr float kFreshHate = 100.0f;
+
+void forget(Game_Unit* enemies_of, int32_t index) {
+  if (!enemies_of) return;
+  for (Game_Battler* member : enemies_of->members()) {
+    if (auto* enemy = dynamic_cast<Game_Enemy*>(member)) enemy->set_hate(index, kFreshHate);
+  }
+}
+
+}  // namespace
+
+// ---- Deaths and revivals ----
+
+void Scene_BattleBase::bookBattlerDeath(Game_Battler& battler) {
+  float at = now + kBookingStep;
+  std::vector<std::shared_ptr<Game_BattleEvent>> planned;
+  if (Game_Unit* unit = battler.get_friends_unit()) {
+    for (int32_t skill_id : perks->getDeathSkills(*unit, battler)) {
+      auto cast = std::make_shared<Game_BattleEvent>(at, battler.battle_index, BattleEvent_Type::ForcedSkill, skill_id);
+      cast->token = -1;
+      planned.push_back(std::move(cast));
+      at += kBookingStep;
+    }
+  }
+  planned.push_back(std::make_shared<Game_BattleEvent>(at, battler.battle_index, BattleEvent_Type::Death));
+  force_free_turn(at);
+  for (const auto& entry : planned) {
+    const float key = find_free_turn(entry->get_turno());
+    entry->set_turn(key);
+    battle_event_list_add(key, entry);
+  }
+}
+
+void Scene_BattleBase::on_battler_death(Game_Battler& battler) {
+  battler.next_turn_time = kNever;
+  remove_battler_entries(battler.battle_index);
+  Game_Unit* unit = battler.get_friends_unit();
+  if (unit && !unit->summons.empty()) {
+    const bool outlive = online_battle && rules_->has_perk_effect(*unit, kSummonsOutlivePerk);
+    for (const auto& summon : std::vector(unit->summons)) {
+      if (!summon || summon->get_dead() || summon->get_summoner() != &battler) continue;
+      summon->set_hp(outlive ? summon->get_hp() : 0);
+    }
+  }
+  const bool summon = unit && unit->is_summon(&battler);
+  if (summon) {
+    remove_battlerSummon(battler);
+  } else if (unit == &player_unit) {
+    forget(&enemy_unit, battler.get_index());
+  }
+  execute_action_triggered_effects({&battler}, kDied);
+}
+
+void Scene_BattleBase::on_battler_resurrection(Game_Battler& battler) {
+  battler.next_turn_time = last_turn_time + kRevivalDelay * battler.get_cons_f();
+  AddBattlerTurn(battler);
+}
+
+// ---- Summons ----
+
+void Scene_BattleBase::remove_battlerSummon(Game_Battler& summon) { forget(summon.get_opponents_unit(), summon.get_index()); }
+
+void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn) {
+  Game_Battler& battler = *summon;
+  joined_.push_back(summon);
+  adopt(battler);
+  perks->checkForUpgradeSummonStats(unit, battler);
+  if (online_battle && rules_->has_perk_effect(unit, kSummonMightPerk)) {
+    const int32_t base = &unit == &player_unit ? player_summon_base : enemy_summon_base;
+    battler.set_mig(battler.get_mig() + base);
+  }
+  battler.set_index(static_cast<int32_t>(unit.members().size()));
+  unit.add_summon(std::move(summon));
+  unit.update_passive_skills_states();
+  if (!with_turn) return;
+  battler.battle_index = static_cast<int32_t>(battlers.size());
+  battlers.push_back(&battler);
+  battler.next_turn_time = now + 1.0f + static_cast<float>(random.NextDouble());
+  AddBattlerTurn(battler);
+}
+
+void Scene_BattleBase::cleanDeadSummon() {
+  std::vector<Game_Battler*> gone;
+  for (Game_Battler* battler : std::vector(battlers)) {
+    auto* summon = dynamic_cast<Game_Summon*>(battler);
+    if (!summon || summon->get_hp() > 0) continue;
+    const int32_t index = summon->battle_index;
+    remove_battler_entries(index);
+    for (const auto& [key, entry] : timeline) {
+      if (entry->battler > index) --entry->battler;
+    }
+    for (Game_Battler* other : battlers) {
+      if (other->battle_index > index) --other->battle_index;
+    }
+    Game_Unit* unit = summon->get_friends_unit();
+    const int32_t place = summon->get_index();
+    if (unit) {
+      unit->remove_summon(summon);
+      for (Game_Battler* member : unit->members()) {
+        if (member->get_index() > place) member->set_index(member->get_index() - 1);
+      }
+      if (Game_Unit* opponents = unit->get_opponent()) {
+        for (Game_Battler* member : opponents->members()) {
+          if (auto* enemy = dynamic_cast<Game_Enemy*>(member)) enemy->removeHate(place);
+        }
+      }
+    }
+    gone.push_back(summon);
+    on_unit_changed();
+  }
+  std::erase_if(battlers, [&](Game_Battler* b) { return std::find(gone.begin(), gone.end(), b) != gone.end(); });
+  for (Game_Battler* battler : gone) {
+    release(*battler);
+    std::erase_if(joined_, [&](const auto& held) { return held.get() == battler; });
+  }
+}
+
+void Scene_BattleBase::PerksProcessing(Game_Unit& unit) {
+  const std::vector<std::shared_ptr<Game_Battler>> summons = perks->checkForSummonPerks(unit);
+  const int32_t base = static_cast<int32_t>(summons.size()) + 4;
+  (&unit == &player_unit ? player_summon_base : enemy_summon_base) = base;
+  for (const auto& summon : summons) AddSummon(unit, summon, false);
+  if (!online_battle) return;
+  for (Game_Battler* member : unit.members()) {
+    if (!unit.is_summon(member)) perks->checkForStatsUpgrade(unit, *member);
+  }
+}
+
+void Scene_BattleBase::perk_chain_reaction_processing(Game_Battler& killer, Game_Battler& victim) {
+  Game_Unit* unit = killer.get_friends_unit();
+  if (!online_battle || !unit || !rules_->has_perk_effect(*unit, kChainReactionPerk)) return;
+  if (!victim.get_dead() || &victim == &killer || killer.get_dead()) return;
+  for (const BattlePerkHooks::ChainReaction& effect : perks->chainReactions(*unit)) {
+    if (effect.kind == 0) {
+      skip_next_turn = true;
+      killer.next_turn_time += 0.01f;
+      AddBattlerTurn(killer);
+      perks->chainReactionFired(*unit);
+      if (battle_log) battle_log->AddLine(killer.get_name() + " strikes again");
+    } else if (effect.kind == 1) {
+      const RPG::Enemy* record = enemy_record(effect.enemy_id);
+      if (!record) continue;
+      pending_summons.push_back(std::make_shared<Game_Summon>(*record, nullptr, unit));
+      perks->chainReactionFired(*unit);
+    }
+  }
+}

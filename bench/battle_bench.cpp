@@ -1,7 +1,10 @@
 // The battle runner: plays the sample party against every sample troop, headless, from fixed
-// seeds, and reports each battle's result and event hash, then how many battles and timeline
-// entries it plays per second. Run from the build tree (release): the sample game is read from
-// <build>/content. Options: --seconds S (time to measure, default 2), --seed N (first seed).
+// seeds, and reports each battle's result and event hash; then plays a run of seeded battles over
+// all troops and reports how many battles and timeline entries it played per second, with one
+// digest of every battle's hash (two runs must print the same). Run from the build tree (release):
+// the sample game is read from <build>/content. Options: --battles N (default 10000), --seed N
+// (first seed).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,10 +31,10 @@ HeadlessBattles::Played Play(int32_t troop_id, int32_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 2.0;
+  int64_t runs = 10000;
   int32_t first_seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+    if (std::strcmp(argv[i], "--battles") == 0) runs = std::max<int64_t>(1, std::atoll(argv[i + 1]));
     if (std::strcmp(argv[i], "--seed") == 0) first_seed = std::atoi(argv[i + 1]);
   }
 
@@ -62,16 +65,18 @@ int main(int argc, char** argv) {
 
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  int64_t battles = 0, entries = 0;
-  double elapsed = 0.0;
-  do {
+  int64_t entries = 0;
+  uint64_t digest = 14695981039346656037ull;
+  for (int64_t battle = 0; battle < runs; ++battle) {
     const HeadlessBattles::Played played =
-        Play(static_cast<int32_t>(battles % troops) + 1, first_seed + static_cast<int32_t>(battles));
-    ++battles;
+        Play(static_cast<int32_t>(battle % troops) + 1, first_seed + static_cast<int32_t>(battle));
     entries += played.entries;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < seconds);
-  std::printf("battles per second: %.0f\n", static_cast<double>(battles) / elapsed);
+    digest = (digest ^ played.event_hash) * 1099511628211ull;
+  }
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%lld battles in %.2f s, digest of their hashes %016llx\n", static_cast<long long>(runs), elapsed,
+              static_cast<unsigned long long>(digest));
+  std::printf("battles per second: %.0f\n", static_cast<double>(runs) / elapsed);
   std::printf("timeline entries per second: %.0f\n", static_cast<double>(entries) / elapsed);
   Globals::Reset();
   return 0;

@@ -16,6 +16,7 @@ std::vector<Status> statuses() {
       {"battle rules: world", rules.provider != nullptr},
       {"battle rules: listener", rules.listener != nullptr},
       {"battle listener: party records", listeners.party_records != nullptr},
+      {"battle listener: temporary state", listeners.world != nullptr},
       {"battle listener: achievements", listeners.achievements != nullptr},
       {"battle listener: battle engine", listeners.engine != nullptr},
       {"battle listener: battle stage", listeners.stage != nullptr},

@@ -67,3 +67,5 @@ void BattleEngineRules::skill_hit(Game_Battler& user, const RPG::UsableItem& ite
 void BattleEngineRules::actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) {
   outer_.actor_hit_applied(user, target, hp_before);
 }
+
+void BattleEngineRules::common_event_called(int32_t common_event_id) { outer_.common_event_called(common_event_id); }

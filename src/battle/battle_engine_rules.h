@@ -40,6 +40,7 @@ class BattleEngineRules final : public BattleProvider, public BattleListener {
   void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
                  float damage) override;
   void actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) override;
+  void common_event_called(int32_t common_event_id) override;
 
  private:
   Scene_BattleBase& engine_;

@@ -4,7 +4,7 @@
 
 template <class Tell>
 void BattleListeners::each(Tell tell) const {
-  for (BattleListener* listener : std::array{party_records, achievements, engine, stage}) {
+  for (BattleListener* listener : std::array{party_records, world, achievements, engine, stage}) {
     if (listener) tell(*listener);
   }
 }
@@ -65,6 +65,10 @@ void BattleListeners::skill_hit(Game_Battler& user, const RPG::UsableItem& item,
 
 void BattleListeners::actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) {
   each([&](BattleListener& l) { l.actor_hit_applied(user, target, hp_before); });
+}
+
+void BattleListeners::common_event_called(int32_t common_event_id) {
+  each([&](BattleListener& l) { l.common_event_called(common_event_id); });
 }
 
 BattleListeners& game_battle_listeners() {

@@ -8,6 +8,8 @@ class BattleListeners final : public BattleListener {
  public:
   // The party's discovery record.
   BattleListener* party_records = nullptr;
+  // The game's temporary state (the common event to run).
+  BattleListener* world = nullptr;
   // The achievement tracker.
   BattleListener* achievements = nullptr;
   // The battle engine of the running battle scene.
@@ -31,6 +33,7 @@ class BattleListeners final : public BattleListener {
   void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
                  float damage) override;
   void actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) override;
+  void common_event_called(int32_t common_event_id) override;
 
  private:
   // Calls `tell` with each registered listener, in order.

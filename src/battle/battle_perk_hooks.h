@@ -9,6 +9,9 @@
 class Game_BattleAction;
 class Game_Battler;
 class Game_Unit;
+namespace RPG {
+class Skill;
+}  // namespace RPG
 
 class BattlePerkHooks {
  public:
@@ -26,4 +29,11 @@ class BattlePerkHooks {
   virtual void checkForLowHPMPPerk(Game_Unit&, Game_Battler&) {}
   // After set-up in an online battle.
   virtual void checkForLostMember(Game_Unit&) {}
+  // The side's perks strike twice with an action of this kind.
+  virtual bool checkForDoubleSlash(Game_Unit&, const Game_BattleAction&) { return false; }
+  // The perks of the user's opponents make a skill fail.
+  virtual bool skillFails(Game_Unit& /*opponents*/, const RPG::Skill&, Game_Battler& /*user*/) { return false; }
+  // The perks of the user's opponents send area damage back to the caster.
+  virtual void reflectAreaDamageOnCaster(Game_Unit& /*opponents*/, Game_Battler& /*user*/, const RPG::Skill*,
+                                         const std::vector<Game_Battler*>& /*targets*/) {}
 };

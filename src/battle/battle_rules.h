@@ -103,6 +103,8 @@ class BattleListener {
   virtual void skill_hit(Game_Battler& /*user*/, const RPG::UsableItem&, Game_Battler& /*target*/, float /*base*/,
                          int32_t /*rate*/, float /*damage*/) {}
   virtual void actor_hit_applied(Game_Battler& /*user*/, Game_Battler& /*target*/, int32_t /*hp_before*/) {}
+  // A skill calls a common event, which the game runs when it can.
+  virtual void common_event_called(int32_t /*common_event_id*/) {}
 };
 
 // What one battle hands its battlers: the world they ask, who listens, and the generator every

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The special kind of the escape skill, usable only when the troop allows escape.
-constexpr int32_t kEscapeSkill = 8;
 // The perk effect that lets a battler wearing its tag pay a skill's mp cost with hp.
 constexpr int32_t kHpPaymentPerk = 37;
 constexpr const char* kHpPaymentTag = "blood_price";
@@ -93,7 +91,7 @@ bool Game_Battler::skill_can_use(const RPG::Skill* skill) const {
     if (!standing) return false;
   }
   if (!in_battle()) return skill->menu_ok();
-  if (skill->special_kind() == kEscapeSkill && !provider().escape_allowed()) return false;
+  if (skill->special_kind() == RPG::Skill::kEscapeKind && !provider().escape_allowed()) return false;
   return skill->battle_ok();
 }
 

@@ -2,17 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "app/game_options.h"
 #include "app/globals.h"
-#include "battle/battle_records.h"
 #include "battle/battle_rules.h"
-#include "data/sound_manager.h"
+#include "battle/enemy_record_answers.h"
+#include "battle/game_battle_action.h"
 #include "battle/wrap32.h"
 #include "data/enemy.h"
-#include "data/equip.h"
+#include "data/sound_manager.h"
+#include "state/actor_stats.h"
+#include "state/game_actor.h"
+#include "state/game_troop.h"
+#include "state/game_unit.h"
+#include "util/ext_enumerable.h"
 #include "util/ext_generic.h"
+#include "util/random.h"
+
+namespace {
+
+// The database's enemy record of an id; std::out_of_range when there is none.
+const RPG::Enemy& enemy_record_of(int32_t id) {
+  const auto& table = Globals::data_enemies;
+  if (id < 1 || static_cast<size_t>(id) > table.size() || !table[static_cast<size_t>(id) - 1]) {
+    throw std::out_of_range("no enemy record with id " + std::to_string(id));
+  }
+  return *table[static_cast<size_t>(id) - 1];
+}
+
+}  // namespace
+
+Game_Enemy::Game_Enemy(int32_t unit_index, int32_t id, Game_Unit* unit)
+    : Game_Enemy(unit_index, id, unit, dynamic_cast<Game_Troop*>(unit) != nullptr) {}
 
 Game_Enemy::Game_Enemy(int32_t unit_index, int32_t id, Game_Unit* unit, bool troop_side) {
   if (troop_side) {
@@ -26,45 +49,55 @@ Game_Enemy::Game_Enemy(int32_t unit_index, int32_t id, Game_Unit* unit, bool tro
 void Game_Enemy::initialize(int32_t unit_index, int32_t id) {
   Game_Battler::initialize();
   set_index(unit_index);
+  const RPG::Enemy& record = enemy_record_of(id);
   enemy_id = id;
-  const RPG::Enemy& record = get_enemy();
-  base_name = record.name;
-  base_loc_name = record.display_name.empty() ? record.name : record.display_name;
-  graphic_name = record.battler_name;
-  graphic_param = record.stats[0];
+  take_names(record);
+  take_graphic(record);
+  hate.reset();
   set_hp(get_maxhp());
   set_mp(record.no_initial_mp ? 0 : get_maxmp());
+  Game_Unit* unit = get_friends_unit();
+  if (unit && unit->get_opponent()) setup_opponentDependantData();
   cache_stats();
 }
 
-const RPG::Enemy& Game_Enemy::get_enemy() const {
-  const auto& table = Globals::data_enemies;
-  if (enemy_id < 1 || static_cast<size_t>(enemy_id) > table.size() || !table[static_cast<size_t>(enemy_id) - 1]) {
-    throw std::out_of_range("no enemy record with id " + std::to_string(enemy_id));
-  }
-  return *table[static_cast<size_t>(enemy_id) - 1];
+void Game_Enemy::take_names(const RPG::Enemy& record) {
+  base_name = record.name;
+  base_loc_name = record.display_name.empty() ? record.name : record.display_name;
+  name_suffix.clear();
+  use_suffix = false;
 }
+
+void Game_Enemy::take_graphic(const RPG::Enemy& record) {
+  graphic_name = record.battler_name;
+  graphic_param = record.stats[0];
+}
+
+void Game_Enemy::setup_opponentDependantData() {
+  Game_Unit* opponents = get_opponents_unit();
+  if (!opponents) return;
+  hate = std::vector<float>(opponents->members().size(), kInitialHate);
+  challenge_level = calcChallengeLevel(opponents->get_avg_level());
+}
+
+const RPG::Enemy& Game_Enemy::get_enemy() const { return enemy_record_of(enemy_id); }
 
 int32_t Game_Enemy::get_level() const { return Ext_Generic::truncate_to_int(get_enemy().level); }
 
 bool Game_Enemy::get_hiddenHp() const { return get_enemy().hidden_hp; }
 
+std::string Game_Enemy::get_name() const { return use_suffix ? base_name + name_suffix : base_name; }
+
+std::string Game_Enemy::get_loc_name() const { return use_suffix ? base_loc_name + name_suffix : base_loc_name; }
+
 std::vector<std::string> Game_Enemy::get_tags() const { return get_enemy().tags; }
 
-const RPG::Weapon* Game_Enemy::get_weapon() const {
-  const int32_t id = get_enemy().weapon_id;
-  return id >= 1 ? BattleRecords::find_weapon(id) : nullptr;
-}
+const RPG::Weapon* Game_Enemy::get_weapon() const { return EnemyRecordAnswers::weapon(get_enemy()); }
 
-std::vector<int32_t> Game_Enemy::get_element_set() const {
-  if (const RPG::Weapon* weapon = get_weapon()) return weapon->element_set;
-  return {1};
-}
+std::vector<int32_t> Game_Enemy::get_element_set() const { return EnemyRecordAnswers::element_set(get_enemy()); }
 
 int32_t Game_Enemy::element_ranks(int32_t element) const {
-  const RPG::Table& table = get_enemy().element_ranks;
-  if (element < 0 || element >= table.xsize()) return 3;
-  return table.get(element, 0, 0);
+  return EnemyRecordAnswers::element_rank(get_enemy(), element);
 }
 
 int32_t Game_Enemy::state_resist(int32_t id) const {
@@ -72,15 +105,15 @@ int32_t Game_Enemy::state_resist(int32_t id) const {
   return static_cast<int32_t>(std::count(list.begin(), list.end(), id));
 }
 
-std::vector<const RPG::Skill*> Game_Enemy::get_skills() const {
-  std::vector<const RPG::Skill*> skills;
-  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
-    if (listed.kind == 1) skills.push_back(&BattleRecords::skill(listed.skill_id));
-  }
-  return skills;
-}
+std::vector<const RPG::Skill*> Game_Enemy::get_skills() const { return EnemyRecordAnswers::skills(get_enemy()); }
 
 std::vector<RPG::Enemy_Action> Game_Enemy::get_all_actions() const { return get_enemy().actions; }
+
+const std::vector<RPG::Enemy_DropItem>& Game_Enemy::get_drop_items() const { return get_enemy().drop_items; }
+
+int32_t Game_Enemy::get_exp() const { return get_enemy().stats[9]; }
+
+int32_t Game_Enemy::get_gold() const { return get_enemy().stats[10]; }
 
 void Game_Enemy::perform_collapse() {
   if (!sprite || !get_dead() || !battle_provider(rules).in_battle()) return;
@@ -89,7 +122,7 @@ void Game_Enemy::perform_collapse() {
   battle_listener(rules).sprite_collapsing(*this);
 }
 
-int32_t Game_Enemy::base_stat(int32_t stat) const { return get_enemy().stats[static_cast<size_t>(stat) + 1]; }
+int32_t Game_Enemy::base_stat(int32_t stat) const { return EnemyRecordAnswers::base_stat(get_enemy(), stat); }
 
 int32_t Game_Enemy::with_states(int32_t stat, int32_t modifier) const {
   return Wrap32::add(Wrap32::add(base_stat(stat), modifier), param_change_states(stat));
@@ -108,3 +141,131 @@ int32_t Game_Enemy::scaled_max(int32_t stat) const {
 
 int32_t Game_Enemy::get_base_maxhp() const { return scaled_max(kHea); }
 int32_t Game_Enemy::get_base_maxmp() const { return scaled_max(kCha); }
+
+// ---- Hate ----
+
+void Game_Enemy::fixHate(int32_t place) {
+  // A negative place names no opposing battler; a missing table starts empty.
+  if (place < 0) return;
+  if (!hate) hate.emplace();
+  const auto wanted = static_cast<size_t>(place) + 1;
+  if (hate->size() >= wanted) return;
+  hate->resize(wanted, 0.0f);
+  hate->back() = kInitialHate;
+}
+
+void Game_Enemy::add_hate(int32_t place, int32_t amount) {
+  if (place < 0) return;
+  fixHate(place);
+  (*hate)[static_cast<size_t>(place)] += static_cast<float>(amount);
+  if (amount < 1) return;
+  Game_Unit* opponents = get_opponents_unit();
+  Game_Battler* target = opponents ? opponents->member(place) : nullptr;
+  Game_Actor* actor = target ? target->get_actor() : nullptr;
+  if (actor && actor->stats) actor->stats->set_hate_generated(Wrap32::add(actor->stats->get_hate_generated(), amount));
+}
+
+void Game_Enemy::set_hate(int32_t place, int32_t value) {
+  if (place < 0) return;
+  fixHate(place);
+  (*hate)[static_cast<size_t>(place)] = static_cast<float>(value);
+}
+
+void Game_Enemy::removeHate(int32_t place) {
+  if (!hate || place < 0 || static_cast<size_t>(place) >= hate->size()) return;
+  hate->erase(hate->begin() + place);
+}
+
+float Game_Enemy::hate_toward(int32_t place) const {
+  if (!hate || place < 0 || static_cast<size_t>(place) >= hate->size()) return 0.0f;
+  return (*hate)[static_cast<size_t>(place)];
+}
+
+Game_Battler* Game_Enemy::targetWithHate(const std::vector<Game_Battler*>& candidates) const {
+  if (!hate || candidates.empty()) return nullptr;
+  Random& random = battle_random(rules);
+  if (hate->empty()) {
+    // Nobody is hated yet: any candidate that can still be hit.
+    std::vector<Game_Battler*> living;
+    for (Game_Battler* candidate : candidates) {
+      if (candidate && !candidate->get_dead()) living.push_back(candidate);
+    }
+    return Ext_Enumerable::random(living, &random);
+  }
+  const auto n = static_cast<int32_t>(std::min(candidates.size(), hate->size()));
+  const int32_t start = random.Next() % n;
+  Game_Battler* best = nullptr;
+  float best_hate = -std::numeric_limits<float>::infinity();
+  for (int32_t k = 0; k < n; ++k) {
+    const auto u = static_cast<size_t>((start + k) % n);
+    Game_Battler* candidate = candidates[u];
+    if (candidate && !candidate->get_dead() && (*hate)[u] > best_hate) {
+      best = candidate;
+      best_hate = (*hate)[u];
+    }
+  }
+  return best;
+}
+
+bool Game_Enemy::causes_no_hate(const Game_Battler& user) { return user.action && user.action->get_no_hate(); }
+
+void Game_Enemy::execute_damage(Game_Battler* user) {
+  if (user && !previewing && !causes_no_hate(*user)) {
+    const int32_t toward = user->get_index();
+    if (hp_damage > 0) {
+      add_hate(toward, hp_damage);
+      if (Game_Unit* own = get_friends_unit()) {
+        const std::vector<Game_Battler*> existing = own->get_existing_members();
+        const auto n = static_cast<int32_t>(existing.size());
+        for (Game_Battler* member : existing) {
+          if (member != this && dynamic_cast<Game_Enemy*>(member)) member->add_hate(toward, hp_damage / n);
+        }
+      }
+    } else if (hp_damage < 0) {
+      const int64_t restored = std::min<int64_t>(get_maxhp(), int64_t{hp} - hp_damage) - hp;
+      const auto healed = static_cast<int32_t>(std::max<int64_t>(0, restored));
+      if (Game_Unit* opponents = get_opponents_unit()) {
+        const std::vector<Game_Battler*> existing = opponents->get_existing_members();
+        const auto n = static_cast<int32_t>(existing.size());
+        for (Game_Battler* member : existing) {
+          if (dynamic_cast<Game_Enemy*>(member)) member->add_hate(toward, healed / n);
+        }
+      }
+    }
+  }
+  Game_Battler::execute_damage(user);
+}
+
+// ---- Other ----
+
+void Game_Enemy::transform(int32_t id) {
+  const RPG::Enemy& record = enemy_record_of(id);
+  enemy_id = id;
+  if (record.name != base_name) take_names(record);
+  take_graphic(record);
+}
+
+namespace {
+
+struct EnemyTagIcon {
+  const char* tag;
+  int32_t icon;
+};
+
+// The kinds and roles of enemies the bestiary and the target window show with an icon; the last
+// two are known but shown without one.
+constexpr EnemyTagIcon kEnemyTagIcons[] = {
+    {"beast", 1980},  {"undead", 1981},  {"demon", 1982},     {"dragon", 1983}, {"human", 1993},
+    {"ooze", 1994},   {"flying", 1995},  {"plant", 1996},     {"insect", 1997}, {"construct", 1998},
+    {"spirit", 1999}, {"aquatic", 2000}, {"elemental", 2001}, {"giant", 2002},  {"caster", 2003},
+    {"elite", 2004},  {"boss", 2005},    {"minion", 0},       {"unique", 0},
+};
+
+}  // namespace
+
+int32_t Game_Enemy::getIconTag(const std::string& tag) {
+  for (const EnemyTagIcon& entry : kEnemyTagIcons) {
+    if (tag == entry.tag) return entry.icon;
+  }
+  return kUnknownTagIcon;
+}

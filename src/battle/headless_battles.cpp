@@ -30,7 +30,8 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
   BattleListener quiet;
   Scene_BattleHeadless battle(database, party, troop, rules, quiet, step_cap);
   const Scene_BattleHeadless::Result result = battle.Play();
-  return {result, battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr};
+  return {result,       battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr,
+          battle.skills_used};
 }
 
 }  // namespace HeadlessBattles

@@ -2,6 +2,7 @@
 // Battles of the party against the database's troops, played headless from full strength: the
 // battle runner and the tests play them the same way.
 #include <cstdint>
+#include <set>
 
 #include "battle/scene_battle_headless.h"
 
@@ -16,6 +17,8 @@ struct Played {
   int64_t entries;
   int64_t steps;
   bool skill_used;
+  // The ids of the skills either side used.
+  std::set<int32_t> skills_used;
 };
 
 // Every member takes the first skill its class learned into its first active slot, so the battles

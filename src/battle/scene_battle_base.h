@@ -135,8 +135,51 @@ class Scene_BattleBase {
   // ---- Rules that later parts of the battle rules complete ----
   // One effect entry of the current action (hit -1: all targets).
   virtual void execute_action_skill_effect(int32_t hit);
-  // The reaction check on targets; context 0 after an action, 4 summoned, 5 death.
-  virtual void execute_action_triggered_effects(const std::vector<Game_Battler*>&, int32_t) {}
+  // A skill that repeats the battle's last skill takes that skill's id, keeping its own.
+  void copy_last_skill(Game_BattleAction& action);
+  // Hate toward the user from every enemy of the enemy side and from each enemy target.
+  void ApplySkillHateEffect(Game_Battler& user, const RPG::Skill& skill, const std::vector<Game_Battler*>& targets);
+  // A skill's common event is reserved for the game to run.
+  void CallCommonEvent(const RPG::Skill& skill);
+  // ---- Reactions ----
+  // The moments reactions are checked at.
+  enum TriggerContext : int32_t { kBeforeHits = 0, kAfterHit = 1, kBattleStart = 2, kSummoned = 4, kDied = 5 };
+  // A reaction noted in a check: the battler and its passive skill.
+  struct ReactionInfo {
+    Game_Battler* battler;
+    const RPG::Skill* skill;
+  };
+  // Offers every standing battler's passive skills what happened to `targets` and carries out the
+  // matching ones (at most one interception per check).
+  virtual void execute_action_triggered_effects(const std::vector<Game_Battler*>& targets, int32_t context);
+  bool check_conditions(Game_Battler* source, const RPG::Skill* acting, const std::vector<Game_Battler*>& targets,
+                        Game_Battler& reactor, const RPG::Skill& reaction, int32_t context);
+  bool check_trigger_0_special(const RPG::Skill& reaction, int32_t context) const;
+  bool check_trigger_1_subject(const Game_Battler& source, const Game_Battler& reactor,
+                               const RPG::Skill& reaction) const;
+  bool check_trigger_2_verb(const Game_Battler* source, const RPG::Skill* acting,
+                            const std::vector<Game_Battler*>& targets, const RPG::Skill& reaction,
+                            int32_t context) const;
+  bool check_trigger_3_object(const std::vector<Game_Battler*>& targets, const Game_Battler& reactor,
+                              const RPG::Skill& reaction) const;
+  bool check_trigger_3_object(const Game_Battler* target, const Game_Battler& reactor,
+                              const RPG::Skill& reaction) const;
+  bool check_trigger_4_elements(const RPG::Skill& reaction) const;
+  bool check_trigger_4_tags(const std::vector<Game_Battler*>& targets, const RPG::Skill* acting,
+                            const RPG::Skill& reaction) const;
+  // The chance test, then the reaction at once, filed as a forced skill, or intercepting.
+  void execute_interrupt_effect(Game_Battler* source, const std::vector<Game_Battler*>& targets,
+                                Game_Battler& reactor, const RPG::Skill& reaction);
+  // Whom a reaction reaches, by its scope.
+  std::vector<Game_Battler*> reaction_targets(Game_Battler* source, const std::vector<Game_Battler*>& targets,
+                                              Game_Battler& reactor, const RPG::Skill& reaction);
+  // The new target of an intercepted action (null for none).
+  Game_Battler* retarget_result(Game_Battler* source, const std::vector<Game_Battler*>& reached,
+                                Game_Battler& reactor, const RPG::Skill& reaction);
+  // A summoner calls up the summon of a skill; null until summons exist.
+  virtual Game_Battler* execute_action_skill_summon_effect(Game_Battler&, const RPG::Skill&) { return nullptr; }
+  virtual void display_triggered_default(Game_Battler&, const RPG::Skill&, const std::vector<Game_Battler*>&,
+                                         Game_Battler*, const std::vector<Game_Battler*>&) {}
   // An enemy or summon without a valid action chooses one: by default it attacks.
   virtual void make_action(Game_Battler& battler);
   virtual void on_battler_death(Game_Battler& battler);
@@ -197,6 +240,10 @@ class Scene_BattleBase {
   void process_forced_skill(Game_BattleEvent& entry);
   void run_pre_turn_casts();
   void log_line(const std::string& line);
+  // Files an entry just after the earliest one of the timeline.
+  void file_interrupt(const std::shared_ptr<Game_BattleEvent>& entry);
+  void intercept(Game_Battler* source, const std::vector<Game_Battler*>& targets, std::vector<Game_Battler*> reached,
+                 Game_Battler& reactor, const RPG::Skill& reaction);
   // The battler at a battle index; null for none.
   Game_Battler* battler_at(int32_t battle_index) const;
   // A record of the engine's database; null for an id without one.

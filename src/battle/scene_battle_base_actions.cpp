@@ -1,11 +1,14 @@
-// How the engine lays an action out on the timeline and carries out its stages; deaths, booked
-// deaths, revivals and forced skills. Hate, common events, summons and the perks' part come with
-// the rules that define them.
+// How the engine lays an action out on the timeline and carries out its stages (with the hate and
+// the common event a skill brings, a repeated last skill and the perks' part); deaths, booked
+// deaths, revivals and forced skills. Summons come with the rules that define them.
 #include <algorithm>
 
 #include "battle/game_battle_action.h"
 #include "battle/game_battle_event.h"
+#include "battle/battle_engine_rules.h"
+#include "battle/battle_perk_hooks.h"
 #include "battle/game_battler.h"
+#include "battle/game_enemy.h"
 #include "battle/scene_battle_base.h"
 #include "data/game_database.h"
 #include "data/usable_item.h"
@@ -31,6 +34,7 @@ void Scene_BattleBase::execute_action() {
 
 void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
   current_action = &action;
+  copy_last_skill(action);
   const RPG::Skill* skill = action.get_isSkill() ? skill_record(action.skill_id) : nullptr;
   action.make_targets(random);
   if (skill && skill->need_selection() && action.targets.empty()) {
@@ -38,6 +42,8 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
     set_active_battler_next_turn();
     return;
   }
+  if (active_battler && skill) ApplySkillHateEffect(*active_battler, *skill, action.targets);
+  if (skill) CallCommonEvent(*skill);
   if (skill && !skill->get_isPassive() && active_battler) {
     const RPG::Skill* paid = action.own_skill_id > 0 ? skill_record(action.own_skill_id) : skill;
     if (paid) active_battler->apply_skill_cost(*paid, paid->mp_cost >= 1 && paid->resource_cost < 0);
@@ -50,12 +56,18 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
   const size_t first = action.planned_events.size();
   plan(1, BattleEvent_Type::TriggeredEffects, 0);
   const int32_t hits = hit_count(skill);
+  int32_t last = hits + 2;
   if (hits == 1) {
     plan(2, BattleEvent_Type::SkillEffect, -1);
+    Game_Unit* own = action.battler ? action.battler->get_friends_unit() : nullptr;
+    if (online_battle && own && perks->checkForDoubleSlash(*own, action)) {
+      plan(3, BattleEvent_Type::SkillEffect, -1);
+      ++last;
+    }
   } else {
     for (int32_t hit = 0; hit < hits; ++hit) plan(hit + 2, BattleEvent_Type::SkillEffect, hit);
   }
-  plan(hits + 2, BattleEvent_Type::SkillReturn, 0);
+  plan(last, BattleEvent_Type::SkillReturn, 0);
   force_free_turn(action.planned_events.back()->get_turno());
   for (size_t i = first; i < action.planned_events.size(); ++i) {
     const std::shared_ptr<Game_BattleEvent>& entry = action.planned_events[i];
@@ -65,10 +77,47 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
   }
 }
 
+void Scene_BattleBase::copy_last_skill(Game_BattleAction& action) {
+  if (!action.get_isSkill() || !last_skill_used || last_skill_used->id == 0) return;
+  const RPG::Skill* skill = skill_record(action.skill_id);
+  if (!skill || skill->special_kind() != RPG::Skill::kCopyKind) return;
+  const RPG::Skill& copied = *last_skill_used;
+  if (copied.get_isPassive()) return;
+  Game_Unit* own = action.battler ? action.battler->get_friends_unit() : nullptr;
+  if (copied.for_dead_friend() && (!own || own->get_dead_members().empty())) return;
+  action.own_skill_id = action.skill_id;
+  action.skill_id = copied.id;
+  action.targets.clear();
+  if (action.target_index == -1) action.target_index = 0;
+}
+
+void Scene_BattleBase::ApplySkillHateEffect(Game_Battler& user, const RPG::Skill& skill,
+                                            const std::vector<Game_Battler*>& targets) {
+  const auto is_enemy = [](const Game_Battler* b) { return dynamic_cast<const Game_Enemy*>(b) != nullptr; };
+  if (skill.hate_all() != 0) {
+    for (Game_Battler* member : enemy_unit.get_existing_members()) {
+      if (is_enemy(member)) member->add_hate(user.get_index(), skill.hate_all());
+    }
+  }
+  if (skill.hate_targets() != 0) {
+    for (Game_Battler* target : targets) {
+      if (is_enemy(target)) target->add_hate(user.get_index(), skill.hate_targets());
+    }
+  }
+}
+
+void Scene_BattleBase::CallCommonEvent(const RPG::Skill& skill) {
+  if (skill.common_event_id != 0) rules_->common_event_called(skill.common_event_id);
+}
+
 void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
   if (!current_action || !active_battler) return;
   Game_BattleAction& action = *current_action;
   const RPG::Skill* skill = action.get_isSkill() ? skill_record(action.skill_id) : nullptr;
+  if (skill) {
+    Game_Unit* opponents = active_battler->get_opponents_unit();
+    if (opponents && perks->skillFails(*opponents, *skill, *active_battler)) return;
+  }
   std::vector<Game_Battler*> targets = action.targets;
   if (hit >= 0 && static_cast<size_t>(hit) < action.targets.size()) {
     Game_Battler* target = action.targets[static_cast<size_t>(hit)];
@@ -79,16 +128,13 @@ void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
     targets.clear();
     if (target) targets.push_back(target);
   }
+  if (Game_Unit* opponents = active_battler->get_opponents_unit())
+    perks->reflectAreaDamageOnCaster(*opponents, *active_battler, skill, targets);
   if (skill && !skill->get_isPassive()) last_skill_used = skill;
   SetupAndRunEffectsProc(*active_battler, skill, targets);
 }
 
-void Scene_BattleBase::make_action(Game_Battler& battler) {
-  Game_BattleAction& action = *battler.action;
-  action.clear();
-  action.set_attack();
-  action.decide_random_target(nullptr, random);
-}
+void Scene_BattleBase::make_action(Game_Battler& battler) { battler.make_action(); }
 
 void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
   Game_Battler& battler = *battler_at(entry.battler);

@@ -42,12 +42,17 @@ bool Scene_BattleHeadless::judge_win_loss() {
 
 void Scene_BattleHeadless::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                                                   const std::vector<Game_Battler*>& targets) {
-  const int32_t amount =
-      skill ? Ext_Generic::truncate_to_int(static_cast<double>(user.calc_skill_damage(*skill))) : user.get_dmg();
+  if (skill) skills_used.insert(skill->id);
+  // Both halves of each hit at once: there is no stage to play the action in between.
   for (Game_Battler* target : targets) {
-    if (!target->get_exist() && !(skill && skill->for_dead_friend())) continue;
     const int32_t before = target->get_hp();
-    target->set_hp(before - amount);
+    if (skill) {
+      target->skill_effect_part1(user, *skill);
+      target->skill_effect_part2(user, *skill);
+    } else {
+      target->attack_effect_part1(user);
+      target->attack_effect_part2(user);
+    }
     mix(user.battle_index);
     mix(target->battle_index);
     mix(target->get_hp() - before);

@@ -4,10 +4,11 @@
 // step cap) in one call. Tests, the battle runner and damage previews use it. Every carried-out
 // timeline entry and every hit is mixed into an event hash, so two runs can be compared.
 //
-// Until the attack and skill rules exist, a hit deals the user's damage value (skills: their base
-// damage grown with might; negative heals) and a member of the player's side uses its first usable
-// skill on every third turn and attacks otherwise.
+// Both halves of every hit are resolved at once. A member of the player's side uses its first
+// usable skill on every third turn and attacks otherwise; the other side chooses from its action
+// entries.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "battle/scene_battle_base.h"
@@ -42,6 +43,8 @@ class Scene_BattleHeadless : public Scene_BattleBase {
   int64_t step_cap;
   Result result = kUnfinished;
   uint64_t event_hash = 14695981039346656037ull;
+  // The ids of the skills used, by either side.
+  std::set<int32_t> skills_used;
 
  private:
   void mix(int64_t value);

@@ -37,7 +37,7 @@ class UsableItem : public BaseItem {
   bool battle_ok() const;
   bool menu_ok() const;
 
-  // Kept and written back.
+  // Hate every enemy, and each enemy target, gains toward the user of a skill.
   int32_t int_g = 0;
   int32_t int_h = 0;
   int32_t scope = 0;
@@ -97,6 +97,18 @@ class Skill : public UsableItem {
   bool get_triggered_by_targeting() const { return skill_kind == 1 && trigger.size() >= 2 && trigger[1] == 1; }
   bool get_no_hate() const { return (skill_flags & 1) != 0; }
   int32_t special_kind() const { return int_z; }
+  static constexpr int32_t kEscapeKind = 8;
+  static constexpr int32_t kForcedKind = 16;
+  static constexpr int32_t kInterceptKind = 32;
+  static constexpr int32_t kCopyKind = 128;
+  int32_t hate_all() const { return int_g; }
+  int32_t hate_targets() const { return int_h; }
+  int32_t reaction_kind() const { return int_x; }
+  int32_t reaction_chance() const { return int_w; }
+  // The trigger text of a reaction: element and resource tokens and tag words.
+  const std::string& trigger_text() const { return text_d; }
+  // The enemy records a summoning skill calls up; the first one is used.
+  const std::vector<int32_t>& summoned_enemies() const { return int_list_b; }
   // A member-wise copy; the auto action is shared with this skill.
   Skill Clone() const { return *this; }
 
@@ -104,14 +116,16 @@ class Skill : public UsableItem {
   void binary_read(Common::BinaryReader& reader) override;
 
   int32_t mp_cost = 0;
-  int32_t int_w = 100;  // kept and written back
+  int32_t int_w = 100;  // the chance value of a reaction
   std::string text_3;
   std::string text_4;
-  int32_t int_x = 0;             // kept and written back
+  int32_t int_x = 0;             // the reaction kind of a passive skill: 1, 2 or 3
   int32_t resource_item_id = 0;  // the item standing for the resource of resource_cost
   int32_t resource_cost = 0;     // negative: a resource theft
   int32_t skill_kind = 0;        // 1 passive; 2 the damage takes the second power parameter
-  int32_t int_z = 0;             // the special kind: 8 marks the escape skill
+  // The special kind: 8 the escape skill, 16 a reaction filed as a forced skill, 32 a reaction that
+  // intercepts the action, 128 repeats the battle's last skill.
+  int32_t int_z = 0;
   std::vector<int32_t> trigger;  // of a passive skill
   // Kept and written back.
   std::string text_d;

@@ -60,6 +60,9 @@ class Game_Party : public Game_Unit, public IBinarizable {
   void Update() override;
   bool get_all_dead() const override;
   int32_t get_max_level() const override;
+  // An enemy targets the member it hates most; any other battler, or an enemy without a choice,
+  // a random living member.
+  Game_Battler* smart_target(Game_Battler* subject, Random& random) override;
 
   // ---- Members ----
   // The database's starting party, one follower per member after the leader, fresh unlocks.

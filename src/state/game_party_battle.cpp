@@ -1,4 +1,5 @@
 #include "battle/battle_rules.h"
+#include "battle/game_enemy.h"
 #include "battle/wrap32.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
@@ -8,6 +9,13 @@ namespace {
 // The state every member loses before an online battle.
 constexpr int32_t kOnlineRemovedState = 20;
 }  // namespace
+
+Game_Battler* Game_Party::smart_target(Game_Battler* subject, Random& random) {
+  if (auto* enemy = dynamic_cast<Game_Enemy*>(subject)) {
+    if (Game_Battler* hated = enemy->targetWithHate(members())) return hated;
+  }
+  return Game_Unit::smart_target(subject, random);
+}
 
 std::vector<int32_t> Game_Party::make_exp(int32_t troop_exp) const {
   const float shared = static_cast<float>(Wrap32::mul(4, troop_exp));

@@ -44,7 +44,7 @@ void Game_Troop::setup(int32_t id) {
   }
   troop_id = id;
   for (const RPG::Member& member : table[static_cast<size_t>(id) - 1]->members) {
-    auto enemy = std::make_shared<Game_Enemy>(static_cast<int32_t>(enemies.size()), member.enemy_id, this, true);
+    auto enemy = std::make_shared<Game_Enemy>(static_cast<int32_t>(enemies.size()), member.enemy_id, this);
     enemy->hidden = member.hidden;
     enemy->immortal = member.immortal;
     enemies.push_back(std::move(enemy));

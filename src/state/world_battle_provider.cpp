@@ -47,6 +47,10 @@ void Party_RecordsListener::state_met(int32_t state_id) {
   counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
 }
 
+void World_TempListener::common_event_called(int32_t common_event_id) {
+  if (Globals::game_temp) Globals::game_temp->reserved_common_event = common_event_id;
+}
+
 World_BattleProvider& world_battle_provider() {
   static World_BattleProvider provider;
   return provider;
@@ -54,8 +58,10 @@ World_BattleProvider& world_battle_provider() {
 
 void register_world_battle_rules() {
   static Party_RecordsListener party_records;
+  static World_TempListener temp;
   BattleListeners& listeners = game_battle_listeners();
   listeners.party_records = &party_records;
+  listeners.world = &temp;
   BattleRules& rules = game_battle_rules();
   rules.provider = &world_battle_provider();
   rules.listener = &listeners;

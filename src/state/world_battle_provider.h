@@ -49,6 +49,12 @@ class Party_RecordsListener final : public BattleListener {
   void state_met(int32_t state_id) override;
 };
 
+// The game's temporary state: a common event a skill calls is reserved to run.
+class World_TempListener final : public BattleListener {
+ public:
+  void common_event_called(int32_t common_event_id) override;
+};
+
 World_BattleProvider& world_battle_provider();
 // Makes the world's provider and the game's listeners (with the party's records) the game's
 // battle rules.

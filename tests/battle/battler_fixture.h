@@ -21,6 +21,7 @@
 #include "harness/world_globals.h"
 #include "state/game_temp.h"
 #include "state/game_unit.h"
+#include "util/random.h"
 
 namespace battler_fixture {
 
@@ -93,6 +94,12 @@ class TestProvider : public BattleProvider {
   void activate_perk_effect(Game_Unit&, int32_t type) override { activated.push_back(type); }
   bool perk_resists_state_removal(Game_Unit&, int32_t id) override { return contains(resisted_states, id); }
   int32_t perk_element_rate(Game_Unit&, int32_t rate) override { return rate + element_rate_change; }
+  int32_t perk_skill_cost_change(Game_Unit&, const RPG::Skill&, bool own) override {
+    return own ? own_cost_change : opposing_cost_change;
+  }
+  int32_t perk_resource_theft(Game_Unit&, int32_t) override { return resource_theft; }
+  std::vector<int32_t> perk_effect_values(Game_Unit&, int32_t) override { return effect_values; }
+  bool escape_allowed() const override { return escape; }
 
   std::array<Game_Unit*, 2> units{};
   bool battle = false;
@@ -101,6 +108,12 @@ class TestProvider : public BattleProvider {
   std::vector<int32_t> activated;
   std::vector<int32_t> resisted_states;
   int32_t element_rate_change = 0;
+  int32_t own_cost_change = 0;
+  int32_t opposing_cost_change = 0;
+  int32_t resource_theft = 0;
+  // The first parameters of the perk effect entries of any type asked for.
+  std::vector<int32_t> effect_values;
+  bool escape = false;
 
  private:
   static bool contains(const std::vector<int32_t>& list, int32_t value) {
@@ -123,6 +136,7 @@ class TestListener : public BattleListener {
     particles_started.push_back(id);
   }
   void remove_state_particles(Game_Battler&, int32_t id) override { particles_stopped.push_back(id); }
+  void common_event_called(int32_t id) override { common_events.push_back(id); }
 
   std::vector<Game_Battler*> died;
   std::vector<Game_Battler*> revived;
@@ -130,13 +144,15 @@ class TestListener : public BattleListener {
   std::vector<std::array<int32_t, 2>> numbers;
   std::vector<int32_t> particles_started;
   std::vector<int32_t> particles_stopped;
+  std::vector<int32_t> common_events;
 };
 
-// A provider, a listener and the rules that hand them over.
+// A provider, a listener, a seeded generator and the rules that hand them over.
 struct TestRules {
   TestProvider provider;
   TestListener listener;
-  BattleRules rules{&provider, &listener};
+  Random random{1};
+  BattleRules rules{&provider, &listener, &random};
 };
 
 class BattlerTest : public ::testing::Test {

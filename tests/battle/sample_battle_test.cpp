@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/globals.h"
@@ -22,6 +23,10 @@
 #include "util/random.h"
 
 namespace {
+
+// The sample's marsh troop and the enemy skills it exercises.
+constexpr int32_t kMarshSpirits = 4;
+constexpr int32_t kHeal = 2, kDrain = 4, kMindSpike = 5, kVenomBite = 6;
 
 class SampleBattle : public ::testing::Test {
  protected:
@@ -62,6 +67,17 @@ TEST_F(SampleBattle, EverySampleTroopIsFoughtToAnEnd) {
     skill_used = skill_used || played.skill_used;
   }
   EXPECT_TRUE(skill_used);
+}
+
+TEST_F(SampleBattle, TheMarshSpiritsChooseTheirSkillsByTheirConditions) {
+  // The wisps drain when hurt and wound minds; the shaman heals, cures, poisons and calls slimes.
+  std::set<int32_t> used;
+  for (int32_t seed = 1; seed <= 12; ++seed) {
+    const HeadlessBattles::Played played = Play(kMarshSpirits, seed);
+    EXPECT_NE(played.result, Scene_BattleHeadless::kDraw) << "seed " << seed;
+    used.insert(played.skills_used.begin(), played.skills_used.end());
+  }
+  for (int32_t skill : {kDrain, kMindSpike, kVenomBite, kHeal}) EXPECT_TRUE(used.count(skill)) << "skill " << skill;
 }
 
 TEST_F(SampleBattle, TheSameSeedPlaysTheSameBattleWhateverTokenIdsWereTaken) {

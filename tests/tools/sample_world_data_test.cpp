@@ -87,7 +87,7 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   ASSERT_EQ(items.size(), 238u);  // up to the last class crystal
   EXPECT_EQ(items[6]->name, "Potion");
   EXPECT_TRUE(items[8]->short_name.has_value());
-  EXPECT_EQ(LoadArray<RPG::Skill>(samplegame::kSkillsFile).size(), 3u);
+  EXPECT_EQ(LoadArray<RPG::Skill>(samplegame::kSkillsFile).size(), 8u);
   EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Perk>(samplegame::kPerksFile).size(), 2u);

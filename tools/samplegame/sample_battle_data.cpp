@@ -45,6 +45,61 @@ RPG::Enemy MakeEnemy(int32_t id, const char* name, const char* display_name, flo
   return enemy;
 }
 
+// An action entry: a skill (or the attack for skill 0) with a rating and conditions.
+RPG::Enemy_Action Act(int32_t skill_id, int32_t rating) {
+  RPG::Enemy_Action action;
+  action.kind = skill_id > 0 ? 1 : 0;
+  action.skill_id = skill_id > 0 ? skill_id : 1;
+  action.int_e = rating;
+  return action;
+}
+
+RPG::Enemy_Action When(RPG::Enemy_Action action, int32_t kind, int32_t low, int32_t high) {
+  action.condition_type = kind;
+  action.condition_param1 = low;
+  action.condition_param2 = high;
+  return action;
+}
+
+RPG::Enemy_Action AtTarget(RPG::Enemy_Action action, int32_t kind, int32_t low, int32_t high) {
+  action.target_condition = kind;
+  action.int_c = low;
+  action.int_d = high;
+  return action;
+}
+
+// Quick and lucky: it evades, lands criticals, drains hp when hurt and wounds minds.
+RPG::Enemy Wisp() {
+  RPG::Enemy wisp = MakeEnemy(4, "wisp", "Marsh Wisp", 4, 10, 12, 8);
+  wisp.stats[2] = 110;  // luck: criticals against most heroes
+  wisp.stats[7] = 120;  // reflexes: hits on it are often halved
+  wisp.element_ranks.set(2, 0, 0, 1);
+  wisp.actions = {
+      When(Act(4, 7), 2, 0, 60),                // drain once hurt
+      AtTarget(Act(5, 6), 3, 20, 100),          // mind spike at a hero with mp to lose
+      Act(0, 5),                                // else its touch
+      When(Act(0, 9), 1, 99, 1),                // never: turns 99 to 1
+  };
+  wisp.state_resist = {2};
+  wisp.tags = {"spirit", "flying"};
+  return wisp;
+}
+
+// The wisps' keeper: heals and cures its side, poisons and calls slimes.
+RPG::Enemy Shaman() {
+  RPG::Enemy shaman = MakeEnemy(5, "shaman", "Bog Shaman", 5, 20, 20, 25);
+  shaman.stats[3] = 10;  // charisma: mp for a few spells
+  shaman.actions = {
+      AtTarget(Act(2, 8), 2, 0, 50),            // heal an ally below half hp
+      AtTarget(Act(7, 7), 4, 2, 2),             // cure an ally with two tokens of poison
+      When(Act(8, 6), 1, 2, 99),                // call a slime from turn 2, one at a time
+      When(Act(6, 6), 8, 2, 0),                 // venom while two of its side stand
+      Act(0, 4),
+  };
+  shaman.tags = {"human", "caster"};
+  return shaman;
+}
+
 std::vector<RPG::Enemy> Enemies() {
   RPG::Enemy slime = MakeEnemy(1, "slime", "Green Slime", 1, 12, 4, 3);
   slime.drop_items.resize(1);
@@ -54,9 +109,9 @@ std::vector<RPG::Enemy> Enemies() {
   slime.tags = {"ooze"};
 
   RPG::Enemy bat = MakeEnemy(2, "bat", "Cave Bat", 2, 9, 5, 2);
-  RPG::Enemy_Action bite;  // a skill once the bat is hurt
+  RPG::Enemy_Action bite;  // a venomous bite once the bat is hurt
   bite.kind = 1;
-  bite.skill_id = 2;
+  bite.skill_id = 6;
   bite.condition_type = 2;
   bite.condition_param1 = 0;
   bite.condition_param2 = 50;
@@ -71,7 +126,7 @@ std::vector<RPG::Enemy> Enemies() {
   chief.drop_items[0].kind = RPG::Enemy_DropItem::Weapon;
   chief.drop_items[0].item_id = 2;
   chief.tags = {"boss", "human"};
-  return {slime, bat, chief};
+  return {slime, bat, chief, Wisp(), Shaman()};
 }
 
 RPG::Member MakeMember(int32_t enemy_id, int32_t x, int32_t y) {
@@ -104,7 +159,11 @@ std::vector<RPG::Troop> Troops() {
   taunt.condition.turn_a = 1;
   taunt.list = MessageCommands("", 0, {"boss_taunt"});
   taunt.list.push_back(RPG::EventCommand());
-  return {slimes, bats, boss};
+  RPG::Troop marsh;
+  marsh.id = 4;
+  marsh.name = "Marsh Spirits";
+  marsh.members = {MakeMember(4, 220, 220), MakeMember(5, 340, 250)};
+  return {slimes, bats, boss, marsh};
 }
 
 RPG::State MakeState(int32_t id, const char* name, int32_t icon_index, int32_t restriction, int32_t priority) {

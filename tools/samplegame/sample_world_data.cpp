@@ -224,6 +224,63 @@ std::vector<RPG::Item> Items() {
   return items;
 }
 
+// Skills of the sample enemies, one for each way a hit can go.
+RPG::Skill EnemySkill(int32_t id, const char* name, int32_t icon, int32_t scope, int32_t base_damage) {
+  RPG::Skill skill(name, icon);
+  skill.id = id;
+  skill.scope = scope;
+  skill.occasion = 1;
+  skill.base_damage = base_damage;
+  skill.speed = 20;
+  skill.clip_name = "cast";
+  return skill;
+}
+
+// Takes hp and gives what it took to its user.
+RPG::Skill Drain() {
+  RPG::Skill drain = EnemySkill(4, "Drain", 97, 1, 30);
+  drain.description = "Drains HP from one enemy.";
+  drain.absorb_damage = true;
+  drain.mp_cost = 4;
+  return drain;
+}
+
+// Hits mp, through every defence.
+RPG::Skill MindSpike() {
+  RPG::Skill spike = EnemySkill(5, "Mind Spike", 98, 1, 20);
+  spike.description = "Wounds the mind, whatever the guard.";
+  spike.damage_to_mp = true;
+  spike.ignore_elements = true;
+  return spike;
+}
+
+// Two tokens of poison, and the victim's next turn comes later.
+RPG::Skill VenomBite() {
+  RPG::Skill bite = EnemySkill(6, "Venom Bite", 99, 1, 15);
+  bite.description = "Poisons and slows one enemy.";
+  bite.state_set = {2, 2};
+  bite.extra_value = 20;
+  bite.element_set = {2};
+  return bite;
+}
+
+// Takes poison away from an ally.
+RPG::Skill Cleanse() {
+  RPG::Skill cleanse = EnemySkill(7, "Cleanse", 113, 7, 0);
+  cleanse.description = "Cures poison of one ally.";
+  cleanse.minus_state_set = {2, 2};
+  cleanse.occasion = 0;
+  return cleanse;
+}
+
+// Calls up a slime on its user's side.
+RPG::Skill CallSlime() {
+  RPG::Skill call = EnemySkill(8, "Call Slime", 114, 15, 0);
+  call.description = "Calls a slime to fight alongside.";
+  call.mp_cost = 8;
+  return call;
+}
+
 std::vector<RPG::Skill> Skills() {
   RPG::Skill fire("Fire", 96);
   fire.id = 1;
@@ -253,7 +310,7 @@ std::vector<RPG::Skill> Skills() {
   guard.skill_kind = 1;
   guard.trigger = {0, 1};
   guard.tags = {"passive"};
-  return {fire, heal, guard};
+  return {fire, heal, guard, Drain(), MindSpike(), VenomBite(), Cleanse(), CallSlime()};
 }
 
 std::vector<RPG::Weapon> Weapons() {

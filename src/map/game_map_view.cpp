@@ -28,7 +28,8 @@ int32_t parallax_offset(bool auto_scroll, bool map_loops, int32_t texture_size, 
 // Where the view starts on one axis for a camera area: centred on an area smaller than the
 // screen, else kept inside it.
 int32_t bounded_display(int32_t display, int32_t start, int32_t length, int32_t screen) {
-  if (length < screen / Game_Set::kTilePixels) return (((2 * start + length) * Game_Set::kTilePixels - screen) * 8) / 2;
+  if (length < screen / Game_Set::kTilePixels)
+    return (((2 * start + length) * Game_Set::kTilePixels - screen) * 8) / 2;
   display = std::max(display, start * Game_Set::kTile);
   return std::min(display, ((start + length) * Game_Set::kTilePixels - screen) * 8);
 }

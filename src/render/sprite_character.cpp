@@ -77,8 +77,8 @@ void Sprite_Character::update_src_rect() {
   const int32_t p = character->pattern > 2 ? 1 : character->pattern;
   const int32_t i = character_index;
   const int32_t d = character->direction;
-  src_rect = Rectangle((i % kCharactersPerRow * kSheetSteps + p) * cw, (i / kCharactersPerRow * kSheetDirections + (d - 2) / 2) * ch,
-                       cw, ch);
+  src_rect = Rectangle((i % kCharactersPerRow * kSheetSteps + p) * cw,
+                       (i / kCharactersPerRow * kSheetDirections + (d - 2) / 2) * ch, cw, ch);
 }
 
 void Sprite_Character::update_bitmap() {

@@ -12,6 +12,7 @@
 #include "platform/device_info.h"
 #include "platform/url_opener.h"
 #include "render/tilemap.h"
+#include "util/ext_generic.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ constexpr const char* kHighDensitySuffix = " plus";
 // player may choose.
 constexpr const char* kDesktopModel = "desktop";
 constexpr int kDesktopDensity = 132;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -150,7 +146,8 @@ void ApplicationUtilities::set_ScreenDimEnabled(bool enabled) {
 }
 
 float ApplicationUtilities::GetInputScale(platform::Point) {
-  const std::string name = Lower(iOSHardware::GetModel(platform::DeviceInfo::HardwareIdentifier()));
+  const std::string name =
+      Ext_Generic::ToLowerInvariant(iOSHardware::GetModel(platform::DeviceInfo::HardwareIdentifier()));
   int density = 326;
   int control_size = 15;
   if (StartsWith(name, kFamilyLarge)) {

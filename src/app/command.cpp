@@ -58,7 +58,7 @@ bool FixedElsewhere(int32_t code, const Command* owner) {
 }
 
 // The fixed list without the keys the options file has moved to other commands.
-std::vector<Binding> FixedList(const Slot& slot, const std::vector<int32_t>& claimed, int32_t own_key) {
+std::vector<Binding> FixedBindings(const Slot& slot, const std::vector<int32_t>& claimed, int32_t own_key) {
   std::vector<Binding> items = slot.defaults();
   std::erase_if(items, [&](const Binding& b) {
     return b.kind == Binding::Kind::Key && b.value != own_key &&
@@ -104,12 +104,12 @@ void Command::Setup(const RPG::AccountPreferences* preferences) {
   }
   for (size_t i = 0; i < table.size(); ++i) {
     const Slot& slot = kBoundCommands[i];
-    std::vector<Binding> items = FixedList(slot, claimed, keys[i]);
+    std::vector<Binding> items = FixedBindings(slot, claimed, keys[i]);
     if (keys[i] != table[i].key || !FixedElsewhere(keys[i], slot.command)) items.push_back(Binding::Key(keys[i]));
     items.push_back(Binding::Button(buttons[i]));
     *slot.command = Command(items);
   }
-  for (const Slot& slot : kUnboundCommands) *slot.command = Command(FixedList(slot, claimed, 0));
+  for (const Slot& slot : kUnboundCommands) *slot.command = Command(FixedBindings(slot, claimed, 0));
 }
 
 std::vector<Binding> Command::_LEFT() { return {Binding::Stick(S::LeftStickLeft), Binding::Key(kA)}; }

@@ -10,21 +10,21 @@
 
 namespace {
 
-std::set<std::string> reported;
-std::string last;
+std::set<std::string> reported_files;
+std::string last_damaged;
 
 }  // namespace
 
 void ContentDamage::Report(const RPG::ContentError& error) {
-  last = error.file();
-  if (!reported.insert(error.file()).second) return;
+  last_damaged = error.file();
+  if (!reported_files.insert(error.file()).second) return;
   InsightsPool::AddMessage(std::make_exception_ptr(error));
   Messages_Manager::ShowErrorMessage(Ext_Generic::MyReplace(kPopup, "{0}", error.file()));
 }
 
-const std::string& ContentDamage::last_file() { return last; }
+const std::string& ContentDamage::last_file() { return last_damaged; }
 
 void ContentDamage::Reset() {
-  reported.clear();
-  last.clear();
+  reported_files.clear();
+  last_damaged.clear();
 }

@@ -14,6 +14,7 @@
 #include "app/vocab.h"
 #include "data/account_preferences.h"
 #include "data/constants.h"
+#include "data/date_time.h"
 #include "data/file_tools.h"
 #include "data/game_services.h"
 #include "data/my_content_manager.h"
@@ -41,11 +42,10 @@ namespace {
 
 constexpr const char* kSharedFolderName = "rpg";
 constexpr const char* kLockPicture = "graphics/system/lock";
-constexpr int64_t kTicksPerSecond = 10'000'000;
 
 Common::ActionQueue ui_actions;
 
-int64_t ToTicks(double seconds) { return std::llround(seconds * double(kTicksPerSecond)); }
+int64_t ToTicks(double seconds) { return std::llround(seconds * double(RPG::DateTime::kTicksPerSecond)); }
 
 }  // namespace
 

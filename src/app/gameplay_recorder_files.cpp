@@ -35,12 +35,6 @@ std::string FileStem(const std::string& name) {
   return stem;
 }
 
-std::string Format(std::string format, const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i)
-    format = Ext_Generic::MyReplace(format, "{" + std::to_string(i) + "}", args[i]);
-  return format;
-}
-
 // The local date and time of a stamp as "dd_MM_yyyy" and "HH_mm".
 std::pair<std::string, std::string> DateAndTime(const Common::DateTimeOffset& stamp) {
   using namespace std::chrono;
@@ -87,9 +81,9 @@ void Game_Gameplay_Recording::renameTempFiles() {
   const bool has_record = saves.FileExists(record), has_snapshot = saves.FileExists(snapshot);
   if (!has_record && !has_snapshot) return;
   const auto [date, time] = DateAndTime(has_record ? saves.GetLastWriteTime(record) : Common::DateTimeOffset::Now());
-  std::string archive = Format(kArchiveFormat, {date, time});
+  std::string archive = Ext_Generic::Format(kArchiveFormat, {date, time});
   for (int32_t n = 1; saves.FileExists(make_path_rec(archive)) || saves.FileExists(make_path_sav(archive)); ++n)
-    archive = Format(kArchiveCounterFormat, {date, time, std::to_string(n)});
+    archive = Ext_Generic::Format(kArchiveCounterFormat, {date, time, std::to_string(n)});
   if (has_record) saves.RenameFile(record, make_path_rec(archive));
   if (has_snapshot) saves.RenameFile(snapshot, make_path_sav(archive));
 }

@@ -12,6 +12,7 @@
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
 #include "app/system_pictures.h"
+#include "data/date_time.h"
 #include "data/game_services.h"
 #include "data/sound_manager.h"
 #include "data/my_content_manager.h"
@@ -33,7 +34,6 @@ constexpr std::array<const char*, 9> kMessageFontNames = {"body",  "small", "tit
 
 // Ticks of 100 ns from 0001-01-01 to 1970-01-01, and seconds to 2014-07-03 from there.
 constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
-constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kEpoch2014Seconds =
     std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::sys_days{std::chrono::year{2014} / std::chrono::July / 3}.time_since_epoch())
@@ -130,8 +130,9 @@ void CreateTurnReductionVector() {
 
 int32_t getTotalTimeSeconds() {
   if (!ClockSet()) throw std::logic_error("the clock has not been read yet");
-  const int64_t start = kUnixEpochTicks + kEpoch2014Seconds * kTicksPerSecond;
-  return static_cast<int32_t>((Common::Time::systemClock().now().Ticks() - start) / kTicksPerSecond);
+  const int64_t start = kUnixEpochTicks + kEpoch2014Seconds * RPG::DateTime::kTicksPerSecond;
+  const int64_t elapsed = Common::Time::systemClock().now().Ticks() - start;
+  return static_cast<int32_t>(elapsed / RPG::DateTime::kTicksPerSecond);
 }
 
 }  // namespace Globals

@@ -1,6 +1,9 @@
 #include "app/graphic_states.h"
 
-using namespace platform;
+using platform::Blend;
+using platform::BlendFunction;
+using platform::BlendState;
+using platform::SamplerState;
 
 namespace {
 

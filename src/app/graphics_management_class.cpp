@@ -11,6 +11,7 @@
 #include "data/texture_factory.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
+#include "render/sprite_character.h"
 
 using platform::Color;
 using platform::Rectangle;
@@ -21,8 +22,8 @@ namespace {
 
 // A character's place on the sheet: 3 steps by 4 directions of 32 x 32 cells; 4 x 2 places.
 constexpr int32_t kCell = 32;
-constexpr int32_t kSteps = 3, kDirections = 4;
-constexpr int32_t kPlaceWidth = kSteps * kCell, kPlaceHeight = kDirections * kCell;
+constexpr int32_t kPlaceWidth = Sprite_Character::kSheetSteps * kCell;
+constexpr int32_t kPlaceHeight = Sprite_Character::kSheetDirections * kCell;
 constexpr int32_t kPlacesPerRow = 4;
 constexpr int32_t kSheetWidth = kPlacesPerRow * kPlaceWidth, kSheetHeight = 2 * kPlaceHeight;
 // A costume frame is shrunk to this side and set this far into its cell.
@@ -83,9 +84,10 @@ void GraphicsManagement::CopyClassGraphics(MySpriteBatch& batch, int32_t costume
   PaintOpaque(batch, *classes_graphics, [&] {
     Erase(batch, Rectangle(left, top, kPlaceWidth, kPlaceHeight));
     if (!picture) return;
-    const int32_t frame_width = picture->Width() / kSteps, frame_height = picture->Height() / kDirections;
-    for (int32_t row = 0; row < kDirections; ++row) {
-      for (int32_t column = 0; column < kSteps; ++column) {
+    const int32_t frame_width = picture->Width() / Sprite_Character::kSheetSteps;
+    const int32_t frame_height = picture->Height() / Sprite_Character::kSheetDirections;
+    for (int32_t row = 0; row < Sprite_Character::kSheetDirections; ++row) {
+      for (int32_t column = 0; column < Sprite_Character::kSheetSteps; ++column) {
         const Rectangle source(column * frame_width, row * frame_height, frame_width, frame_height);
         const Rectangle destination(left + column * kCell + kInset, top + row * kCell + kInset, kFrameSide, kFrameSide);
         batch.Draw(picture.get(), destination, source, Color::White());

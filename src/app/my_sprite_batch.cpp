@@ -2,7 +2,19 @@
 
 #include "platform/texture.h"
 
-using namespace platform;
+using platform::BlendState;
+using platform::Color;
+using platform::DepthStencilState;
+using platform::GraphicsDevice;
+using platform::Matrix;
+using platform::RasterizerState;
+using platform::Rectangle;
+using platform::SamplerState;
+using platform::SpriteEffects;
+using platform::SpriteFont;
+using platform::SpriteSortMode;
+using platform::Texture2D;
+using platform::Vector2;
 
 MySpriteBatch::MySpriteBatch(GraphicsDevice& device) : SpriteBatch(device) {}
 

@@ -26,7 +26,7 @@ constexpr const char* kLinkPattern = R"(^[^|]*\|[^|]*\|(.*)$)";
 constexpr const char* kCloseButton = "Close";
 constexpr const char* kOpenButton = "Open";
 
-std::string language;
+std::string program_language;
 
 std::string FirstCapture(const char* pattern, const std::string& text) {
   std::smatch match;
@@ -76,11 +76,11 @@ int Program::Main(const platform::GameOptions& options, const std::string& scree
   return 0;
 }
 
-const std::string& Program::get_language() { return language; }
+const std::string& Program::get_language() { return program_language; }
 
 void Program::set_language(const std::string& value) {
-  if (value == language) return;
-  language = value;
+  if (value == program_language) return;
+  program_language = value;
   if (instance) instance->onChannelChanged();
 }
 
@@ -124,7 +124,7 @@ void Program::ProcessNotification(const std::optional<std::map<std::string, std:
 void Program::initChannel(const std::string& device_token) {
   // The token is kept even before a language is known: the language, once set, registers it.
   device_token_ = device_token;
-  if (language.empty() || device_token_.empty()) return;
+  if (program_language.empty() || device_token_.empty()) return;
   hub_ = std::make_unique<platform::NotificationHub>(kHubConnection, kHubPath);
   const std::string token = device_token_;
   hub_->UnregisterAll(token, [this, token](const std::string& error) {
@@ -132,7 +132,7 @@ void Program::initChannel(const std::string& device_token) {
       platform::ServiceLog::Write("notification registrations could not be removed: " + error);
       return;
     }
-    hub_->RegisterNative(token, {language}, [](const std::string& failure) {
+    hub_->RegisterNative(token, {program_language}, [](const std::string& failure) {
       if (!failure.empty()) platform::ServiceLog::Write("notification registration failed: " + failure);
     });
   });

@@ -17,6 +17,7 @@
 #include "platform/sound_effect.h"
 #include "platform/sprite_font.h"
 #include "platform/texture.h"
+#include "util/ext_generic.h"
 #include "util/local_dictionary.h"
 
 namespace RPG {
@@ -58,19 +59,14 @@ struct CacheState {
   bool animation_prefix = false;
 };
 
-CacheState& State() {
+CacheState& Cached() {
   static CacheState state;
   return state;
 }
 
 MyContentManager& Content() {
-  if (!State().content) throw std::logic_error("the resource cache has no content manager");
-  return *State().content;
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
+  if (!Cached().content) throw std::logic_error("the resource cache has no content manager");
+  return *Cached().content;
 }
 
 std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
@@ -105,10 +101,10 @@ Cache::Texture Lookup(const char* folder, const std::string& name, int32_t hue =
 }
 
 // A real picture, not the placeholder of a missing one.
-bool Found(const Cache::Texture& texture) { return texture && texture != State().blank; }
+bool Found(const Cache::Texture& texture) { return texture && texture != Cached().blank; }
 
 const Cache::Texture& SpecialTexture(Special which) {
-  Cache::Texture& texture = State().specials[which];
+  Cache::Texture& texture = Cached().specials[which];
   if (!texture || texture->IsDisposed())
     texture = Cache::TryLoadTexture(Join(Cache::kSystemFolder, kSpecialPictures[which]));
   return texture;
@@ -154,7 +150,7 @@ void Age(std::initializer_list<const char*> folders) {
 }  // namespace
 
 void Cache::initialize(const GameServices& services, platform::SpriteBatch* /*sprite_batch*/) {
-  CacheState& state = State();
+  CacheState& state = Cached();
   state = CacheState{};
   state.content = dynamic_cast<MyContentManager*>(services.content);
   state.device = services.graphics_device;
@@ -162,11 +158,11 @@ void Cache::initialize(const GameServices& services, platform::SpriteBatch* /*sp
   for (const char* folder : kFolders) state.registry.insert_or_assign(folder, std::make_unique<Folder>());
 }
 
-void Cache::Reset() { State() = CacheState{}; }
+void Cache::Reset() { Cached() = CacheState{}; }
 
 Cache::Folder* Cache::FolderOf(const std::string& folder) {
-  auto found = State().registry.find(Lower(folder));
-  return found == State().registry.end() ? nullptr : found->second.get();
+  auto found = Cached().registry.find(Ext_Generic::ToLowerInvariant(folder));
+  return found == Cached().registry.end() ? nullptr : found->second.get();
 }
 
 Cache::Texture Cache::Face(const std::string& name) {
@@ -179,8 +175,8 @@ Cache::Texture Cache::Character(const std::string& name, bool& fromBattlers) {
   const std::string plain = Dollars(name);
   if (plain == kShadowCharacter) return SpecialTexture(kShadowSheetSpecial);
   if (plain == kEmptyCharacter) return SpecialTexture(kEmptySheetSpecial);
-  if (auto drawn = State().drawn_characters.find(plain);
-      drawn != State().drawn_characters.end() && !drawn->second->IsDisposed())
+  if (auto drawn = Cached().drawn_characters.find(plain);
+      drawn != Cached().drawn_characters.end() && !drawn->second->IsDisposed())
     return drawn->second;
   Texture sheet = Lookup(kCharactersFolder, plain);
   if (Found(sheet) || plain.empty()) return sheet;
@@ -204,7 +200,7 @@ Cache::Texture Cache::Battler(const std::string& name, int32_t hue) {
 
 Cache::Texture Cache::Animation(const std::string& name, int32_t hue) {
   if (name.empty()) return nullptr;
-  return Lookup(kAnimationsFolder, State().animation_prefix ? kAnimationPrefix + name : name, hue);
+  return Lookup(kAnimationsFolder, Cached().animation_prefix ? kAnimationPrefix + name : name, hue);
 }
 
 std::shared_ptr<platform::SpriteFont> Cache::Font(const std::string& name) {
@@ -292,7 +288,7 @@ void Cache::ReleaseFile(const std::string& folder, const std::string& name) {
   Folder* dictionary = FolderOf(folder);
   if (!dictionary) return;
   std::vector<std::string> keys;
-  if (Lower(folder).rfind(kGraphicsRoot, 0) == 0) {
+  if (Ext_Generic::ToLowerInvariant(folder).rfind(kGraphicsRoot, 0) == 0) {
     for (const auto& [key, entry] : *dictionary)
       if (IsHueOf(key, name)) keys.push_back(key);
   } else if (dictionary->contains(name)) {
@@ -306,20 +302,20 @@ void Cache::ReleaseFile(const std::string& folder, const std::string& name) {
 
 void Cache::ReleaseSystem(const std::string& name) { ReleaseFile(kSystemFolder, name); }
 
-const std::vector<std::string>& Cache::MissingFiles() { return State().missing; }
-void Cache::MissingFilesFixed() { State().missing.clear(); }
+const std::vector<std::string>& Cache::MissingFiles() { return Cached().missing; }
+void Cache::MissingFilesFixed() { Cached().missing.clear(); }
 
 Cache::Texture Cache::TryLoadTexture(const std::string& path) {
   try {
     return Content().Load<platform::Texture2D>(path);
   } catch (const std::exception&) {
-    std::vector<std::string>& missing = State().missing;
+    std::vector<std::string>& missing = Cached().missing;
     if (std::find(missing.begin(), missing.end(), path) == missing.end()) missing.push_back(path);
     InsightsPool::AddMessage(std::make_exception_ptr(platform::ContentLoadException(kMissingReport + path)));
   }
   const std::string pictures = Join(kPicturesFolder, "");
   if (path.rfind(pictures, 0) == 0 && path != kFallbackPicture) return TryLoadTexture(kFallbackPicture);
-  return State().blank;
+  return Cached().blank;
 }
 
 template <typename T>
@@ -333,7 +329,7 @@ std::shared_ptr<T> Cache::TryLoad(const std::string& path) {
 template std::shared_ptr<platform::SpriteFont> Cache::TryLoad<platform::SpriteFont>(const std::string&);
 
 std::shared_ptr<platform::SoundEffect> Cache::TryLoadSound(const std::string& path) {
-  if (State().sounds_off) return nullptr;
+  if (Cached().sounds_off) return nullptr;
   if (auto effect = TryLoad<platform::SoundEffect>(path)) return effect;
   const size_t slash = path.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -341,7 +337,7 @@ std::shared_ptr<platform::SoundEffect> Cache::TryLoadSound(const std::string& pa
 }
 
 std::shared_ptr<platform::Song> Cache::TryLoadSong(const std::string& path) {
-  if (State().sounds_off) return nullptr;
+  if (Cached().sounds_off) return nullptr;
   try {
     return Content().LoadSong(path);
   } catch (const std::exception&) {
@@ -389,25 +385,25 @@ std::shared_ptr<platform::Song> Cache::LoadSongResource(const std::string& folde
   return LoadStored<platform::Song>(folder, dictionary, name, Join(folder, name), &TryLoadSong, &Resource::GetAsSong);
 }
 
-const Cache::Texture& Cache::blank_texture() { return State().blank; }
+const Cache::Texture& Cache::blank_texture() { return Cached().blank; }
 
 void Cache::set_drawn_character(const std::string& name, Texture texture) {
   if (texture)
-    State().drawn_characters.insert_or_assign(Dollars(name), std::move(texture));
+    Cached().drawn_characters.insert_or_assign(Dollars(name), std::move(texture));
   else
-    State().drawn_characters.erase(Dollars(name));
+    Cached().drawn_characters.erase(Dollars(name));
 }
 
 void Cache::set_special_textures(Texture shadow_character, Texture empty_character, Texture empty_battler,
                                  Texture unknown_battler) {
-  State().specials = {std::move(shadow_character), std::move(empty_character), std::move(empty_battler),
+  Cached().specials = {std::move(shadow_character), std::move(empty_character), std::move(empty_battler),
                       std::move(unknown_battler)};
 }
 
 void Cache::set_PrioritizeLocalContent(bool on) { Content().set_prioritize_local(on); }
-bool Cache::sounds_off() { return State().sounds_off; }
-void Cache::set_sounds_off(bool off) { State().sounds_off = off; }
-bool Cache::animation_prefix() { return State().animation_prefix; }
-void Cache::set_animation_prefix(bool on) { State().animation_prefix = on; }
+bool Cache::sounds_off() { return Cached().sounds_off; }
+void Cache::set_sounds_off(bool off) { Cached().sounds_off = off; }
+bool Cache::animation_prefix() { return Cached().animation_prefix; }
+void Cache::set_animation_prefix(bool on) { Cached().animation_prefix = on; }
 
 }  // namespace RPG

@@ -22,7 +22,7 @@ constexpr std::array<const char*, 1> kTextureExtensions = {".png"};
 constexpr std::array<const char*, 2> kSoundEffectExtensions = {".wav", ".ogg"};
 constexpr std::array<const char*, 2> kSongExtensions = {".ogg", ".wav"};
 
-std::string Join(const std::string& folder, const std::string& name) {
+std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return (fs::path(folder) / name).generic_string();
 }
@@ -53,7 +53,7 @@ std::shared_ptr<platform::Song> MyContentManager::LoadSong(const std::string& as
   return Load<platform::Song>(asset_name);
 }
 
-std::string MyContentManager::StoragePath(const std::string& path) const { return Join(RootDirectory(), path); }
+std::string MyContentManager::StoragePath(const std::string& path) const { return JoinPath(RootDirectory(), path); }
 
 std::shared_ptr<FileManager> MyContentManager::StorageHolding(const std::string& storage_path) {
   std::shared_ptr<FileManager> storage = FileTools::Content;
@@ -67,7 +67,7 @@ std::string MyContentManager::FindDownloadedFile(const std::string& asset_name, 
   if (!downloaded_override_ || prioritize_local_) return asset_name;
   const fs::path name(asset_name);
   for (const char* extension : extensions) {
-    const std::string candidate = Join(name.parent_path().generic_string(), name.stem().generic_string() + extension);
+    const std::string candidate = JoinPath(name.parent_path().generic_string(), name.stem().generic_string() + extension);
     if (StorageHolding(StoragePath(candidate))) return candidate;
   }
   return asset_name;
@@ -98,18 +98,18 @@ std::string MyContentManager::MakePathRooted(const std::string& asset_path) cons
 }
 
 std::string MyContentManager::DownloadedDatabasePath(const std::string& folder, const std::string& file_name) const {
-  return StoragePath(Join(folder, file_name) + XnaExtensions::kDatabaseSuffix);
+  return StoragePath(JoinPath(folder, file_name) + XnaExtensions::kDatabaseSuffix);
 }
 
 std::string MyContentManager::DatabaseFile(const std::string& folder, const std::string& file_name) {
-  return Join(folder, file_name) + XnaExtensions::kDatabaseSuffix;
+  return JoinPath(folder, file_name) + XnaExtensions::kDatabaseSuffix;
 }
 
 Common::BinaryReader MyContentManager::OpenDatabase(const std::string& folder, const std::string& file_name) const {
   const std::string downloaded = DownloadedDatabasePath(folder, file_name);
   if (std::shared_ptr<FileManager> storage = downloaded_override_ ? StorageHolding(downloaded) : nullptr)
     return storage->OpenStreamBinaryReadMemory(downloaded);
-  return XnaExtensions::OpenPackagedDatabase(Join(folder, file_name));
+  return XnaExtensions::OpenPackagedDatabase(JoinPath(folder, file_name));
 }
 
 Common::BinaryReader MyContentManager::OpenRoaming(const std::string& downloaded_path) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kTile = Game_Set::kTile;
-constexpr int32_t kTilePixels = Game_Set::kTilePixels;
 // The parallax's horizontal rule measures against this width whatever the screen's.
 constexpr int32_t kParallaxScreenWidth = 544;
 
@@ -22,7 +20,7 @@ int32_t parallax_offset(bool auto_scroll, bool map_loops, int32_t texture_size, 
   if (map_loops) return 0;
   const int32_t extra = texture_size - screen_size;
   if (extra <= 0) return 0;
-  const int32_t range = map_size * kTilePixels - screen_size;
+  const int32_t range = map_size * Game_Set::kTilePixels - screen_size;
   if (range <= 0) return 0;
   return static_cast<int32_t>((int64_t{extra} * parallax / range) / 8);
 }
@@ -30,9 +28,10 @@ int32_t parallax_offset(bool auto_scroll, bool map_loops, int32_t texture_size, 
 // Where the view starts on one axis for a camera area: centred on an area smaller than the
 // screen, else kept inside it.
 int32_t bounded_display(int32_t display, int32_t start, int32_t length, int32_t screen) {
-  if (length < screen / kTilePixels) return (((2 * start + length) * kTilePixels - screen) * 8) / 2;
-  display = std::max(display, start * kTile);
-  return std::min(display, ((start + length) * kTilePixels - screen) * 8);
+  if (length < screen / Game_Set::kTilePixels)
+    return (((2 * start + length) * Game_Set::kTilePixels - screen) * 8) / 2;
+  display = std::max(display, start * Game_Set::kTile);
+  return std::min(display, ((start + length) * Game_Set::kTilePixels - screen) * 8);
 }
 
 }  // namespace

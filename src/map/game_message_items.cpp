@@ -13,6 +13,7 @@
 #include "map/message_text.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
+#include "util/ext_generic.h"
 #include "util/local_dictionary.h"
 
 namespace {
@@ -70,11 +71,6 @@ std::string ClassNote(int32_t class_id) {
   }
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 std::string Game_Message::ReplaceItemCodes(const std::string& source, size_t line_index) {
@@ -112,7 +108,7 @@ void Game_Message::ReplaceItemFound(std::vector<std::string>& lines, size_t i) {
   const std::string key = line.substr(0, line.find(' '));
   const std::vector<std::string>* texts = Lines(Globals::item_dictionary, key);
   const std::vector<std::string>* reference = Lines(Globals::item_dictionary_base, key);
-  const std::string item_key = Lower(reference ? reference->front() : key);
+  const std::string item_key = Ext_Generic::ToLowerInvariant(reference ? reference->front() : key);
   const auto entry = Globals::item_base_names.find(item_key);
   if (entry == Globals::item_base_names.end()) return;
   const std::string item_text = texts ? texts->front() : key;

@@ -18,7 +18,7 @@ std::unique_ptr<AchievementProviderBase>& Instance() {
 }
 
 // The entry of `id` in the current table; null for id 0, a missing id or no table.
-AchievementData* Entry(int32_t id) {
+AchievementData* AchievementEntry(int32_t id) {
   if (id == 0 || !Globals::game_achievements) return nullptr;
   return Globals::game_achievements->get_Item(id);
 }
@@ -36,7 +36,7 @@ void AchievementProviderBase::set_instance(std::unique_ptr<AchievementProviderBa
 }
 
 void AchievementProviderBase::set_steps(int32_t id, int32_t steps, bool force) {
-  AchievementData* entry = Entry(id);
+  AchievementData* entry = AchievementEntry(id);
   if (!entry) return;
   steps = std::min(steps, entry->target);
   if (!force && steps <= entry->steps) return;
@@ -45,7 +45,7 @@ void AchievementProviderBase::set_steps(int32_t id, int32_t steps, bool force) {
 }
 
 void AchievementProviderBase::set_steps_KR(int32_t id, int32_t increment) {
-  AchievementData* entry = Entry(id);
+  AchievementData* entry = AchievementEntry(id);
   if (!entry || increment <= 0) return;
   // Widened so that a huge increment cannot wrap below the current steps.
   const int32_t grown = static_cast<int32_t>(

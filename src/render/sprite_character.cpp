@@ -15,14 +15,12 @@ using platform::Vector2;
 namespace {
 
 // Tile graphics: 32 x 32 cells of a tile sheet, standing a little above the cell's bottom.
-constexpr int32_t kTile = 32;
+constexpr int32_t kTileCell = 32;
 constexpr Vector2 kTileOrigin{16, 28};
-// Sheets of several characters hold 4 x 2 of them, each of 3 steps by 4 directions.
-constexpr int32_t kSteps = 3;
-constexpr int32_t kDirections = 4;
+// Sheets of several characters hold 4 x 2 of them.
 constexpr int32_t kCharactersPerRow = 4;
-constexpr int32_t kSheetColumns = kCharactersPerRow * kSteps;
-constexpr int32_t kSheetRows = 2 * kDirections;
+constexpr int32_t kSheetColumns = kCharactersPerRow * Sprite_Character::kSheetSteps;
+constexpr int32_t kSheetRows = 2 * Sprite_Character::kSheetDirections;
 // Balloons: 8 cells of 32 x 32 a row; the first seven show for 8 frames each.
 constexpr int32_t kBalloonCell = 32;
 constexpr int32_t kBalloonCells = 8;
@@ -79,8 +77,8 @@ void Sprite_Character::update_src_rect() {
   const int32_t p = character->pattern > 2 ? 1 : character->pattern;
   const int32_t i = character_index;
   const int32_t d = character->direction;
-  src_rect = Rectangle((i % kCharactersPerRow * kSteps + p) * cw, (i / kCharactersPerRow * kDirections + (d - 2) / 2) * ch,
-                       cw, ch);
+  src_rect = Rectangle((i % kCharactersPerRow * kSheetSteps + p) * cw,
+                       (i / kCharactersPerRow * kSheetDirections + (d - 2) / 2) * ch, cw, ch);
 }
 
 void Sprite_Character::update_bitmap() {
@@ -92,8 +90,8 @@ void Sprite_Character::update_bitmap() {
   character_index = character->character_index;
   if (tile_id >= 1) {
     bitmap = tileset_bitmap(tile_id);
-    src_rect = Rectangle(((tile_id / 128) % 2 * 8 + tile_id % 8) * kTile, ((tile_id % 256) / 8 % 16) * kTile, kTile,
-                         kTile);
+    src_rect = Rectangle(((tile_id / 128) % 2 * 8 + tile_id % 8) * kTileCell, ((tile_id % 256) / 8 % 16) * kTileCell,
+                         kTileCell, kTileCell);
     origin = kTileOrigin;
     return;
   }
@@ -108,8 +106,8 @@ void Sprite_Character::update_bitmap() {
       cw = 32;
       ch = 48;
     } else if (name.find(kOneCharacterMarker) != std::string_view::npos || name.starts_with(kOneCharacterPrefix)) {
-      cw = bitmap->Width() / kSteps;
-      ch = bitmap->Height() / kDirections;
+      cw = bitmap->Width() / kSheetSteps;
+      ch = bitmap->Height() / kSheetDirections;
     } else if (single_image) {
       cw = bitmap->Width();
       ch = bitmap->Height();

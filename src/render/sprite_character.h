@@ -25,6 +25,9 @@ class Sprite_Character : public Sprite_Base {
   static constexpr const char* kOneCharacterPrefix = "$";
   // The balloon icons, in the system folder: rows of 8 cells of 32 x 32, one row per balloon.
   static constexpr const char* kBalloonTexture = "balloon";
+  // One character on a sheet: 3 steps across by 4 directions down.
+  static constexpr int32_t kSheetSteps = 3;
+  static constexpr int32_t kSheetDirections = 4;
 
   // Frames that the last balloon cell stays.
   static constexpr int32_t balloon_wait = 12;

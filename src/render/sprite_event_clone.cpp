@@ -2,17 +2,14 @@
 
 #include "map/game_character.h"
 #include "map/game_event_clone.h"
+#include "map/game_set.h"
 #include "render/sprite_character.h"
-
-namespace {
-constexpr int32_t kTilePixels = 32;
-}
 
 Sprite_EventClone::Sprite_EventClone(Game_EventClone* clone_, Sprite_Character* original)
     : clone(clone_),
       sprite(original),
-      dx((clone_->x - original->character->x) * kTilePixels),
-      dy((clone_->y - original->character->y) * kTilePixels) {}
+      dx((clone_->x - original->character->x) * Game_Set::kTilePixels),
+      dy((clone_->y - original->character->y) * Game_Set::kTilePixels) {}
 
 int32_t Sprite_EventClone::get_x() const { return sprite->x + dx; }
 int32_t Sprite_EventClone::get_y() const { return sprite->y + dy; }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kIconColumns = 16;
-
 // (x, y) turned about the screen's z axis by whole degrees; positive turns +x toward +y.
 platform::Vector2 Turn(float x, float y, int32_t degrees) {
   const double radians = double(Moving_Sprite::Radians(degrees));
@@ -38,7 +36,8 @@ StarTrailGenerator::~StarTrailGenerator() = default;
 
 platform::Rectangle StarTrailGenerator::star_rect() const {
   const int32_t side = Window_Base::kIconSide;
-  return {(icon_index % kIconColumns) * side, (icon_index / kIconColumns) * side, side, side};
+  const int32_t columns = Window_Base::kIconColumns;
+  return {(icon_index % columns) * side, (icon_index / columns) * side, side, side};
 }
 
 void StarTrailGenerator::update(float t) {

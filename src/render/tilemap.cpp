@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "data/cache.h"
+#include "data/date_time.h"
 #include "data/mc.h"
 #include "data/short_table.h"
 #include "map/game_set.h"
@@ -45,9 +46,6 @@ IdRange rpgmTileToTileRange(int32_t sheet, int32_t index) {
   if (index <= 127) return {kA1Start + index * kKindIds, kKindIds};
   return {kA5ReplacementBase + index, 1};
 }
-
-// Ticks of 100 ns per second.
-constexpr double kTicksPerSecond = 1e7;
 
 }  // namespace
 
@@ -97,7 +95,8 @@ void TileMap2D::reptiles(const std::vector<std::vector<int32_t>>* list) {
 void TileMap2D::CreateMiniMap() { minimap = std::make_unique<Sprite_Minimap>(); }
 
 void TileMap2D::Update() {
-  const double seconds = static_cast<double>(Globals::total_game_time) / kTicksPerSecond;
+  const double seconds =
+      static_cast<double>(Globals::total_game_time) / static_cast<double>(RPG::DateTime::kTicksPerSecond);
   anim_frame = static_cast<int32_t>(static_cast<int64_t>(seconds * 2) % 3);
   const int32_t v = static_cast<int32_t>(static_cast<int64_t>(seconds / 0.2) % 4);
   light_frame = v - (v / 3) * 2;

@@ -8,7 +8,7 @@ namespace {
 
 // The database record of an equipment id (ids start at 1).
 template <class T>
-const T* Record(const std::vector<std::unique_ptr<T>>& table, int32_t id) {
+const T* EquipmentRecord(const std::vector<std::unique_ptr<T>>& table, int32_t id) {
   if (id < 1 || static_cast<size_t>(id) > table.size()) throw std::out_of_range("equipment id " + std::to_string(id));
   return table[static_cast<size_t>(id) - 1].get();
 }
@@ -19,12 +19,12 @@ int32_t Bonus(const RPG::Equip* equip, int32_t stat) { return equip && equip->in
 }  // namespace
 
 std::vector<const RPG::Weapon*> Game_Class::get_weapons() const {
-  return {weapon_id < 1 ? nullptr : Record(Globals::data_weapons, weapon_id)};
+  return {weapon_id < 1 ? nullptr : EquipmentRecord(Globals::data_weapons, weapon_id)};
 }
 
 std::vector<const RPG::Armor*> Game_Class::get_armors() const {
   std::vector<const RPG::Armor*> armors;
-  for (int32_t id : {armor2_id, armor3_id, armor4_id}) armors.push_back(id == 0 ? nullptr : Record(Globals::data_armors, id));
+  for (int32_t id : {armor2_id, armor3_id, armor4_id}) armors.push_back(id == 0 ? nullptr : EquipmentRecord(Globals::data_armors, id));
   return armors;
 }
 
@@ -51,9 +51,9 @@ void Game_Class::discard_equip(const RPG::BaseItem& item) {
 
 int32_t Game_Class::param_change_equip(int32_t stat) const {
   int32_t sum = 0;
-  if (weapon_id >= 1) sum += Bonus(Record(Globals::data_weapons, weapon_id), stat);
+  if (weapon_id >= 1) sum += Bonus(EquipmentRecord(Globals::data_weapons, weapon_id), stat);
   for (int32_t id : {armor1_id, armor2_id, armor3_id, armor4_id}) {
-    if (id > 0) sum += Bonus(Record(Globals::data_armors, id), stat);
+    if (id > 0) sum += Bonus(EquipmentRecord(Globals::data_armors, id), stat);
   }
   return sum;
 }

@@ -32,8 +32,6 @@ float Ratio(int32_t done, int32_t total) {
   return total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f;
 }
 
-int32_t Variable(int32_t id) { return Globals::game_variables ? Globals::game_variables->get_Item(id) : 0; }
-
 }  // namespace
 
 int32_t Game_Party::get_packed_class_preview() {
@@ -72,12 +70,12 @@ float Game_Party::CalcCompletion() {
   const float r1 = Ratio(completed_sidequests, static_cast<int32_t>(Globals::game_sidequests.size()));
   const float r2 = Ratio(completed_quests, Globals::main_quest_count);
   const float r3 = achievements ? Ratio(achievements->get_CompletedCount(), achievements->get_Count()) : 0.0f;
-  const float r4 = Ratio(Variable(kSecretsVariable), kTotalSecrets);
+  const float r4 = Ratio(Game_Variables::current(kSecretsVariable), kTotalSecrets);
   return (r1 + r2 + r3 + r4) * 0.25f;
 }
 
 void Game_Party::fix_quests() {
-  if (Variable(kGameVersionVariable) < kQuestRenameVersion) {
+  if (Game_Variables::current(kGameVersionVariable) < kQuestRenameVersion) {
     // Without the renames the old names stay; the step texts are still repaired.
     Common::LocalDictionary renames;
     try {

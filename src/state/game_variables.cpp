@@ -90,6 +90,10 @@ bool RestoreLights(const Game_Variables& variables, int32_t at) {
 
 }  // namespace
 
+int32_t Game_Variables::current(int32_t id) {
+  return Globals::game_variables ? Globals::game_variables->get_Item(id) : 0;
+}
+
 void Game_Variables::set_party_leader(int32_t actor_id) {
   set_Item(1, actor_id);
   if (!Globals::game_party || Globals::game_party->actors.empty() || !Globals::game_actors) return;

@@ -11,6 +11,8 @@ class Game_Variables : public Game_KeyedStore<int32_t, int32_t> {
   static constexpr int32_t kTilemapIndexes = 9;
 
   int32_t get_Item(int32_t id) const { return value_or(id, 0); }
+  // Variable `id` of the running game (Globals::game_variables); 0 while there is none.
+  static int32_t current(int32_t id);
   // An id above kMaxId stores nothing and throws std::out_of_range.
   void set_Item(int32_t id, int32_t value) { store_below_ceiling(id, value); }
 

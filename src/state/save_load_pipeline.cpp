@@ -33,6 +33,7 @@
 #include "state/self_switch_key.h"
 #include "state/save_scenes.h"
 #include "ui/scene_loading.h"
+#include "util/ext_generic.h"
 #include "util/file_manager.h"
 #include "util/io_errors.h"
 #include "util/log.h"
@@ -73,16 +74,6 @@ constexpr int32_t kRetry = 0;
 constexpr int32_t kNewAccount = 1;
 constexpr int32_t kSafeSave = 2;
 constexpr int32_t kBackupSave = 3;
-
-std::string Format(std::string pattern, const std::vector<std::string>& values) {
-  for (size_t i = 0; i < values.size(); ++i) {
-    const std::string mark = "{" + std::to_string(i) + "}";
-    for (size_t at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + values[i].size())) {
-      pattern.replace(at, mark.size(), values[i]);
-    }
-  }
-  return pattern;
-}
 
 // Ends the scene stack and enters the map scene; without a scene layer the stack stays as it is.
 void EnterMap() {
@@ -139,7 +130,7 @@ void LoadSaveUtilities::determine_load_file() {
       // overwrite the backup with its first saves.
       const std::string backup = local_save_file;
       local_save_file = backup.substr(0, backup.size() - std::string(kBackupSuffix).size()) + kCurrentSuffix;
-      throw Common::FileNotFoundError(Format(kMissingReport, {local_save_file}));
+      throw Common::FileNotFoundError(Ext_Generic::Format(kMissingReport, {local_save_file}));
     }
     if (local_save_file.empty()) {
       start_new_game();
@@ -239,7 +230,7 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
   if (!local_save_file.empty()) {
     unloadable_.insert(local_save_file);
     loadable_.erase(local_save_file);
-    report = Format(kDamagedReport, {local_save_file});
+    report = Ext_Generic::Format(kDamagedReport, {local_save_file});
     // Keeping a copy may fail too (the file cannot be read, the folder cannot be written): that is
     // reported, and the question comes all the same.
     try {
@@ -250,10 +241,10 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
         error_safe_send_corrupted_to_cloud(damaged);
       }
     } catch (const std::exception& failure) {
-      report += "\n" + Format(kSetAsideFailed, {failure.what()});
+      report += "\n" + Ext_Generic::Format(kSetAsideFailed, {failure.what()});
     }
   } else {
-    report = Format(kNoLocalReport, {error.what()});
+    report = Ext_Generic::Format(kNoLocalReport, {error.what()});
   }
   log_error(report + " " + error.what());
   InsightsPool::AddMessage(std::make_exception_ptr(std::runtime_error(report + " " + error.what())));
@@ -269,7 +260,7 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
     labels.push_back(kBackupChoice);
     codes.push_back(kBackupSave);
   }
-  Ask(Format(kDamagedPopup, {local_save_file, error.what(), report}), labels, [codes](int32_t index) {
+  Ask(Ext_Generic::Format(kDamagedPopup, {local_save_file, error.what(), report}), labels, [codes](int32_t index) {
     error_retry_callback(index >= 0 && index < static_cast<int32_t>(codes.size()) ? codes[static_cast<size_t>(index)]
                                                                                    : kRetry);
   });

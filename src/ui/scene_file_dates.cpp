@@ -4,11 +4,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "data/date_time.h"
+
 namespace file_dates {
 
 namespace {
 
-constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kSecondsPerDay = 86'400;
 
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* pattern, ...) {
@@ -23,7 +24,7 @@ constexpr int64_t kSecondsPerDay = 86'400;
 }  // namespace
 
 CivilTime FromTicks(int64_t ticks) {
-  const int64_t seconds = ticks > 0 ? ticks / kTicksPerSecond : 0;
+  const int64_t seconds = ticks > 0 ? ticks / RPG::DateTime::kTicksPerSecond : 0;
   const std::chrono::year_month_day first{std::chrono::year{1}, std::chrono::January, std::chrono::day{1}};
   const std::chrono::sys_days day = std::chrono::sys_days(first) + std::chrono::days(seconds / kSecondsPerDay);
   const std::chrono::year_month_day date(day);

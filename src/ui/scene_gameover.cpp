@@ -44,8 +44,6 @@ constexpr float kBobHeight = 4;
 
 Game_Screen* Screen() { return Globals::game_map ? Globals::game_map->screen.get() : nullptr; }
 
-int32_t Variable(int32_t id) { return Globals::game_variables ? Globals::game_variables->get_Item(id) : 0; }
-
 bool Drawable(const Sprite& sprite) { return MySpriteBatch::checkTexture(sprite.bitmap.get()); }
 
 Vector2 Size(const Sprite& sprite) { return Vector2(float(sprite.get_width()), float(sprite.get_height())); }
@@ -127,7 +125,7 @@ void Scene_Gameover::Update() {
 }
 
 void Scene_Gameover::confirm_player_location() const {
-  if (Variable(kSavePointMapVariable) != 0) return;
+  if (Game_Variables::current(kSavePointMapVariable) != 0) return;
   const int32_t map_id = Globals::game_map ? Globals::game_map->get_map_id() : -1;
   throw std::runtime_error(Ext_Generic::MyReplace(kNoSavePointFormat, "{0}", std::to_string(map_id)));
 }
@@ -144,7 +142,7 @@ void Scene_Gameover::command_continue() {
   RPG::BGM music;
   RPG::BGS ambience;
   if (Globals::game_strings) Globals::game_strings->restore_save_point(music, ambience);
-  const int32_t map_id = Variable(kSavePointMapVariable);
+  const int32_t map_id = Game_Variables::current(kSavePointMapVariable);
   map.setup(map_id);
   Particle_Engine::init_engine();
   Game_Party& party = *Globals::game_party;
@@ -157,9 +155,9 @@ void Scene_Gameover::command_continue() {
     }
   }
   Game_Player& player = *Globals::game_player;
-  player.moveto(Variable(kSavePointXVariable), Variable(kSavePointYVariable));
+  player.moveto(Game_Variables::current(kSavePointXVariable), Game_Variables::current(kSavePointYVariable));
   map.set_player_area();
-  player.direction = Variable(kSavePointDirectionVariable);
+  player.direction = Game_Variables::current(kSavePointDirectionVariable);
   player.transparent = false;
   player.refresh();
   if (!music.name.empty()) music.play();

@@ -1,7 +1,6 @@
 // The database worker of the loading scene: every database array in its fixed order, then the
 // look-ups built from them.
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <stdexcept>
 
@@ -47,11 +46,6 @@ std::vector<std::unique_ptr<T>> Content_Load_Data(const char* name, bool localis
   return Globals::content->Load_BinaryA<T>(folder, name);
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
 std::shared_ptr<const Common::LocalDictionary> Dictionary(const std::string& name) {
   return std::make_shared<const Common::LocalDictionary>(RPG::Cache::LoadDictionary(name));
 }
@@ -59,8 +53,8 @@ std::shared_ptr<const Common::LocalDictionary> Dictionary(const std::string& nam
 void add_to_itemNames(const RPG::BaseItem* item, int32_t kind) {
   if (!item || item->name.empty()) return;
   const std::array<int32_t, 3> value = {kind, item->id, item->icon_index};
-  Globals::item_names.try_emplace(Lower(item->name), value);
-  Globals::item_base_names.try_emplace(Lower(item->base_name), value);
+  Globals::item_names.try_emplace(Ext_Generic::ToLowerInvariant(item->name), value);
+  Globals::item_base_names.try_emplace(Ext_Generic::ToLowerInvariant(item->base_name), value);
 }
 
 }  // namespace
@@ -163,6 +157,6 @@ void Scene_Loading::ReadBattleGraphics() {
     if (!record) continue;
     std::string key = record->name;
     for (const char* noise : kBattleGraphicsNoise) key = Ext_Generic::MyReplace(key, noise, "");
-    Globals::battle_graphics[Lower(key)] = std::move(record);
+    Globals::battle_graphics[Ext_Generic::ToLowerInvariant(key)] = std::move(record);
   }
 }

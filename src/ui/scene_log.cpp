@@ -29,7 +29,7 @@ constexpr const char* kAllCategoriesName = "ALL";
 
 std::string Fill(const char* format, const std::string& value) { return Ext_Generic::MyReplace(format, "{0}", value); }
 
-bool Clicked(Command c) { return Globals::input && Globals::input->click(c); }
+bool LogCommandClicked(Command c) { return Globals::input && Globals::input->click(c); }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void Scene_Log::create_window() {
 
 void Scene_Log::Update() {
   log_window->Update();
-  if (Clicked(Command::ACCEPT)) {
+  if (LogCommandClicked(Command::ACCEPT)) {
     switch (log_window->get_index()) {
       case kCategoryRow:
         category_filter = (category_filter + 1) % 4;
@@ -83,7 +83,7 @@ void Scene_Log::Update() {
         break;
     }
   }
-  if (Clicked(Command::BACK)) Globals::scene_stack_pop_last();
+  if (LogCommandClicked(Command::BACK)) Globals::scene_stack_pop_last();
 }
 
 void Scene_Log::clear_log() {

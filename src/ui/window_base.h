@@ -18,6 +18,8 @@ class Window_Base : public Window {
  public:
   static constexpr int32_t line_height = 24;
   static constexpr int32_t kIconSide = 24;
+  // Icons a row of the icon sheet holds.
+  static constexpr int32_t kIconColumns = 16;
   static constexpr int32_t kFaceSide = 96;
   // Openness change per update while opening or closing.
   static constexpr int32_t kOpennessStep = 48;

@@ -25,7 +25,6 @@ const Rectangle kMouseHintSource(32, 0, 10, 16);
 constexpr int32_t kFacesPerRow = 4;
 // The input kind that shows the mouse hint instead of the finger.
 constexpr int32_t kMouseInput = 1;
-constexpr int32_t kIconColumns = 16;
 constexpr int32_t kSecondBlockStart = 1024;
 constexpr int32_t kDigitWidth = 7;
 constexpr int32_t kDigitHeight = 12;

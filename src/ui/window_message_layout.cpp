@@ -37,7 +37,7 @@ size_t CharacterLength(unsigned char lead) {
   return 1;
 }
 
-std::string Trim(std::string s) {
+std::string TrimSpaces(std::string s) {
   s.erase(0, s.find_first_not_of(' '));
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
@@ -74,7 +74,7 @@ Window_Message::Piece Window_Message::take_piece(std::string& rest, const Layout
       const int32_t icon = TakeNumber(rest, 4);
       std::optional<std::string> sheet;
       if (c == 16) {
-        sheet = Trim(rest.substr(0, std::min<size_t>(16, rest.size())));
+        sheet = TrimSpaces(rest.substr(0, std::min<size_t>(16, rest.size())));
         rest.erase(0, std::min<size_t>(16, rest.size()));
       }
       const float x = line_start ? 0 : items.back()->get_right() + 4;

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int32_t kNameBoxWidth = 200;
-constexpr int32_t kPartyX = 56;
-constexpr int32_t kPartyStep = 48;
-constexpr int32_t kPartyY = 72;
+constexpr int32_t kSlotNameBoxWidth = 200;
+constexpr int32_t kSlotPartyX = 56;
+constexpr int32_t kSlotPartyStep = 48;
+constexpr int32_t kSlotPartyY = 72;
 
 std::string TwoDigits(int64_t n) {
   return (n < 10 ? Scene_Map::kTimerPad : "") + std::to_string(n);
@@ -84,12 +84,12 @@ void Window_SaveFile::Draw() {
   Window_Base::Draw();
   font_color = text_color(kNameColor);
   const std::string name = slot_name(slot_index);
-  draw_text_now(line_height / 2 + 4, line_height / 2, kNameBoxWidth, line_height, name);
+  draw_text_now(line_height / 2 + 4, line_height / 2, kSlotNameBoxWidth, line_height, name);
   name_width = measure(name);
   if (!exists) return;
   for (size_t i = 0; i < class_names.size(); ++i) {
     const int32_t index = i < class_indexes.size() ? class_indexes[i] : 0;
-    draw_classcharacter(class_names[i], index, kPartyX + kPartyStep * int32_t(i), kPartyY);
+    draw_classcharacter(class_names[i], index, kSlotPartyX + kSlotPartyStep * int32_t(i), kSlotPartyY);
   }
   font_color = normal_color();
   draw_text_now(line_height / 2, line_height / 2, contents_rect.Width - 4, line_height, GetPlaytime(), 2);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using K = Window_VirtualKeyboard;
+using VK = Window_VirtualKeyboard;
 
 bool Named(const std::string& lower_key, const char* name) { return lower_key == Ext_Generic::ToLowerInvariant(name); }
 
@@ -44,7 +44,7 @@ void Window_TextInput::UpdateVirtualKeyboard() {
 void Window_TextInput::apply_key(const std::string& key) {
   const std::string k = Ext_Generic::ToLowerInvariant(key);
   const auto at = size_t(cursor_pos);
-  if (Named(k, K::kBackspaceKey)) {
+  if (Named(k, VK::kBackspaceKey)) {
     if (cursor_pos == 0) {
       refresh_input();
       process_cancel();
@@ -55,34 +55,34 @@ void Window_TextInput::apply_key(const std::string& key) {
     }
     return;
   }
-  if (Named(k, K::kEscapeKey)) {
+  if (Named(k, VK::kEscapeKey)) {
     refresh_input();
     process_cancel();
     return;
   }
-  if (Named(k, K::kEnterKey) || Named(k, K::kOkKey)) {
+  if (Named(k, VK::kEnterKey) || Named(k, VK::kOkKey)) {
     refresh_input();
     EndInput();
     call_onAccept(text);
     return;
   }
-  if (key == K::kRightKey) {
+  if (key == VK::kRightKey) {
     if (at < text.size()) cursor_pos += int32_t(CharacterAt(text, at));
     return;
   }
-  if (key == K::kLeftKey) {
+  if (key == VK::kLeftKey) {
     if (at > 0) cursor_pos -= int32_t(CharacterBefore(text, at));
     return;
   }
-  if (key == K::kHomeKey) {
+  if (key == VK::kHomeKey) {
     cursor_pos = 0;
     return;
   }
-  if (key == K::kEndKey) {
+  if (key == VK::kEndKey) {
     cursor_pos = int32_t(text.size());
     return;
   }
-  const std::string typed = Named(k, K::kSpaceKey) ? " " : key;
+  const std::string typed = Named(k, VK::kSpaceKey) ? " " : key;
   text.insert(at, typed);
   cursor_pos += int32_t(typed.size());
 }

@@ -5,26 +5,26 @@
 namespace {
 
 using Keys = std::vector<std::string>;
-using K = Window_VirtualKeyboard;
+using VK = Window_VirtualKeyboard;
 
 // The bottom rows' command keys around a layout's own letters and marks.
 Keys Layout(const Keys& row0, const Keys& row1, const Keys& row2, const Keys& row3) {
   Keys keys;
   keys.insert(keys.end(), row0.begin(), row0.end());
-  keys.push_back(K::kBackspaceKey);
-  keys.push_back(K::kEscapeKey);
+  keys.push_back(VK::kBackspaceKey);
+  keys.push_back(VK::kEscapeKey);
   keys.insert(keys.end(), row1.begin(), row1.end());
   keys.insert(keys.end(), row2.begin(), row2.end());
-  keys.push_back(K::kHomeKey);
-  keys.push_back(K::kEndKey);
-  keys.push_back(K::kEnterKey);
-  keys.push_back(K::kShiftKey);
-  keys.push_back(K::kLockKey);
+  keys.push_back(VK::kHomeKey);
+  keys.push_back(VK::kEndKey);
+  keys.push_back(VK::kEnterKey);
+  keys.push_back(VK::kShiftKey);
+  keys.push_back(VK::kLockKey);
   keys.insert(keys.end(), row3.begin(), row3.end());
-  keys.push_back(K::kSpaceKey);
-  keys.push_back(K::kLeftKey);
-  keys.push_back(K::kRightKey);
-  keys.push_back(K::kOkKey);
+  keys.push_back(VK::kSpaceKey);
+  keys.push_back(VK::kLeftKey);
+  keys.push_back(VK::kRightKey);
+  keys.push_back(VK::kOkKey);
   return keys;
 }
 

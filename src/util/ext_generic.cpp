@@ -51,6 +51,11 @@ std::string MyReplace(std::string_view text, std::string_view old_text, std::str
   return result.append(text.substr(from));
 }
 
+std::string Format(std::string pattern, const std::vector<std::string>& values) {
+  for (size_t i = 0; i < values.size(); ++i) pattern = MyReplace(pattern, "{" + std::to_string(i) + "}", values[i]);
+  return pattern;
+}
+
 std::string ToLowerInvariant(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -30,6 +30,9 @@ bool TryParseInt(std::string_view text, int& value);
 // Every occurrence of `old_text` replaced, compared byte for byte; an empty `old_text` is an error.
 std::string MyReplace(std::string_view text, std::string_view old_text, std::string_view new_text);
 
+// `pattern` with every "{i}" replaced by values[i], for i from 0 up; marks past the values stay.
+std::string Format(std::string pattern, const std::vector<std::string>& values);
+
 // ASCII letters to lower case, whatever the locale; other bytes stay as they are.
 std::string ToLowerInvariant(std::string text);
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "util/ext_generic.h"
 #include "util/file_manager.h"
 #include "util/io_errors.h"
 #include "util/stream.h"
@@ -352,11 +353,6 @@ class ZipWriter {
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
 std::string FolderOf(const std::string& name) {
   const size_t slash = name.find_last_of('/');
   return slash == std::string::npos ? std::string() : name.substr(0, slash);
@@ -415,7 +411,7 @@ void ZipManager_Deflate::extractFile(const std::string& archive, const std::stri
       refuse(entry.name, "unknown compression method " + std::to_string(entry.method));
     if (entry.method == 0 && entry.compressed_size != entry.size)
       refuse(entry.name, "stored data do not match the declared size");
-    const std::string key = Lower(name);
+    const std::string key = Ext_Generic::ToLowerInvariant(name);
     if (files.count(key) || folders.count(key)) refuse(entry.name, "a second entry of the same name");
     files.insert(key);
     for (std::string folder = FolderOf(key); !folder.empty(); folder = FolderOf(folder)) {

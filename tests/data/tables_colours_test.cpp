@@ -13,20 +13,14 @@
 #include "util/binary_writer.h"
 #include "util/memory_stream.h"
 #include "util/random.h"
+#include "record_bytes.h"
 
 namespace {
 
 using Common::BinaryReader;
 using Common::BinaryWriter;
 using Common::MemoryStream;
-
-template <class Record>
-std::vector<uint8_t> Bytes(const Record& record) {
-  MemoryStream stream;
-  BinaryWriter writer(stream);
-  record.binary_write(writer);
-  return stream.ToArray();
-}
+using record_bytes::Bytes;
 
 template <class Record>
 Record FromBytes(std::vector<uint8_t> bytes) {

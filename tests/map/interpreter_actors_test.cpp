@@ -18,8 +18,6 @@ namespace interpreter_test {
 namespace {
 
 constexpr int32_t kInnkeeper = 5;
-constexpr int32_t kChest = 7;
-constexpr int32_t kPotion = 7;
 
 class InterpreterActorsTest : public InterpreterWorldTest {
  protected:

@@ -25,8 +25,7 @@
 
 namespace interpreter_test {
 
-// Event 7 of the town, whose lists the tests run as if it had started them, and item 7, a potion.
-inline constexpr int32_t kChest = 7;
+// Item 7, a potion.
 inline constexpr int32_t kPotion = 7;
 
 // Two sample actors standing in for enemies.

@@ -21,6 +21,9 @@ namespace interpreter_test {
 
 using CommandList = Game_Interpreter::CommandList;
 
+// Event 7 of the town, whose lists the tests run as if it had started them.
+inline constexpr int32_t kChest = 7;
+
 inline RPG::EventCommand Cmd(int32_t code, int32_t indent = 0, std::vector<RPG::ParameterValue> params = {}) {
   RPG::EventCommand command;
   command.code = code;

@@ -23,7 +23,7 @@ using platform::Keys;
 RPG::EventCommand Show(int32_t indent = 0) {
   return Cmd(101, indent, {std::string("faces"), int32_t{1}, int32_t{0}, int32_t{2}});
 }
-RPG::EventCommand Line(const std::string& text, int32_t indent = 0) { return Cmd(401, indent, {text}); }
+RPG::EventCommand MessageLine(const std::string& text, int32_t indent = 0) { return Cmd(401, indent, {text}); }
 RPG::EventCommand Choices(std::vector<std::string> choices, int32_t cancel_type, int32_t indent = 0) {
   return Cmd(102, indent, {std::move(choices), cancel_type});
 }
@@ -76,7 +76,7 @@ class MessageCommandsTest : public MessageTest {
 };
 
 TEST_F(MessageCommandsTest, TwoLinesAndTwoChoicesShareOneBoxAndTheChoiceMadePicksItsBranch) {
-  interpreter.setup(List({Show(), Line("The road is long."), Line("Will you go?"), Choices({"Yes", "No"}, 0),
+  interpreter.setup(List({Show(), MessageLine("The road is long."), MessageLine("Will you go?"), Choices({"Yes", "No"}, 0),
                           When(0), Count(0, 1), When(1), Count(1, 1), Count(2)}));
   UntilInput();
   ASSERT_TRUE(window->active);
@@ -93,7 +93,7 @@ TEST_F(MessageCommandsTest, TwoLinesAndTwoChoicesShareOneBoxAndTheChoiceMadePick
 }
 
 TEST_F(MessageCommandsTest, ThreeLinesPutTheChoicesInASecondBoxAndCancelPicksTheCancelBranch) {
-  interpreter.setup(List({Show(), Line("One."), Line("Two."), Line("Three."), Choices({"Left", "Right"}, 5),
+  interpreter.setup(List({Show(), MessageLine("One."), MessageLine("Two."), MessageLine("Three."), Choices({"Left", "Right"}, 5),
                           When(0), Count(0, 1), When(1), Count(1, 1), Cmd(403), Count(2, 1), Count(3)}));
   UntilInput();
   EXPECT_TRUE(window->pause);
@@ -126,7 +126,7 @@ TEST_F(MessageCommandsTest, MoreThanFourChoicesShowTheFirstFourAndAreReported) {
 }
 
 TEST_F(MessageCommandsTest, ANumberInputJoinsTheTextAndAloneIsNotWaitedFor) {
-  interpreter.setup(List({Show(), Line("How many?"), Cmd(103, 0, {int32_t{7}, int32_t{3}}), Count(0),
+  interpreter.setup(List({Show(), MessageLine("How many?"), Cmd(103, 0, {int32_t{7}, int32_t{3}}), Count(0),
                           Cmd(103, 0, {int32_t{8}, int32_t{2}}), Count(1)}));
   Run();
   EXPECT_EQ(model().number_variable_id, 7);
@@ -145,8 +145,8 @@ TEST_F(MessageCommandsTest, ANumberInputJoinsTheTextAndAloneIsNotWaitedFor) {
 
 TEST_F(MessageCommandsTest, AMessageWaitsWhileAnotherInterpretersMessageIsShown) {
   Game_Interpreter other;
-  other.setup(List({Show(), Line("First.")}));
-  interpreter.setup(List({Cmd(101, 0, {std::string(), int32_t{0}, int32_t{1}, int32_t{0}}), Line("Second."), Count(0)}));
+  other.setup(List({Show(), MessageLine("First.")}));
+  interpreter.setup(List({Cmd(101, 0, {std::string(), int32_t{0}, int32_t{1}, int32_t{0}}), MessageLine("Second."), Count(0)}));
   other.update();
   Run(3);
   EXPECT_EQ(model().text_lines, std::vector<std::string>{"First."});
@@ -180,7 +180,7 @@ TEST_F(MessageCommandsTest, AParallelEventSavedInTheMiddleOfAMessageComesBackWit
   auto record = std::make_shared<RPG::Event>();
   record->id = 4;
   record->pages[0].trigger = 4;
-  record->pages[0].list = *List({Show(), Line("Pick."), Choices({"A", "B"}, 0), When(1), Count(1, 1)});
+  record->pages[0].list = *List({Show(), MessageLine("Pick."), Choices({"A", "B"}, 0), When(1), Count(1, 1)});
   Game_Event event(1, record);
   event.interpreter->setup(event.list, 4);
   event.interpreter->update();
@@ -206,7 +206,7 @@ TEST_F(MessageCommandsTest, AParallelEventSavedInTheMiddleOfAMessageComesBackWit
 }
 
 TEST_F(MessageCommandsTest, AModelLoadedInTheMiddleOfAChoiceShowsTheNextTextAsAPlainMessage) {
-  interpreter.setup(List({Show(), Line("Pick."), Choices({"A", "B"}, 1)}));
+  interpreter.setup(List({Show(), MessageLine("Pick."), Choices({"A", "B"}, 1)}));
   interpreter.update();
   Common::MemoryStream stream;
   Common::BinaryWriter writer(stream);

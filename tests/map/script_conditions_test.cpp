@@ -49,7 +49,7 @@ class ScriptConditionsTest : public ScriptTest {
 };
 
 TEST_F(ScriptConditionsTest, WordsNegationAndTheItemMaximum) {
-  struct ConditionCase {
+  struct WordCase {
     std::string condition;
     bool expected;
   };
@@ -57,7 +57,7 @@ TEST_F(ScriptConditionsTest, WordsNegationAndTheItemMaximum) {
   party().max_counts[kItem] = 5;
   party().gold = 300;
   party().max_counts[6] = 300;
-  const std::vector<ConditionCase> cases = {
+  const std::vector<WordCase> cases = {
       {std::string(K::kTrue), true},
       {std::string(K::kAlways), true},
       {std::string(K::kYes), true},
@@ -73,7 +73,7 @@ TEST_F(ScriptConditionsTest, WordsNegationAndTheItemMaximum) {
       {std::string(K::kOnlineBattle), false},
       {std::string(K::kInputTouch), false},  // no input in these tests
   };
-  for (const ConditionCase& c : cases) EXPECT_EQ(Eval(c.condition), c.expected) << c.condition;
+  for (const WordCase& c : cases) EXPECT_EQ(Eval(c.condition), c.expected) << c.condition;
 
   party().items[8] = 999;
   EXPECT_TRUE(Eval(std::string(K::kItemFull) + " 8"));  // 999 without an entry

@@ -16,7 +16,6 @@ namespace interpreter_test {
 namespace {
 
 constexpr int32_t kGuard = 3;
-constexpr int32_t kChest = 7;
 
 class FinderTest : public ScriptServicesTest {
  protected:

@@ -15,11 +15,11 @@ namespace {
 
 namespace Keywords = ScriptKeywords;
 
-std::string Line(std::string_view keyword, const std::string& arguments) {
+std::string QuestLine(std::string_view keyword, const std::string& arguments) {
   return std::string(keyword) + arguments + std::string(Keywords::kClose);
 }
-std::string Start(const std::string& arguments) { return Line(Keywords::kQuestStart, arguments); }
-std::string Step(const std::string& arguments) { return Line(Keywords::kQuestStep, arguments); }
+std::string Start(const std::string& arguments) { return QuestLine(Keywords::kQuestStart, arguments); }
+std::string Step(const std::string& arguments) { return QuestLine(Keywords::kQuestStep, arguments); }
 
 class QuestScriptTest : public ScriptServicesTest {
  protected:
@@ -63,11 +63,11 @@ TEST_F(QuestScriptTest, EndAndClearIgnoreTrailingBlanksWhileStartComparesExactly
   interpreter.Start_Quest(Start("Lost ring,1,0"));
   interpreter.Start_Quest(Start("Other,1,0"));
   ASSERT_EQ(quests().size(), 3u);
-  interpreter.End_Quest(Line(Keywords::kQuestEnd, "Lost ring "));
+  interpreter.End_Quest(QuestLine(Keywords::kQuestEnd, "Lost ring "));
   EXPECT_TRUE(quests()[0]->get_isCompleted());
   EXPECT_TRUE(quests()[1]->get_isCompleted());
   EXPECT_FALSE(quests()[2]->get_isCompleted());
-  interpreter.Clear_Quest(Line(Keywords::kQuestClear, "Lost ring,9,9"));
+  interpreter.Clear_Quest(QuestLine(Keywords::kQuestClear, "Lost ring,9,9"));
   ASSERT_EQ(quests().size(), 1u);
   EXPECT_EQ(quests()[0]->name, "Other");
 }

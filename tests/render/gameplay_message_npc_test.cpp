@@ -19,7 +19,6 @@ using platform::Color;
 
 namespace {
 
-constexpr int32_t kOldMine = 4;
 constexpr int32_t kMinerId = 3;  // at (18, 6)
 
 class GameplayMessageNpcTest : public SampleMapTest {

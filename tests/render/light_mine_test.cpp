@@ -14,7 +14,6 @@ using platform::Color;
 
 namespace {
 
-constexpr int32_t kMine = 4;
 constexpr int32_t kCampfireVariable = 40;
 // The view: the mine's west and middle galleries.
 constexpr int kViewX = 0, kViewY = 96;
@@ -33,7 +32,7 @@ class LightMineTest : public SampleMapTest {
 
   // The mine with the player standing at (x, y); loop_x makes it loop horizontally.
   void ShowMine(int x, int y, bool loop_x = false) {
-    Globals::game_map->setup(kMine);
+    Globals::game_map->setup(kOldMine);
     if (loop_x) Globals::game_map->map_record->scroll_type = 2;
     Globals::game_player->moveto(x, y);
     spriteset = std::make_unique<Spriteset_Map>();

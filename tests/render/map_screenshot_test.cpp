@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kInn = 2;       // 17 x 13: the whole map fits
 constexpr int32_t kMeadow = 5;    // 20 x 15, loops both ways
-constexpr int32_t kHarbour = 12;  // 36 x 20: water, fall, walls, shadows, a table
 
 class MapScreenshotTest : public SampleMapTest {
  protected:

@@ -19,10 +19,9 @@ using platform::Color;
 
 namespace {
 
-constexpr int32_t kOldMine = 4;
 // The campfire stands at (12, 12); the view starts 4 tiles left and 6 up of it.
-constexpr int32_t kViewX = 4 * 32, kViewY = 6 * 32;
-constexpr int32_t kFireX = 12 * 32 + 16 - kViewX, kFireBottom = 13 * 32 - kViewY;
+constexpr int32_t kFireViewX = 4 * 32, kFireViewY = 6 * 32;
+constexpr int32_t kFireX = 12 * 32 + 16 - kFireViewX, kFireBottom = 13 * 32 - kFireViewY;
 
 Spriteset_Map* shown = nullptr;
 
@@ -51,7 +50,7 @@ class ParticleCampfireTest : public SampleMapTest {
   // One game update (particles first, as the frame loop runs them) and one drawn frame.
   void Frame() {
     Particle_Engine::update();
-    DrawView(kViewX, kViewY);
+    DrawView(kFireViewX, kFireViewY);
   }
 
   // Pixels of the fire's tile and the two above it, a tile to either side.

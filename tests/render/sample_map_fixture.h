@@ -26,6 +26,11 @@
 #include "tile_fixture.h"
 #include "util/random.h"
 
+// Sample maps the tests draw: the old mine (a campfire, lights, a miner) and the harbour (36 x 20:
+// water, a fall, walls, shadows, a table; event 1 is a signpost drawn with the tiles at (18, 15)).
+inline constexpr int32_t kOldMine = 4;
+inline constexpr int32_t kHarbour = 12;
+
 // A pixel's channels summed.
 inline int Brightness(platform::Color c) { return c.R + c.G + c.B; }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kHarbour = 12;  // event 1, a signpost drawn with the tiles at (18, 15)
-
 class SpritesetMapTest : public SampleMapTest {};
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Type = Game_Class_Slot::Type;
+using SlotType = Game_Class_Slot::Type;
 
 std::vector<bool> Open(const Game_Class& c) {
   std::vector<bool> open;
@@ -138,12 +138,12 @@ TEST_F(ClassTest, ResetToMaxLevelAndLoadingAgreeOnTheMaximum) {
 TEST_F(ClassTest, ASkillSitsInOneSlotOnly) {
   Game_Class c(1);
   c.change_cLevel(2, false);
-  c.equip_skill(kActive1, 1, Type::Active);
+  c.equip_skill(kActive1, 1, SlotType::Active);
   EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1, kActive2}));
   c.active_slots[1].skill_id = -1;
-  c.equip_skill(kActive5, 3, Type::Active);
+  c.equip_skill(kActive5, 3, SlotType::Active);
   EXPECT_EQ(c.active_slots[3].skill_id, kActive5);
-  EXPECT_THROW(c.equip_skill(kItemB, 4, Type::Item), std::out_of_range);
+  EXPECT_THROW(c.equip_skill(kItemB, 4, SlotType::Item), std::out_of_range);
 }
 
 TEST_F(ClassTest, EquipmentListsBonusesAndDiscards) {

@@ -36,6 +36,11 @@ TEST(ExtGeneric, MyReplaceReplacesEveryOccurrence) {
   EXPECT_THROW(Ext_Generic::MyReplace("a", "", "b"), std::invalid_argument);
 }
 
+TEST(ExtGeneric, FormatFillsNumberedMarks) {
+  EXPECT_EQ(Ext_Generic::Format("{1}-{0}-{1}", {"a", "b"}), "b-a-b");
+  EXPECT_EQ(Ext_Generic::Format("{0} {2}", {"a"}), "a {2}");
+}
+
 TEST(ExtXna, ParsesColoursAndRejectsBadOnes) {
   EXPECT_EQ(Ext_Xna::Parse("(255, 128,0 , 64)"), Color(255, 128, 0, 64));
   for (const char* bad : {"(1,2,3)", "(1,2,3,256)", "(1,x,3,4)", "(1,2,3,-1)", "(1,2,,4)"})

@@ -26,7 +26,7 @@ namespace {
 
 RPG::SoundManager* Sound() { return RPG::SoundManager::get_instance(); }
 
-bool Clicked(Command c) { return Globals::input && Globals::input->click(c); }
+bool Clicked(const Command& c) { return Globals::input && Globals::input->click(c); }
 
 // A save or load the storage refused (a full disk, a folder that may not be written): logged in
 // full, the buzzer, and the reason shown to the player over the scene below.

@@ -29,7 +29,7 @@ constexpr const char* kAllCategoriesName = "ALL";
 
 std::string Fill(const char* format, const std::string& value) { return Ext_Generic::MyReplace(format, "{0}", value); }
 
-bool LogCommandClicked(Command c) { return Globals::input && Globals::input->click(c); }
+bool LogCommandClicked(const Command& c) { return Globals::input && Globals::input->click(c); }
 
 }  // namespace
 

@@ -69,3 +69,11 @@ void BattleEngineRules::actor_hit_applied(Game_Battler& user, Game_Battler& targ
 }
 
 void BattleEngineRules::common_event_called(int32_t common_event_id) { outer_.common_event_called(common_event_id); }
+
+void BattleEngineRules::reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) {
+  outer_.reaction_carried_out(source, reaction);
+}
+
+void BattleEngineRules::interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) {
+  outer_.interrupt_succeeded(reactor, reaction);
+}

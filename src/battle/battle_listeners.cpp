@@ -71,6 +71,14 @@ void BattleListeners::common_event_called(int32_t common_event_id) {
   each([&](BattleListener& l) { l.common_event_called(common_event_id); });
 }
 
+void BattleListeners::reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) {
+  each([&](BattleListener& l) { l.reaction_carried_out(source, reaction); });
+}
+
+void BattleListeners::interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) {
+  each([&](BattleListener& l) { l.interrupt_succeeded(reactor, reaction); });
+}
+
 BattleListeners& game_battle_listeners() {
   static BattleListeners listeners;
   return listeners;

@@ -34,6 +34,8 @@ class BattleListeners final : public BattleListener {
                  float damage) override;
   void actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) override;
   void common_event_called(int32_t common_event_id) override;
+  void reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) override;
+  void interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) override;
 
  private:
   // Calls `tell` with each registered listener, in order.

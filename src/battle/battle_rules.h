@@ -103,6 +103,10 @@ class BattleListener {
   virtual void skill_hit(Game_Battler& /*user*/, const RPG::UsableItem&, Game_Battler& /*target*/, float /*base*/,
                          int32_t /*rate*/, float /*damage*/) {}
   virtual void actor_hit_applied(Game_Battler& /*user*/, Game_Battler& /*target*/, int32_t /*hp_before*/) {}
+  // The achievements: a reaction to an action of `source` (null without one) is carried out, and a
+  // reaction against the actor passed its chance test.
+  virtual void reaction_carried_out(Game_Battler* /*source*/, const RPG::Skill&) {}
+  virtual void interrupt_succeeded(Game_Battler& /*reactor*/, const RPG::Skill&) {}
   // A skill calls a common event, which the game runs when it can.
   virtual void common_event_called(int32_t /*common_event_id*/) {}
 };

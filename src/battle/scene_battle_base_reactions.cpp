@@ -127,6 +127,8 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
     if (reaction.skill->special_kind() == RPG::Skill::kInterceptKind) {
       if (intercepted) continue;
       intercepted = true;
+    } else {
+      rules_->reaction_carried_out(source, *reaction.skill);
     }
     execute_interrupt_effect(source, targets, *reaction.battler, *reaction.skill);
   }
@@ -335,7 +337,10 @@ void Scene_BattleBase::execute_interrupt_effect(Game_Battler* source, const std:
       return;
     }
     if (kind == 2) log_line("reaction succeeds " + figures);
-    if (kind == 1 && battle_log) battle_log->AddLine(reactor.get_name() + " - reacts - " + reaction.name);
+    if (kind == 1 && battle_log) {
+      rules_->interrupt_succeeded(reactor, reaction);
+      battle_log->AddLine(reactor.get_name() + " - reacts - " + reaction.name);
+    }
   }
 
   std::vector<Game_Battler*> reached = reaction_targets(source, targets, reactor, reaction);

@@ -8,7 +8,6 @@
 #include "app/game_options.h"
 #include "app/globals.h"
 #include "battle/battle_rules.h"
-#include "battle/enemy_record_answers.h"
 #include "battle/game_battle_action.h"
 #include "battle/wrap32.h"
 #include "data/enemy.h"
@@ -90,24 +89,10 @@ std::string Game_Enemy::get_name() const { return use_suffix ? base_name + name_
 
 std::string Game_Enemy::get_loc_name() const { return use_suffix ? base_loc_name + name_suffix : base_loc_name; }
 
-std::vector<std::string> Game_Enemy::get_tags() const { return get_enemy().tags; }
-
-const RPG::Weapon* Game_Enemy::get_weapon() const { return EnemyRecordAnswers::weapon(get_enemy()); }
-
-std::vector<int32_t> Game_Enemy::get_element_set() const { return EnemyRecordAnswers::element_set(get_enemy()); }
-
-int32_t Game_Enemy::element_ranks(int32_t element) const {
-  return EnemyRecordAnswers::element_rank(get_enemy(), element);
-}
-
 int32_t Game_Enemy::state_resist(int32_t id) const {
   const std::vector<int32_t>& list = get_enemy().state_resist;
   return static_cast<int32_t>(std::count(list.begin(), list.end(), id));
 }
-
-std::vector<const RPG::Skill*> Game_Enemy::get_skills() const { return EnemyRecordAnswers::skills(get_enemy()); }
-
-std::vector<RPG::Enemy_Action> Game_Enemy::get_all_actions() const { return get_enemy().actions; }
 
 const std::vector<RPG::Enemy_DropItem>& Game_Enemy::get_drop_items() const { return get_enemy().drop_items; }
 
@@ -120,16 +105,6 @@ void Game_Enemy::perform_collapse() {
   collapse = true;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_enemy_collapse();
   battle_listener(rules).sprite_collapsing(*this);
-}
-
-int32_t Game_Enemy::base_stat(int32_t stat) const { return EnemyRecordAnswers::base_stat(get_enemy(), stat); }
-
-int32_t Game_Enemy::with_states(int32_t stat, int32_t modifier) const {
-  return Wrap32::add(Wrap32::add(base_stat(stat), modifier), param_change_states(stat));
-}
-
-int32_t Game_Enemy::modifier_for(int32_t stat, int32_t value) const {
-  return Wrap32::sub(Wrap32::sub(value, base_stat(stat)), param_change_states(stat));
 }
 
 int32_t Game_Enemy::scaled_max(int32_t stat) const {

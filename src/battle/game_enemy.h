@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/game_battler.h"
+#include "battle/game_record_battler.h"
 
 namespace RPG {
 class Enemy;
 class Enemy_DropItem;
 }  // namespace RPG
 
-class Game_Enemy : public Game_Battler {
+class Game_Enemy : public Game_RecordBattler {
  public:
   // The hate every opposing battler starts with, and the hate of a place the table grows to.
   static constexpr float kInitialHate = 100.0f;
@@ -36,7 +36,7 @@ class Game_Enemy : public Game_Battler {
   // average level.
   void setup_opponentDependantData() override;
 
-  const RPG::Enemy& get_enemy() const;
+  const RPG::Enemy& get_enemy() const override;
   int32_t get_enemy_id() const { return enemy_id; }
 
   int32_t get_level() const override;
@@ -44,44 +44,12 @@ class Game_Enemy : public Game_Battler {
   bool get_hiddenHp() const override;
   std::string get_name() const override;
   std::string get_loc_name() const override;
-  std::vector<std::string> get_tags() const override;
-  const RPG::Weapon* get_weapon() const override;
-  std::vector<int32_t> get_element_set() const override;
-  int32_t element_ranks(int32_t element) const override;
   int32_t state_resist(int32_t id) const override;
-  std::vector<const RPG::Skill*> get_skills() const override;
-  std::vector<RPG::Enemy_Action> get_all_actions() const override;
   void perform_collapse() override;
   const std::vector<RPG::Enemy_DropItem>& get_drop_items() const;
   int32_t get_exp() const;
   int32_t get_gold() const;
 
-  int32_t get_base_mig() const override { return base_stat(kMig); }
-  int32_t get_base_luk() const override { return base_stat(kLuk); }
-  int32_t get_base_cha() const override { return base_stat(kCha); }
-  int32_t get_base_ski() const override { return base_stat(kSki); }
-  int32_t get_base_hea() const override { return base_stat(kHea); }
-  int32_t get_base_cons() const override { return base_stat(kCons); }
-  int32_t get_base_rfx() const override { return base_stat(kRfx); }
-  int32_t get_base_agi() const override { return base_stat(kAgi); }
-  // Base plus modifier plus the states' change; the setters keep the states' change out of the
-  // modifier.
-  int32_t get_mig() const override { return with_states(kMig, mig_plus); }
-  void set_mig(int32_t value) override { mig_plus = modifier_for(kMig, value); }
-  int32_t get_luk() const override { return with_states(kLuk, luk_plus); }
-  void set_luk(int32_t value) override { luk_plus = modifier_for(kLuk, value); }
-  int32_t get_cha() const override { return with_states(kCha, cha_plus); }
-  void set_cha(int32_t value) override { cha_plus = modifier_for(kCha, value); }
-  int32_t get_ski() const override { return with_states(kSki, ski_plus); }
-  void set_ski(int32_t value) override { ski_plus = modifier_for(kSki, value); }
-  int32_t get_hea() const override { return with_states(kHea, hea_plus); }
-  void set_hea(int32_t value) override { hea_plus = modifier_for(kHea, value); }
-  int32_t get_cons() const override { return with_states(kCons, cons_plus); }
-  void set_cons(int32_t value) override { cons_plus = modifier_for(kCons, value); }
-  int32_t get_rfx() const override { return with_states(kRfx, rfx_plus); }
-  void set_rfx(int32_t value) override { rfx_plus = modifier_for(kRfx, value); }
-  int32_t get_agi() const override { return with_states(kAgi, agi_plus); }
-  void set_agi(int32_t value) override { agi_plus = modifier_for(kAgi, value); }
   // The record's hea (cha for mp) on the curve, times 5, grown by a quarter per difficulty step.
   int32_t get_base_maxhp() const override;
   int32_t get_base_maxmp() const override;
@@ -121,9 +89,6 @@ class Game_Enemy : public Game_Battler {
   std::optional<std::vector<float>> hate;
 
  private:
-  int32_t base_stat(int32_t stat) const;
-  int32_t with_states(int32_t stat, int32_t modifier) const;
-  int32_t modifier_for(int32_t stat, int32_t value) const;
   int32_t scaled_max(int32_t stat) const;
   // The names of a record, without a suffix; its graphic.
   void take_names(const RPG::Enemy& record);

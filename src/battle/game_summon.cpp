@@ -4,7 +4,6 @@
 
 #include "app/globals.h"
 #include "battle/battle_rules.h"
-#include "battle/enemy_record_answers.h"
 #include "battle/wrap32.h"
 #include "data/enemy.h"
 #include "data/equip.h"
@@ -103,31 +102,9 @@ int32_t Game_Summon::get_level() const {
 
 std::string Game_Summon::get_name() const { return enemy->display_name.empty() ? enemy->name : enemy->display_name; }
 
-std::vector<std::string> Game_Summon::get_tags() const { return enemy->tags; }
-
-const RPG::Weapon* Game_Summon::get_weapon() const { return EnemyRecordAnswers::weapon(*enemy); }
-
-std::vector<int32_t> Game_Summon::get_element_set() const { return EnemyRecordAnswers::element_set(*enemy); }
-
-int32_t Game_Summon::element_ranks(int32_t element) const { return EnemyRecordAnswers::element_rank(*enemy, element); }
-
-std::vector<const RPG::Skill*> Game_Summon::get_skills() const { return EnemyRecordAnswers::skills(*enemy); }
-
-std::vector<RPG::Enemy_Action> Game_Summon::get_all_actions() const { return enemy->actions; }
-
 void Game_Summon::perform_collapse() {
   if (!get_dead() || !battle_provider(rules).in_battle()) return;
   collapse = true;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_enemy_collapse();
   if (sprite) battle_listener(rules).sprite_collapsing(*this);
-}
-
-int32_t Game_Summon::base_stat(int32_t stat) const { return EnemyRecordAnswers::base_stat(*enemy, stat); }
-
-int32_t Game_Summon::with_states(int32_t stat, int32_t modifier) const {
-  return Wrap32::add(Wrap32::add(base_stat(stat), modifier), param_change_states(stat));
-}
-
-int32_t Game_Summon::modifier_for(int32_t stat, int32_t value) const {
-  return Wrap32::sub(Wrap32::sub(value, base_stat(stat)), param_change_states(stat));
 }

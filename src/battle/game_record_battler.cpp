@@ -1,0 +1,44 @@
+#include "battle/game_record_battler.h"
+
+#include "battle/battle_records.h"
+#include "battle/wrap32.h"
+#include "data/enemy.h"
+#include "data/equip.h"
+
+std::vector<std::string> Game_RecordBattler::get_tags() const { return get_enemy().tags; }
+
+const RPG::Weapon* Game_RecordBattler::get_weapon() const {
+  const int32_t id = get_enemy().weapon_id;
+  return id >= 1 ? BattleRecords::find_weapon(id) : nullptr;
+}
+
+std::vector<int32_t> Game_RecordBattler::get_element_set() const {
+  if (const RPG::Weapon* held = get_weapon()) return held->element_set;
+  return {1};
+}
+
+int32_t Game_RecordBattler::element_ranks(int32_t element) const {
+  const RPG::Table& table = get_enemy().element_ranks;
+  if (element < 0 || element >= table.xsize()) return kNeutralRank;
+  return table.get(element, 0, 0);
+}
+
+std::vector<const RPG::Skill*> Game_RecordBattler::get_skills() const {
+  std::vector<const RPG::Skill*> list;
+  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
+    if (listed.kind == 1) list.push_back(&BattleRecords::skill(listed.skill_id));
+  }
+  return list;
+}
+
+std::vector<RPG::Enemy_Action> Game_RecordBattler::get_all_actions() const { return get_enemy().actions; }
+
+int32_t Game_RecordBattler::base_stat(int32_t stat) const { return get_enemy().stats[static_cast<size_t>(stat) + 1]; }
+
+int32_t Game_RecordBattler::with_states(int32_t stat, int32_t modifier) const {
+  return Wrap32::add(Wrap32::add(base_stat(stat), modifier), param_change_states(stat));
+}
+
+int32_t Game_RecordBattler::modifier_for(int32_t stat, int32_t value) const {
+  return Wrap32::sub(Wrap32::sub(value, base_stat(stat)), param_change_states(stat));
+}

@@ -147,7 +147,8 @@ void Game_Battler::make_action() {
   for (const RPG::Enemy_Action& entry : get_all_actions()) {
     if (entry.int_e < 0 || !conditions_met(entry)) continue;
     const RPG::Skill* skill = BattleRecords::find_skill(entry.skill_id);
-    if (entry.kind == 1 && ((actor && std::find(known.begin(), known.end(), entry.skill_id) == known.end()) || !skill_can_use(skill))) continue;
+    const bool unknown = actor && std::find(known.begin(), known.end(), entry.skill_id) == known.end();
+    if (entry.kind == 1 && (unknown || !skill_can_use(skill))) continue;
     // Reactions are never chosen as actions, whatever the entry's kind.
     if (skill && skill->get_isPassive()) continue;
     candidates.push_back({entry, 0});

@@ -59,7 +59,8 @@ int32_t Game_Battler::perk_cost_change(const RPG::Skill& skill) const {
   int32_t change = 0;
   if (Game_Unit* opponents = get_opponents_unit())
     change = Wrap32::add(change, provider().perk_skill_cost_change(*opponents, skill, false));
-  if (Game_Unit* own = get_friends_unit()) change = Wrap32::add(change, provider().perk_skill_cost_change(*own, skill, true));
+  if (Game_Unit* own = get_friends_unit())
+    change = Wrap32::add(change, provider().perk_skill_cost_change(*own, skill, true));
   return change;
 }
 

@@ -240,14 +240,15 @@ bool Scene_BattleBase::check_trigger_3_object(const std::vector<Game_Battler*>& 
                return t->get_friends_unit() == own && t != &reactor;
              });
     case 3:
-      return !targets.empty() &&
-             std::all_of(targets.begin(), targets.end(), [&](const Game_Battler* t) { return t->get_friends_unit() == own; });
+      return !targets.empty() && std::all_of(targets.begin(), targets.end(),
+                                             [&](const Game_Battler* t) { return t->get_friends_unit() == own; });
     case 5:
       return summon_skill || any(targets, [](const Game_Battler& t) { return t.get_summoner() != nullptr; });
     case 6:
       return any(targets, [&](const Game_Battler& t) { return summon_of(reactor.get_opponents_unit(), t); });
     case 7:
-      return (summon_skill && targets.empty()) || any(targets, [&](const Game_Battler& t) { return summon_of(own, t); });
+      return (summon_skill && targets.empty()) ||
+             any(targets, [&](const Game_Battler& t) { return summon_of(own, t); });
     case 8:
       return !targets.empty() && !contains(targets, &reactor);
     default:
@@ -386,14 +387,16 @@ void Scene_BattleBase::file_interrupt(const std::shared_ptr<Game_BattleEvent>& e
 }
 
 void Scene_BattleBase::intercept(Game_Battler* source, const std::vector<Game_Battler*>& targets,
-                                 std::vector<Game_Battler*> reached, Game_Battler& reactor, const RPG::Skill& reaction) {
+                                 std::vector<Game_Battler*> reached, Game_Battler& reactor,
+                                 const RPG::Skill& reaction) {
   reached.insert(reached.begin(), source);
   reached.insert(reached.begin() + 1, targets.begin(), targets.end());
   if (reactor.action) reactor.action->clear();
   display_triggered_skill(reactor, reaction, reached);
   if (current_action) {
     for (Game_Battler*& target : current_action->targets) {
-      if (check_trigger_3_object(target, reactor, reaction)) target = retarget_result(source, reached, reactor, reaction);
+      if (check_trigger_3_object(target, reactor, reaction))
+        target = retarget_result(source, reached, reactor, reaction);
     }
     // Hits left without a target come off the timeline.
     const std::vector<Game_Battler*>& now_aimed = current_action->targets;

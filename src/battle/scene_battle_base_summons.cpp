@@ -88,7 +88,9 @@ void Scene_BattleBase::on_battler_resurrection(Game_Battler& battler) {
 
 // ---- Summons ----
 
-void Scene_BattleBase::remove_battlerSummon(Game_Battler& summon) { forget(summon.get_opponents_unit(), summon.get_index()); }
+void Scene_BattleBase::remove_battlerSummon(Game_Battler& summon) {
+  forget(summon.get_opponents_unit(), summon.get_index());
+}
 
 void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn) {
   Game_Battler& battler = *summon;

@@ -67,7 +67,8 @@ std::string MyContentManager::FindDownloadedFile(const std::string& asset_name, 
   if (!downloaded_override_ || prioritize_local_) return asset_name;
   const fs::path name(asset_name);
   for (const char* extension : extensions) {
-    const std::string candidate = JoinPath(name.parent_path().generic_string(), name.stem().generic_string() + extension);
+    const std::string candidate =
+        JoinPath(name.parent_path().generic_string(), name.stem().generic_string() + extension);
     if (StorageHolding(StoragePath(candidate))) return candidate;
   }
   return asset_name;

@@ -24,7 +24,8 @@ std::vector<const RPG::Weapon*> Game_Class::get_weapons() const {
 
 std::vector<const RPG::Armor*> Game_Class::get_armors() const {
   std::vector<const RPG::Armor*> armors;
-  for (int32_t id : {armor2_id, armor3_id, armor4_id}) armors.push_back(id == 0 ? nullptr : EquipmentRecord(Globals::data_armors, id));
+  for (int32_t id : {armor2_id, armor3_id, armor4_id})
+    armors.push_back(id == 0 ? nullptr : EquipmentRecord(Globals::data_armors, id));
   return armors;
 }
 

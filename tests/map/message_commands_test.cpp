@@ -76,8 +76,8 @@ class MessageCommandsTest : public MessageTest {
 };
 
 TEST_F(MessageCommandsTest, TwoLinesAndTwoChoicesShareOneBoxAndTheChoiceMadePicksItsBranch) {
-  interpreter.setup(List({Show(), MessageLine("The road is long."), MessageLine("Will you go?"), Choices({"Yes", "No"}, 0),
-                          When(0), Count(0, 1), When(1), Count(1, 1), Count(2)}));
+  interpreter.setup(List({Show(), MessageLine("The road is long."), MessageLine("Will you go?"),
+                          Choices({"Yes", "No"}, 0), When(0), Count(0, 1), When(1), Count(1, 1), Count(2)}));
   UntilInput();
   ASSERT_TRUE(window->active);
   EXPECT_EQ(model().text_lines.size(), 4u);
@@ -93,8 +93,9 @@ TEST_F(MessageCommandsTest, TwoLinesAndTwoChoicesShareOneBoxAndTheChoiceMadePick
 }
 
 TEST_F(MessageCommandsTest, ThreeLinesPutTheChoicesInASecondBoxAndCancelPicksTheCancelBranch) {
-  interpreter.setup(List({Show(), MessageLine("One."), MessageLine("Two."), MessageLine("Three."), Choices({"Left", "Right"}, 5),
-                          When(0), Count(0, 1), When(1), Count(1, 1), Cmd(403), Count(2, 1), Count(3)}));
+  interpreter.setup(List({Show(), MessageLine("One."), MessageLine("Two."), MessageLine("Three."),
+                          Choices({"Left", "Right"}, 5), When(0), Count(0, 1), When(1), Count(1, 1), Cmd(403),
+                          Count(2, 1), Count(3)}));
   UntilInput();
   EXPECT_TRUE(window->pause);
   EXPECT_EQ(model().text_lines.size(), 3u);
@@ -146,7 +147,8 @@ TEST_F(MessageCommandsTest, ANumberInputJoinsTheTextAndAloneIsNotWaitedFor) {
 TEST_F(MessageCommandsTest, AMessageWaitsWhileAnotherInterpretersMessageIsShown) {
   Game_Interpreter other;
   other.setup(List({Show(), MessageLine("First.")}));
-  interpreter.setup(List({Cmd(101, 0, {std::string(), int32_t{0}, int32_t{1}, int32_t{0}}), MessageLine("Second."), Count(0)}));
+  interpreter.setup(
+      List({Cmd(101, 0, {std::string(), int32_t{0}, int32_t{1}, int32_t{0}}), MessageLine("Second."), Count(0)}));
   other.update();
   Run(3);
   EXPECT_EQ(model().text_lines, std::vector<std::string>{"First."});

@@ -62,17 +62,6 @@ class MainRoad : public PlayTest {
     }
   }
 
-  // Steps until no fade, wait or slide runs any more, so the screen shows the scene as it stands.
-  void Settle() {
-    StepUntil(
-        [] {
-          const Scene_Base& scene = *Globals::get_scene();
-          return Globals::graphics->can_pause() && !scene.transition_in && !scene.transition_out;
-        },
-        120);
-    runner->Step();
-  }
-
   // Presses accept until no message is up any more, one press per box (a press while none is up
   // would talk to the one in front again).
   void CloseMessages() {

@@ -8,6 +8,8 @@
 
 #include "../app/game1_fixture.h"
 #include "app/globals.h"
+#include "app/graphics_management.h"
+#include "ui/scene_base.h"
 #include "map/game_map.h"
 #include "map/game_message.h"
 #include "map/game_player.h"
@@ -40,6 +42,17 @@ class PlayTest : public Game1Test {
       runner->Step();
     }
     return done();
+  }
+
+  // Steps until no fade, wait or slide runs any more, so the screen shows the scene as it stands.
+  void Settle() {
+    StepUntil(
+        [] {
+          const Scene_Base& scene = *Globals::get_scene();
+          return Globals::graphics->can_pause() && !scene.transition_in && !scene.transition_out;
+        },
+        120);
+    runner->Step();
   }
 
   // The scene sees the input of the step before: hold the key for two steps and let two pass.

@@ -36,15 +36,6 @@ class SaveOnAFullDisk : public PlayTest {
   static bool OnMap() { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }
   static Scene_File* FileScene() { return dynamic_cast<Scene_File*>(Globals::get_scene()); }
 
-  void Settle() {
-    StepUntil(
-        [] {
-          const Scene_Base& scene = *Globals::get_scene();
-          return Globals::graphics->can_pause() && !scene.transition_in && !scene.transition_out;
-        },
-        120);
-    runner->Step();
-  }
 
   // Pause, the save row, the save screen (on the slot given, else on the one it offers), and
   // accept there. The file the screen saved to.

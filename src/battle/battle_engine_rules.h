@@ -8,7 +8,7 @@
 
 class Scene_BattleBase;
 
-class BattleEngineRules final : public BattleProvider, public BattleListener {
+class BattleEngineRules final : public BattleProvider, public ForwardingListener {
  public:
   BattleEngineRules(Scene_BattleBase& owner, BattleListener& outer);
 
@@ -24,28 +24,12 @@ class BattleEngineRules final : public BattleProvider, public BattleListener {
   bool perk_resists_state_removal(Game_Unit&, int32_t) override { return false; }
   int32_t perk_element_rate(Game_Unit&, int32_t rate) override { return rate; }
 
-  void battler_falling(Game_Battler& battler) override;
+  // Deaths, revivals and booked deaths are passed on and carried out on the engine's timeline.
   void battler_died(Game_Battler& battler) override;
   void battler_revived(Game_Battler& battler) override;
   void death_booked(Game_Battler& battler) override;
-  void state_added(Game_Battler* source, int32_t state_id) override;
-  void state_met(int32_t state_id) override;
-  void clear_delayed_starts(Game_Battler& battler) override;
-  void show_battle_number(Game_Battler& battler, int32_t value, int32_t kind) override;
-  void add_state_particles(Game_Battler& battler, const RPG::Particle_Generator_Data& generator,
-                           const RPG::Particle_Data& particle, int32_t state_id) override;
-  void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
-  void hit_evaded(Game_Battler& battler) override;
-  void sprite_collapsing(Game_Battler& battler) override;
-  void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
-                 float damage) override;
-  void actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) override;
-  void common_event_called(int32_t common_event_id) override;
-  void reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) override;
-  void interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) override;
 
  private:
   Scene_BattleBase& engine_;
-  BattleListener& outer_;
   BattleRules rules_;
 };

@@ -44,3 +44,37 @@ Random& battle_random(const BattleRules* own) {
   if (!Globals::random) throw std::logic_error("the battle rules draw without a generator");
   return *Globals::random;
 }
+
+void ForwardingListener::battler_falling(Game_Battler& battler) { next_.battler_falling(battler); }
+void ForwardingListener::battler_died(Game_Battler& battler) { next_.battler_died(battler); }
+void ForwardingListener::battler_revived(Game_Battler& battler) { next_.battler_revived(battler); }
+void ForwardingListener::death_booked(Game_Battler& battler) { next_.death_booked(battler); }
+void ForwardingListener::state_added(Game_Battler* source, int32_t state_id) { next_.state_added(source, state_id); }
+void ForwardingListener::state_met(int32_t state_id) { next_.state_met(state_id); }
+void ForwardingListener::clear_delayed_starts(Game_Battler& battler) { next_.clear_delayed_starts(battler); }
+void ForwardingListener::show_battle_number(Game_Battler& battler, int32_t value, int32_t kind) {
+  next_.show_battle_number(battler, value, kind);
+}
+void ForwardingListener::add_state_particles(Game_Battler& battler, const RPG::Particle_Generator_Data& generator,
+                                             const RPG::Particle_Data& particle, int32_t state_id) {
+  next_.add_state_particles(battler, generator, particle, state_id);
+}
+void ForwardingListener::remove_state_particles(Game_Battler& battler, int32_t state_id) {
+  next_.remove_state_particles(battler, state_id);
+}
+void ForwardingListener::hit_evaded(Game_Battler& battler) { next_.hit_evaded(battler); }
+void ForwardingListener::sprite_collapsing(Game_Battler& battler) { next_.sprite_collapsing(battler); }
+void ForwardingListener::skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base,
+                                   int32_t rate, float damage) {
+  next_.skill_hit(user, item, target, base, rate, damage);
+}
+void ForwardingListener::actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) {
+  next_.actor_hit_applied(user, target, hp_before);
+}
+void ForwardingListener::reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) {
+  next_.reaction_carried_out(source, reaction);
+}
+void ForwardingListener::interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) {
+  next_.interrupt_succeeded(reactor, reaction);
+}
+void ForwardingListener::common_event_called(int32_t common_event_id) { next_.common_event_called(common_event_id); }

@@ -111,6 +111,35 @@ class BattleListener {
   virtual void common_event_called(int32_t /*common_event_id*/) {}
 };
 
+// Passes every tell on to another listener; subclasses override the tells they also act on.
+class ForwardingListener : public BattleListener {
+ public:
+  explicit ForwardingListener(BattleListener& next) : next_(next) {}
+
+  void battler_falling(Game_Battler& battler) override;
+  void battler_died(Game_Battler& battler) override;
+  void battler_revived(Game_Battler& battler) override;
+  void death_booked(Game_Battler& battler) override;
+  void state_added(Game_Battler* source, int32_t state_id) override;
+  void state_met(int32_t state_id) override;
+  void clear_delayed_starts(Game_Battler& battler) override;
+  void show_battle_number(Game_Battler& battler, int32_t value, int32_t kind) override;
+  void add_state_particles(Game_Battler& battler, const RPG::Particle_Generator_Data& generator,
+                           const RPG::Particle_Data& particle, int32_t state_id) override;
+  void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
+  void hit_evaded(Game_Battler& battler) override;
+  void sprite_collapsing(Game_Battler& battler) override;
+  void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
+                 float damage) override;
+  void actor_hit_applied(Game_Battler& user, Game_Battler& target, int32_t hp_before) override;
+  void reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) override;
+  void interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) override;
+  void common_event_called(int32_t common_event_id) override;
+
+ private:
+  BattleListener& next_;
+};
+
 // What one battle hands its battlers: the world they ask, who listens, and the generator every
 // draw of the rules comes from (the game's rules' generator when null).
 struct BattleRules {

@@ -86,6 +86,27 @@ bool any(const std::vector<Game_Battler*>& list, Test test) {
   return std::any_of(list.begin(), list.end(), [&](const Game_Battler* b) { return b && test(*b); });
 }
 
+// A random battler of the list; null for an empty list.
+Game_Battler* pick(Random& random, const std::vector<Game_Battler*>& from) {
+  return from.empty() ? nullptr : from[static_cast<size_t>(random.Next(static_cast<int32_t>(from.size())))];
+}
+
+// The summons of a unit, in its order (none without a unit).
+std::vector<Game_Battler*> summons_of(const Game_Unit* unit) {
+  std::vector<Game_Battler*> list;
+  if (unit)
+    for (const auto& summon : unit->summons) list.push_back(summon.get());
+  return list;
+}
+
+// The summons of one side followed by those of the other.
+std::vector<Game_Battler*> every_summon(const Game_Unit* first, const Game_Unit* second) {
+  std::vector<Game_Battler*> all = summons_of(first);
+  const std::vector<Game_Battler*> rest = summons_of(second);
+  all.insert(all.end(), rest.begin(), rest.end());
+  return all;
+}
+
 // Whether `b` is a summon of `unit` (null: of no unit).
 bool summon_of(const Game_Unit* unit, const Game_Battler& b) { return unit && unit->is_summon(&b); }
 
@@ -424,19 +445,10 @@ std::vector<Game_Battler*> Scene_BattleBase::reaction_targets(Game_Battler* sour
   const std::vector<Game_Battler*> foes = opponents ? opponents->get_existing_members() : std::vector<Game_Battler*>{};
   const std::vector<Game_Battler*> friends = own ? own->get_existing_members() : std::vector<Game_Battler*>{};
   const std::vector<Game_Battler*> fallen = own ? own->get_dead_members() : std::vector<Game_Battler*>{};
-  const auto pick = [&](const std::vector<Game_Battler*>& from) -> Game_Battler* {
-    return from.empty() ? nullptr : from[static_cast<size_t>(random.Next(static_cast<int32_t>(from.size())))];
-  };
   const auto picks = [&](int n) {
     std::vector<Game_Battler*> chosen;
-    for (int i = 0; i < n; ++i) chosen.push_back(pick(foes));
+    for (int i = 0; i < n; ++i) chosen.push_back(pick(random, foes));
     return chosen;
-  };
-  const auto summons_of = [](const Game_Unit* unit) {
-    std::vector<Game_Battler*> list;
-    if (unit)
-      for (const auto& summon : unit->summons) list.push_back(summon.get());
-    return list;
   };
   switch (reaction.scope) {
     case 2:
@@ -450,11 +462,11 @@ std::vector<Game_Battler*> Scene_BattleBase::reaction_targets(Game_Battler* sour
     case 4:
       return picks(1);
     case 7:
-      return {pick(friends)};
+      return {pick(random, friends)};
     case 8:
       return friends;
     case 9:
-      return {pick(fallen)};
+      return {pick(random, fallen)};
     case 10:
       return fallen;
     case 11:
@@ -462,20 +474,16 @@ std::vector<Game_Battler*> Scene_BattleBase::reaction_targets(Game_Battler* sour
     case 12: {
       std::vector<Game_Battler*> others = friends;
       std::erase(others, &reactor);
-      return {pick(others)};
+      return {pick(random, others)};
     }
     case 13:
       return {source};
     case 14:
       return targets;
-    case 15: {
-      std::vector<Game_Battler*> all = summons_of(own);
-      const std::vector<Game_Battler*> theirs = summons_of(opponents);
-      all.insert(all.end(), theirs.begin(), theirs.end());
-      return {pick(all)};
-    }
+    case 15:
+      return {pick(random, every_summon(own, opponents))};
     case 16:
-      return {pick(summons_of(opponents))};
+      return {pick(random, summons_of(opponents))};
     case 17:
       return summons_of(own);
     default:
@@ -487,19 +495,10 @@ Game_Battler* Scene_BattleBase::retarget_result(Game_Battler*, const std::vector
                                                 Game_Battler& reactor, const RPG::Skill& reaction) {
   Game_Unit* own = reactor.get_friends_unit();
   Game_Unit* opponents = reactor.get_opponents_unit();
-  const auto pick = [&](const std::vector<Game_Battler*>& from) -> Game_Battler* {
-    return from.empty() ? nullptr : from[static_cast<size_t>(random.Next(static_cast<int32_t>(from.size())))];
-  };
-  const auto summons_of = [](const Game_Unit* unit) {
-    std::vector<Game_Battler*> list;
-    if (unit)
-      for (const auto& summon : unit->summons) list.push_back(summon.get());
-    return list;
-  };
   const int32_t scope = reaction.scope;
-  if (scope >= 1 && scope <= 6) return opponents ? pick(opponents->get_existing_members()) : nullptr;
-  if (scope == 7 || scope == 8) return own ? pick(own->get_existing_members()) : nullptr;
-  if (scope == 9 || scope == 10) return own ? pick(own->get_dead_members()) : nullptr;
+  if (scope >= 1 && scope <= 6) return opponents ? pick(random, opponents->get_existing_members()) : nullptr;
+  if (scope == 7 || scope == 8) return own ? pick(random, own->get_existing_members()) : nullptr;
+  if (scope == 9 || scope == 10) return own ? pick(random, own->get_dead_members()) : nullptr;
   if (scope == 11) return &reactor;
   if (scope == 12) {
     if (!own) return nullptr;
@@ -520,12 +519,7 @@ Game_Battler* Scene_BattleBase::retarget_result(Game_Battler*, const std::vector
     }
     return nullptr;
   }
-  if (scope == 15) {
-    std::vector<Game_Battler*> all = summons_of(own);
-    const std::vector<Game_Battler*> theirs = summons_of(opponents);
-    all.insert(all.end(), theirs.begin(), theirs.end());
-    return pick(all);
-  }
-  if (scope == 16 || scope == 17) return pick(summons_of(own));
+  if (scope == 15) return pick(random, every_summon(own, opponents));
+  if (scope == 16 || scope == 17) return pick(random, summons_of(own));
   return nullptr;
 }

@@ -21,7 +21,6 @@ std::vector<Status> statuses() {
       {"battle listener: battle engine", listeners.engine != nullptr},
       {"battle listener: battle stage", listeners.stage != nullptr},
       {"world: troop", world.troops != nullptr},
-      {"world: unit perks", world.perks != nullptr},
       {"save code: scene layer", LoadSaveUtilities::scenes() != nullptr},
       {"save code: upload safe save", static_cast<bool>(LoadSaveUtilities::upload_safe_save)},
       {"save code: upload damaged save", static_cast<bool>(LoadSaveUtilities::upload_damaged)},
@@ -47,8 +46,6 @@ const std::vector<std::string_view>& awaiting_owners() {
       "world: troop",
       "scene: battle",
       "scene: victory",
-      // The perks of online battles.
-      "world: unit perks",
       // The achievement tracker's battle conditions.
       "battle listener: achievements",
       // The menus.

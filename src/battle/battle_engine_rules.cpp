@@ -1,5 +1,6 @@
 #include "battle/battle_engine_rules.h"
 
+#include "battle/game_battle_log.h"
 #include "battle/scene_battle_base.h"
 #include "state/game_troop.h"
 
@@ -32,4 +33,8 @@ void BattleEngineRules::battler_revived(Game_Battler& battler) {
 void BattleEngineRules::death_booked(Game_Battler& battler) {
   ForwardingListener::death_booked(battler);
   engine_.bookBattlerDeath(battler);
+}
+
+void BattleEngineRules::battle_log_line(const std::string& line) {
+  if (engine_.battle_log) engine_.battle_log->AddLine(line);
 }

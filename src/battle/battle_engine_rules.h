@@ -1,14 +1,14 @@
 #pragma once
 // What a battle engine hands its battlers while it runs: its two units as sides 0 and 1, a
 // running battle, and its own ears for deaths and revivals, which it passes on to the listener the
-// engine was given. Perks answer neutrally until the perk rules are added.
+// engine was given. The units answer from their own perks, which act in online battles only.
 #include <cstdint>
 
-#include "battle/battle_rules.h"
+#include "battle/unit_perks.h"
 
 class Scene_BattleBase;
 
-class BattleEngineRules final : public BattleProvider, public ForwardingListener {
+class BattleEngineRules final : public UnitPerksProvider, public ForwardingListener {
  public:
   BattleEngineRules(Scene_BattleBase& owner, BattleListener& outer);
 
@@ -19,15 +19,13 @@ class BattleEngineRules final : public BattleProvider, public ForwardingListener
   bool in_battle() const override { return true; }
   bool is_online_battle() const override;
   bool escape_allowed() const override;
-  bool has_perk_effect(Game_Unit&, int32_t) override { return false; }
-  void activate_perk_effect(Game_Unit&, int32_t) override {}
-  bool perk_resists_state_removal(Game_Unit&, int32_t) override { return false; }
-  int32_t perk_element_rate(Game_Unit&, int32_t rate) override { return rate; }
 
   // Deaths, revivals and booked deaths are passed on and carried out on the engine's timeline.
   void battler_died(Game_Battler& battler) override;
   void battler_revived(Game_Battler& battler) override;
   void death_booked(Game_Battler& battler) override;
+  // The engine's battle log takes the line; it is not passed on.
+  void battle_log_line(const std::string& line) override;
 
  private:
   Scene_BattleBase& engine_;

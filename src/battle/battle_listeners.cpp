@@ -83,3 +83,11 @@ BattleListeners& game_battle_listeners() {
   static BattleListeners listeners;
   return listeners;
 }
+
+void BattleListeners::battle_log_line(const std::string& line) {
+  each([&](BattleListener& l) { l.battle_log_line(line); });
+}
+
+void BattleListeners::starting_resources_empty() {
+  each([&](BattleListener& l) { l.starting_resources_empty(); });
+}

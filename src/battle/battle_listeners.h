@@ -36,6 +36,8 @@ class BattleListeners final : public BattleListener {
   void common_event_called(int32_t common_event_id) override;
   void reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) override;
   void interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) override;
+  void battle_log_line(const std::string& line) override;
+  void starting_resources_empty() override;
 
  private:
   // Calls `tell` with each registered listener, in order.

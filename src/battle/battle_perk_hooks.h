@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-class Game_BattleAction;
+#include "battle/game_battle_action.h"
+
 class Game_Battler;
 class Game_Unit;
 namespace RPG {
@@ -36,18 +37,21 @@ class BattlePerkHooks {
   virtual void checkForStatsUpgrade(Game_Unit&, Game_Battler&) {}
   virtual void checkForUpgradeSummonStats(Game_Unit&, Game_Battler&) {}
   // The side's chain-reaction effects (kind: 0 an extra turn, 1 a summon of an enemy record), and
-  // the mark that one fired.
+  // the mark that one fired (`entry` tells the side's perks which one).
   struct ChainReaction {
     int32_t kind;
     int32_t enemy_id;
+    int32_t entry = 0;
   };
   virtual std::vector<ChainReaction> chainReactions(Game_Unit&) { return {}; }
-  virtual void chainReactionFired(Game_Unit&) {}
+  virtual void chainReactionFired(Game_Unit&, const ChainReaction&) {}
+  // The opponent member a member-copy perk of the side copies at the start of a battle.
+  virtual Game_Battler* checkForMemberCopyPerks(Game_Unit&) { return nullptr; }
   // The side's perks strike twice with an action of this kind.
   virtual bool checkForDoubleSlash(Game_Unit&, const Game_BattleAction&) { return false; }
   // The perks of the user's opponents make a skill fail.
   virtual bool skillFails(Game_Unit& /*opponents*/, const RPG::Skill&, Game_Battler& /*user*/) { return false; }
   // The perks of the user's opponents send area damage back to the caster.
   virtual void reflectAreaDamageOnCaster(Game_Unit& /*opponents*/, Game_Battler& /*user*/, const RPG::Skill*,
-                                         const std::vector<Game_Battler*>& /*targets*/) {}
+                                         std::vector<Game_Battler*>& /*targets*/) {}
 };

@@ -78,3 +78,5 @@ void ForwardingListener::interrupt_succeeded(Game_Battler& reactor, const RPG::S
   next_.interrupt_succeeded(reactor, reaction);
 }
 void ForwardingListener::common_event_called(int32_t common_event_id) { next_.common_event_called(common_event_id); }
+void ForwardingListener::battle_log_line(const std::string& line) { next_.battle_log_line(line); }
+void ForwardingListener::starting_resources_empty() { next_.starting_resources_empty(); }

@@ -5,6 +5,7 @@
 // the game's, which the owners register at start-up. The rules read nothing else but the data,
 // so a battle, a damage preview or a headless run only differ in what they hand over.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "util/ordered_map.h"
@@ -65,6 +66,8 @@ class BattleProvider {
   virtual void perk_recycling(Game_Unit&, int32_t /*kind*/, int32_t /*amount*/) {}
   // The first parameter of each of the unit's perk effect entries of a type.
   virtual std::vector<int32_t> perk_effect_values(Game_Unit&, int32_t /*effect_type*/) { return {}; }
+  // The resistance the unit's perks add against a state.
+  virtual int32_t perk_state_resist_plus(Game_Unit&, int32_t /*state_id*/) { return 0; }
 };
 
 // Every tell is optional: a listener hears what it cares about.
@@ -109,6 +112,10 @@ class BattleListener {
   virtual void interrupt_succeeded(Game_Battler& /*reactor*/, const RPG::Skill&) {}
   // A skill calls a common event, which the game runs when it can.
   virtual void common_event_called(int32_t /*common_event_id*/) {}
+  // A line for the battle log the battle screen shows (perks that fired).
+  virtual void battle_log_line(const std::string& /*line*/) {}
+  // The achievements: a party's online battle starts without starting resources.
+  virtual void starting_resources_empty() {}
 };
 
 // Passes every tell on to another listener; subclasses override the tells they also act on.
@@ -135,6 +142,8 @@ class ForwardingListener : public BattleListener {
   void reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) override;
   void interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) override;
   void common_event_called(int32_t common_event_id) override;
+  void battle_log_line(const std::string& line) override;
+  void starting_resources_empty() override;
 
  private:
   BattleListener& next_;

@@ -4,6 +4,9 @@
 
 #include "battle/battle_engine_rules.h"
 #include "battle/battle_perk_hooks.h"
+#include "battle/game_perks.h"
+#include "battle/game_summon.h"
+#include "battle/unit_perks.h"
 #include "battle/game_battle_action.h"
 #include "battle/game_battle_event.h"
 #include "battle/game_battle_log.h"
@@ -17,9 +20,6 @@
 
 namespace {
 
-// The neutral perks: what every side answers outside online battles.
-BattlePerkHooks neutral_perks;
-
 // An item's or skill's action lasts speed / 10 time units.
 int32_t action_speed(const RPG::UsableItem& obj) { return obj.speed; }
 
@@ -32,10 +32,17 @@ Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& pla
       enemy_unit(enemy),
       units{&player, &enemy},
       random(rules_random),
-      perks(&neutral_perks),
-      rules_(std::make_unique<BattleEngineRules>(*this, listener)) {}
+      perks(&unit_perk_hooks()),
+      rules_(std::make_unique<BattleEngineRules>(*this, listener)) {
+  // The units' perks answer to this engine from the perk phases before set-up on.
+  for (size_t i = 0; i < units.size(); ++i) {
+    previous_perk_rules_[i] = units[i]->get_perks().rules;
+    units[i]->get_perks().rules = rules_->get_rules();
+  }
+}
 
 Scene_BattleBase::~Scene_BattleBase() {
+  for (size_t i = 0; i < units.size(); ++i) units[i]->get_perks().rules = previous_perk_rules_[i];
   for (auto it = adopted_.rbegin(); it != adopted_.rend(); ++it) it->first->rules = it->second;
   if (!adopted_.empty()) {
     player_unit.opponent = previous_player_opponent_;
@@ -96,6 +103,11 @@ void Scene_BattleBase::setup() {
   enemy_unit.set_opponent(&player_unit);
   for (Game_Unit* unit : units) PerksProcessing(*unit);
   for (Game_Unit* unit : units) unit->update_passive_skills_states();
+  for (Game_Unit* unit : units) {
+    if (Game_Battler* copied = perks->checkForMemberCopyPerks(*unit)) {
+      AddSummon(*unit, std::make_shared<Game_Summon>(*copied, unit), false);
+    }
+  }
   battlers = CreateBattlers(false);
   RollInit(battlers);
   timeline.clear();

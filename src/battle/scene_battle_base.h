@@ -8,6 +8,7 @@
 //
 // Only one engine may run at a time: from its set-up until it is destroyed its battlers answer to
 // it and its units face each other. The units and their battlers must outlive the engine.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -231,7 +232,7 @@ class Scene_BattleBase {
   std::vector<Game_Battler*> marked_targets;
   // The battle log shown on screen; null for none. Not owned.
   Game_BattleLog* battle_log = nullptr;
-  // The perks of both sides; neutral until set. Not owned.
+  // The perks of both sides: the units' own unless others are set. Not owned.
   BattlePerkHooks* perks;
   // An online or emulated battle: perks act.
   bool online_battle = false;
@@ -262,6 +263,8 @@ class Scene_BattleBase {
   std::unique_ptr<BattleEngineRules> rules_;
   // The rules each adopted battler had before, to hand back.
   std::vector<std::pair<Game_Battler*, const BattleRules*>> adopted_;
+  // The rules the units' perks had before, handed back with the battlers'.
+  std::array<const BattleRules*, 2> previous_perk_rules_{};
   // The summons that joined this battle: the engine holds them until they leave it or the engine
   // goes, so that it can hand their rules back whatever their unit did with them.
   std::vector<std::shared_ptr<Game_Battler>> joined_;

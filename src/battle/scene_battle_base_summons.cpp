@@ -7,6 +7,7 @@
 
 #include "battle/battle_engine_rules.h"
 #include "battle/battle_perk_hooks.h"
+#include "battle/game_perks.h"
 #include "battle/game_battle_event.h"
 #include "battle/game_battle_log.h"
 #include "battle/game_battler.h"
@@ -167,13 +168,13 @@ void Scene_BattleBase::perk_chain_reaction_processing(Game_Battler& killer, Game
       skip_next_turn = true;
       killer.next_turn_time += 0.01f;
       AddBattlerTurn(killer);
-      perks->chainReactionFired(*unit);
-      if (battle_log) battle_log->AddLine(killer.get_name() + " strikes again");
+      perks->chainReactionFired(*unit, effect);
+      unit->get_perks().log_perk_text(Game_Perks::kChainReactionText);
     } else if (effect.kind == 1) {
       const RPG::Enemy* record = enemy_record(effect.enemy_id);
       if (!record) continue;
       pending_summons.push_back(std::make_shared<Game_Summon>(*record, nullptr, unit));
-      perks->chainReactionFired(*unit);
+      perks->chainReactionFired(*unit, effect);
     }
   }
 }

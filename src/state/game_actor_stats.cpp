@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/vocab.h"
+#include "battle/battle_rules.h"
 #include "battle/wrap32.h"
 #include "data/class.h"
 #include "data/equip.h"
@@ -159,6 +160,9 @@ int32_t Game_Actor::state_resist(int32_t state) const {
   for (const RPG::Armor* armor : get_armors()) {
     if (armor) count += static_cast<int32_t>(std::count(armor->state_set.begin(), armor->state_set.end(), state));
   }
+  Game_Unit* unit = get_friends_unit();
+  BattleProvider& world = battle_provider(rules);
+  if (unit && world.is_online_battle()) count += world.perk_state_resist_plus(*unit, state);
   return count;
 }
 

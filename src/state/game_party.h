@@ -160,9 +160,9 @@ class Game_Party : public Game_Unit, public IBinarizable {
   int32_t resource_count(int32_t id) const override;
   int32_t resource_max(int32_t id) const override;
   // Snapshot before the perks act, then the perks' pre-activation step.
-  void preActivatePerks_step1();
+  void preActivatePerks_step1() override;
   // Runs the perks unclamped; each resource's maximum becomes its amount (at least 100).
-  void activatePerks();
+  void activatePerks() override;
   // Texts shown on the map after the running event: a sound cue, then the text.
   static void addSkillItemText(const std::string& text);
   static void addEquipText(const std::string& text);

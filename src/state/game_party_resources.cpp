@@ -5,9 +5,10 @@
 #include <string>
 
 #include "app/globals.h"
-#include "battle/battle_rules.h"
+#include "battle/game_perks.h"
 #include "data/usable_item.h"
 #include "map/game_map.h"
+#include "online/social_utilities.h"
 #include "state/game_party.h"
 #include "util/random.h"
 
@@ -16,8 +17,7 @@ namespace {
 // The resource ids that have a maximum of their own around a battle: items 1..4 and gold.
 constexpr std::array<int32_t, 5> kBattleResources = {1, 2, 3, 4, Game_Party::kGoldItemId};
 constexpr int32_t kResourceItems = 4;
-// Effect types of the perks that widen every resource's maximum.
-constexpr std::array<int32_t, 2> kWideningPerkEffects = {2, 11};
+// What perks that steal or recycle resources add to every resource's maximum.
 constexpr int32_t kWidening = 200;
 constexpr int32_t kSmallestBattleMax = 100;
 // Resource maxima while the perks act, so that nothing they give is cut.
@@ -63,14 +63,14 @@ void Game_Party::preActivatePerks_step1() {
   }
   online_saved_resources[kResourceItems] = gold;
   online_saved_resources[2 * kResourceItems + 1] = get_max_gold();
+  get_perks().checkPreActivationPerks_step1(SocialUtilities::get_Rank());
 }
 
 void Game_Party::activatePerks() {
   for (int32_t id : kBattleResources) max_counts[id] = kUnclampedMax;
-  bool widened = false;
-  for (int32_t effect : kWideningPerkEffects) {
-    widened = widened || battle_provider(nullptr).has_perk_effect(*this, effect);
-  }
+  Game_Perks& perks = get_perks();
+  perks.activateAll();
+  const bool widened = perks.ShouldIncreaseMaxResources();
   for (int32_t id : kBattleResources) {
     const int32_t amount = resource_count(id) + (widened ? kWidening : 0);
     max_counts[id] = std::max(amount, kSmallestBattleMax);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "battle/game_perks.h"
 #include "data/account_preferences.h"
 #include "data/enemy_action.h"
 #include "data/preferences.h"
@@ -15,6 +16,7 @@
 #include "state/game_analitics.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
+#include "state/game_party.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 #include "util/memory_stream.h"
@@ -26,6 +28,7 @@ constexpr int32_t kEmptySection = 2190;
 constexpr int32_t kCostumes = 2197;
 constexpr int32_t kActions = 2198;
 constexpr int32_t kMailbox = 2330;
+constexpr int32_t kPartyPerks = 2420;
 constexpr int32_t kAnalytics = 2480;
 constexpr int32_t kAnalyticsTimes = 2507;
 constexpr int32_t kParticleLimit = 2590;
@@ -146,6 +149,14 @@ void Game_patches::version_specific_reading(int32_t version, Common::BinaryReade
       Game_MailBox::set_instance(std::move(mailbox));
       return;
     }
+    case kPartyPerks: {
+      // Saves written before the slots were kept carry an empty body: the party keeps its perks.
+      if (length == 0 || !Globals::game_party) return;
+      Common::MemoryStream body = SectionBody(reader, length);
+      Common::BinaryReader body_reader(body);
+      Globals::game_party->get_perks().read_slots(body_reader);
+      return;
+    }
     case kAnalytics:
       Account().analytics_number = reader.ReadInt32();
       ReadAnalyticsBody(reader, int64_t{length} - static_cast<int64_t>(sizeof(int32_t)), &Game_Analitics::binary_read_v2480);
@@ -180,6 +191,9 @@ void Game_patches::write_specific(int32_t version, Common::BinaryWriter& writer)
       return;
     case kMailbox:
       Game_MailBox::get_instance().binary_write(writer);
+      return;
+    case kPartyPerks:
+      if (Globals::game_party) Globals::game_party->get_perks().write_slots(writer);
       return;
     case kAnalytics: {
       RPG::AccountData& account = Account();

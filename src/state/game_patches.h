@@ -43,7 +43,7 @@ class Game_patches : public IBinarizable {
   std::array<int32_t, 9> known_versions_{};
   Common::OrderedMap<int32_t, std::vector<uint8_t>> unknown_sections_;
   int32_t last_version_ = 0;
-  // Bodies of known sections whose owners (mailbox, party perks, arena configurations, particle
-  // option) the game does not hold yet: written back as they were read, empty otherwise.
+  // Bodies of known sections whose owners (arena configurations) the game does not hold yet:
+  // written back as they were read, empty otherwise.
   std::map<int32_t, std::vector<uint8_t>> carried_bodies_;
 };

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "battle/game_battle_action.h"
 #include "battle/game_battler.h"
+#include "battle/game_perks.h"
 #include "state/battler_fractions.h"
 #include "util/ext_generic.h"
 #include "util/random.h"
@@ -15,7 +16,17 @@ using BattlerFractions::Scaled;
 
 std::array<int32_t, 7> Game_Unit::base_resources_online = {0, 10, 10, 10, 10, 0, 0};
 
+Game_Unit::Game_Unit() : perks_(std::make_unique<Game_Perks>(*this)) {}
+
 Game_Unit::~Game_Unit() = default;
+
+void Game_Unit::preActivatePerks_step1() { perks_->checkPreActivationPerks_step1(0); }
+
+void Game_Unit::preActivatePerks_step2() { perks_->checkPreActivationPerks_step2(); }
+
+void Game_Unit::preActivatePerks_step3() { perks_->checkPreActivationPerks_step3(); }
+
+void Game_Unit::activatePerks() { perks_->activateAll(); }
 
 void Game_Unit::set_base_resources_online_battle(const std::vector<std::string>& values) {
   for (size_t i = 0; i < values.size() && i + 1 < base_resources_online.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Game_Battler;
+class Game_Perks;
 class Random;
 
 class Game_Unit {
@@ -18,7 +19,7 @@ class Game_Unit {
   // One entry of the resource-change log: resource index and amount.
   using ResourceChange = std::array<int32_t, 2>;
 
-  Game_Unit() = default;
+  Game_Unit();
   virtual ~Game_Unit();
   Game_Unit(const Game_Unit&) = delete;
   Game_Unit& operator=(const Game_Unit&) = delete;
@@ -45,6 +46,17 @@ class Game_Unit {
   virtual int32_t resource_count(int32_t) const { return 0; }
   virtual int32_t resource_max(int32_t) const { return 0; }
   virtual std::string ToString() const;
+
+  // The perks the side has equipped.
+  Game_Perks& get_perks() const { return *perks_; }
+  // The perk phases before an online battle, in this order on both sides: equip, the three
+  // pre-activation steps, activate. A side without perks of its own equips nothing and draws
+  // below rank 0.
+  virtual void equipPerks() {}
+  virtual void preActivatePerks_step1();
+  void preActivatePerks_step2();
+  void preActivatePerks_step3();
+  virtual void activatePerks();
 
   // Stores the opponent and lets every member set up what depends on it.
   void set_opponent(Game_Unit* unit);
@@ -86,4 +98,6 @@ class Game_Unit {
 
  private:
   Game_Battler* member_at(int32_t index) const;
+
+  std::unique_ptr<Game_Perks> perks_;
 };

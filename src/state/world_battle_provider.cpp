@@ -22,22 +22,6 @@ bool World_BattleProvider::escape_allowed() const {
   return troop && troop->can_escape;
 }
 
-bool World_BattleProvider::has_perk_effect(Game_Unit& unit, int32_t effect_type) {
-  return perks && perks->has_effect(unit, effect_type);
-}
-
-void World_BattleProvider::activate_perk_effect(Game_Unit& unit, int32_t effect_type) {
-  if (perks) perks->activate_effect(unit, effect_type);
-}
-
-bool World_BattleProvider::perk_resists_state_removal(Game_Unit& unit, int32_t state_id) {
-  return perks && perks->resists_state_removal(unit, state_id);
-}
-
-int32_t World_BattleProvider::perk_element_rate(Game_Unit& unit, int32_t rate) {
-  return perks ? perks->element_rate(unit, rate) : rate;
-}
-
 void Party_RecordsListener::state_met(int32_t state_id) {
   if (!Globals::game_party || !Globals::game_party->party_unlocks) return;
   std::vector<int32_t>& counters = Globals::game_party->party_unlocks->state_counters;

@@ -1,11 +1,11 @@
 #pragma once
 // The world's answers to the battler rules. The party is the unit of side 0 and the troop the unit
 // of side 1; a battle runs while the temporary state says so; the troop tells whether the battle
-// is online, and the units' perks answer through their owner. The party's discovery record hears
+// is online, and the units answer from their own perks. The party's discovery record hears
 // the states its actors meet. Registered as the game's battle rules at start-up and by tests.
 #include <cstdint>
 
-#include "battle/battle_rules.h"
+#include "battle/unit_perks.h"
 
 // The enemy side, which its owner registers: the current troop, whether its battle is online,
 // and a troop set up from the database for an encounter (null when it cannot be).
@@ -17,30 +17,15 @@ class TroopSource {
   virtual Game_Unit* setup_troop(int32_t troop_id) = 0;
 };
 
-// The perks a unit has equipped, which their owner registers.
-class UnitPerks {
+class World_BattleProvider final : public UnitPerksProvider {
  public:
-  virtual ~UnitPerks() = default;
-  virtual bool has_effect(Game_Unit& unit, int32_t effect_type) = 0;
-  virtual void activate_effect(Game_Unit& unit, int32_t effect_type) = 0;
-  virtual bool resists_state_removal(Game_Unit& unit, int32_t state_id) = 0;
-  virtual int32_t element_rate(Game_Unit& unit, int32_t rate) = 0;
-};
-
-class World_BattleProvider final : public BattleProvider {
- public:
-  // Until their owners register them there is no troop, no online battle and no perk.
+  // Until its owner registers it there is no troop and no online battle.
   TroopSource* troops = nullptr;
-  UnitPerks* perks = nullptr;
 
   Game_Unit* unit_of_side(int32_t side) override;
   bool in_battle() const override;
   bool is_online_battle() const override;
   bool escape_allowed() const override;
-  bool has_perk_effect(Game_Unit& unit, int32_t effect_type) override;
-  void activate_perk_effect(Game_Unit& unit, int32_t effect_type) override;
-  bool perk_resists_state_removal(Game_Unit& unit, int32_t state_id) override;
-  int32_t perk_element_rate(Game_Unit& unit, int32_t rate) override;
 };
 
 // The party's discovery record: a state met by an actor raises its counter.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "data/perk.h"
+#include "battle/game_perks.h"
 #include "inventory_fixture.h"
 #include "state/game_switches.h"
 
@@ -140,17 +142,29 @@ TEST_F(PartyInventoryTest, BattleMaximaFollowTheAmountsAndComeBackAfterAnOnlineB
   EXPECT_EQ(p().resource_max(3), 150);
   EXPECT_EQ(p().get_max_gold(), 100);
 
-  // A perk that widens the maxima (effect type 11).
-  struct WideningPerk final : UnitPerks {
-    bool has_effect(Game_Unit&, int32_t type) override { return type == 11; }
-    void activate_effect(Game_Unit&, int32_t) override {}
-    bool resists_state_removal(Game_Unit&, int32_t) override { return false; }
-    int32_t element_rate(Game_Unit&, int32_t rate) override { return rate; }
-  } perk;
-  world_battle_provider().perks = &perk;
+  // In an online battle the perks act: resources start from what they give, and a recycling perk
+  // (effect type 11) widens every maximum.
+  struct OnlineBattle final : TroopSource {
+    Game_Unit* troop() override { return nullptr; }
+    bool is_online_battle() const override { return true; }
+    Game_Unit* setup_troop(int32_t) override { return nullptr; }
+  } online;
+  world_battle_provider().troops = &online;
+  auto perk = [](std::vector<RPG::Perk_PerkEffect> effects) {
+    auto record = std::make_unique<RPG::Perk>();
+    record->effects = std::move(effects);
+    return record;
+  };
+  Globals::data_perks.push_back(perk({{11, {10, 10, 10, 10, 10}}}));
+  Globals::data_perks.push_back(perk({{1, {0, 5, 0, 0, 0}}}));
+  p().get_perks().set_to_default();
   p().activatePerks();
-  EXPECT_EQ(p().resource_max(2), 203);
-  EXPECT_EQ(p().resource_max(3), 350);
+  EXPECT_EQ(p().resource_count(2), 5);
+  EXPECT_EQ(p().resource_count(3), 0);
+  EXPECT_EQ(p().resource_max(2), 205);
+  EXPECT_EQ(p().resource_max(3), 200);
+  world_battle_provider().troops = nullptr;
+  Globals::data_perks.clear();
 
   p().items[2] = 0;
   p().gold = 5;

@@ -16,6 +16,7 @@
 #include "data/actor.h"
 #include "data/class.h"
 #include "data/equip.h"
+#include "data/perk.h"
 #include "data/state.h"
 #include "data/usable_item.h"
 #include "state/game_actor.h"
@@ -89,7 +90,8 @@ class WorldFixture : public StateFixture {
     Globals::data_armors.clear();
     Globals::data_actors.clear();
     Globals::data_items.clear();
-    world_battle_provider().perks = nullptr;
+    world_battle_provider().troops = nullptr;
+    Globals::data_perks.clear();
     game_battle_rules() = BattleRules();
     StateFixture::TearDown();
   }

@@ -129,7 +129,9 @@ bool Game_Perks::get_has_perk() const {
 }
 
 void Game_Perks::set_to_default() {
-  equipped_perks.fill(0);
+  for (int32_t slot = 0; slot < slot_count; ++slot) {
+    if (equipped_perks[static_cast<size_t>(slot)] != 0) disequipPerk(slot);
+  }
   for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(kDefaultPerks)); ++slot) {
     equipPerk(kDefaultPerks[slot], slot);
   }

@@ -81,12 +81,16 @@ void Game_Perks::log_perk_argument(const std::string& argument) const {
 
 int32_t Game_Perks::getPerkPointsForRank(int32_t rank) { return RPG::Perk::point_budget(rank); }
 
-bool Game_Perks::canEquipPerk(int32_t perk_id, int32_t rank, int32_t extra) {
-  if (!database_loaded()) return false;
+void Game_Perks::count_points() {
   used_points = 0;
   for (int32_t id : equipped_perks) {
     if (const RPG::Perk* perk = find_perk(id)) used_points += perk->cost;
   }
+}
+
+bool Game_Perks::canEquipPerk(int32_t perk_id, int32_t rank, int32_t extra) {
+  if (!database_loaded()) return false;
+  count_points();
   const RPG::Perk* perk = find_perk(perk_id);
   if (!perk) return false;
   return rank >= perk->required_rank && getPerkPointsForRank(rank) + extra - used_points >= perk->cost &&
@@ -104,7 +108,8 @@ void Game_Perks::equipPerk(int32_t perk_id, int32_t slot) {
   for (size_t i = 0; i < perk->effects.size(); ++i) {
     add_entry({perk_id, static_cast<int32_t>(i)}, perk->effects[i].type);
   }
-  used_points += perk->cost;
+  // Counted from the slots, so a slot filled before the database was read costs what it should.
+  count_points();
 }
 
 void Game_Perks::disequipPerk(int32_t slot) {
@@ -117,7 +122,7 @@ void Game_Perks::disequipPerk(int32_t slot) {
   for (size_t i = 0; i < perk->effects.size(); ++i) {
     remove_entry({perk_id, static_cast<int32_t>(i)}, perk->effects[i].type);
   }
-  used_points -= perk->cost;
+  count_points();
 }
 
 bool Game_Perks::isPerkEquipped(int32_t perk_id) const {

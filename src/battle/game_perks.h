@@ -242,6 +242,8 @@ class Game_Perks {
   std::vector<std::unique_ptr<Game_BattleAction>> pre_turn_casts;
 
  private:
+  // `used_points` from the perks in the slots.
+  void count_points();
   // Marks position p when its icon is at rest.
   void mark(size_t position);
   // Appends an entry to its type's list; entries of unknown types are left out.

@@ -7,6 +7,7 @@
 #include "data/equip.h"
 #include "data/map_info.h"
 #include "data/perk.h"
+#include "sample_perks.h"
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
 #include "samplegame/event_commands.h"
@@ -351,19 +352,6 @@ std::vector<RPG::Armor> Armors() {
   return {vest, cap};
 }
 
-std::vector<RPG::Perk> Perks() {
-  RPG::Perk tough("Toughness", 176);
-  tough.id = 1;
-  tough.cost = 2;
-  tough.effects = {{1, {10, 0, 0, 0, 0}}};
-  RPG::Perk swift("Swiftness", 177);
-  swift.id = 2;
-  swift.required_rank = 5;
-  swift.cost = 3;
-  swift.effects = {{2, {5, 0, 0, 0, 0}}, {3, {}}};
-  return {tough, swift};
-}
-
 // Arrays indexed by id have an empty slot 0; those indexed by id - 1 start with record 1.
 
 }  // namespace
@@ -385,7 +373,7 @@ void WriteSampleWorldData(const std::string& content_root) {
   WriteRecordArray(content_root, kSkillsFile, Skills());
   WriteRecordArray(content_root, kWeaponsFile, Weapons());
   WriteRecordArray(content_root, kArmorsFile, Armors());
-  WriteRecordArray(content_root, kPerksFile, Perks());
+  WriteRecordArray(content_root, kPerksFile, SamplePerks::Perks());
   WriteSampleMapRules(content_root);
 }
 

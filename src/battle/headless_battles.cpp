@@ -1,6 +1,7 @@
 #include "battle/headless_battles.h"
 
 #include "battle/battle_rules.h"
+#include "battle/game_perks.h"
 #include "state/game_actor.h"
 #include "state/game_class.h"
 #include "state/game_class_slot.h"
@@ -30,6 +31,38 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
   BattleListener quiet;
   Scene_BattleHeadless battle(database, party, troop, rules, quiet, step_cap);
   const Scene_BattleHeadless::Result result = battle.Play();
+  return {result,       battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr,
+          battle.skills_used};
+}
+
+Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troop_id,
+                  const std::vector<int32_t>& troop_perks, int32_t seed, int64_t step_cap,
+                  const std::function<void(Scene_BattleHeadless&)>& inspect) {
+  Game_Troop troop;
+  troop.setup(troop_id);
+  Game_Perks& troop_side = troop.get_perks();
+  for (int32_t slot = 0; slot < Game_Perks::slot_count; ++slot) {
+    const size_t at = static_cast<size_t>(slot);
+    troop_side.equipPerk(at < troop_perks.size() ? troop_perks[at] : 0, slot);
+  }
+  party.start_online_battle();
+  Random rules(seed);
+  BattleListener quiet;
+  Scene_BattleHeadless battle(database, party, troop, rules, quiet, step_cap);
+  battle.online_battle = true;
+  Game_Unit* const sides[] = {&party, &troop};
+  for (Game_Unit* unit : sides) unit->equipPerks();
+  for (Game_Unit* unit : sides) unit->preActivatePerks_step1();
+  for (Game_Unit* unit : sides) unit->preActivatePerks_step2();
+  for (Game_Unit* unit : sides) unit->preActivatePerks_step3();
+  for (Game_Unit* unit : sides) unit->activatePerks();
+  const Scene_BattleHeadless::Result result = battle.Play();
+  if (inspect) inspect(battle);
+  for (Game_Unit* unit : sides) unit->get_perks().clearDataAfterBattleEnd();
+  party.summons.clear();
+  party.restore_actor_data_after_online_battle();
+  party.remove_states_battle();
+  party.update_passive_skills_states();
   return {result,       battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr,
           battle.skills_used};
 }

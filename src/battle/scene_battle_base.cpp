@@ -34,7 +34,12 @@ Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& pla
       random(rules_random),
       perks(&unit_perk_hooks()),
       rules_(std::make_unique<BattleEngineRules>(*this, listener)) {
-  // The units' perks answer to this engine from the perk phases before set-up on.
+  // The units face each other, and their perks answer to this engine, from the perk phases before
+  // set-up on.
+  previous_player_opponent_ = player_unit.opponent;
+  previous_enemy_opponent_ = enemy_unit.opponent;
+  player_unit.opponent = &enemy_unit;
+  enemy_unit.opponent = &player_unit;
   for (size_t i = 0; i < units.size(); ++i) {
     previous_perk_rules_[i] = units[i]->get_perks().rules;
     units[i]->get_perks().rules = rules_->get_rules();
@@ -44,10 +49,8 @@ Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& pla
 Scene_BattleBase::~Scene_BattleBase() {
   for (size_t i = 0; i < units.size(); ++i) units[i]->get_perks().rules = previous_perk_rules_[i];
   for (auto it = adopted_.rbegin(); it != adopted_.rend(); ++it) it->first->rules = it->second;
-  if (!adopted_.empty()) {
-    player_unit.opponent = previous_player_opponent_;
-    enemy_unit.opponent = previous_enemy_opponent_;
-  }
+  player_unit.opponent = previous_player_opponent_;
+  enemy_unit.opponent = previous_enemy_opponent_;
 }
 
 void Scene_BattleBase::release(Game_Battler& battler) {
@@ -92,10 +95,6 @@ void Scene_BattleBase::setup() {
   deferred_actions.clear();
   battlers.clear();
   if (battle_log) battle_log->Clear();
-  if (adopted_.empty()) {
-    previous_player_opponent_ = player_unit.opponent;
-    previous_enemy_opponent_ = enemy_unit.opponent;
-  }
   for (Game_Unit* unit : units) {
     for (Game_Battler* member : unit->members()) adopt(*member);
   }

@@ -44,7 +44,9 @@ bool has_type(const RPG::Perk& perk, int32_t type) {
                      [type](const RPG::Perk_PerkEffect& effect) { return effect.type == type; });
 }
 
-bool first_is(const RPG::Perk& perk, int32_t type) { return !perk.effects.empty() && perk.effects.front().type == type; }
+bool first_is(const RPG::Perk& perk, int32_t type) {
+  return !perk.effects.empty() && perk.effects.front().type == type;
+}
 
 int32_t at(const std::vector<int32_t>& values, size_t index) { return index < values.size() ? values[index] : 0; }
 
@@ -111,7 +113,6 @@ void remove_drawn(Game_Perks& perks, int32_t id) {
 }  // namespace
 }  // namespace pact
 
-
 // ---- Random, copied and switched-off perks ----
 
 void Game_Perks::checkPreActivationPerks_step1(int32_t rank) {
@@ -176,7 +177,10 @@ void Game_Perks::checkPreActivationPerks_step3() {
   // A switch-off perk is never switched off itself.
   auto switchable = [](int32_t id) -> const RPG::Perk* {
     const RPG::Perk* perk = find_perk(id);
-    return perk && !pact::has_type(*perk, pact::kDearestOff) && !pact::has_type(*perk, pact::kLowestRankOff) ? perk : nullptr;
+    if (!perk || pact::has_type(*perk, pact::kDearestOff) || pact::has_type(*perk, pact::kLowestRankOff)) {
+      return nullptr;
+    }
+    return perk;
   };
   Game_Perks* other = opponent_perks();
   if (other && dearest_off) {
@@ -235,10 +239,12 @@ void Game_Perks::activateAll() {
   if (!get_perks_active()) return;
 
   clearResources();
-  std::optional<std::vector<int32_t>> start = sum_effect_params_pat2(sum_effect_params(pact::kStartingResources),
-                                                                     pact::kRandomResources);
+  std::optional<std::vector<int32_t>> start =
+      sum_effect_params_pat2(sum_effect_params(pact::kStartingResources), pact::kRandomResources);
   if (start) {
-    for (size_t k = 0; k < pact::kResourceKinds.size(); ++k) unit.change_resource(pact::kResourceKinds[k], pact::at(*start, k), false);
+    for (size_t k = 0; k < pact::kResourceKinds.size(); ++k) {
+      unit.change_resource(pact::kResourceKinds[k], pact::at(*start, k), false);
+    }
     attivaPerk_viaEffectType(pact::kStartingResources);
     attivaPerk_viaEffectType(pact::kRandomResources);
   } else if (unit.get_side() == Game_Unit::kPartySide) {
@@ -262,7 +268,8 @@ void Game_Perks::activateAll() {
       for (Game_Battler* member : unit.members()) member->apply_state_add(state, count, member);
       attivaPerk_viaEffect(entry.ref);
     }
-    const bool blocked = std::find(total_perks.begin(), total_perks.end(), pact::kOpponentStatesBlocker) != total_perks.end();
+    const bool blocked =
+        std::find(total_perks.begin(), total_perks.end(), pact::kOpponentStatesBlocker) != total_perks.end();
     Game_Unit* opponents = unit.get_opponent();
     if ((side == 1 || side == 2) && state == pact::kOpponentStartState && !blocked && opponents) {
       for (Game_Battler* member : opponents->members()) member->apply_state_add(state, count, member);

@@ -45,8 +45,8 @@ constexpr int32_t kTaggedSide = 3;
 using Stat = Game_Battler::Stat;
 // The stats each category raises, in the order their old values are saved.
 const std::vector<Stat>& stats_of(int32_t category) {
-  static const std::vector<Stat> all = {Game_Battler::kMig, Game_Battler::kCha,  Game_Battler::kSki,
-                                        Game_Battler::kHea, Game_Battler::kAgi,  Game_Battler::kRfx,
+  static const std::vector<Stat> all = {Game_Battler::kMig,  Game_Battler::kCha, Game_Battler::kSki,
+                                        Game_Battler::kHea,  Game_Battler::kAgi, Game_Battler::kRfx,
                                         Game_Battler::kCons, Game_Battler::kLuk};
   static const std::vector<Stat> mig_cha_ski = {Game_Battler::kMig, Game_Battler::kCha, Game_Battler::kSki};
   static const std::vector<Stat> luk_hea_ski = {Game_Battler::kLuk, Game_Battler::kHea, Game_Battler::kSki};

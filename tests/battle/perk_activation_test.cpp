@@ -201,13 +201,19 @@ TEST_F(PerkActivationTest, StartingResourcesComeFromThePerksAlone) {
   const Case cases[] = {
       {"no starting perk: all gone, the achievements told", {{E(20)}}, {}, {0, 0, 0, 0, 0}, true},
       {"summed entries", {{E(1, {1, 2, 3, 4, 5})}, {E(1, {1, 1, 1, 1, 1})}}, {}, {2, 3, 4, 5, 6}, false},
-      {"percent of what was given", {{E(1, {10, 20, 0, 40, 50})}, {E(6, {50, 10, 90, 0, 100})}}, {}, {15, 22, 0, 40, 100},
+      {"percent of what was given",
+       {{E(1, {10, 20, 0, 40, 50})}, {E(6, {50, 10, 90, 0, 100})}},
+       {},
+       {15, 22, 0, 40, 100},
        false},
       {"a random amount added", {{E(1, {1, 1, 1, 1, 1}), E(31, {4, 5, 0})}}, {}, {5, 5, 5, 5, 5}, false},
       {"an inverted random range gives its start", {{E(31, {7, 2, 0})}}, {}, {7, 7, 7, 7, 7}, false},
       {"skipped random entries drop the base", {{E(1, {3, 3, 3, 3, 3}), E(31, {4, 5, 1})}}, {}, {0, 0, 0, 0, 0}, false},
-      {"the opponent cuts to a percent", {{E(1, {10, 20, 30, 40, 50})}}, {E(34, {50, 100, 0, 150, 10})},
-       {5, 20, 0, 60, 5}, false},
+      {"the opponent cuts to a percent",
+       {{E(1, {10, 20, 30, 40, 50})}},
+       {E(34, {50, 100, 0, 150, 10})},
+       {5, 20, 0, 60, 5},
+       false},
   };
   StockUnit stock{Game_Unit::kPartySide};
   StockUnit rival{Game_Unit::kTroopSide};

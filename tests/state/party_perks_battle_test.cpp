@@ -92,10 +92,9 @@ TEST_F(PartyPerksBattleTest, CostumePerksDressTheHeroesForOneBattle) {
   Actor(3).get_game_class()->set_costume_id(9);
   ASSERT_TRUE(perks().checkForAnonClassesPerk());
   ASSERT_TRUE(perks().checkForCostumesChange());
-  const std::array<int32_t, 4> given = {perks().assegnaAnonCostumeForSpecificActor(1),
-                                        perks().assegnaAlternativeCostumeForSpecificActor(3),
-                                        perks().assegnaAlternativeCostumeForSpecificActor(1),
-                                        perks().assegnaAnonCostumeForSpecificActor(5)};
+  const std::array<int32_t, 4> given = {
+      perks().assegnaAnonCostumeForSpecificActor(1), perks().assegnaAlternativeCostumeForSpecificActor(3),
+      perks().assegnaAlternativeCostumeForSpecificActor(1), perks().assegnaAnonCostumeForSpecificActor(5)};
   EXPECT_EQ(given, (std::array<int32_t, 4>{110, 230, 210, 0}));
   // The battle screen dresses them.
   Actor(1).get_game_class()->set_costume_id(210);

@@ -231,13 +231,16 @@ class Game_Perks {
   // By battle index: the low-hp luck bonus is in force, and the battler and luck it gave.
   std::map<int32_t, bool> low_hp_bonus_applied;
   std::map<int32_t, std::pair<Game_Battler*, int32_t>> low_hp_luck_given;
-  // By actor id - 1 of the party: the class costume a costume perk replaced.
+  // By actor id - 1 of the party: the class costume a costume perk replaced, and whether one was.
   std::array<int32_t, 6> saved_costumes{};
+  std::array<bool, 6> costume_saved{};
   // By actor id: what stat-upgrade perks replaced.
   std::map<int32_t, std::vector<int32_t>> saved_hp;
   std::map<int32_t, std::vector<int32_t>> saved_all_stats;
   std::map<int32_t, std::vector<int32_t>> saved_mig_cha_ski;
   std::map<int32_t, std::vector<int32_t>> saved_luk_ski_hea;
+  // (actor id, category) of each save above in the order made; they are restored backwards.
+  std::vector<std::pair<int32_t, int32_t>> saved_stats_order;
   bool costumes_changed = false;
   std::vector<std::unique_ptr<Game_BattleAction>> pre_turn_casts;
 

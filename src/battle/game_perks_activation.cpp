@@ -36,8 +36,6 @@ constexpr int32_t kRankLimit = 100;
 // The resource kinds the starting perks fill, in the order of their params: the four resource
 // items, then gold.
 constexpr std::array<int32_t, 5> kResourceKinds = {0, 1, 2, 3, 5};
-// Empties a resource: the change asked for is clamped at 0.
-constexpr int32_t kEmptyAll = -2147483647;
 
 bool has_type(const RPG::Perk& perk, int32_t type) {
   return std::any_of(perk.effects.begin(), perk.effects.end(),
@@ -293,7 +291,12 @@ void Game_Perks::activateAll() {
 
 void Game_Perks::clearResources() {
   if (!get_perks_active()) return;
-  for (int32_t kind : pact::kResourceKinds) unit.change_resource(kind, pact::kEmptyAll, false);
+  // Each kind loses what it holds: a loss larger than that would count as gold spent in the
+  // party's statistics.
+  for (int32_t kind : pact::kResourceKinds) {
+    const int32_t held = unit.resource_count(kind + 1);
+    if (held > 0) unit.change_resource(kind, -held, false);
+  }
 }
 
 std::optional<std::vector<int32_t>> Game_Perks::sum_effect_params_pat2(std::optional<std::vector<int32_t>> base,

@@ -2,6 +2,7 @@
 
 #include "battle/battle_rules.h"
 #include "battle/game_perks.h"
+#include "battle/online_perks.h"
 #include "state/game_actor.h"
 #include "state/game_class.h"
 #include "state/game_class_slot.h"
@@ -50,15 +51,10 @@ Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troo
   BattleListener quiet;
   Scene_BattleHeadless battle(database, party, troop, rules, quiet, step_cap);
   battle.online_battle = true;
-  Game_Unit* const sides[] = {&party, &troop};
-  for (Game_Unit* unit : sides) unit->equipPerks();
-  for (Game_Unit* unit : sides) unit->preActivatePerks_step1();
-  for (Game_Unit* unit : sides) unit->preActivatePerks_step2();
-  for (Game_Unit* unit : sides) unit->preActivatePerks_step3();
-  for (Game_Unit* unit : sides) unit->activatePerks();
+  start_online_perks(party, troop);
   const Scene_BattleHeadless::Result result = battle.Play();
   if (inspect) inspect(battle);
-  for (Game_Unit* unit : sides) unit->get_perks().clearDataAfterBattleEnd();
+  end_online_perks(party, troop);
   party.summons.clear();
   party.restore_actor_data_after_online_battle();
   party.remove_states_battle();

@@ -4,6 +4,7 @@
 // 10 + L the amounts gained at level L.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace Progress_Counters {
@@ -16,16 +17,20 @@ inline int32_t level_slot(int32_t level) { return 10 + level; }
 
 // Sets the total to `value` and adds the change to the entries of the episode and the level.
 // Unchecked, an entry beyond the array is skipped; checked, it throws std::out_of_range.
+// Counters wrap around like the totals they follow.
 template <class T>
 void record_change(std::vector<T>& counter, T value, int32_t episode, int32_t level, bool checked) {
-  const T change = value - counter.at(0);
+  using U = std::make_unsigned_t<T>;
+  const U change = static_cast<U>(static_cast<U>(value) - static_cast<U>(counter.at(0)));
   counter[0] = value;
   for (int32_t slot : {episode, level_slot(level)}) {
+    T* entry = nullptr;
     if (checked) {
-      counter.at(static_cast<size_t>(slot)) += change;
+      entry = &counter.at(static_cast<size_t>(slot));
     } else if (slot >= 0 && static_cast<size_t>(slot) < counter.size()) {
-      counter[static_cast<size_t>(slot)] += change;
+      entry = &counter[static_cast<size_t>(slot)];
     }
+    if (entry) *entry = static_cast<T>(static_cast<U>(static_cast<U>(*entry) + change));
   }
 }
 

@@ -2,6 +2,8 @@
 // loaders, write back byte for byte and digest.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "data/common_event.h"
 #include "data/equip.h"
 #include "data/map_info.h"
@@ -90,7 +92,14 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   EXPECT_EQ(LoadArray<RPG::Skill>(samplegame::kSkillsFile).size(), 9u);
   EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
-  EXPECT_EQ(LoadArray<RPG::Perk>(samplegame::kPerksFile).size(), 2u);
+  // The perks cover every effect type.
+  std::set<int32_t> types;
+  for (const auto& perk : LoadArray<RPG::Perk>(samplegame::kPerksFile)) {
+    for (const RPG::Perk_PerkEffect& effect : perk->effects) types.insert(effect.type);
+  }
+  EXPECT_EQ(types.size(), 45u);
+  EXPECT_EQ(*types.begin(), 0);
+  EXPECT_EQ(*types.rbegin(), 44);
 }
 
 }  // namespace

@@ -214,7 +214,8 @@ bool Game_Perks::applyStateTokenChange(StateCounts& added, StateCounts& removed,
     done = position;
     for (auto& [state, count] : added) count = Wrap32::mul(count, multiplier);
     for (auto& [state, count] : removed) count = Wrap32::mul(count, multiplier);
-    if (multiplier > 0) {
+    // A skill without states has no count to change.
+    if (multiplier > 0 && (!added.empty() || !removed.empty())) {
       changed = true;
       attivaPerk_viaTotalList(static_cast<int32_t>(position));
     }

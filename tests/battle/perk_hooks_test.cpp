@@ -273,6 +273,14 @@ TEST_F(PerkHitHooksTest, SkillModifiersMultiplyTokensAndExtraTokenPerksAddToTheS
     EXPECT_EQ(told().log_lines, c.changed ? std::vector<std::string>{"Perk: state tokens changed"}
                                           : std::vector<std::string>{});
   }
+  // A listed skill that adds and removes no state changes nothing.
+  Perk(1, {Effect(22, {0, 0, 0, 2, 2}), Effect(23, {7})});
+  Game_Perks& perks = Ready(party, {1});
+  Counts none, nothing;
+  told().log_lines.clear();
+  EXPECT_FALSE(perks.applyStateTokenChange(none, nothing, skill, user, target));
+  EXPECT_FALSE(perks.icon_growing.front());
+  EXPECT_TRUE(told().log_lines.empty());
 }
 
 TEST_F(PerkHitHooksTest, StateConversionMovesTheTokensAndKeepsTheOldStateAtZero) {

@@ -35,6 +35,10 @@ constexpr int32_t kGiftStateId = 22;
 // The only state whose removal a perk resists.
 constexpr int32_t kResistedRemovalState = 25;
 
+bool gift_item(int32_t id) {
+  return std::find(std::begin(kGiftItems), std::end(kGiftItems), id) != std::end(kGiftItems);
+}
+
 // The entry lists `value` among its params.
 bool lists(const RPG::Perk_PerkEffect& effect, int32_t value) {
   return std::find(effect.params.begin(), effect.params.end(), value) != effect.params.end();
@@ -166,16 +170,14 @@ int32_t Game_Perks::checkStatsModifierPerks(int32_t rate) {
 float Game_Perks::expandFinalDamage(Game_Battler& user, const RPG::UsableItem& item, float damage,
                                     Game_Battler& target) {
   if (!get_perks_active()) return 0;
-  if (std::find(std::begin(hit_hooks::kGiftItems), std::end(hit_hooks::kGiftItems), item.id) != std::end(hit_hooks::kGiftItems) &&
-      hasPerkEffect(hit_hooks::kGiftState)) {
+  if (hit_hooks::gift_item(item.id) && hasPerkEffect(hit_hooks::kGiftState)) {
     user.apply_state_add(hit_hooks::kGiftStateId, 1, &user);
     attivaPerk_viaEffectType(hit_hooks::kGiftState);
   }
   if (!hasPerkEffect(hit_hooks::kModifierHeader)) return 0;
   const bool users_side = user.get_friends_unit() == &unit;
   int32_t extra = 0;
-  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header,
-                              const RPG::Perk_PerkEffect& effect) {
+  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header, const RPG::Perk_PerkEffect& effect) {
     const int32_t percent = param(header, 1);
     // A header without a damage percent leaves the damage alone.
     if (percent == 0) return;
@@ -206,8 +208,7 @@ bool Game_Perks::applyStateTokenChange(StateCounts& added, StateCounts& removed,
   // Skill modifiers multiply the counts once per perk that lists the skill.
   const bool users_side = user.get_friends_unit() == &unit;
   size_t done = SIZE_MAX;
-  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header,
-                              const RPG::Perk_PerkEffect& effect) {
+  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header, const RPG::Perk_PerkEffect& effect) {
     if (position == done || effect.type != hit_hooks::kModifierList || !hit_hooks::lists(effect, skill.id)) return;
     const int32_t multiplier = param(header, 3);
     if (!modifier_side_applies(param(header, 4), users_side) || multiplier == 0) return;

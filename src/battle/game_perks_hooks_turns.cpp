@@ -75,14 +75,12 @@ int32_t Game_Perks::getSkillCostChange(const RPG::Skill& skill, bool own) {
       const int32_t matches = turn_hooks::count_of(elements, param(*entry.effect, 2)) +
                               turn_hooks::count_of(skill.state_set, param(*entry.effect, 3)) +
                               turn_hooks::count_of(skill.minus_state_set, param(*entry.effect, 4));
-      const int32_t saving =
-          Wrap32::sub(Wrap32::mul(cost, param(*entry.effect, 1)) / -100, param(*entry.effect, 0));
+      const int32_t saving = Wrap32::sub(Wrap32::mul(cost, param(*entry.effect, 1)) / -100, param(*entry.effect, 0));
       for (int32_t i = 0; i < matches; ++i) change = Wrap32::add(change, saving);
       if (matches > 0) attivaPerk_viaEffect(entry.ref);
     }
   }
-  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header,
-                              const RPG::Perk_PerkEffect& effect) {
+  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header, const RPG::Perk_PerkEffect& effect) {
     bool applies = false;
     if (effect.type == turn_hooks::kModifierList) {
       applies = turn_hooks::lists(effect, skill.id);
@@ -123,12 +121,11 @@ int32_t Game_Perks::checkForTurnSales(Game_Battler& battler) {
   const RPG::Skill* skill = action.get_skill();
   const bool holders_side = battler.get_friends_unit() == &unit;
   double percent = 100.0;
-  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header,
-                              const RPG::Perk_PerkEffect& effect) {
+  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header, const RPG::Perk_PerkEffect& effect) {
     bool applies = false;
     if (effect.type == turn_hooks::kModifierList) {
-      const bool names_skill = (action.kind == Game_BattleAction::kSkill || action.kind == Game_BattleAction::kItem) &&
-                               action.skill_id != 0;
+      const bool names_skill =
+          (action.kind == Game_BattleAction::kSkill || action.kind == Game_BattleAction::kItem) && action.skill_id != 0;
       const bool listed = names_skill ? turn_hooks::lists(effect, action.skill_id)
                                       : action.get_attack() && turn_hooks::lists(effect, turn_hooks::kPlainAttackId);
       applies = listed && modifier_side_applies(param(header, 4), holders_side);
@@ -148,8 +145,8 @@ void Game_Perks::checkForLowHPMPPerk(Game_Battler& battler) {
   for (const Entry& entry : entries(turn_hooks::kLowHpLuck)) {
     if (param(*entry.effect, 1) != turn_hooks::kLowHpMode) continue;
     const float max_hp = static_cast<float>(Wrap32::add(battler.get_base_maxhp(), battler.maxhp_plus));
-    const int32_t threshold =
-        Ext_Generic::truncate_to_int(static_cast<double>(max_hp / 100.0f * static_cast<float>(param(*entry.effect, 3))));
+    const int32_t threshold = Ext_Generic::truncate_to_int(
+        static_cast<double>(max_hp / 100.0f * static_cast<float>(param(*entry.effect, 3))));
     const bool in_force = low_hp_bonus_applied[index];
     if (battler.hp <= threshold && !in_force) {
       const int32_t luck = param(*entry.effect, 0);
@@ -184,7 +181,8 @@ std::vector<std::unique_ptr<Game_BattleAction>> Game_Perks::checkForPreTurnSkill
     action->targets.push_back(action->target);
     const Game_Unit* targets_unit = action->target->get_friends_unit();
     const Game_Unit* casters = targets_unit ? targets_unit->get_opponent() : nullptr;
-    const std::vector<Game_Battler*> candidates = casters ? casters->get_existing_members() : std::vector<Game_Battler*>{};
+    const std::vector<Game_Battler*> candidates =
+        casters ? casters->get_existing_members() : std::vector<Game_Battler*>{};
     if (candidates.empty()) continue;
     action->battler = candidates.front();
     pre_turn_casts.push_back(std::move(action));
@@ -198,8 +196,7 @@ std::vector<std::unique_ptr<Game_BattleAction>> Game_Perks::checkForPreTurnSkill
 bool Game_Perks::checkForDoubleSlash(int32_t action_kind) {
   if (!get_perks_active() || action_kind == Game_BattleAction::kSkill) return false;
   std::optional<size_t> found;
-  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header,
-                              const RPG::Perk_PerkEffect& effect) {
+  for_each_modifier_entry([&](size_t position, const RPG::Perk_PerkEffect& header, const RPG::Perk_PerkEffect& effect) {
     if (found || param(header, 1) != turn_hooks::kDoubleStrikePercent) return;
     if (effect.type == turn_hooks::kModifierList && param(effect, 0) == turn_hooks::kPlainAttackId) found = position;
   });
@@ -225,7 +222,8 @@ bool Game_Perks::reflectAreaDamageOnCaster(Game_Battler& caster, const RPG::Skil
                                            std::vector<Game_Battler*>& targets) {
   if (!skill || targets.empty() || !skill->for_all() || !skill->for_opponent()) return false;
   const Game_Perks* other = opponent_perks();
-  if (!hasPerkEffect(turn_hooks::kAreaReflection) && !(other && other->hasPerkEffect(turn_hooks::kAreaReflection))) return false;
+  if (!hasPerkEffect(turn_hooks::kAreaReflection) && !(other && other->hasPerkEffect(turn_hooks::kAreaReflection)))
+    return false;
   targets.push_back(&caster);
   // Whichever side holds the perk shows it fired.
   attivaPerk_viaEffectType(turn_hooks::kAreaReflection);

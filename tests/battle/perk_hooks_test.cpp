@@ -47,7 +47,8 @@ TEST_F(PerkHitHooksTest, OutsideOnlineBattlesEveryHookIsNeutral) {
   target.battle_index = 1;
   user.action->set_attack();
   // One perk with an entry of every type that acts in a battle, on both sides.
-  std::vector<RPG::Perk_PerkEffect> all{Effect(22, {0, 200, 50, 2, 2}), Effect(23, {-1, 7}), Effect(24, {2, 0, 2, 3, 4})};
+  std::vector<RPG::Perk_PerkEffect> all{Effect(22, {0, 200, 50, 2, 2}), Effect(23, {-1, 7}),
+                                        Effect(24, {2, 0, 2, 3, 4})};
   for (int32_t type = 1; type < Game_Perks::kEffectTypes; ++type) {
     if (type < 22 || type > 24) all.push_back(Effect(type, {100, 2, 100, 100, 100}));
   }
@@ -249,13 +250,31 @@ TEST_F(PerkHitHooksTest, SkillModifiersMultiplyTokensAndExtraTokenPerksAddToTheS
     Map added, removed;
     bool changed;
   } cases[] = {
-      {"a multiplier of 0 leaves the counts", {Effect(22, {0, 0, 0, 0, 2}), Effect(23, {7})}, {{5, 1}, {6, 2}}, {{7, 1}}, false},
+      {"a multiplier of 0 leaves the counts",
+       {Effect(22, {0, 0, 0, 0, 2}), Effect(23, {7})},
+       {{5, 1}, {6, 2}},
+       {{7, 1}},
+       false},
       {"a multiplier of 2 doubles added and removed counts",
-       {Effect(22, {0, 0, 0, 2, 2}), Effect(23, {7}), Effect(23, {7})}, {{5, 2}, {6, 4}}, {{7, 2}}, true},
-      {"a modifier for the other side", {Effect(22, {0, 0, 0, 2, 1}), Effect(23, {7})}, {{5, 1}, {6, 2}}, {{7, 1}}, false},
-      {"extra tokens when the target is on the other side", {Effect(4, {2, 5, 0, 1})}, {{5, 3}, {6, 2}}, {{7, 1}}, true},
+       {Effect(22, {0, 0, 0, 2, 2}), Effect(23, {7}), Effect(23, {7})},
+       {{5, 2}, {6, 4}},
+       {{7, 2}},
+       true},
+      {"a modifier for the other side",
+       {Effect(22, {0, 0, 0, 2, 1}), Effect(23, {7})},
+       {{5, 1}, {6, 2}},
+       {{7, 1}},
+       false},
+      {"extra tokens when the target is on the other side",
+       {Effect(4, {2, 5, 0, 1})},
+       {{5, 3}, {6, 2}},
+       {{7, 1}},
+       true},
       {"extra tokens only for the holder's own side", {Effect(4, {2, 5, 0, 0})}, {{5, 1}, {6, 2}}, {{7, 1}}, false},
-      {"extra tokens of two entries add", {Effect(4, {1, 6, 0, 2}), Effect(4, {2, 6, 0, 2})}, {{5, 1}, {6, 5}}, {{7, 1}},
+      {"extra tokens of two entries add",
+       {Effect(4, {1, 6, 0, 2}), Effect(4, {2, 6, 0, 2})},
+       {{5, 1}, {6, 5}},
+       {{7, 1}},
        true},
       {"extra tokens of a state the skill does not add", {Effect(4, {2, 9, 0, 2})}, {{5, 1}, {6, 2}}, {{7, 1}}, false},
       {"more tokens removed", {Effect(17, {3, 7})}, {{5, 1}, {6, 2}}, {{7, 4}}, true},
@@ -270,8 +289,8 @@ TEST_F(PerkHitHooksTest, SkillModifiersMultiplyTokensAndExtraTokenPerksAddToTheS
     EXPECT_EQ(AsMap(added), c.added);
     EXPECT_EQ(AsMap(removed), c.removed);
     EXPECT_EQ(perks.icon_growing.front(), c.changed);
-    EXPECT_EQ(told().log_lines, c.changed ? std::vector<std::string>{"Perk: state tokens changed"}
-                                          : std::vector<std::string>{});
+    EXPECT_EQ(told().log_lines,
+              c.changed ? std::vector<std::string>{"Perk: state tokens changed"} : std::vector<std::string>{});
   }
   // A listed skill that adds and removes no state changes nothing.
   Perk(1, {Effect(22, {0, 0, 0, 2, 2}), Effect(23, {7})});

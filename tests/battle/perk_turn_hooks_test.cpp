@@ -54,20 +54,21 @@ TEST_F(PerkTurnHooksTest, SkillCostsChangeByCheaperSkillPerksAndSkillModifiers) 
   } cases[] = {
       {"a cheaper element: a share and a flat cut", {Effect(3, {2, 50, 3})}, true, 20, 0, false, -12},
       {"cheaper skills are the own side's only", {Effect(3, {2, 50, 3})}, false, 20, 0, false, 0},
-      {"element, added and removed state each match",
-       {Effect(3, {1, 0, 3, 5, 6})}, true, 20, 0, false, -3},
-      {"the element is compared after conversion",
-       {Effect(14, {3, 4}), Effect(3, {1, 0, 4})}, true, 20, 0, false, -1},
+      {"element, added and removed state each match", {Effect(3, {1, 0, 3, 5, 6})}, true, 20, 0, false, -3},
+      {"the element is compared after conversion", {Effect(14, {3, 4}), Effect(3, {1, 0, 4})}, true, 20, 0, false, -1},
       {"the larger of the two costs", {Effect(3, {0, 50, 3})}, true, 20, 60, false, -30},
       {"a listed skill", {Effect(22, {50, 0, 0, 0, 0}), Effect(23, {7})}, true, 20, 0, false, -10},
       {"a listed skill, own side only", {Effect(22, {50, 0, 0, 0, 0}), Effect(23, {7})}, false, 20, 0, false, 0},
-      {"a listed skill, the other side only", {Effect(22, {150, 0, 0, 0, 1}), Effect(23, {7})}, false, 20, 0,
-       false, 10},
+      {"a listed skill, the other side only",
+       {Effect(22, {150, 0, 0, 0, 1}), Effect(23, {7})},
+       false,
+       20,
+       0,
+       false,
+       10},
       {"skills that damage mp", {Effect(22, {50, 0, 0, 0, 2}), Effect(24, {2})}, true, 20, 0, true, -10},
-      {"skills with a resource cost", {Effect(22, {50, 0, 0, 0, 2}), Effect(24, {0, 0, 2})}, true, 0, 20, false,
-       -10},
-      {"a skill without a resource cost", {Effect(22, {50, 0, 0, 0, 2}), Effect(24, {0, 0, 2})}, true, 20, 0,
-       false, 0},
+      {"skills with a resource cost", {Effect(22, {50, 0, 0, 0, 2}), Effect(24, {0, 0, 2})}, true, 0, 20, false, -10},
+      {"a skill without a resource cost", {Effect(22, {50, 0, 0, 0, 2}), Effect(24, {0, 0, 2})}, true, 20, 0, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,8 +143,8 @@ TEST_F(PerkTurnHooksTest, RecyclingGivesTheHolderItsShareOfWhatTheOpponentsPaid)
     Game_Perks& perks = Ready(party, {1});
     perks.checkForRecicling(c.kind, 100);
     EXPECT_EQ(party.resource_changes, c.expected);
-    EXPECT_EQ(told().log_lines, c.expected.empty() ? std::vector<std::string>{}
-                                                   : std::vector<std::string>{"Perk: Recycler"});
+    EXPECT_EQ(told().log_lines,
+              c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Perk: Recycler"});
     EXPECT_EQ(perks.icon_growing.front(), !c.expected.empty());
   }
 }
@@ -228,9 +229,7 @@ TEST_F(PerkTurnHooksTest, TheLowHpLuckBonusComesAndGoesOncePerCrossing) {
   Perk(1, {Effect(42, {5, 2, 0, 30}), Effect(42, {7, 1, 0, 90})});
   Game_Perks& perks = Ready(party, {1});
   const int32_t luck = battler.get_luk();
-  const struct {
-    int32_t hp, bonus;
-  } steps[] = {{50, 0}, {30, 5}, {20, 5}, {31, 0}, {40, 0}, {10, 5}};
+  const struct { int32_t hp, bonus; } steps[] = {{50, 0}, {30, 5}, {20, 5}, {31, 0}, {40, 0}, {10, 5}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.hp);
     battler.hp = step.hp;
@@ -332,10 +331,14 @@ TEST_F(PerkTurnHooksTest, ADoubleStrikeNeedsADoubledAttackModifier) {
       {"an item", {Effect(22, {100, 200, 100, 0, 2}), Effect(23, {-1})}, Game_BattleAction::kItem, true},
       {"never a skill", {Effect(22, {100, 200, 100, 0, 2}), Effect(23, {-1})}, Game_BattleAction::kSkill, false},
       {"damage not doubled", {Effect(22, {100, 150, 100, 0, 2}), Effect(23, {-1})}, Game_BattleAction::kBasic, false},
-      {"no plain attack first in the list", {Effect(22, {100, 200, 100, 0, 2}), Effect(23, {7, -1})},
-       Game_BattleAction::kBasic, false},
-      {"no header first", {Effect(12, {}), Effect(22, {100, 200, 100, 0, 2}), Effect(23, {-1})},
-       Game_BattleAction::kBasic, false},
+      {"no plain attack first in the list",
+       {Effect(22, {100, 200, 100, 0, 2}), Effect(23, {7, -1})},
+       Game_BattleAction::kBasic,
+       false},
+      {"no header first",
+       {Effect(12, {}), Effect(22, {100, 200, 100, 0, 2}), Effect(23, {-1})},
+       Game_BattleAction::kBasic,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -358,7 +361,8 @@ TEST_F(PerkTurnHooksTest, AnOnlineDoubledAttackStrikesTwice) {
   battle.execute_action_targeting(*user.action);
   std::vector<Type> types;
   for (const auto& filed : Timeline()) types.push_back(filed.type);
-  EXPECT_EQ(types, (std::vector<Type>{Type::TriggeredEffects, Type::SkillEffect, Type::SkillEffect, Type::SkillReturn}));
+  EXPECT_EQ(types,
+            (std::vector<Type>{Type::TriggeredEffects, Type::SkillEffect, Type::SkillEffect, Type::SkillReturn}));
 }
 
 TEST_F(PerkTurnHooksTest, OpponentsSkillsFailByKindFilter) {

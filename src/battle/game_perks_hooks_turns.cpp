@@ -132,7 +132,9 @@ int32_t Game_Perks::checkForTurnSales(Game_Battler& battler) {
     } else if (effect.type == turn_hooks::kModifierCategory && skill) {
       applies = (param(effect, 2) == 1 && skill->mp_cost > 0) || (param(effect, 2) == 2 && skill->resource_cost >= 1);
     }
-    if (!applies) return;
+    // A header without a duration percent leaves the length alone: an action of no length would
+    // give its battler every turn.
+    if (!applies || param(header, 2) == 0) return;
     percent = percent * param(header, 2) / 100.0;
     attivaPerk_viaTotalList(static_cast<int32_t>(position));
   });

@@ -192,6 +192,7 @@ TEST_F(PerkTurnHooksTest, SkillModifiersShortenTheActionsTheyName) {
        {{Effect(22, {100, 100, 50, 0, 2}), Effect(23, {7})}, {Effect(22, {100, 100, 50, 0, 2}), Effect(23, {7})}},
        25},
       {"a longer action", attack, {{Effect(22, {100, 100, 150, 0, 2}), Effect(23, {-1})}}, 150},
+      {"no duration percent", attack, {{Effect(22, {100, 100, 0, 0, 2}), Effect(23, {-1})}}, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -60,7 +60,7 @@ int32_t percent_change(int32_t percent, float amount) {
 }
 
 // A table by state id (0 up to the last state of the database) of the summed first params of the
-// entries whose side rule holds, and the last entry that went into each state.
+// entries added to it, and the last entry that went into each state.
 struct TokenTable {
   std::vector<int32_t> extra;
   std::vector<Game_Perks::EffectRef> last;

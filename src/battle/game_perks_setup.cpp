@@ -329,6 +329,18 @@ int32_t Game_Perks::assegnaAlternativeCostumeForSpecificActor(int32_t actor_id) 
 
 void Game_Perks::clearDataAfterBattleEnd() {
   // Not gated: it undoes exactly what was recorded, which is nothing outside online battles.
+  // Undone newest first: the low-hp luck came after the stat upgrades, whose saved values are
+  // written back whole.
+  // The low-hp luck goes back first, from battlers that are still in the battle's units.
+  Game_Unit* opponents = unit.get_opponent();
+  for (const auto& [index, given] : low_hp_luck_given) {
+    const auto [battler, luck] = given;
+    if (psetup::has_member(&unit, battler) || psetup::has_member(opponents, battler)) {
+      battler->set_luk(battler->get_luk() - luck);
+    }
+  }
+  low_hp_luck_given.clear();
+  low_hp_bonus_applied.clear();
   psetup::restore_costumes(*this);
   psetup::restore_stats(*this);
   for (const EffectRef& ref : drawn_effects) {
@@ -348,14 +360,4 @@ void Game_Perks::clearDataAfterBattleEnd() {
   extra_perks.fill(0);
   for (const auto& [perk_id, slot] : temp_removed) equipPerk(perk_id, slot);
   temp_removed.clear();
-  // The low-hp luck goes back, from battlers that are still in the battle's units.
-  Game_Unit* opponents = unit.get_opponent();
-  for (const auto& [index, given] : low_hp_luck_given) {
-    const auto [battler, luck] = given;
-    if (psetup::has_member(&unit, battler) || psetup::has_member(opponents, battler)) {
-      battler->set_luk(battler->get_luk() - luck);
-    }
-  }
-  low_hp_luck_given.clear();
-  low_hp_bonus_applied.clear();
 }

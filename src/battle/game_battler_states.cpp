@@ -242,7 +242,8 @@ void Game_Battler::apply_token_elapsed(int32_t id, int32_t token_id) {
 void Game_Battler::apply_state_changes(const StateCounts& add, const StateCounts& remove, Game_Battler* source) {
   for (const auto& [id, count] : add) {
     if (id == kDeathState) {
-      set_hp(0);
+      // A perk may have converted the death away, leaving the state with no token.
+      if (count > 0) set_hp(0);
     } else {
       apply_state_add(id, count, source);
       listener().state_added(source, id);

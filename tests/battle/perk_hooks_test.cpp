@@ -398,4 +398,21 @@ TEST_F(PerkHitHooksTest, AnOnlineHitAddsTheExtraTokensOfTheUsersSide) {
   EXPECT_EQ(target.state_power(5), 3);
 }
 
+TEST_F(PerkHitHooksTest, ADeathConvertedAwayByThePerksDoesNotKill) {
+  TestBattler& user = Add(0);
+  TestBattler& target = Add(1);
+  RPG::Skill& skill = Skill(7, 1);
+  skill.variance = 0;
+  skill.state_set = {Game_Battler::kDeathState};
+  Perk(1, {Effect(18, {Game_Battler::kDeathState, 5})});
+  Scene_BattleHeadless& battle = Engine();
+  battle.setup();
+  battle.online_battle = true;
+  Ready(enemies, {1});
+  target.skill_effect_part1(user, skill);
+  target.skill_effect_part2(user, skill);
+  EXPECT_GT(target.hp, 0);
+  EXPECT_EQ(target.state_power(5), 1);
+}
+
 }  // namespace

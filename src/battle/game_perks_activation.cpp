@@ -285,7 +285,8 @@ void Game_Perks::activateAll() {
         unit.change_resource(kind, pact::to_int(count / 100.0f * percent), false);
       }
     }
-    attivaPerk_viaEffectType(pact::kResourceCut);
+    // The mark goes to the perk that cut, on the opponent's side.
+    attivaOpponentPerk_viaEffectType(pact::kResourceCut);
   }
 }
 

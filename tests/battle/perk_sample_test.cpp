@@ -3,7 +3,9 @@
 // what the perks changed behind, so the next one starts from the party's own values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +105,61 @@ TEST_F(PerkSampleTest, TwoOnlineBattlesInARowStartFromThePartysOwnValues) {
     EXPECT_NE(played.result, Scene_BattleHeadless::kUnfinished) << seed;
     EXPECT_EQ(Snapshot(), before) << "after battle " << seed;
   }
+}
+
+// Perks whose effect the sample's troop and party meet, and the side that holds them: each fires
+// (its icon swells) in one of a few seeded battles against the marsh spirits. The others act on
+// screens, in the arena, or on states, skills and costs these battles do not meet (the party
+// starts an online battle without mp).
+TEST_F(PerkSampleTest, EachPerkTheSampleBattlesMeetFires) {
+  struct Case {
+    const char* perk;
+    int32_t side;
+  };
+  const std::vector<Case> cases = {
+      {"Supply Pack", 0},   {"Thrifty Casting", 0}, {"Lingering Venom", 1}, {"Opening Ward", 0},
+      {"Hoarder", 1},       {"Jinx", 1},            {"Marsh Call", 0},      {"Quick Start", 1},
+      {"Venom Flame", 1},   {"Last Words", 0},      {"Momentum", 1},
+      {"Antivenom", 0},     {"Heavy Blows", 0},     {"Venom Master", 1},    {"Mana Burn", 1},
+      {"Drill", 0},         {"Veteran", 0},         {"Treasure Hunt", 1},   {"Ambush", 0},
+      {"Embargo", 0},       {"Desperation", 0},     {"Ambuscade", 1},       {"Second Wind", 0},
+      {"Shaman's Call", 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int32_t> held = {PerkId(c.perk)};
+    bool fired = false;
+    for (int32_t seed = 1; seed <= 8 && !fired; ++seed) {
+      EquipParty(c.side == 0 ? held : std::vector<int32_t>{});
+      PlayOnline(c.side == 1 ? held : std::vector<int32_t>{}, seed, [&](Scene_BattleHeadless& battle) {
+        const Game_Perks& perks = (c.side == 0 ? battle.player_unit : battle.enemy_unit).get_perks();
+        fired = std::find(perks.icon_growing.begin(), perks.icon_growing.end(), true) != perks.icon_growing.end();
+      });
+    }
+    EXPECT_TRUE(fired) << c.perk << " held by side " << c.side;
+  }
+}
+
+// The perks that act on the other side's perks and members before the battle.
+TEST_F(PerkSampleTest, PerksActOnTheOpponentsPerksAndMembers) {
+  const int32_t supply = PerkId("Supply Pack"), hoarder = PerkId("Hoarder"), quick = PerkId("Quick Start");
+  EquipParty({PerkId("Mimic"), PerkId("Mirror Image"), PerkId("Humble")});
+  PlayOnline({supply, hoarder, quick, PerkId("Disarm")}, 1, [&](Scene_BattleHeadless& battle) {
+    const Game_Perks& ours = battle.player_unit.get_perks();
+    const Game_Perks& theirs = battle.enemy_unit.get_perks();
+    // Copied into the tenth extra place, the copy perk itself sits out.
+    const int32_t copied = ours.extra_perks[Game_Perks::kCopiedPerkPosition];
+    EXPECT_TRUE(copied == supply || copied == hoarder || copied == quick) << copied;
+    EXPECT_FALSE(ours.isPerkEquipped(PerkId("Mimic")));
+    // Humble took out their lowest-rank perk, Disarm our dearest one that is no switch-off.
+    EXPECT_FALSE(theirs.isPerkEquipped(supply));
+    EXPECT_FALSE(ours.isPerkEquipped(PerkId("Mirror Image")));
+  });
+  EXPECT_TRUE(Party().get_perks().isPerkEquipped(PerkId("Mimic"))) << "back in its slot after the battle";
+
+  // A copy of one of their members joins our side.
+  EquipParty({PerkId("Mirror Image")});
+  PlayOnline({}, 1, [&](Scene_BattleHeadless&) { EXPECT_EQ(Party().summons.size(), 1u); });
+  EXPECT_TRUE(Party().summons.empty());
 }
 
 }  // namespace perk_sample_test

@@ -7,7 +7,7 @@ namespace SamplePerks {
 namespace {
 
 // Elements, states, skills and enemies of the sample data the perks name.
-constexpr int32_t kSlash = 1, kVenom = 2, kFire = 3;
+constexpr int32_t kVenom = 2, kFire = 3;
 constexpr int32_t kPoison = 2, kSleep = 3, kStrengthUp = 4, kWeakness = 5;
 constexpr int32_t kFireSkill = 1, kHealSkill = 2, kVenomBite = 6, kSpite = 9;
 constexpr int32_t kSlime = 1, kBogShaman = 5;
@@ -53,11 +53,11 @@ std::vector<RPG::Perk> Perks() {
       {"Recycler", kCoinIcon, 3, 6, "Gain a fifth of what foes spend.", {E(11, {20, 20, 20, 20, 20})}},
       {"Quick Start", kHourglassIcon, 2, 6, "Act sooner at the start.", {E(12, {5, 0, 0, 0, 0})}},
       {"Masked Band", kMoonIcon, 1, 7, "Fight in anonymous garb.", {E(13)}},
-      {"Fire Brand", kFlameIcon, 3, 7, "Slashes burn.", {E(14, {kSlash, kFire, 0, 0, 0})}},
+      {"Venom Flame", kFlameIcon, 3, 7, "Venom burns as fire.", {E(14, {kVenom, kFire, 0, 0, 0})}},
       {"Last Words", kScrollIcon, 4, 8, "A fallen member casts Spite.", {E(15, {kSpite, 0, 0, 0, 0})}},
       {"Momentum", kBoltIcon, 4, 8, "A kill grants another turn.", {E(16, {0, 0, 0, 0, 0})}},
-      {"Purifier", kSunIcon, 2, 9, "Cleansing removes one Weakness token more.", {E(17, {1, kWeakness, 0, 0, 0})}},
-      {"Transmute", kGemIcon, 3, 9, "Weakness turns into Strength Up.", {E(18, {kWeakness, kStrengthUp, 0, 0, 0})}},
+      {"Purifier", kSunIcon, 2, 9, "Cleansing removes one poison token more.", {E(17, {1, kPoison, 0, 0, 0})}},
+      {"Antivenom", kGemIcon, 3, 9, "Poison on the party turns into Weakness.", {E(18, {kPoison, kWeakness, 0, 0, 0})}},
       // 21 to 30
       {"Lucky Charm", kStarIcon, 1, 10, "Brings luck outside battles.", {E(19)}},
       {"Old Coin", kCoinIcon, 1, 10, "Worth keeping.", {E(21)}},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_perks.h"
 #include "state/actor_stats.h"
 #include "world_fixture.h"
 
@@ -89,6 +90,38 @@ TEST_F(ActorSkillCostTest, ASkillWithoutResourceKindCostsOnlyMp) {
   EXPECT_EQ(a.mp, mp - 1);
   for (int32_t kind : {1, 2, 3, 4, Game_Party::kGoldItemId}) EXPECT_EQ(Party().resource_count(kind), kStock);
   EXPECT_TRUE(Party().resource_changes.empty());
+}
+
+TEST_F(ActorSkillCostTest, InAnOnlineBattleThePartysPerksMakeSkillsCheaper) {
+  // A perk making skills of element 1 cost 2 less, mp and resource alike.
+  auto perk = std::make_unique<RPG::Perk>();
+  perk->effects = {{3, {2, 0, 1, 0, 0}}};
+  Globals::data_perks.push_back(std::move(perk));
+  Party().get_perks().set_to_default();
+  struct OnlineBattle final : TroopSource {
+    Game_Unit* troop() override { return nullptr; }
+    bool is_online_battle() const override { return true; }
+    Game_Unit* setup_troop(int32_t) override { return nullptr; }
+  } online;
+  skill.mp_cost = 10;
+  skill.resource_cost = 4;
+  skill.resource_item_id = 1;
+  skill.element_set = {1};
+  Game_Actor& a = Hero();
+  a.set_mp(a.get_maxmp());
+  const int32_t mp = a.mp;
+  for (const bool is_online : {false, true}) {
+    SCOPED_TRACE(is_online ? "online" : "offline");
+    world_battle_provider().troops = is_online ? &online : nullptr;
+    const int32_t before = a.mp, spent = a.stats->get_mp_spent(), stock = Party().resource_count(1);
+    const int32_t paid = is_online ? 8 : 10;
+    EXPECT_EQ(a.apply_skill_cost(skill, false), paid);
+    EXPECT_EQ(a.mp, before - paid);
+    EXPECT_EQ(a.stats->get_mp_spent(), spent + paid);
+    EXPECT_EQ(Party().resource_count(1), stock - (is_online ? 2 : 4));
+  }
+  EXPECT_EQ(a.mp, mp - 18);
+  world_battle_provider().troops = nullptr;
 }
 
 }  // namespace

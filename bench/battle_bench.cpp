@@ -1,7 +1,8 @@
 // The battle runner: plays the sample party against every sample troop, headless, from fixed
 // seeds, and reports each battle's result and event hash; then plays a run of seeded battles over
 // all troops and reports how many battles and timeline entries it played per second, with one
-// digest of every battle's hash (two runs must print the same). Run from the build tree (release):
+// digest of every battle's hash (two runs must print the same); then the same run as online
+// battles with perks on both sides. Run from the build tree (release):
 // the sample game is read from <build>/content. Options: --battles N (default 10000), --seed N
 // (first seed).
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/vocab.h"
+#include "battle/game_perks.h"
 #include "battle/headless_battles.h"
 #include "bench_support.h"
 #include "data/system.h"
@@ -78,6 +81,32 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(digest));
   std::printf("battles per second: %.0f\n", static_cast<double>(runs) / elapsed);
   std::printf("timeline entries per second: %.0f\n", static_cast<double>(entries) / elapsed);
+
+  // The same run as online battles, with eight sample perks on each side: what the perks cost.
+  const std::vector<int32_t> party_perks = {1, 5, 6, 14, 24, 29, 37, 46};
+  const std::vector<int32_t> troop_perks = {7, 10, 11, 18, 25, 26, 35, 50};
+  const auto perk_count = static_cast<int32_t>(Globals::data_perks.size());
+  for (int32_t slot = 0; slot < Game_Perks::slot_count; ++slot) {
+    const int32_t id = party_perks[static_cast<size_t>(slot)];
+    Globals::game_party->get_perks().equipPerk(id <= perk_count ? id : 0, slot);
+  }
+  std::vector<int32_t> troop_side;
+  for (int32_t id : troop_perks) troop_side.push_back(id <= perk_count ? id : 0);
+  const auto online_start = Clock::now();
+  int64_t online_entries = 0;
+  uint64_t online_digest = 14695981039346656037ull;
+  for (int64_t battle = 0; battle < runs; ++battle) {
+    const HeadlessBattles::Played played =
+        HeadlessBattles::PlayOnline(Globals::database(), *Globals::game_party, static_cast<int32_t>(battle % troops) + 1,
+                                    troop_side, first_seed + static_cast<int32_t>(battle), 1000000);
+    online_entries += played.entries;
+    online_digest = (online_digest ^ played.event_hash) * 1099511628211ull;
+  }
+  const double online_elapsed = std::chrono::duration<double>(Clock::now() - online_start).count();
+  std::printf("%lld online battles with perks in %.2f s, digest of their hashes %016llx\n",
+              static_cast<long long>(runs), online_elapsed, static_cast<unsigned long long>(online_digest));
+  std::printf("online battles per second: %.0f\n", static_cast<double>(runs) / online_elapsed);
+  std::printf("online timeline entries per second: %.0f\n", static_cast<double>(online_entries) / online_elapsed);
   Globals::Reset();
   return 0;
 }

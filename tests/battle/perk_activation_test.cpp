@@ -18,7 +18,6 @@ namespace perk_activation_test {
 
 using battler_fixture::TestBattler;
 using battler_fixture::TestUnit;
-using Effect = RPG::Perk_PerkEffect;
 using Ref = Game_Perks::EffectRef;
 
 // A unit that keeps resource counts: kind k is counted under resource id k + 1, never below 0.
@@ -59,10 +58,6 @@ class PerkActivationTest : public perk_fixture::PerkTest {
     PerkTest::TearDown();
   }
 
-  static Effect E(int32_t type, std::vector<int32_t> params = {0, 0, 0, 0, 0}) {
-    params.resize(std::max<size_t>(params.size(), 5), 0);
-    return {type, params};
-  }
   static std::vector<int32_t> Extra(const Game_Perks& perks) {
     return {perks.extra_perks.begin(), perks.extra_perks.end()};
   }
@@ -83,10 +78,10 @@ class PerkActivationTest : public perk_fixture::PerkTest {
 };
 
 TEST_F(PerkActivationTest, RandomPerksAreFreeIdsAndTheDrawingPerkSitsOutUntilTheBattleEnds) {
-  Perk(1, {E(26, {2}), E(26, {1})});
-  Perk(2, {E(7, {1, 3})});
-  for (int32_t id = 3; id <= 6; ++id) Perk(id, {E(20, {id})});
-  Perk(7, {E(26, {1})});
+  Perk(1, {Effect(26, {2}), Effect(26, {1})});
+  Perk(2, {Effect(7, {1, 3})});
+  for (int32_t id = 3; id <= 6; ++id) Perk(id, {Effect(20, {id})});
+  Perk(7, {Effect(26, {1})});
   Equip(party, {1, 2});
   const auto lists_before = P().effects_by_type;
   Online();
@@ -126,9 +121,9 @@ TEST_F(PerkActivationTest, TheRandomDrawEndsWhenNoIdIsLeft) {
       {"rank 2: perk 1 is equipped", 2, {1}},
       {"every other perk is equipped or draws itself", 50, {1, 2}},
   };
-  Perk(1, {E(26, {3})});
-  Perk(2, {E(7)});
-  Perk(3, {E(26, {1})});
+  Perk(1, {Effect(26, {3})});
+  Perk(2, {Effect(7)});
+  Perk(3, {Effect(26, {1})});
   Online();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,11 +136,11 @@ TEST_F(PerkActivationTest, TheRandomDrawEndsWhenNoIdIsLeft) {
 }
 
 TEST_F(PerkActivationTest, ACopyPerkTakesAnOpponentPerkTheUnitLacks) {
-  Perk(1, {E(20, {1})});
-  Perk(2, {E(20, {2})});
-  Perk(3, {E(29)});
-  Perk(4, {E(29), E(20, {4})});
-  Perk(5, {E(14, {1, 2})});
+  Perk(1, {Effect(20, {1})});
+  Perk(2, {Effect(20, {2})});
+  Perk(3, {Effect(29)});
+  Perk(4, {Effect(29), Effect(20, {4})});
+  Perk(5, {Effect(14, {1, 2})});
   Online();
 
   // Every opponent perk is equipped already or copies itself: nothing is copied.
@@ -167,13 +162,13 @@ TEST_F(PerkActivationTest, ACopyPerkTakesAnOpponentPerkTheUnitLacks) {
 }
 
 TEST_F(PerkActivationTest, SwitchOffPerksFacingEachOtherTakeOutTheDearestAndTheLowestRank) {
-  Perk(1, {E(32)}, 9);
-  Perk(2, {E(20)}, 5, 30);
-  Perk(3, {E(20)}, 3, 10);
-  Perk(4, {E(20)}, 4, 20);
-  Perk(5, {E(20)}, 4, 15);
-  Perk(6, {E(41)}, 1);
-  Perk(7, {E(20)}, 1, 100);
+  Perk(1, {Effect(32)}, 9);
+  Perk(2, {Effect(20)}, 5, 30);
+  Perk(3, {Effect(20)}, 3, 10);
+  Perk(4, {Effect(20)}, 4, 20);
+  Perk(5, {Effect(20)}, 4, 15);
+  Perk(6, {Effect(41)}, 1);
+  Perk(7, {Effect(20)}, 1, 100);
   Equip(party, {1, 6, 2, 3});
   Equip(enemies, {1, 4, 5, 7});
   Online();
@@ -193,25 +188,25 @@ TEST_F(PerkActivationTest, SwitchOffPerksFacingEachOtherTakeOutTheDearestAndTheL
 TEST_F(PerkActivationTest, StartingResourcesComeFromThePerksAlone) {
   struct Case {
     const char* what;
-    std::vector<std::vector<Effect>> own;  // a perk per entry
-    std::vector<Effect> opponents;
+    std::vector<std::vector<RPG::Perk_PerkEffect>> own;  // a perk per entry
+    std::vector<RPG::Perk_PerkEffect> opponents;
     std::array<int32_t, 5> expected;
     bool empty_start_told;
   };
   const Case cases[] = {
-      {"no starting perk: all gone, the achievements told", {{E(20)}}, {}, {0, 0, 0, 0, 0}, true},
-      {"summed entries", {{E(1, {1, 2, 3, 4, 5})}, {E(1, {1, 1, 1, 1, 1})}}, {}, {2, 3, 4, 5, 6}, false},
+      {"no starting perk: all gone, the achievements told", {{Effect(20)}}, {}, {0, 0, 0, 0, 0}, true},
+      {"summed entries", {{Effect(1, {1, 2, 3, 4, 5})}, {Effect(1, {1, 1, 1, 1, 1})}}, {}, {2, 3, 4, 5, 6}, false},
       {"percent of what was given",
-       {{E(1, {10, 20, 0, 40, 50})}, {E(6, {50, 10, 90, 0, 100})}},
+       {{Effect(1, {10, 20, 0, 40, 50})}, {Effect(6, {50, 10, 90, 0, 100})}},
        {},
        {15, 22, 0, 40, 100},
        false},
-      {"a random amount added", {{E(1, {1, 1, 1, 1, 1}), E(31, {4, 5, 0})}}, {}, {5, 5, 5, 5, 5}, false},
-      {"an inverted random range gives its start", {{E(31, {7, 2, 0})}}, {}, {7, 7, 7, 7, 7}, false},
-      {"skipped random entries drop the base", {{E(1, {3, 3, 3, 3, 3}), E(31, {4, 5, 1})}}, {}, {0, 0, 0, 0, 0}, false},
+      {"a random amount added", {{Effect(1, {1, 1, 1, 1, 1}), Effect(31, {4, 5, 0})}}, {}, {5, 5, 5, 5, 5}, false},
+      {"an inverted random range gives its start", {{Effect(31, {7, 2, 0})}}, {}, {7, 7, 7, 7, 7}, false},
+      {"skipped random entries drop the base", {{Effect(1, {3, 3, 3, 3, 3}), Effect(31, {4, 5, 1})}}, {}, {0, 0, 0, 0, 0}, false},
       {"the opponent cuts to a percent",
-       {{E(1, {10, 20, 30, 40, 50})}},
-       {E(34, {50, 100, 0, 150, 10})},
+       {{Effect(1, {10, 20, 30, 40, 50})}},
+       {Effect(34, {50, 100, 0, 150, 10})},
        {5, 20, 0, 60, 5},
        false},
   };
@@ -264,13 +259,13 @@ TEST_F(PerkActivationTest, StartingStatesReachTheSideTheyName) {
   };
   TestBattler& own = Add(0);
   TestBattler& other = Add(1);
-  Perk(12, {E(20)});
+  Perk(12, {Effect(20)});
   Online();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     own.clear_states(true);
     other.clear_states(true);
-    Perk(1, {E(5, c.params)});
+    Perk(1, {Effect(5, c.params)});
     Equip(party, c.blocker ? std::vector<int32_t>{1, 12} : std::vector<int32_t>{1});
     P().activateAll();
     const int32_t state = c.params[1];
@@ -286,7 +281,7 @@ TEST_F(PerkActivationTest, BattleStartSummonsAndTheMemberCopy) {
   Add(1);
   TestBattler& only = Add(1);
   only.hp = 0;  // the copy takes any member
-  Perk(1, {E(10, {2, 1, 0}), E(10, {3, 2, 3}), E(10, {1, 1000})});
+  Perk(1, {Effect(10, {2, 1, 0}), Effect(10, {3, 2, 3}), Effect(10, {1, 1000})});
   Equip(party, {1});
   Online();
   P().activateAll();
@@ -302,7 +297,7 @@ TEST_F(PerkActivationTest, BattleStartSummonsAndTheMemberCopy) {
 
   // Nothing to copy, a summon of an enemy outside the database, an inverted range: no harm.
   enemies.list.clear();
-  Perk(1, {E(10, {1, 1000}), E(10, {1, 9, 0}), E(10, {1, 3, 1})});
+  Perk(1, {Effect(10, {1, 1000}), Effect(10, {1, 9, 0}), Effect(10, {1, 3, 1})});
   Equip(party, {1});
   EXPECT_EQ(P().checkForMemberCopyPerks(), nullptr);
   const auto few = P().checkForSummonPerks();
@@ -343,7 +338,7 @@ TEST_F(PerkActivationTest, StatUpgradesFollowTheirSideAndTag) {
     b.base[Game_Battler::kMig] = b.base[Game_Battler::kLuk] = 10;
     b.cached_maxhp = b.hp = 100;
     b.maxhp_plus = 100 - b.get_base_maxhp();
-    Perk(1, {E(27, c.params)});
+    Perk(1, {Effect(27, c.params)});
     Equip(party, {1});
     P().checkForStatsUpgrade(b);
     EXPECT_EQ(b.cached_maxhp, c.maxhp);
@@ -355,7 +350,7 @@ TEST_F(PerkActivationTest, StatUpgradesFollowTheirSideAndTag) {
   // A summon of the holder's unit takes the own-side upgrades.
   TestBattler& summon = Add(0);
   summon.cached_maxhp = summon.hp = 40;
-  Perk(1, {E(27, {0, 0, 50, 0})});
+  Perk(1, {Effect(27, {0, 0, 50, 0})});
   P().checkForUpgradeSummonStats(party, summon);
   EXPECT_EQ(summon.cached_maxhp, 60);
   P().checkForUpgradeSummonStats(enemies, summon);
@@ -365,11 +360,11 @@ TEST_F(PerkActivationTest, StatUpgradesFollowTheirSideAndTag) {
 TEST_F(PerkActivationTest, TheCleanUpTakesOutWhatActivationAddedAndNothingElse) {
   // Perk 3 is drawn and carries the same entry as the equipped perk 2; the troop copies perk 4,
   // which the party also has equipped.
-  Perk(1, {E(26, {1})});
-  Perk(2, {E(7, {5, 3})});
-  Perk(3, {E(7, {5, 3})});
-  Perk(4, {E(7, {5, 3}), E(14, {1, 2})});
-  Perk(5, {E(29)});
+  Perk(1, {Effect(26, {1})});
+  Perk(2, {Effect(7, {5, 3})});
+  Perk(3, {Effect(7, {5, 3})});
+  Perk(4, {Effect(7, {5, 3}), Effect(14, {1, 2})});
+  Perk(5, {Effect(29)});
   Equip(party, {1, 2, 4});
   Equip(enemies, {5, 2});
   const auto party_lists = P().effects_by_type;
@@ -412,10 +407,10 @@ TEST_F(PerkActivationTest, OutsideOnlineBattlesEveryStepIsNeutral) {
   TestBattler& own = Add(0);
   TestBattler& other = Add(1);
   own.cached_maxhp = own.hp = 100;
-  Perk(1, {E(26, {2}), E(29), E(32), E(41)});
-  Perk(2, {E(1, {5, 5, 5, 5, 5}), E(31, {1, 9}), E(5, {2, 7, 2}), E(10, {1, 1}), E(10, {1, 1000})});
-  Perk(3, {E(27, {0, 0, 50, 2}), E(43), E(12, {9}), E(13), E(25)});
-  Perk(4, {E(20)});
+  Perk(1, {Effect(26, {2}), Effect(29), Effect(32), Effect(41)});
+  Perk(2, {Effect(1, {5, 5, 5, 5, 5}), Effect(31, {1, 9}), Effect(5, {2, 7, 2}), Effect(10, {1, 1}), Effect(10, {1, 1000})});
+  Perk(3, {Effect(27, {0, 0, 50, 2}), Effect(43), Effect(12, {9}), Effect(13), Effect(25)});
+  Perk(4, {Effect(20)});
   Equip(party, {1, 2, 3});
   Equip(enemies, {4});
   StockUnit stock{Game_Unit::kPartySide};
@@ -451,7 +446,7 @@ TEST_F(PerkActivationTest, OutsideOnlineBattlesEveryStepIsNeutral) {
 }
 
 TEST_F(PerkActivationTest, AnOnlineEngineSetUpCopiesAMemberKnocksOneOutOnEachSideAndRollsEarlier) {
-  Perk(1, {E(10, {1, 1000}), E(43), E(12, {4}), E(12, {3})});
+  Perk(1, {Effect(10, {1, 1000}), Effect(43), Effect(12, {4}), Effect(12, {3})});
   Add(0, 5);
   Add(0, 5);
   Add(1, 5);
@@ -477,7 +472,7 @@ TEST_F(PerkActivationTest, AnOnlineEngineSetUpCopiesAMemberKnocksOneOutOnEachSid
 }
 
 TEST_F(PerkActivationTest, TheInitiativeBonusIsSummedAndLogged) {
-  Perk(1, {E(12, {4}), E(12, {3})});
+  Perk(1, {Effect(12, {4}), Effect(12, {3})});
   Equip(party, {1});
   Online();
   P().activateAll();

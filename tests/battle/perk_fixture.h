@@ -2,6 +2,7 @@
 // Perk records in the hub's database and the two test units of the engine fixture holding them.
 // Online() opens the perks' gate: the units' perks answer to the game's rules (the test provider)
 // until an engine is made, and to the engine from then on.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,28 @@ class PerkTest : public engine_fixture::EngineTest {
 
   // An online battle: the perks act.
   void Online() { world.provider.online = true; }
+
+  // An effect entry; params past those given are 0, at least five.
+  static RPG::Perk_PerkEffect Effect(int32_t type, std::vector<int32_t> params = {}) {
+    params.resize(std::max<size_t>(params.size(), 5), 0);
+    return {type, std::move(params)};
+  }
+
+  // The battle's perk list as activation lays it out, every icon at rest.
+  static void AtRest(Game_Perks& perks) {
+    perks.total_perks = perks.createTotalPerksList();
+    perks.icon_scales.assign(perks.total_perks.size(), 1.0f);
+    perks.icon_growing.assign(perks.total_perks.size(), false);
+  }
+
+  // Equips the ids and lays out the battle's perk list. Tests that rewrite perk records between
+  // cases drop the entries of the records as they were first.
+  static Game_Perks& Ready(Game_Unit& unit, const std::vector<int32_t>& ids) {
+    for (auto& list : Equip(unit, {}).effects_by_type) list.clear();
+    Game_Perks& perks = Equip(unit, ids);
+    AtRest(perks);
+    return perks;
+  }
 };
 
 }  // namespace perk_fixture

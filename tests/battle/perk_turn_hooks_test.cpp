@@ -16,22 +16,6 @@ using Type = BattleEvent_Type;
 
 class PerkTurnHooksTest : public perk_fixture::PerkTest {
  protected:
-  static RPG::Perk_PerkEffect Effect(int32_t type, std::vector<int32_t> params) {
-    params.resize(std::max<size_t>(params.size(), 5), 0);
-    return {type, std::move(params)};
-  }
-
-  // Equips the ids and lays out the battle's perk list with every icon at rest. The tests rewrite
-  // perk records between cases, so the entries of the records as they were are dropped first.
-  static Game_Perks& Ready(Game_Unit& unit, const std::vector<int32_t>& ids) {
-    for (auto& list : Equip(unit, {}).effects_by_type) list.clear();
-    Game_Perks& perks = Equip(unit, ids);
-    perks.total_perks = perks.createTotalPerksList();
-    perks.icon_scales.assign(perks.total_perks.size(), 1.0f);
-    perks.icon_growing.assign(perks.total_perks.size(), false);
-    return perks;
-  }
-
   // The engine set up for an online battle of the battlers added so far.
   Scene_BattleHeadless& OnlineEngine() {
     Scene_BattleHeadless& battle = Engine();

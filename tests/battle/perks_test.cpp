@@ -33,11 +33,6 @@ class PerksTest : public PerkTest {
     }
     return list;
   }
-  static void AtRest(Game_Perks& perks) {
-    perks.total_perks = perks.createTotalPerksList();
-    perks.icon_scales.assign(perks.total_perks.size(), 1.0f);
-    perks.icon_growing.assign(perks.total_perks.size(), false);
-  }
 };
 
 TEST_F(PerksTest, ANewHolderStartsWithTheDefaultPerksAndEquippingNothingFreesASlot) {

@@ -15,6 +15,7 @@
 #include "data/cache.h"
 #include "data/class.h"
 #include "data/enemy.h"
+#include "data/usable_item.h"
 #include "map/game_enemy_character.h"
 #include "online/net_public_data.h"
 #include "platform/texture.h"
@@ -64,6 +65,21 @@ const RPG::Class* ClassRecord(int32_t class_id) {
 void SetMaxima(Game_Enemy& enemy) {
   enemy.cached_maxhp = enemy.get_base_maxhp() + enemy.maxhp_plus;
   enemy.cached_maxmp = enemy.get_base_maxmp() + enemy.maxmp_plus;
+}
+
+// The longest class name of another player's record that is shown, in bytes.
+constexpr size_t kLongestSentName = 32;
+
+// At most `limit` bytes of a UTF-8 text, never cutting a character.
+std::string Bounded(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+bool SkillKnown(int32_t id) {
+  return id >= 1 && static_cast<size_t>(id) <= Globals::data_skills.size() && Globals::data_skills[static_cast<size_t>(id) - 1];
 }
 
 void LogLine(const std::string& line) {
@@ -210,6 +226,9 @@ std::shared_ptr<Game_Enemy> Game_Troop::actorToEnemy(int32_t i) {
   }
   enemy->battle_character = std::make_shared<Game_EnemyCharacter>(enemy->get_name(), i + 4, enemy->graphic_name);
   SetMaxima(*enemy);
+  // Made as a plain enemy first, the hero starts with the hp and mp of its own maxima.
+  enemy->set_hp(enemy->cached_maxhp);
+  enemy->set_mp(enemy->cached_maxmp);
   return enemy;
 }
 
@@ -224,7 +243,7 @@ void Game_Troop::set_enemy_data_to_publicactor_data(int32_t enemy_id, int32_t ac
   std::string name = kAnonymousName;
   if (!opponent_data->equipped_perks_has_effect(kAnonymousClassesEffect)) {
     std::string class_name = getLocalizatedName(a.class_id);
-    if (class_name.empty()) class_name = a.class_name;
+    if (class_name.empty()) class_name = Bounded(a.class_name, kLongestSentName);
     name = class_name + kLevelSeparator + std::to_string(a.level);
   }
   record.name = name;
@@ -239,7 +258,11 @@ void Game_Troop::set_enemy_data_to_publicactor_data(int32_t enemy_id, int32_t ac
     record.tags = tags == Game_Classes::class_tags.end() ? std::vector<std::string>{} : tags->second;
   }
   record.actions.clear();
-  for (const RPG::Enemy_Action& action : a.auto_actions) record.actions.push_back(action.clone());
+  // Another player's rules may name skills this game does not have: those are left out.
+  for (const RPG::Enemy_Action& action : a.auto_actions) {
+    if (action.get_skill() && !SkillKnown(action.skill_id)) continue;
+    record.actions.push_back(action.clone());
+  }
 }
 
 std::shared_ptr<Game_Enemy> Game_Troop::onlineActorToEnemy(int32_t i) {

@@ -92,6 +92,13 @@ TEST_F(GameTroopOnlineTest, ARecordOutsideTheGamesLimitsIsBroughtWithinThem) {
   sent.actors[0].stat_bonus = std::vector<int32_t>(8, 1000);
   sent.actors[1].weapon_id = 999;  // another class's weapon
   sent.party_order = {1, 1, 1, 1};
+  sent.actors[2].costume_id = 99;  // a class this game lacks: the sent name is shown, bounded
+  sent.actors[2].weapon_id = 0;
+  sent.actors[2].class_name = std::string(200, 'x');
+  RPG::Enemy_Action foreign;
+  foreign.kind = 1;
+  foreign.skill_id = 4000;
+  sent.actors[3].auto_actions.push_back(foreign);
   OpponentRecords::downloaded()["cheat"] = Received(sent);
   troop().opponent_key = "cheat";
   Game_Troop::online_challenge = true;
@@ -103,6 +110,9 @@ TEST_F(GameTroopOnlineTest, ARecordOutsideTheGamesLimitsIsBroughtWithinThem) {
   for (int32_t value : dynamic_cast<Game_SuperEnemy&>(*troop().enemies[0]).stat_bonus) bonus += value;
   EXPECT_LE(bonus, 2 * Game_Actor::max_level - 2);
   EXPECT_EQ(troop().enemies[1]->get_enemy().weapon_id, -1);
+  EXPECT_EQ(troop().enemies[2]->get_name(), std::string(32, 'x') + " Lv.7");
+  EXPECT_EQ(troop().enemies[3]->get_enemy().actions.size(), 1u) << "a skill this game lacks is left out";
+  EXPECT_NO_THROW(troop().enemies[3]->get_skills());
 }
 
 TEST_F(GameTroopOnlineTest, WithoutARecordTheTroopStaysEmptyAndThePlayerIsTold) {
@@ -147,6 +157,8 @@ TEST_F(GameTroopOnlineTest, AutoBattleFightsThePartysOwnActors) {
     EXPECT_EQ(enemy.y, 176 + 32 * k);
     EXPECT_EQ(enemy.get_enemy().battler_name, Game_Troop::kHeroBattlerName);
     EXPECT_EQ(enemy.get_level(), Globals::game_actors->get_Item(k + 1)->get_level());
+    EXPECT_EQ(enemy.hp, enemy.cached_maxhp);
+    EXPECT_EQ(enemy.cached_maxhp, enemy.get_maxhp());
   }
   auto& second = dynamic_cast<Game_SuperEnemy&>(*troop().enemies[1]);
   EXPECT_EQ(second.stat_bonus[Game_Battler::kMig], 6);

@@ -114,7 +114,9 @@ int32_t Game_Troop::resource_max(int32_t id) const {
 void Game_Troop::equipPerks() {
   if (!opponent_data) return;
   for (size_t slot = 0; slot < opponent_data->equipped_perks.size(); ++slot) {
-    get_perks().equipPerk(opponent_data->equipped_perks[slot], static_cast<int32_t>(slot));
+    // A perk this game does not have leaves its slot empty.
+    const int32_t id = opponent_data->equipped_perks[slot];
+    get_perks().equipPerk(Game_Perks::find_perk(id) ? id : 0, static_cast<int32_t>(slot));
   }
 }
 
@@ -167,12 +169,16 @@ void Game_Troop::setup_online() {
 // ---- Actor-based enemies ----
 
 std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::in_party_order(std::vector<std::shared_ptr<Game_Enemy>> built) const {
-  std::vector<int32_t> order = {1, 2, 3, 4};
+  std::vector<int32_t> order;
   if (opponent_data) order = opponent_data->party_order;
+  // The order comes from another player's record: numbers outside the party and repeats are
+  // skipped (one battler cannot stand twice), and the actors it leaves out follow in their order.
+  for (int32_t number = 1; number <= static_cast<int32_t>(built.size()); ++number) order.push_back(number);
   std::vector<std::shared_ptr<Game_Enemy>> list;
+  std::vector<bool> placed(built.size(), false);
   for (int32_t number : order) {
-    // The order comes from another player's record: an actor number outside the party is skipped.
-    if (number < 1 || static_cast<size_t>(number) > built.size()) continue;
+    if (number < 1 || static_cast<size_t>(number) > built.size() || placed[static_cast<size_t>(number) - 1]) continue;
+    placed[static_cast<size_t>(number) - 1] = true;
     std::shared_ptr<Game_Enemy> enemy = built[static_cast<size_t>(number) - 1];
     enemy->set_index(static_cast<int32_t>(list.size()));
     list.push_back(std::move(enemy));

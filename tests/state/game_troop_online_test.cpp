@@ -6,6 +6,7 @@
 #include "arena/public_data.h"
 #include "battle/game_perks.h"
 #include "data/class.h"
+#include "data/perk.h"
 #include "map/game_enemy_character.h"
 #include "map/game_message.h"
 #include "state/game_actor.h"
@@ -81,9 +82,31 @@ TEST_F(GameTroopOnlineTest, AnOnlineOpponentIsBuiltFromTheRecordInItsPartyOrder)
     EXPECT_EQ(enemy->battle_character->character_index, actor + 3);
     EXPECT_EQ(enemy->get_enemy().actions.size(), 1u);
   }
+  for (int32_t id = 1; id <= 5; ++id) Globals::data_perks.push_back(std::make_unique<RPG::Perk>());
   troop().equipPerks();
   EXPECT_EQ(troop().get_perks().equipped_perks[0], 5);
-  EXPECT_EQ(troop().get_perks().equipped_perks[2], 7);
+  EXPECT_EQ(troop().get_perks().equipped_perks[2], 0) << "perk 7 is not in this game";
+}
+
+TEST_F(GameTroopOnlineTest, EachHeroStandsOnceWhateverTheSentOrder) {
+  struct Case {
+    std::vector<int32_t> sent;
+    std::vector<int32_t> actors;
+  };
+  const Case cases[] = {{{2, 2, 3, 3}, {2, 3, 1, 4}}, {{0, 0, 5, 5}, {1, 2, 3, 4}}, {{4, 3, 2, 1}, {4, 3, 2, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent[0]);
+    PublicData sent = Opponent();
+    sent.party_order = c.sent;
+    OpponentRecords::downloaded()["rival"] = Received(sent);
+    troop().opponent_key = "rival";
+    troop().setup(Game_Troop::kOnlineTroop);
+    ASSERT_EQ(troop().enemies.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(troop().enemies[k]->get_enemy_id(), Game_Troop::kActorEnemyBase + c.actors[k] - 1) << k;
+      EXPECT_EQ(troop().enemies[k]->get_index(), static_cast<int32_t>(k));
+    }
+  }
 }
 
 TEST_F(GameTroopOnlineTest, ARecordOutsideTheGamesLimitsIsBroughtWithinThem) {

@@ -22,9 +22,7 @@ const Record* RecordOf(const std::vector<std::unique_ptr<Record>>& table, int32_
 }  // namespace
 
 Game_SuperEnemy::Game_SuperEnemy(int32_t position, int32_t record_id, Game_Unit* unit)
-    : Game_Enemy(position, record_id, unit),
-      portrait_slot(position + 1),
-      graphic_slot(position + 4) {}
+    : Game_Enemy(position, record_id, unit), portrait_slot(position + 1), graphic_slot(position + 4) {}
 
 int32_t Game_SuperEnemy::curve(int32_t value) {
   const double power = std::pow(2.0, static_cast<double>(static_cast<float>(value) / 100.0f));

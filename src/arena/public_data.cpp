@@ -203,8 +203,7 @@ void PublicData::setup() {
 }
 
 bool PublicData::get_cheater() const {
-  return std::any_of(actors.begin(), actors.end(), [](const PublicActorData& a) { return a.invalid; }) ||
-         perks_invalid;
+  return std::any_of(actors.begin(), actors.end(), [](const PublicActorData& a) { return a.invalid; }) || perks_invalid;
 }
 
 bool PublicData::equipped_perks_has_effect(int32_t type) const {

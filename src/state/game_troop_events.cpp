@@ -45,8 +45,8 @@ bool Game_Troop::conditions_met(const RPG::Page& page) const {
     if (!enemy || !HpAtMost(*enemy, c.enemy_hp)) return false;
   }
   if (c.actor_valid) {
-    const bool known = c.actor_id >= 1 && static_cast<size_t>(c.actor_id) <= Globals::data_actors.size() &&
-                       Globals::game_actors;
+    const bool known =
+        c.actor_id >= 1 && static_cast<size_t>(c.actor_id) <= Globals::data_actors.size() && Globals::game_actors;
     if (!known) return false;
     if (!HpAtMost(*Globals::game_actors->get_Item(c.actor_id), c.actor_hp)) return false;
   }

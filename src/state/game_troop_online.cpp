@@ -17,6 +17,7 @@
 #include "data/enemy.h"
 #include "data/usable_item.h"
 #include "map/game_enemy_character.h"
+#include "online/game_icon_log.h"
 #include "online/net_public_data.h"
 #include "platform/texture.h"
 #include "state/game_actor.h"
@@ -25,7 +26,6 @@
 #include "state/game_classes.h"
 #include "state/game_troop.h"
 #include "ui/messages_manager.h"
-#include "online/game_icon_log.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ std::string Bounded(const std::string& text, size_t limit) {
 }
 
 bool SkillKnown(int32_t id) {
-  return id >= 1 && static_cast<size_t>(id) <= Globals::data_skills.size() && Globals::data_skills[static_cast<size_t>(id) - 1];
+  return id >= 1 && static_cast<size_t>(id) <= Globals::data_skills.size() &&
+         Globals::data_skills[static_cast<size_t>(id) - 1];
 }
 
 void LogLine(const std::string& line) {
@@ -168,7 +169,8 @@ void Game_Troop::setup_online() {
 
 // ---- Actor-based enemies ----
 
-std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::in_party_order(std::vector<std::shared_ptr<Game_Enemy>> built) const {
+std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::in_party_order(
+    std::vector<std::shared_ptr<Game_Enemy>> built) const {
   std::vector<int32_t> order;
   if (opponent_data) order = opponent_data->party_order;
   // The order comes from another player's record: numbers outside the party and repeats are
@@ -276,7 +278,8 @@ std::shared_ptr<Game_Enemy> Game_Troop::onlineActorToEnemy(int32_t i) {
   const int32_t enemy_id = kActorEnemyBase + i;
   set_enemy_data_to_publicactor_data(enemy_id, i);
   auto enemy = std::make_shared<Game_SuperEnemy>(i, enemy_id, this);
-  for (size_t n = 0; n < enemy->stat_bonus.size() && n < a.stat_bonus.size(); ++n) enemy->stat_bonus[n] = a.stat_bonus[n];
+  for (size_t n = 0; n < enemy->stat_bonus.size() && n < a.stat_bonus.size(); ++n)
+    enemy->stat_bonus[n] = a.stat_bonus[n];
   enemy->armor_ids = a.armor_ids;
   int32_t costume = a.costume_id;
   Game_Perks& perks = get_perks();

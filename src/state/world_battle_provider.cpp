@@ -62,12 +62,15 @@ World_BattleProvider& world_battle_provider() {
 void register_world_battle_rules() {
   static Party_RecordsListener party_records;
   static World_TempListener temp;
-  static World_TroopSource game_troop;
-  world_battle_provider().troops = &game_troop;
   BattleListeners& listeners = game_battle_listeners();
   listeners.party_records = &party_records;
   listeners.world = &temp;
   BattleRules& rules = game_battle_rules();
   rules.provider = &world_battle_provider();
   rules.listener = &listeners;
+}
+
+void register_world_troop() {
+  static World_TroopSource game_troop;
+  world_battle_provider().troops = &game_troop;
 }

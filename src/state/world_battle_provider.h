@@ -50,6 +50,8 @@ class World_TempListener final : public BattleListener {
 };
 
 World_BattleProvider& world_battle_provider();
-// Makes the world's provider (with the game's troop) and the game's listeners (with the party's
-// records) the game's battle rules.
+// Makes the world's provider and the game's listeners (with the party's records) the game's
+// battle rules.
 void register_world_battle_rules();
+// Makes the game's troop the world's enemy side (at start-up, after the battle rules).
+void register_world_troop();

@@ -1,5 +1,7 @@
 // The public party record: both forms read, damaged records kept from crashing anything, actors
 // brought within the game's limits, and the records the troop finds in the save.
+#include "arena/public_data.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 
 #include "app/globals.h"
 #include "arena/opponent_records.h"
-#include "arena/public_data.h"
 #include "harness/world_globals.h"
 #include "online/net_public_data.h"
 #include "util/binary_reader.h"

@@ -36,6 +36,7 @@ class TroopFixture : public WorldFixture {
     }
     Globals::presentation_random = std::make_unique<Random>(11);
     Globals::game_troop = std::make_shared<Game_Troop>();
+    register_world_troop();
   }
 
   void TearDown() override {

@@ -76,6 +76,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   ApplicationUtilities::Init(this);
   ApplicationUtilities::SetGraphic();
   register_world_battle_rules();
+  register_world_troop();
   register_core_scene_factories();
   register_map_scene();
   instance = this;

@@ -40,10 +40,9 @@ std::vector<Status> statuses() {
 
 const std::vector<std::string_view>& awaiting_owners() {
   static const std::vector<std::string_view> names = {
-      // The battle scene, its stage and the troop.
+      // The battle scene and its stage.
       "battle listener: battle engine",
       "battle listener: battle stage",
-      "world: troop",
       "scene: battle",
       "scene: victory",
       // The achievement tracker's battle conditions.

@@ -12,6 +12,7 @@
 #include "battle/wrap32.h"
 #include "data/enemy.h"
 #include "data/sound_manager.h"
+#include "map/game_enemy_character.h"
 #include "state/actor_stats.h"
 #include "state/game_actor.h"
 #include "state/game_troop.h"
@@ -44,6 +45,8 @@ Game_Enemy::Game_Enemy(int32_t unit_index, int32_t id, Game_Unit* unit, bool tro
   }
   initialize(unit_index, id);
 }
+
+Game_Enemy::~Game_Enemy() = default;
 
 void Game_Enemy::initialize(int32_t unit_index, int32_t id) {
   Game_Battler::initialize();

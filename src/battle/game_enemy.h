@@ -5,12 +5,14 @@
 // by it, can transform into another enemy, and offers drops, experience, gold and tag icons.
 // Enemies live for one battle and are not saved.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/game_record_battler.h"
 
+class Game_EnemyCharacter;
 namespace RPG {
 class Enemy;
 class Enemy_DropItem;
@@ -28,6 +30,7 @@ class Game_Enemy : public Game_RecordBattler {
   Game_Enemy(int32_t unit_index, int32_t id, Game_Unit* unit);
   // As above, with the side given by the caller: `troop_side` puts the enemy on side 1.
   Game_Enemy(int32_t unit_index, int32_t id, Game_Unit* unit, bool troop_side);
+  ~Game_Enemy() override;
 
   // Stats, names and graphic from the record, full hp and mp (no mp when the record says so), the
   // hate table when the opposing unit is known, and the cached maxima.
@@ -87,6 +90,12 @@ class Game_Enemy : public Game_RecordBattler {
   bool use_suffix = false;
   // Hate by opposing unit index; none until the opposing unit is known.
   std::optional<std::vector<float>> hate;
+  // Place on the battle stage and the member of the database troop the enemy came from.
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t troop_index = 0;
+  // The graphic the battle stage draws; null until the troop gives one.
+  std::shared_ptr<Game_EnemyCharacter> battle_character;
 
  private:
   int32_t scaled_max(int32_t stat) const;

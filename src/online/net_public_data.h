@@ -12,6 +12,8 @@ class Net_PublicData : public IBinarizable {
  public:
   // The first integer of a public record in its current form.
   static constexpr int32_t kRecordVersion = 2760;
+  // Set when the troop could not build an online opponent; cleared by the next successful set-up.
+  static inline bool public_data_error = false;
 
   // The save-header block: the player's record, a reserved 0, the friend count and the friends'
   // named records.

@@ -1,5 +1,7 @@
 #include "state/world_battle_provider.h"
 
+#include <stdexcept>
+
 #include "app/globals.h"
 #include "battle/battle_listeners.h"
 #include "state/game_party.h"
@@ -20,6 +22,23 @@ bool World_BattleProvider::is_online_battle() const { return troops && troops->i
 bool World_BattleProvider::escape_allowed() const {
   const auto* troop = troops ? dynamic_cast<const Game_Troop*>(troops->troop()) : nullptr;
   return troop && troop->can_escape;
+}
+
+Game_Unit* World_TroopSource::troop() { return Globals::game_troop.get(); }
+
+bool World_TroopSource::is_online_battle() const { return Game_Troop::get_is_online_battle(); }
+
+Game_Unit* World_TroopSource::setup_troop(int32_t troop_id) {
+  Game_Troop* troop = Globals::game_troop.get();
+  if (!troop) return nullptr;
+  try {
+    troop->setup(troop_id);
+  } catch (const std::out_of_range&) {
+    return nullptr;
+  }
+  troop->can_escape = true;
+  troop->can_lose = false;
+  return troop;
 }
 
 void Party_RecordsListener::state_met(int32_t state_id) {
@@ -49,4 +68,9 @@ void register_world_battle_rules() {
   BattleRules& rules = game_battle_rules();
   rules.provider = &world_battle_provider();
   rules.listener = &listeners;
+}
+
+void register_world_troop() {
+  static World_TroopSource game_troop;
+  world_battle_provider().troops = &game_troop;
 }

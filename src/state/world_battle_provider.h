@@ -17,6 +17,15 @@ class TroopSource {
   virtual Game_Unit* setup_troop(int32_t troop_id) = 0;
 };
 
+// The game's troop as the enemy side: an encounter sets it up from the database, escapable.
+class World_TroopSource final : public TroopSource {
+ public:
+  Game_Unit* troop() override;
+  bool is_online_battle() const override;
+  // Null without a troop or for a troop id without a record.
+  Game_Unit* setup_troop(int32_t troop_id) override;
+};
+
 class World_BattleProvider final : public UnitPerksProvider {
  public:
   // Until its owner registers it there is no troop and no online battle.
@@ -44,3 +53,5 @@ World_BattleProvider& world_battle_provider();
 // Makes the world's provider and the game's listeners (with the party's records) the game's
 // battle rules.
 void register_world_battle_rules();
+// Makes the game's troop the world's enemy side (at start-up, after the battle rules).
+void register_world_troop();

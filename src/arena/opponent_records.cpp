@@ -1,0 +1,58 @@
+#include "arena/opponent_records.h"
+
+#include <charconv>
+#include <exception>
+
+#include "app/globals.h"
+#include "arena/public_data.h"
+#include "online/net_public_data.h"
+#include "util/binary_reader.h"
+#include "util/memory_stream.h"
+
+namespace OpponentRecords {
+
+std::map<std::string, std::shared_ptr<PublicData>>& downloaded() {
+  static std::map<std::string, std::shared_ptr<PublicData>> records;
+  return records;
+}
+
+std::shared_ptr<PublicData> find(const std::string& key) {
+  auto& cache = downloaded();
+  if (auto it = cache.find(key); it != cache.end() && it->second) return it->second;
+  if (!Globals::net_public_data) return nullptr;
+  const std::vector<uint8_t>& block = Globals::net_public_data->saved_block();
+  if (block.empty()) return nullptr;
+  // The save's block: the player's record, a reserved 0, the friend count and the friends' named
+  // records. It was checked when the save was read; a record that does not read is refused here.
+  try {
+    Common::MemoryStream stream(block);
+    Common::BinaryReader reader(stream);
+    auto own = std::make_shared<PublicData>();
+    own->binary_read(reader);
+    if (own->read_error) return nullptr;
+    reader.ReadInt32();
+    const int32_t friends = reader.ReadCount(1);
+    for (int32_t i = 0; i < friends; ++i) {
+      const std::string name = reader.ReadString();
+      auto record = std::make_shared<PublicData>();
+      record->binary_read(reader);
+      if (record->read_error) break;
+      if (name == key) return record;
+    }
+    return own;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<PublicData> from_configuration(const std::string& index_text) {
+  int32_t index = -1;
+  const char* end = index_text.data() + index_text.size();
+  const auto [rest, error] = std::from_chars(index_text.data(), end, index);
+  if (error != std::errc() || rest != end || index < 0) return nullptr;
+  // The saved battle configurations and the record of the player's own party are made by the
+  // arena, which does not hand them out yet.
+  return nullptr;
+}
+
+}  // namespace OpponentRecords

@@ -1,0 +1,22 @@
+#pragma once
+// Where the troop of an online battle finds the public record of the party it fights: the
+// opponents downloaded for the arena, the friends' records kept in the save, or the player's own
+// record; or a saved battle configuration by its index.
+#include <map>
+#include <memory>
+#include <string>
+
+class PublicData;
+
+namespace OpponentRecords {
+
+// Opponents downloaded for the arena, by key; filled by the arena.
+std::map<std::string, std::shared_ptr<PublicData>>& downloaded();
+// The record stored under `key`: a downloaded opponent, else a friend's record of the save, else
+// the player's own record. Null when none can be read.
+std::shared_ptr<PublicData> find(const std::string& key);
+// The player's party with a saved battle configuration applied, by the decimal index text; null
+// when the text is no index or no such configuration can be built.
+std::shared_ptr<PublicData> from_configuration(const std::string& index_text);
+
+}  // namespace OpponentRecords

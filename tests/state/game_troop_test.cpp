@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "battle/game_perks.h"
 #include "data/common_event.h"
+#include "data/perk.h"
 #include "map/game_enemy_character.h"
 #include "map/game_interpreter.h"
 #include "state/game_variables.h"
@@ -214,9 +216,16 @@ TEST_F(GameTroopTest, ResourcesCountOnlyInOnlineBattles) {
   EXPECT_EQ(troop().resources[1], 0) << "outside online battles a change is only logged";
   ASSERT_EQ(troop().resource_changes.size(), 1u);
 
+  // Online, the troop starts from what its perks give: 150 of resource 1.
   Game_Troop::online_challenge = true;
-  troop().resources[1] = 150;
+  troop().resources[2] = 40;
+  auto supplies = std::make_unique<RPG::Perk>();
+  supplies->effects = {{1, {150, 0, 0, 0, 0}}};
+  Globals::data_perks.push_back(std::move(supplies));
+  troop().get_perks().set_to_default();
   troop().activatePerks();
+  EXPECT_EQ(troop().resource_count(1), 150);
+  EXPECT_EQ(troop().resource_count(2), 0) << "what the troop held before is not kept";
   EXPECT_EQ(troop().resource_max(1), 150);
   EXPECT_EQ(troop().resource_max(2), 100);
   EXPECT_EQ(troop().resource_max(6), 100);

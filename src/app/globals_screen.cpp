@@ -12,6 +12,7 @@
 #include "data/preferences.h"
 #include "data/rpg_map.h"
 #include "data/texture_factory.h"
+#include "map/game_battle.h"
 #include "map/game_map.h"
 #include "state/game_temp.h"
 #include "platform/game.h"
@@ -303,10 +304,9 @@ platform::Point ScreenView() {
           std::min(graphics_device->BackBufferHeight(), screen_height)};
 }
 
-}  // namespace
-
-platform::Point getMapSize() {
-  const RPG::Map* map = game_map ? game_map->get_map() : nullptr;
+// The part of the screen a map set fills; the whole view before any map is loaded.
+platform::Point MapSetSize(const Game_Set* set) {
+  const RPG::Map* map = set ? set->get_map() : nullptr;
   if (!map) return ScreenView();
   // A map narrower or lower than the screen is shown whole, centred by map_matrix.
   const int width = map->width > 0 ? map->width * kTile : kMenuWidth;
@@ -314,8 +314,11 @@ platform::Point getMapSize() {
   return {std::min(screen_width, width), std::min(screen_height, height)};
 }
 
-// The battle-background map is not built here: battles use the whole screen.
-platform::Point getBattleSize() { return ScreenView(); }
+}  // namespace
+
+platform::Point getMapSize() { return MapSetSize(game_map.get()); }
+
+platform::Point getBattleSize() { return MapSetSize(game_battle.get()); }
 
 const std::shared_ptr<platform::Texture2D>& get_screenTex() { return screenTex; }
 

@@ -1,6 +1,5 @@
 #include "map/game_map.h"
 
-#include <regex>
 #include <stdexcept>
 
 #include "app/globals.h"
@@ -20,14 +19,6 @@
 #include "state/game_system.h"
 
 namespace {
-
-// An event named with this prefix declares a clone; the first number in the rest of its name is
-// the id of the event it shows.
-constexpr const char* kClonePrefix = "clone";
-const std::regex& clone_pattern() {
-  static const std::regex pattern("[0-9]+");
-  return pattern;
-}
 
 // Content errors of the map's set-up are reported to the crash and analytics service; the set-up
 // goes on without the faulty entry.
@@ -114,38 +105,9 @@ void Game_Map::setup_events() {
 }
 
 void Game_Map::setup_event(const RPG::Event& record, bool added) {
-  if (record.name.rfind(kClonePrefix, 0) == 0) {
-    const std::string rest = record.name.substr(std::char_traits<char>::length(kClonePrefix));
-    std::smatch number;
-    if (!std::regex_search(rest, number, clone_pattern())) {
-      report("the clone " + record.name + " names no event");
-      return;
-    }
-    if (event_clones.contains(record.id)) {
-      report("a second clone declaration has id " + std::to_string(record.id));
-      return;
-    }
-    event_clones.add(record.id, std::make_shared<Game_EventClone>(std::stoi(number.str()), record.x, record.y));
-    return;
-  }
-  if (events.contains(record.id)) {
-    report("a second event has id " + std::to_string(record.id));
-    return;
-  }
-  auto event = std::make_shared<Game_Event>(map_id, std::make_shared<RPG::Event>(record));
-  event->added = added;
-  place_event(record.id, event);
+  const std::shared_ptr<Game_Event> event = make_event(record, added);
   // An event that is not live is updated once, now.
-  if (frozen_events.contains(record.id)) event->update();
-}
-
-void Game_Map::place_event(int32_t id, const std::shared_ptr<Game_Event>& event) {
-  events.add(id, event);
-  if (event->event->needs_update && !event->event->static_event) {
-    live_events.add(id, event);
-  } else {
-    frozen_events.add(id, event);
-  }
+  if (event && frozen_events.contains(record.id)) event->update();
 }
 
 void Game_Map::add_event(const RPG::Event& record) {
@@ -180,11 +142,6 @@ void Game_Map::update_events() {
 
 void Game_Map::update_vehicles() {
   for (const auto& vehicle : vehicles) vehicle->update();
-}
-
-void Game_Map::update_parallax() {
-  if (parallax_loop_x) parallax_x += parallax_sx * 4;
-  if (parallax_loop_y) parallax_y += parallax_sy * 4;
 }
 
 void Game_Map::autoplay() {

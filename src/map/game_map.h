@@ -16,9 +16,6 @@
 namespace RPG {
 class Event;
 }
-namespace platform {
-class Texture2D;
-}
 
 class Game_CommonEvent;
 class Game_Interpreter;
@@ -59,7 +56,6 @@ class Game_Map : public Game_Set, public IBinarizable {
   void update();
   void update_events();
   void update_vehicles();
-  void update_parallax();
   void autoplay();
   void add_texts_after_interpreter(const std::string& text);
   // Shows (or plays) one queued text while nothing runs on the main interpreter and no message
@@ -79,7 +75,6 @@ class Game_Map : public Game_Set, public IBinarizable {
 
   // --- View ---
   void setup_scroll();
-  void setup_parallax();
   void start_scroll(int32_t direction, int32_t distance, int32_t speed);
   bool get_scrolling() const { return scroll_rest > 0; }
   void update_scroll();
@@ -90,12 +85,6 @@ class Game_Map : public Game_Set, public IBinarizable {
   void set_camera_bounds(const platform::Rectangle& bounds);
   // Takes the camera area the player stands in and brings the view inside it.
   void set_player_area();
-  // The parallax offset in pixels for a parallax texture; 0 without one.
-  int32_t calc_parallax_x(const platform::Texture2D* texture) const;
-  int32_t calc_parallax_y(const platform::Texture2D* texture) const;
-  // The same for a texture of that width or height.
-  int32_t calc_parallax_x(int32_t texture_width) const;
-  int32_t calc_parallax_y(int32_t texture_height) const;
 
   void binary_write(Common::BinaryWriter& writer) const override;
   void binary_read(Common::BinaryReader& reader) override;
@@ -118,6 +107,4 @@ class Game_Map : public Game_Set, public IBinarizable {
  private:
   void CreateEventDictionaries();
   void setup_events();
-  // Puts an event into the events and into the live or frozen ones by its record's flags.
-  void place_event(int32_t id, const std::shared_ptr<Game_Event>& event);
 };

@@ -1,29 +1,13 @@
-// The view of the map: scroll commands, scrolling that follows the player, camera areas that
-// bound the view, and the parallax offset.
+// The view of the map: scroll commands, scrolling that follows the player, and camera areas that
+// bound the view.
 #include <algorithm>
 
 #include "app/globals.h"
 #include "data/rpg_map.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
-#include "platform/texture.h"
 
 namespace {
-
-// The parallax's horizontal rule measures against this width whatever the screen's.
-constexpr int32_t kParallaxScreenWidth = 544;
-
-// The parallax offset on one axis, in pixels.
-int32_t parallax_offset(bool auto_scroll, bool map_loops, int32_t texture_size, int32_t screen_size, int32_t map_size,
-                        int32_t parallax) {
-  if (auto_scroll) return parallax / 16;
-  if (map_loops) return 0;
-  const int32_t extra = texture_size - screen_size;
-  if (extra <= 0) return 0;
-  const int32_t range = map_size * Game_Set::kTilePixels - screen_size;
-  if (range <= 0) return 0;
-  return static_cast<int32_t>((int64_t{extra} * parallax / range) / 8);
-}
 
 // Where the view starts on one axis for a camera area: centred on an area smaller than the
 // screen, else kept inside it.
@@ -43,15 +27,6 @@ void Game_Map::setup_scroll() {
   margin_x = ((get_width() - get_scrollWidth()) * kTile) / 2;
   margin_y = ((get_height() - get_scrollHeight()) * kTile) / 2;
   camera_areas = map_record ? map_record->camera_areas : std::vector<platform::Rectangle>();
-}
-
-void Game_Map::setup_parallax() {
-  parallax_name = map_record->parallax_name;
-  parallax_loop_x = map_record->parallax_loop_x;
-  parallax_loop_y = map_record->parallax_loop_y;
-  parallax_sx = map_record->parallax_sx;
-  parallax_sy = map_record->parallax_sy;
-  parallax_x = parallax_y = 0;
 }
 
 void Game_Map::start_scroll(int32_t direction, int32_t distance, int32_t speed) {
@@ -146,22 +121,4 @@ void Game_Map::set_player_area() {
     display_x = bounded_display(display_x, camera_bounds.X, camera_bounds.Width, Globals::screen_width);
   if (camera_bounds.Height > 0)
     display_y = bounded_display(display_y, camera_bounds.Y, camera_bounds.Height, Globals::screen_height);
-}
-
-int32_t Game_Map::calc_parallax_x(const platform::Texture2D* texture) const {
-  return texture ? calc_parallax_x(texture->Width()) : 0;
-}
-
-int32_t Game_Map::calc_parallax_y(const platform::Texture2D* texture) const {
-  return texture ? calc_parallax_y(texture->Height()) : 0;
-}
-
-int32_t Game_Map::calc_parallax_x(int32_t texture_width) const {
-  return parallax_offset(parallax_loop_x, get_loop_horizontal(), texture_width, kParallaxScreenWidth, get_width(),
-                         parallax_x);
-}
-
-int32_t Game_Map::calc_parallax_y(int32_t texture_height) const {
-  return parallax_offset(parallax_loop_y, get_loop_vertical(), texture_height, Globals::screen_height, get_height(),
-                         parallax_y);
 }

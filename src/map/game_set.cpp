@@ -1,8 +1,11 @@
 #include "map/game_set.h"
 
 #include <algorithm>
+#include <regex>
+#include <stdexcept>
 
 #include "app/globals.h"
+#include "data/insights_pool.h"
 #include "data/rpg_map.h"
 #include "map/game_event.h"
 #include "map/game_event_clone.h"
@@ -14,6 +17,20 @@ namespace {
 // The size of the map without a record: one screen.
 constexpr int32_t kDefaultWidth = 17;
 constexpr int32_t kDefaultHeight = 13;
+
+// An event named with this prefix declares a clone; the first number in the rest of its name is
+// the id of the event it shows.
+constexpr const char* kClonePrefix = "clone";
+const std::regex& clone_pattern() {
+  static const std::regex pattern("[0-9]+");
+  return pattern;
+}
+
+// Faulty event declarations are reported to the crash and analytics service; the set-up goes on
+// without them.
+void report_event_error(const std::string& message) {
+  InsightsPool::AddMessage(std::make_exception_ptr(std::runtime_error(message)));
+}
 
 }  // namespace
 
@@ -87,4 +104,38 @@ std::vector<Game_Event*> Game_Set::event_clones_xy(int32_t x, int32_t y) const {
     if (clone && !clone->missing && clone->event && clone->pos(x, y)) found.push_back(clone->event.get());
   }
   return found;
+}
+
+std::shared_ptr<Game_Event> Game_Set::make_event(const RPG::Event& record, bool added) {
+  if (record.name.rfind(kClonePrefix, 0) == 0) {
+    const std::string rest = record.name.substr(std::char_traits<char>::length(kClonePrefix));
+    std::smatch number;
+    if (!std::regex_search(rest, number, clone_pattern())) {
+      report_event_error("the clone " + record.name + " names no event");
+      return nullptr;
+    }
+    if (event_clones.contains(record.id)) {
+      report_event_error("a second clone declaration has id " + std::to_string(record.id));
+      return nullptr;
+    }
+    event_clones.add(record.id, std::make_shared<Game_EventClone>(std::stoi(number.str()), record.x, record.y));
+    return nullptr;
+  }
+  if (events.contains(record.id)) {
+    report_event_error("a second event has id " + std::to_string(record.id));
+    return nullptr;
+  }
+  auto event = std::make_shared<Game_Event>(map_id, std::make_shared<RPG::Event>(record));
+  event->added = added;
+  place_event(record.id, event);
+  return event;
+}
+
+void Game_Set::place_event(int32_t id, const std::shared_ptr<Game_Event>& event) {
+  events.add(id, event);
+  if (event->event->needs_update && !event->event->static_event) {
+    live_events.add(id, event);
+  } else {
+    frozen_events.add(id, event);
+  }
 }

@@ -11,7 +11,11 @@
 #include "util/ordered_map.h"
 
 namespace RPG {
+class Event;
 class Map;
+}  // namespace RPG
+namespace platform {
+class Texture2D;
 }
 
 class Game_Event;
@@ -64,6 +68,18 @@ class Game_Set {
   // Places the view; a position of 1 or more is taken round the map.
   void set_display_pos(int32_t x, int32_t y);
 
+  // --- Parallax ---
+  // The parallax of the record: name, loop flags and speeds, scrolled back to (0, 0).
+  void setup_parallax();
+  // The automatic scroll of a looping parallax, one frame.
+  void update_parallax();
+  // The parallax offset in pixels for a parallax texture; 0 without one.
+  int32_t calc_parallax_x(const platform::Texture2D* texture) const;
+  int32_t calc_parallax_y(const platform::Texture2D* texture) const;
+  // The same for a texture of that width or height.
+  int32_t calc_parallax_x(int32_t texture_width) const;
+  int32_t calc_parallax_y(int32_t texture_height) const;
+
   // --- Terrain ---
   // The passage table that variable 49 selects (entry variable - 1, entry 0 when unset or <= 1).
   void setup_passages();
@@ -113,4 +129,10 @@ class Game_Set {
  protected:
   // The looping-aware shift of a position against the view.
   static int32_t adjust(int32_t v, int32_t display, int32_t margin, int32_t size, bool loop);
+  // Makes the event of a record and files it among the events and the live or frozen ones; a
+  // clone declaration becomes a clone instead. Null for a clone and for a faulty declaration or a
+  // taken id (both reported).
+  std::shared_ptr<Game_Event> make_event(const RPG::Event& record, bool added);
+  // Puts an event into the events and into the live or frozen ones by its record's flags.
+  void place_event(int32_t id, const std::shared_ptr<Game_Event>& event);
 };

@@ -187,10 +187,8 @@ void Spriteset_Map::update_parallax() {
     parallax_name = set.parallax_name;
     if (!parallax_name.empty()) parallax->bitmap = RPG::Cache::Parallax(parallax_name);
   }
-  if (const auto* map = dynamic_cast<const Game_Map*>(&set)) {
-    parallax->origin = platform::Vector2(static_cast<float>(map->calc_parallax_x(parallax->bitmap.get())),
-                                         static_cast<float>(map->calc_parallax_y(parallax->bitmap.get())));
-  }
+  parallax->origin = platform::Vector2(static_cast<float>(set.calc_parallax_x(parallax->bitmap.get())),
+                                       static_cast<float>(set.calc_parallax_y(parallax->bitmap.get())));
   parallax->update();
 }
 

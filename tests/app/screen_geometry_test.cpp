@@ -7,9 +7,11 @@
 #include "app/virtual_screen.h"
 #include "data/preferences.h"
 #include "data/rpg_map.h"
+#include "map/game_battle.h"
 #include "map/game_map.h"
 #include "platform/graphics_fixture.h"
 #include "platform/texture.h"
+#include "state/game_temp.h"
 #include "util/random.h"
 
 using platform::Matrix;
@@ -125,6 +127,31 @@ TEST_F(ScreenGeometryTest, AMapNarrowerOrLowerThanTheScreenIsCentred) {
     EXPECT_EQ(Globals::map_matrix, Matrix::CreateTranslation(float(c.offset_x), float(c.offset_y), 0));
     Globals::game_map.reset();
   }
+}
+
+TEST_F(ScreenGeometryTest, InBattleTheBattleMapIsCentredInsteadOfTheMap) {
+  // A wide device (736 x 416): the town fills the screen, the battlefield is centred on it.
+  Layout(1136, 640);
+  Globals::game_temp = std::make_shared<Game_Temp>();
+  Globals::game_map = std::make_shared<Game_Map>();
+  Globals::game_map->map_record = std::make_shared<RPG::Map>(30, 22);
+  Globals::game_battle = std::make_shared<Game_Battle>();
+  Globals::game_temp->set_in_battle(true);
+  Globals::Initialize(false);
+  // Before its set-up the battle map takes the whole screen.
+  EXPECT_EQ(Globals::getBattleSize(), platform::Point(736, 416));
+  EXPECT_EQ(Globals::map_matrix, Matrix::Identity());
+  Globals::game_battle->map = std::make_unique<RPG::Map>(17, 13);
+  Globals::Initialize(false);
+  EXPECT_EQ(Globals::getBattleSize(), platform::Point(544, 416));
+  EXPECT_EQ(Globals::map_matrix, Matrix::CreateTranslation(96.0f, 0.0f, 0.0f));
+  EXPECT_EQ(Globals::getMapSize(), platform::Point(736, 416));
+  Globals::game_temp->set_in_battle(false);
+  Globals::Initialize(false);
+  EXPECT_EQ(Globals::map_matrix, Matrix::Identity());
+  Globals::game_battle.reset();
+  Globals::game_map.reset();
+  Globals::game_temp.reset();
 }
 
 TEST_F(ScreenGeometryTest, DrawingStraightToTheBackBufferFoldsTheScaleIntoTheContexts) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "samplegame/sample_battle_map.h"
 #include "samplegame/sample_class_costumes.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_dictionaries.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     WriteSampleSounds(out);
     samplegame::WriteSampleDatabase(out);
     samplegame::WriteHarbourMap(out);
+    samplegame::WriteBattlefieldMap(out);
     samplegame::WriteSampleDictionaries(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplegame: %s\n", e.what());

@@ -1,0 +1,43 @@
+#include "samplegame/sample_battle_map.h"
+
+#include "data/rpg_map.h"
+#include "map/game_battle.h"
+#include "samplegame/event_commands.h"
+#include "samplegame/sample_database.h"
+#include "samplegame/sample_world_data.h"
+
+namespace samplegame {
+
+namespace {
+
+constexpr int32_t kGrass = 1536;
+constexpr int32_t kPath = 1544;
+constexpr int32_t kTree = 16;
+constexpr int32_t kWidth = 17, kHeight = 13;
+
+RPG::Map Battlefield() {
+  RPG::Map map(kWidth, kHeight);
+  map.DigestParameters();
+  for (int32_t x = 0; x < kWidth; ++x)
+    for (int32_t y = 0; y < kHeight; ++y) map.data.set(x, y, 0, y == 7 ? kPath : kGrass);
+  for (int32_t x = 0; x < kWidth; x += 3) map.data.set(x, 1, 1, kTree);
+  map.parallax_name = "sky";
+  map.parallax_loop_x = true;
+  map.parallax_sx = 1;
+  // Scenery that is never live on the map still glows in battle: the battle map moves every event.
+  RPG::Event banner = MakeEvent(kBattlefieldBanner, "Banner", 4, 3, "crystal", {});
+  banner.needs_update = false;
+  banner.pages[0].step_anime = true;
+  map.events.add(banner.id, std::move(banner));
+  map.events.add(kBattlefieldLantern,
+                 MakeEvent(kBattlefieldLantern, Game_Battle::kOnlineEventName, 12, 3, "lantern", {}));
+  return map;
+}
+
+}  // namespace
+
+void WriteBattlefieldMap(const std::string& content_root) {
+  WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kBattlefieldMap), Battlefield());
+}
+
+}  // namespace samplegame

@@ -164,5 +164,8 @@ class Game_Interpreter {
   int32_t wait_frames = 0;
 
  private:
+  // The troop's forcing battler has not yet taken its forced action in the running battle.
+  static bool forced_action_pending();
+
   std::shared_ptr<Game_Interpreter*> self_ = std::make_shared<Game_Interpreter*>(this);
 };

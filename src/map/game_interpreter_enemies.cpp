@@ -25,6 +25,8 @@ constexpr int32_t kDeathState = 1;
 // Targets of a forced action: the last target, a random one, else a position.
 constexpr int32_t kLastTarget = -2;
 constexpr int32_t kRandomTarget = -1;
+// The side the battler links know the troop by.
+constexpr int32_t kTroopLink = 1;
 
 // A sum of hp or mp and a change, kept inside the 32-bit range.
 int32_t add_clamped(int32_t value, int32_t change) {
@@ -46,7 +48,7 @@ Game_Battler& troop_member_at(Game_Unit& troop, int32_t position) {
 }
 
 Game_Unit& current_troop() {
-  Game_Unit* troop = battle_provider(nullptr).unit_of_side(Game_Unit::kTroopSide);
+  Game_Unit* troop = battle_provider(nullptr).unit_of_side(kTroopLink);
   if (!troop) throw Game_Interpreter::ContentError("there is no troop");
   return *troop;
 }

@@ -39,6 +39,8 @@ class InterpreterBattleTest : public ::testing::Test {
     world_battle_provider().troops = nullptr;
     Net_PublicData::pending_challenge = false;
     Net_PublicData::public_data_error = false;
+    Game_Troop::online_ranked = false;
+    Game_Troop::online_challenge = false;
     InsightsPool::Reset();
   }
 
@@ -56,5 +58,22 @@ class InterpreterBattleTest : public ::testing::Test {
   Game_Interpreter interpreter;
   static inline std::unique_ptr<harness::SampleDatabase> sample_;
 };
+
+}  // namespace interpreter_test
+
+namespace interpreter_test {
+
+// The text of every queued report (and forgets them), for failure messages.
+inline std::string ReportTexts() {
+  std::string texts;
+  while (auto message = InsightsPool::GetMessage()) {
+    try {
+      std::rethrow_exception(message->get_Exception());
+    } catch (const std::exception& error) {
+      texts += std::string(error.what()) + "\n";
+    }
+  }
+  return texts;
+}
 
 }  // namespace interpreter_test

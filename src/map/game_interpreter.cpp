@@ -103,9 +103,9 @@ bool Game_Interpreter::forced_action_pending() {
   if (!troop || !troop->forcing_battler) return false;
   // The battle takes the forced action and then drops the battler; a battle that ended, or a
   // battler whose action is no longer the forced one, leaves nothing to wait for.
-  const Game_Battler& battler = *troop->forcing_battler;
   const bool in_battle = Globals::game_temp && Globals::game_temp->get_in_battle();
-  if (in_battle && battler.action && battler.action->forcing) return true;
+  const Game_Battler* battler = troop->forcing_battler;
+  if (in_battle && battler->action && battler->action->forcing) return true;
   troop->forcing_battler = nullptr;
   return false;
 }

@@ -23,11 +23,11 @@ constexpr int32_t kShopGoodsCode = 605;
 
 void request(SceneRequest kind) { Globals::game_temp->set_next_scene(std::string(SceneRegistry::request_text(kind))); }
 
-// The troop a battle command names: a variable's value, an online opponent's key, or the id.
-int32_t battle_troop_id(const Params& params, Game_Troop& troop) {
+// The troop a battle command names: a variable's value, an online opponent (by its key), or the id.
+int32_t battle_troop_id(const Params& params, const std::string** opponent_key) {
   if (int_param(params, 0) != 0) return Globals::game_variables->get_Item(int_param(params, 1));
   if (params.size() > 1 && std::holds_alternative<std::string>(params[1])) {
-    troop.opponent_key = string_param(params, 1);
+    *opponent_key = &string_param(params, 1);
     return Game_Troop::kOnlineTroop;
   }
   return int_param(params, 1);
@@ -58,13 +58,15 @@ bool command_301(Game_Interpreter& interpreter, const Params& params) {
   if (temp.get_in_battle()) return true;
   if (!Globals::game_troop) throw Game_Interpreter::ContentError("there is no troop to fight");
   Game_Troop& troop = *Globals::game_troop;
-  const int32_t troop_id = battle_troop_id(params, troop);
+  const std::string* opponent_key = nullptr;
+  const int32_t troop_id = battle_troop_id(params, &opponent_key);
   const bool can_escape = bool_param(params, 2);
   const bool can_lose = bool_param(params, 3);
   const auto& troops = Globals::data_troops;
   if (troop_id < 1 || static_cast<size_t>(troop_id) > troops.size())
     throw Game_Interpreter::ContentError("there is no troop " + std::to_string(troop_id));
   if (!troops[static_cast<size_t>(troop_id) - 1]) return no_battle(interpreter);
+  if (opponent_key) troop.opponent_key = *opponent_key;
   troop.setup(troop_id);
   const bool opponent_missing = troop_id == Game_Troop::kOnlineTroop && Net_PublicData::public_data_error;
   if (Net_PublicData::pending_challenge || opponent_missing) {

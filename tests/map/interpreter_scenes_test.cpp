@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/troop.h"
 #include "interpreter_battle_fixture.h"
 #include "state/game_variables.h"
 #include "typed_command.h"
@@ -92,6 +93,21 @@ TEST_F(InterpreterScenesTest, AChallengeThatWasNotTakenUpStartsNoBattle) {
   EXPECT_TRUE(troop().opponent_key.empty());
   EXPECT_FALSE(temp().battle_result_callback);
   EXPECT_EQ(interpreter.index, 1) << "the event goes on after the battle command next update";
+}
+
+// An online opponent that cannot be built gives no battle, which would be won against nobody.
+TEST_F(InterpreterScenesTest, AnOpponentWithoutARecordStartsNoBattle) {
+  const size_t sample_troops = Globals::data_troops.size();
+  while (Globals::data_troops.size() < static_cast<size_t>(Game_Troop::kOnlineTroop))
+    Globals::data_troops.push_back(std::make_unique<RPG::Troop>());
+  Run({Typed(301, {0, std::string("nobody"), false, false}), Count(0)});
+  Globals::data_troops.resize(sample_troops);
+  EXPECT_EQ(troop().troop_id, Game_Troop::kOnlineTroop) << ReportTexts();
+  EXPECT_TRUE(troop().enemies.empty());
+  EXPECT_EQ(temp().get_next_scene(), "");
+  EXPECT_TRUE(troop().opponent_key.empty());
+  EXPECT_FALSE(temp().battle_result_callback);
+  EXPECT_EQ(interpreter.index, 1);
 }
 
 // A battle request that never became a battle leaves no handler for the next battle's end.

@@ -353,6 +353,8 @@ class Game_Battler : public IBinarizable {
   // Effect requests read by the stage: a code and four flags, the first and third defined by the
   // stage; `acting` while the engine carries out the battler's action, `collapse` once it falls.
   int32_t sprite_effect = 0;
+  // The battle animation the stage is to show on the battler next (set by events); 0 for none.
+  int32_t animation_id = 0;
   bool effect_flag_1 = false;
   bool acting = false;
   bool effect_flag_3 = false;

@@ -1,6 +1,8 @@
 #include "map/game_interpreter.h"
 
 #include "app/globals.h"
+#include "battle/game_battle_action.h"
+#include "battle/game_battler.h"
 #include "data/common_event.h"
 #include "data/event_command.h"
 #include "data/insights_pool.h"
@@ -11,6 +13,7 @@
 #include "map/game_player.h"
 #include "state/game_switches.h"
 #include "state/game_temp.h"
+#include "state/game_troop.h"
 #include "state/game_variables.h"
 #include "util/binary_extensions.h"
 #include "util/binary_reader.h"
@@ -84,6 +87,7 @@ void Game_Interpreter::update() {
       --wait_frames;
       return;
     }
+    if (forced_action_pending()) return;
     if (Globals::game_temp && !Globals::game_temp->get_next_scene().empty()) return;
     if (!list) {
       if (main) setup_starting_event();
@@ -92,6 +96,18 @@ void Game_Interpreter::update() {
     if (!execute_command()) return;
     ++index;
   }
+}
+
+bool Game_Interpreter::forced_action_pending() {
+  Game_Troop* troop = Globals::game_troop.get();
+  if (!troop || !troop->forcing_battler) return false;
+  // The battle takes the forced action and then drops the battler; a battle that ended, or a
+  // battler whose action is no longer the forced one, leaves nothing to wait for.
+  const bool in_battle = Globals::game_temp && Globals::game_temp->get_in_battle();
+  const Game_Battler* battler = troop->forcing_battler;
+  if (in_battle && battler->action && battler->action->forcing) return true;
+  troop->forcing_battler = nullptr;
+  return false;
 }
 
 void Game_Interpreter::setup_starting_event() {

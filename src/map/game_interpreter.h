@@ -8,8 +8,10 @@
 // declared in map/game_interpreter_commands.h and defined in the source file of its family
 // (game_interpreter_messages.cpp for messages and choices, game_interpreter_map.cpp for the map
 // and characters, game_interpreter_screen.cpp for waits and screen effects, _pictures.cpp and
-// _audio.cpp, game_interpreter_scenes.cpp for scene requests, game_interpreter_services.cpp for
-// web addresses and callbacks; a new family gets a new game_interpreter_<family>.cpp). To add
+// _audio.cpp, game_interpreter_scenes.cpp for scene requests and battle results,
+// game_interpreter_enemies.cpp for enemies and the battle in progress,
+// game_interpreter_services.cpp for web addresses and callbacks; a new family gets a new
+// game_interpreter_<family>.cpp). To add
 // a handler: declare it in that header under its family, define it in the family's file, and add
 // its one line {code, command_NNN} to the table in game_interpreter_dispatch.cpp. Nothing else
 // changes. A handler returns true when its command is done (the next one runs in the same update)
@@ -164,5 +166,8 @@ class Game_Interpreter {
   int32_t wait_frames = 0;
 
  private:
+  // The troop's forcing battler has not yet taken its forced action in the running battle.
+  static bool forced_action_pending();
+
   std::shared_ptr<Game_Interpreter*> self_ = std::make_shared<Game_Interpreter*>(this);
 };

@@ -141,10 +141,28 @@ bool command_321(Game_Interpreter& interpreter, const Params& params);
 bool command_322(Game_Interpreter& interpreter, const Params& params);
 bool command_323(Game_Interpreter& interpreter, const Params& params);
 
-// --- Scene requests (game_interpreter_scenes.cpp) ---
+// --- Enemies and the battle in progress (game_interpreter_enemies.cpp) ---
+bool command_331(Game_Interpreter& interpreter, const Params& params);
+bool command_332(Game_Interpreter& interpreter, const Params& params);
+bool command_333(Game_Interpreter& interpreter, const Params& params);
+bool command_334(Game_Interpreter& interpreter, const Params& params);
+bool command_335(Game_Interpreter& interpreter, const Params& params);
+bool command_336(Game_Interpreter& interpreter, const Params& params);
+bool command_337(Game_Interpreter& interpreter, const Params& params);
+bool command_339(Game_Interpreter& interpreter, const Params& params);
+bool command_340(Game_Interpreter& interpreter, const Params& params);
+
+// --- Scene requests and battle results (game_interpreter_scenes.cpp) ---
+bool command_301(Game_Interpreter& interpreter, const Params& params);
+bool command_302(Game_Interpreter& interpreter, const Params& params);
+bool command_303(Game_Interpreter& interpreter, const Params& params);
+bool command_351(Game_Interpreter& interpreter, const Params& params);
 bool command_352(Game_Interpreter& interpreter, const Params& params);
 bool command_353(Game_Interpreter& interpreter, const Params& params);
 bool command_354(Game_Interpreter& interpreter, const Params& params);
+bool command_601(Game_Interpreter& interpreter, const Params& params);
+bool command_602(Game_Interpreter& interpreter, const Params& params);
+bool command_603(Game_Interpreter& interpreter, const Params& params);
 
 // --- Script lines (game_interpreter_script*.cpp) ---
 bool command_355(Game_Interpreter& interpreter, const Params& params);

@@ -12,7 +12,7 @@ namespace InterpreterCommands {
 namespace {
 
 // One line per handled code. Codes 401, 605 and 655 are read by the command before them; 318 has
-// no effect. Those and every code not listed do nothing.
+// no effect; 338 has no handler. Those and every code not listed do nothing.
 constexpr std::pair<int32_t, Handler> kHandlers[] = {
     {101, command_101},
     {102, command_102},
@@ -67,6 +67,9 @@ constexpr std::pair<int32_t, Handler> kHandlers[] = {
     {249, command_249},
     {250, command_250},
     {251, command_251},
+    {301, command_301},
+    {302, command_302},
+    {303, command_303},
     {311, command_311},
     {312, command_312},
     {313, command_313},
@@ -80,6 +83,16 @@ constexpr std::pair<int32_t, Handler> kHandlers[] = {
     {321, command_321},
     {322, command_322},
     {323, command_323},
+    {331, command_331},
+    {332, command_332},
+    {333, command_333},
+    {334, command_334},
+    {335, command_335},
+    {336, command_336},
+    {337, command_337},
+    {339, command_339},
+    {340, command_340},
+    {351, command_351},
     {352, command_352},
     {353, command_353},
     {354, command_354},
@@ -88,6 +101,9 @@ constexpr std::pair<int32_t, Handler> kHandlers[] = {
     {403, command_403},
     {411, command_411},
     {413, command_413},
+    {601, command_601},
+    {602, command_602},
+    {603, command_603},
     {801, command_801},
     {802, command_802},
 };

@@ -10,6 +10,7 @@
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
+#include "state/game_troop.h"
 #include "state/game_unit.h"
 
 namespace {
@@ -26,9 +27,11 @@ bool in_battle() { return Globals::game_temp && Globals::game_temp->get_in_battl
 
 }  // namespace
 
-// TROOP: while in battle this is to be the troop's screen. The troop keeps no screen yet, so the
-// map's serves in battle too; return the troop's here once it has one.
-Game_Screen& Game_Interpreter::get_screen() { return *Globals::game_map->screen; }
+// The troop's screen while a battle runs, the map's otherwise.
+Game_Screen& Game_Interpreter::get_screen() {
+  if (in_battle() && Globals::game_troop && Globals::game_troop->screen) return *Globals::game_troop->screen;
+  return *Globals::game_map->screen;
+}
 
 std::vector<Game_Actor*> Game_Interpreter::iterate_actor_id(int32_t param) {
   if (param == kEveryActor) return Globals::game_party->get_actor_members();
@@ -44,8 +47,8 @@ std::vector<Game_Actor*> Game_Interpreter::iterate_actor_index(int32_t param) {
   return actor ? std::vector<Game_Actor*>{actor} : std::vector<Game_Actor*>{};
 }
 
-// The troop is reached through the battler links; while no troop is linked it has no enemies.
-// TROOP: narrow the element type to Game_Enemy once enemies have their own class.
+// The troop is reached through the battler links (the game's troop once it is registered); while
+// no troop is linked it has no enemies. The commands need nothing of an enemy beyond the battler.
 std::vector<Game_Battler*> Game_Interpreter::iterate_enemy_index(int32_t param) {
   if (param != kEveryMember) {
     Game_Battler* enemy = InterpreterCommands::troop_member(param);

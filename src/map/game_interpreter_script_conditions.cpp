@@ -12,6 +12,7 @@
 #include "map/script_keywords.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
+#include "state/game_troop.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ bool Game_Interpreter::c_eval2(const std::string& condition) {
   if (condition.starts_with(K::kItemFull)) return item_full(condition);
   if (condition.starts_with(K::kOnlineBattle)) {
     if (!Globals::game_temp || !Globals::game_temp->get_in_battle()) return false;
-    ScriptLines::not_available(*this, "online battles");
-    return false;
+    return Game_Troop::get_is_online_battle();
   }
   if (condition.starts_with(K::kSameLine)) return same_line(*this);
   if (condition.starts_with(K::kSeesPlayer)) return sees_player(*this);

@@ -14,6 +14,8 @@ class Net_PublicData : public IBinarizable {
   static constexpr int32_t kRecordVersion = 2760;
   // Set when the troop could not build an online opponent; cleared by the next successful set-up.
   static inline bool public_data_error = false;
+  // A downloaded challenger waits to be fought; the troop's set-up clears it when it uses it.
+  static inline bool pending_challenge = false;
 
   // The save-header block: the player's record, a reserved 0, the friend count and the friends'
   // named records.

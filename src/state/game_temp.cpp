@@ -24,7 +24,17 @@ void Game_Temp::initialize() {
   last_file_index = 0;
   shop_goods.clear();
   shop_purchase_only = false;
+  name_actor_id = 0;
+  name_max_char = 0;
+  battle_result_callback = nullptr;
   set_in_battle(false);
+}
+
+void Game_Temp::deliver_battle_result(int32_t result) {
+  // Taken out first: the callback may ask for the next battle and leave its own behind.
+  std::function<void(int32_t)> callback = std::move(battle_result_callback);
+  battle_result_callback = nullptr;
+  if (callback) callback(result);
 }
 
 int32_t Game_Temp::get_episode() {

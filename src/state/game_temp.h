@@ -2,6 +2,7 @@
 // The state of the running game that is never saved: the scene to change to next, the common
 // event to run next and whether a battle is running.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,12 @@ class Game_Temp {
   static constexpr const char* kMapSceneRequest = "map";
   static constexpr const char* kMenuSceneRequest = "menu";
   static constexpr const char* kGameOverSceneRequest = "gameover";
+  // Asks for the name entry of an actor; no scene answers it yet, so the map only clears it.
+  static constexpr const char* kNameInputSceneRequest = "nameinput";
+  // Read by the battle scene: the battle ends at once.
+  static constexpr const char* kAbortBattleSceneRequest = "abortbattle";
+  // What a battle's end hands to the battle-result callback.
+  enum BattleResult : int32_t { kBattleWon = 0, kBattleEscaped = 1, kBattleLost = 2 };
 
   // The next scene's request key; empty for none. The scene on top turns it into a scene change.
   const std::string& get_next_scene() const { return next_scene_; }
@@ -48,6 +55,14 @@ class Game_Temp {
   std::vector<std::pair<int32_t, int32_t>> shop_goods;
   // The next shop only sells to the party.
   bool shop_purchase_only = false;
+  // The actor whose name the next name entry asks for, and the most characters it takes.
+  int32_t name_actor_id = 0;
+  int32_t name_max_char = 0;
+  // Told the result of the next battle's end; set by the event that asks for the battle. A new
+  // battle request replaces it, so a request whose battle never started is not told later.
+  std::function<void(int32_t)> battle_result_callback;
+  // The battle's end: tells the callback, when there is one, and forgets it.
+  void deliver_battle_result(int32_t result);
 
  private:
   std::string next_scene_;

@@ -110,6 +110,8 @@ void Scene_Map::update_encounter() {
     return;
   Game_Unit* troop = troops->setup_troop(troop_id);
   if (!troop) return;
+  // An encounter's result belongs to no event.
+  Globals::game_temp->battle_result_callback = nullptr;
   Globals::game_temp->set_next_scene(std::string(SceneRegistry::request_text(SceneRequest::Battle)));
   if (Globals::game_party && Globals::random) preemptive_or_surprise(*Globals::game_party, *troop, *Globals::random);
 }

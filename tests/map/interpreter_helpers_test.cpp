@@ -76,7 +76,8 @@ TEST_F(InterpreterHelpersTest, BattlersAreNamedOnlyInBattleAndByKind) {
   EXPECT_EQ(enemies[0], troop->enemies[0].get());
   EXPECT_EQ(Ids(Game_Interpreter::iterate_battler(1, 2)), (std::vector<int32_t>{3}));
   EXPECT_EQ(Ids(Game_Interpreter::iterate_battler(5, -1)), (std::vector<int32_t>{1, 2, 3}));
-  // The troop keeps no screen yet: the map's serves in battle too.
+  // Without the game's troop the map's screen serves in battle too.
+  ASSERT_FALSE(Globals::game_troop);
   EXPECT_EQ(&Game_Interpreter::get_screen(), Globals::game_map->screen.get());
 }
 

@@ -14,7 +14,7 @@
 #include "app/globals.h"
 #include "battle/game_perks.h"
 #include "battle/headless_battles.h"
-#include "harness/sample_database.h"
+#include "harness/sample_game_test.h"
 #include "state/game_actor.h"
 #include "state/game_class.h"
 #include "state/game_party.h"
@@ -27,16 +27,10 @@ namespace perk_sample_test {
 constexpr int32_t kPerkFoes = 4;
 constexpr int64_t kOnlineStepCap = 100000;
 
-class PerkSampleTest : public ::testing::Test {
+class PerkSampleTest : public harness::SampleGameTest {
  protected:
-  static void SetUpTestSuite() { sample_ = std::make_unique<harness::SampleDatabase>(); }
-  static void TearDownTestSuite() { sample_.reset(); }
-
   void SetUp() override {
-    Globals::random = std::make_unique<Random>(1);
-    Globals::presentation_random = std::make_unique<Random>(2);
-    Scene_Loading::create_game_objects();
-    Globals::game_party->setup_starting_members();
+    NewGame(true);
     HeadlessBattles::EquipFirstSkills(*Globals::game_party);
   }
 
@@ -92,7 +86,6 @@ class PerkSampleTest : public ::testing::Test {
                                        inspect);
   }
 
-  static inline std::unique_ptr<harness::SampleDatabase> sample_;
 };
 
 TEST_F(PerkSampleTest, TwoOnlineBattlesInARowStartFromThePartysOwnValues) {

@@ -15,7 +15,7 @@
 #include "battle/headless_battles.h"
 #include "battle/token.h"
 #include "harness/headless.h"
-#include "harness/sample_database.h"
+#include "harness/sample_game_test.h"
 #include "map/game_battle.h"
 #include "map/game_map.h"
 #include "state/game_party.h"
@@ -28,16 +28,10 @@ namespace {
 constexpr int32_t kMarshSpirits = 4;
 constexpr int32_t kHeal = 2, kDrain = 4, kMindSpike = 5, kVenomBite = 6, kCallSlime = 8, kSpite = 9;
 
-class SampleBattle : public ::testing::Test {
+class SampleBattle : public harness::SampleGameTest {
  protected:
-  static void SetUpTestSuite() { sample_ = std::make_unique<harness::SampleDatabase>(); }
-  static void TearDownTestSuite() { sample_.reset(); }
-
   void SetUp() override {
-    Globals::random = std::make_unique<Random>(1);
-    Globals::presentation_random = std::make_unique<Random>(2);
-    Scene_Loading::create_game_objects();
-    Globals::game_party->setup_starting_members();
+    NewGame(true);
     HeadlessBattles::EquipFirstSkills(*Globals::game_party);
   }
 
@@ -46,7 +40,6 @@ class SampleBattle : public ::testing::Test {
     return HeadlessBattles::Play(Globals::database(), *Globals::game_party, troop_id, seed, 100000);
   }
 
-  static inline std::unique_ptr<harness::SampleDatabase> sample_;
 };
 
 TEST_F(SampleBattle, TheGameObjectsIncludeATroopABattleMapAndABattleLog) {

@@ -6,7 +6,7 @@
 
 #include "app/globals.h"
 #include "battle/game_enemy.h"
-#include "harness/sample_database.h"
+#include "harness/sample_game_test.h"
 #include "map/game_interpreter.h"
 #include "state/game_troop.h"
 #include "ui/scene_loading.h"
@@ -14,18 +14,12 @@
 
 namespace {
 
-class SampleTroop : public ::testing::Test {
+class SampleTroop : public harness::SampleGameTest {
  protected:
-  static void SetUpTestSuite() { sample_ = std::make_unique<harness::SampleDatabase>(); }
-  static void TearDownTestSuite() { sample_.reset(); }
-
   void SetUp() override {
-    Globals::random = std::make_unique<Random>(1);
-    Globals::presentation_random = std::make_unique<Random>(2);
-    Scene_Loading::create_game_objects();
+    NewGame(false);
   }
 
-  static inline std::unique_ptr<harness::SampleDatabase> sample_;
 };
 
 TEST_F(SampleTroop, TwoSlimesShowLettersAndTheChiefsHiddenSlimeHasNone) {

@@ -8,7 +8,7 @@
 
 #include "app/globals.h"
 #include "data/insights_pool.h"
-#include "harness/sample_database.h"
+#include "harness/sample_game_test.h"
 #include "interpreter_fixture.h"
 #include "online/net_public_data.h"
 #include "state/game_party.h"
@@ -20,15 +20,10 @@
 
 namespace interpreter_test {
 
-class InterpreterBattleTest : public ::testing::Test {
+class InterpreterBattleTest : public harness::SampleGameTest {
  protected:
-  static void SetUpTestSuite() { sample_ = std::make_unique<harness::SampleDatabase>(); }
-  static void TearDownTestSuite() { sample_.reset(); }
-
   void SetUp() override {
-    Globals::random = std::make_unique<Random>(1);
-    Globals::presentation_random = std::make_unique<Random>(2);
-    Scene_Loading::create_game_objects();
+    NewGame(false);
     register_world_battle_rules();
     register_world_troop();
     Globals::game_party->setup_starting_members();
@@ -56,7 +51,6 @@ class InterpreterBattleTest : public ::testing::Test {
   Game_Troop& troop() { return *Globals::game_troop; }
 
   Game_Interpreter interpreter;
-  static inline std::unique_ptr<harness::SampleDatabase> sample_;
 };
 
 }  // namespace interpreter_test

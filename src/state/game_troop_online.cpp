@@ -158,6 +158,8 @@ void Game_Troop::setup_online() {
     opponent_data = std::move(record);
     posizionaNetEnemies(get_is_online_battle() ? assegnaOnlineBattle() : assegnaAutoBattle());
     Net_PublicData::public_data_error = false;
+    // A pending challenge is used by this battle.
+    Net_PublicData::pending_challenge = false;
   } catch (const std::exception& error) {
     LogLine(error.what());
     enemies.clear();

@@ -62,9 +62,11 @@ TEST_F(GameTroopOnlineTest, AnOnlineOpponentIsBuiltFromTheRecordInItsPartyOrder)
   troop().opponent_key = "rival";
   Game_Troop::online_ranked = true;
   Net_PublicData::public_data_error = true;
+  Net_PublicData::pending_challenge = true;
   troop().setup(Game_Troop::kOnlineTroop);
   ASSERT_EQ(troop().enemies.size(), 4u);
   EXPECT_FALSE(Net_PublicData::public_data_error);
+  EXPECT_FALSE(Net_PublicData::pending_challenge) << "the challenge was used";
   const int32_t from_actor[] = {3, 1, 4, 2};
   for (int32_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
@@ -144,9 +146,11 @@ TEST_F(GameTroopOnlineTest, WithoutARecordTheTroopStaysEmptyAndThePlayerIsTold) 
     Globals::game_message.reset();
     troop().opponent_key = key;
     Game_Troop::online_ranked = true;
+    Net_PublicData::pending_challenge = true;
     troop().setup(Game_Troop::kOnlineTroop);
     EXPECT_TRUE(troop().enemies.empty());
     EXPECT_TRUE(Net_PublicData::public_data_error);
+    EXPECT_TRUE(Net_PublicData::pending_challenge) << "the challenge was not used";
     ASSERT_TRUE(Globals::game_message);
     EXPECT_TRUE(Globals::game_message->visible);
   }

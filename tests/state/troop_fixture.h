@@ -43,6 +43,7 @@ class TroopFixture : public WorldFixture {
     Game_Troop::online_ranked = false;
     Game_Troop::online_challenge = false;
     Net_PublicData::public_data_error = false;
+    Net_PublicData::pending_challenge = false;
     OpponentRecords::downloaded().clear();
     Globals::data_enemies.clear();
     Globals::data_troops.clear();

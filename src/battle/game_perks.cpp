@@ -259,6 +259,30 @@ void Game_Perks::remove_entry(EffectRef ref, int32_t type) {
   if (auto it = std::find(list.begin(), list.end(), ref); it != list.end()) list.erase(it);
 }
 
+void Game_Perks::add_drawn(int32_t perk_id) {
+  const RPG::Perk* perk = find_perk(perk_id);
+  if (!perk) return;
+  for (size_t i = 0; i < perk->effects.size(); ++i) {
+    const int32_t type = perk->effects[i].type;
+    if (type < 0 || type >= kEffectTypes) continue;
+    const EffectRef ref{perk_id, static_cast<int32_t>(i)};
+    drawn_effects.push_back(ref);
+    add_entry(ref, type);
+  }
+}
+
+void Game_Perks::remove_drawn(int32_t perk_id) {
+  const RPG::Perk* perk = find_perk(perk_id);
+  if (!perk) return;
+  for (size_t i = 0; i < perk->effects.size(); ++i) {
+    const EffectRef ref{perk_id, static_cast<int32_t>(i)};
+    if (auto it = std::find(drawn_effects.begin(), drawn_effects.end(), ref); it != drawn_effects.end()) {
+      drawn_effects.erase(it);
+    }
+    remove_entry(ref, perk->effects[i].type);
+  }
+}
+
 Game_Perks* Game_Perks::opponent_perks() const {
   Game_Unit* other = unit.get_opponent();
   return other ? &other->get_perks() : nullptr;

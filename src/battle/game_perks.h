@@ -253,6 +253,10 @@ class Game_Perks {
   void add_entry(EffectRef ref, int32_t type);
   // Removes one occurrence of an entry from its type's list.
   void remove_entry(EffectRef ref, int32_t type);
+  // The entries of a drawn or copied perk join the battle, each remembered as added by activation;
+  // and one such occurrence of a perk is taken out again.
+  void add_drawn(int32_t perk_id);
+  void remove_drawn(int32_t perk_id);
   // The opponent's holder; null without an opponent.
   Game_Perks* opponent_perks() const;
 };

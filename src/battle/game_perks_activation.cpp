@@ -70,44 +70,6 @@ std::vector<int32_t> ids_with_type(const std::vector<int32_t>& perks, int32_t ty
   return ids;
 }
 
-std::vector<Game_Perks::EffectRef>& list_of(Game_Perks& perks, int32_t type) {
-  return perks.effects_by_type[static_cast<size_t>(type)];
-}
-
-bool known_type(int32_t type) { return type >= 0 && type < Game_Perks::kEffectTypes; }
-
-// The entries of a drawn or copied perk join the battle, each remembered as added by activation.
-void add_drawn(Game_Perks& perks, int32_t id) {
-  const RPG::Perk* perk = Game_Perks::find_perk(id);
-  if (!perk) return;
-  for (size_t k = 0; k < perk->effects.size(); ++k) {
-    const int32_t type = perk->effects[k].type;
-    if (!known_type(type)) continue;
-    const Game_Perks::EffectRef ref{id, static_cast<int32_t>(k)};
-    perks.drawn_effects.push_back(ref);
-    list_of(perks, type).push_back(ref);
-  }
-}
-
-// Removes one occurrence of a value from a list.
-template <class T>
-void erase_one(std::vector<T>& list, const T& value) {
-  if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
-
-// Takes the entries of one drawn or copied occurrence of a perk out again.
-void remove_drawn(Game_Perks& perks, int32_t id) {
-  const RPG::Perk* perk = Game_Perks::find_perk(id);
-  if (!perk) return;
-  for (size_t k = 0; k < perk->effects.size(); ++k) {
-    const int32_t type = perk->effects[k].type;
-    if (!known_type(type)) continue;
-    const Game_Perks::EffectRef ref{id, static_cast<int32_t>(k)};
-    erase_one(perks.drawn_effects, ref);
-    erase_one(list_of(perks, type), ref);
-  }
-}
-
 }  // namespace
 }  // namespace pact
 
@@ -136,7 +98,7 @@ void Game_Perks::checkPreActivationPerks_step1(int32_t rank) {
       id = random().Next(1, end);
     } while (!acceptable(id));
     extra_perks[static_cast<size_t>(i)] = id;
-    pact::add_drawn(*this, id);
+    add_drawn(id);
   }
   const std::vector<int32_t> equipped(equipped_perks.begin(), equipped_perks.end());
   for (int32_t id : pact::ids_with_type(equipped, pact::kRandomPerks)) tempRemovePerk(id);
@@ -160,9 +122,9 @@ void Game_Perks::checkPreActivationPerks_step2() {
     if (copied != 0) {
       int32_t& position = extra_perks[kCopiedPerkPosition];
       // A drawn perk in the copy's position gives way with its entries.
-      if (position != 0) pact::remove_drawn(*this, position);
+      if (position != 0) remove_drawn(position);
       position = copied;
-      pact::add_drawn(*this, copied);
+      add_drawn(copied);
     }
   }
   for (int32_t id : pact::ids_with_type(createTotalPerksList(), pact::kCopyPerk)) tempRemovePerk(id);
@@ -223,7 +185,7 @@ void Game_Perks::tempRemovePerk(int32_t perk_id) {
   }
   for (int32_t& id : extra_perks) {
     if (id != perk_id) continue;
-    pact::remove_drawn(*this, perk_id);
+    remove_drawn(perk_id);
     id = 0;
   }
 }

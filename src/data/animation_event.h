@@ -15,22 +15,26 @@ enum class EventType : int32_t {
   Move = 0,
   ToggleFlag = 1,
   Return = 2,
-  ToggleMirror = 3,
+  Mirror = 3,
   WeaponAttack = 4,
   WeaponDisplay = 5,
   WeaponThrow = 6,
   Animation = 7,
   Picture = 8,
-  Callbacks = 9,
+  DealDamage = 9,
   Shake = 11,
   Jump = 12,
-  Callback = 17,
-  ToggleSecondFlag = 18,
+  // Waves of animations along a line or in rings, expanded into Animation events before a clip plays.
+  ExplosionLine = 15,
+  ExplosionRing = 16,
+  StartEvade = 17,
+  Trail = 18,
   RecordPosition = 19,
 };
 
-// The anchor an event's positions are measured from.
-enum class RelativeTo : int32_t { Self = 0, Target = 1, Screen = 2, StoredPosition = 3 };
+// The anchor an event's positions are measured from: the screen itself, the battler, one target,
+// the middle of the battler's side, of the target's side, or of the whole field.
+enum class RelativeTo : int32_t { Absolute = 0, Self = 1, Target = 2, OwnSide = 3, TargetSide = 4, Field = 5 };
 
 class AnimationEvent : public IBinarizable {
  public:
@@ -53,18 +57,25 @@ class AnimationEvent : public IBinarizable {
   // Seconds from the start of the clip.
   float start_time = 0;
   float end_time = 0;
-  RelativeTo relative_from = RelativeTo::Self;
-  RelativeTo relative_to = RelativeTo::Self;
+  RelativeTo relative_from = RelativeTo::Absolute;
+  RelativeTo relative_to = RelativeTo::Absolute;
   platform::Vector3 from_offset = kDefaultOffset;
   platform::Vector3 to_offset = kDefaultOffset;
   // Degrees.
   float start_angle = 0;
   float end_angle = 0;
-  // Picture or slot number; -3 stands for the clip's first parameter.
+  // By kind: an animation id (-1 the battler's weapon animation, -2 the action's animation), an
+  // icon index (-999 the clip's picture number, other values below 1 the battler's weapon icon) or
+  // a picture number (-3 the clip's first parameter).
   int32_t index = 0;
+  // The trail: a negative value attaches a star trail of that many stars to a thrown or carried
+  // sprite.
   float float_c = 1.0f;
-  // The stored-position slot of the return and position-recording events.
+  // 1-based: the target of the Target and TargetSide anchors; the saved-position slot of the
+  // Return and RecordPosition events.
   int32_t position_slot = 1;
+  // Zoom in percent, horizontal and vertical; a weapon event with a negative second value takes
+  // the previous weapon event's zoom.
   std::array<int32_t, 2> pair{150, 150};
 
   // Not stored: set when the event starts.

@@ -316,7 +316,7 @@ std::vector<RPG::AnimationEvent> AnimationEvents() {
       MakeEvent("hit_animation", 0.4f, 0.4f, RPG::EventType::Animation, RPG::RelativeTo::Target, {});
   hit.index = -3;  // the animation given with the clip
   RPG::AnimationEvent back = MakeEvent("step_back", 0.6f, 0.9f, RPG::EventType::Return, RPG::RelativeTo::Self, {});
-  RPG::AnimationEvent shake = MakeEvent("shake", 0.4f, 0.6f, RPG::EventType::Shake, RPG::RelativeTo::Screen, {});
+  RPG::AnimationEvent shake = MakeEvent("shake", 0.4f, 0.6f, RPG::EventType::Shake, RPG::RelativeTo::Absolute, {});
   shake.from_offset = {5, 8, 0};
   return {record, step_in, swing, hit, back, shake};
 }

@@ -12,6 +12,7 @@
 #include "app/my_sprite_batch.h"
 #include "app/program.h"
 #include "app/vocab.h"
+#include "battle_ui/battle_screen_helper.h"
 #include "data/account_preferences.h"
 #include "data/constants.h"
 #include "data/date_time.h"
@@ -77,6 +78,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   ApplicationUtilities::SetGraphic();
   register_world_battle_rules();
   register_world_troop();
+  BattleScreenHelper::install();
   register_core_scene_factories();
   register_map_scene();
   instance = this;

@@ -36,6 +36,10 @@ struct Vector3 {
   float Z = 0;
   constexpr Vector3() = default;
   constexpr Vector3(float x, float y, float z) : X(x), Y(y), Z(z) {}
+  friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
+  friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
+  friend constexpr Vector3 operator*(Vector3 a, float s) { return {a.X * s, a.Y * s, a.Z * s}; }
+  friend constexpr Vector3 operator/(Vector3 a, float s) { return {a.X / s, a.Y / s, a.Z / s}; }
   friend constexpr bool operator==(const Vector3&, const Vector3&) = default;
 };
 

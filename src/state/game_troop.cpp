@@ -70,13 +70,6 @@ Game_Battler* Game_Troop::member(int32_t index) const {
   return summon < summons.size() ? summons[summon].get() : nullptr;
 }
 
-std::vector<Sprite_BattleCharacter*> Game_Troop::sprite_members() const {
-  std::vector<Sprite_BattleCharacter*> list;
-  for (const auto& enemy : enemies) list.push_back(enemy->sprite);
-  for (const auto& summon : summons) list.push_back(summon->sprite);
-  return list;
-}
-
 bool Game_Troop::get_all_dead() const {
   return std::none_of(enemies.begin(), enemies.end(), [](const auto& enemy) { return enemy->get_exist(); });
 }

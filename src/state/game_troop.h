@@ -20,7 +20,6 @@ class Game_Interpreter;
 class Game_Screen;
 class PublicData;
 class Random;
-class Sprite_BattleCharacter;
 namespace RPG {
 class BaseItem;
 class Member;
@@ -78,7 +77,6 @@ class Game_Troop : public Game_Unit {
   std::vector<Game_Battler*> members() const override;
   // Null for an index outside the members.
   Game_Battler* member(int32_t index) const override;
-  std::vector<Sprite_BattleCharacter*> sprite_members() const;
   // No enemy takes part any more (summons do not count).
   bool get_all_dead() const override;
   void Update() override;

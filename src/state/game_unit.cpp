@@ -43,6 +43,13 @@ std::vector<Game_Battler*> Game_Unit::members() const {
   return list;
 }
 
+std::vector<Sprite_BattleCharacter*> Game_Unit::sprite_members() const {
+  std::vector<Sprite_BattleCharacter*> list;
+  for (Game_Battler* member : members())
+    if (member && member->sprite) list.push_back(member->sprite);
+  return list;
+}
+
 void Game_Unit::change_resource(int32_t index, int32_t amount, bool show) {
   if (!show) return;
   if (!resource_changes.empty() && resource_changes.back()[0] == index) {

@@ -11,6 +11,7 @@
 class Game_Battler;
 class Game_Perks;
 class Random;
+class Sprite_BattleCharacter;
 
 class Game_Unit {
  public:
@@ -34,6 +35,8 @@ class Game_Unit {
   virtual void initialize() {}
   // The unit's own members first, then the summons.
   virtual std::vector<Game_Battler*> members() const;
+  // The stage sprites of the members that have one, in member order.
+  std::vector<Sprite_BattleCharacter*> sprite_members() const;
   virtual Game_Battler* member(int32_t index) const = 0;
   // Logs a change of a resource (zero-based index) when `show` is set; subclasses apply it first.
   virtual void change_resource(int32_t index, int32_t amount, bool show);

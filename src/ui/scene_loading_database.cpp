@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/paths.h"
 #include "app/vocab.h"
+#include "battle_ui/sprite_battle_character.h"
 #include "data/actor.h"
 #include "data/animation.h"
 #include "data/animation_event.h"
@@ -36,9 +37,6 @@
 #include "util/local_dictionary.h"
 
 namespace {
-
-// Parts of battle-graphics names that do not tell battlers apart.
-constexpr const char* kBattleGraphicsNoise[] = {"_battler", ".png"};
 
 template <class T>
 std::vector<std::unique_ptr<T>> Content_Load_Data(const char* name, bool localised) {
@@ -155,8 +153,7 @@ void Scene_Loading::ReadBattleGraphics() {
   auto records = Content_Load_Data<RPG::BattleGraphics>(kBattleGraphicsFile, false);
   for (auto& record : records) {
     if (!record) continue;
-    std::string key = record->name;
-    for (const char* noise : kBattleGraphicsNoise) key = Ext_Generic::MyReplace(key, noise, "");
-    Globals::battle_graphics[Ext_Generic::ToLowerInvariant(key)] = std::move(record);
+    const std::string key = Sprite_BattleCharacter::graphics_key(record->name);
+    Globals::battle_graphics[key] = std::move(record);
   }
 }

@@ -41,6 +41,7 @@ class BattlerSpriteTest : public SpriteTest {
 
   void SetUp() override {
     SpriteTest::SetUp();
+    Globals::graphics_device = &device();
     AddPicture("graphics/battlers", "fighter", 3 * kCellWidth, 4 * kCellHeight, platform::Color(200, 60, 60, 255));
     for (int32_t id = 1; id <= 3; ++id) {
       auto animation = std::make_unique<RPG::Animation>();
@@ -61,6 +62,7 @@ class BattlerSpriteTest : public SpriteTest {
     Globals::battle_graphics.clear();
     Sprite_BattleCharacter::collapse_sink = nullptr;
     BattleScreenHelper::reset();
+    Globals::graphics_device = nullptr;
     SpriteTest::TearDown();
   }
 

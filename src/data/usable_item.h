@@ -107,6 +107,11 @@ class Skill : public UsableItem {
   int32_t reaction_chance() const { return int_w; }
   // The trigger text of a reaction: element and resource tokens and tag words.
   const std::string& trigger_text() const { return text_d; }
+  // The line the battle log shows after the user's name when the skill is used; empty for the
+  // common "uses" line.
+  const std::string& use_message() const { return text_3; }
+  // What the user may shout when using the skill: alternatives separated by '|'.
+  const std::string& shouts() const { return text_4; }
   // The enemy records a summoning skill calls up; the first one is used.
   const std::vector<int32_t>& summoned_enemies() const { return int_list_b; }
   // A member-wise copy; the auto action is shared with this skill.

@@ -208,6 +208,9 @@ class Game_Actor : public Game_Battler {
   // Spent stats, the most recent at the back.
   std::vector<int32_t> levelup_history;
   int32_t character_index = 0;
+  // Steps of 24 pixels the actor stands forward of its place on the battle stage. Not saved yet:
+  // every actor stands one step forward.
+  int32_t formation_offset = 1;
   int32_t face_index = 0;
   int32_t class_id = 0;
   int32_t level = 1;

@@ -25,6 +25,8 @@ class SampleGameTest : public ::testing::Test {
     Scene_Loading::create_game_objects();
     if (starting_party) Globals::game_party->setup_starting_members();
   }
+  // The suite's headless game, whose device the sample content was loaded for.
+  static SampleDatabase& sample() { return *sample_; }
 
  private:
   static inline std::unique_ptr<SampleDatabase> sample_;

@@ -38,6 +38,8 @@ RPG::Map Battlefield() {
 
 void WriteBattlefieldMap(const std::string& content_root) {
   WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kBattlefieldMap), Battlefield());
+  // Battles on ground that names no battle map of its own are fought here too.
+  WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kFallbackBattleMap), Battlefield());
 }
 
 }  // namespace samplegame

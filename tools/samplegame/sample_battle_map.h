@@ -7,6 +7,8 @@
 namespace samplegame {
 
 inline constexpr int32_t kBattlefieldMap = 7;  // 17 x 13
+// The battle map of terrain that has none of its own.
+inline constexpr int32_t kFallbackBattleMap = 132;
 inline constexpr int32_t kBattlefieldBanner = 1;
 inline constexpr int32_t kBattlefieldLantern = 2;
 

@@ -1,0 +1,96 @@
+#pragma once
+// The battle stage on the sample game: a new game's party against a sample troop, fought in front
+// of the sample battle map, drawn headless into a target of the virtual screen's size.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/globals.h"
+#include "app/my_sprite_batch.h"
+#include "battle_ui/battle_screen_helper.h"
+#include "battle_ui/spriteset_battle.h"
+#include "data/system.h"
+#include "data/xna_extensions.h"
+#include "harness/sample_game_test.h"
+#include "map/game_map.h"
+#include "map/game_player.h"
+#include "platform/game.h"
+#include "platform/graphics_device.h"
+#include "platform/texture.h"
+#include "state/game_temp.h"
+#include "state/game_troop.h"
+#include "state/game_variables.h"
+#include "state/world_battle_provider.h"
+
+namespace battle_stage_test {
+
+// The sample's Greenway field and the battle map every sample battle is fought on.
+inline constexpr int32_t kField = 3;
+inline constexpr int32_t kBattlefield = 7;
+
+class BattleStageTest : public harness::SampleGameTest {
+ protected:
+  static constexpr int kWidth = 544;
+  static constexpr int kHeight = 416;
+
+  void SetUp() override {
+    NewGame(true);
+    register_world_battle_rules();
+    register_world_troop();
+    Globals::graphics_device = &device();
+    batch_ = std::make_unique<MySpriteBatch>(device());
+    Globals::sprite_batch = batch_.get();
+    Globals::screen_width = kWidth;
+    Globals::screen_height = kHeight;
+    Globals::viewport = platform::Viewport{0, 0, kWidth, kHeight};
+    Globals::map_matrix = platform::Matrix::Identity();
+    BattleScreenHelper::reset();
+    if (Globals::data_system->passages.empty())
+      for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
+        Globals::data_system->passages.push_back(*table);
+    Globals::game_map->setup(kField);
+    Globals::game_player->moveto(5, 5);
+  }
+
+  void TearDown() override {
+    stage.reset();
+    Globals::game_temp->set_in_battle(false);
+    world_battle_provider().troops = nullptr;
+    Globals::sprite_batch = nullptr;
+    batch_.reset();
+    target_.reset();
+    Globals::graphics_device = nullptr;
+    BattleScreenHelper::reset();
+  }
+
+  static platform::GraphicsDevice& device() { return sample().game().Graphics(); }
+
+  // Troop `troop_id` against the party, in front of battle map `battle_map` (0: chosen by the
+  // stage), with the stage built.
+  Spriteset_Battle& Fight(int32_t troop_id, int32_t battle_map = kBattlefield) {
+    Globals::game_variables->set_Item(2, battle_map);
+    Globals::game_troop->setup(troop_id);
+    Globals::game_temp->set_in_battle(true);
+    stage = std::make_unique<Spriteset_Battle>();
+    return *stage;
+  }
+
+  // The stage drawn into a fresh target of the virtual screen's size.
+  void DrawStage() {
+    if (!target_) target_ = std::make_unique<platform::RenderTarget2D>(device(), kWidth, kHeight);
+    device().SetRenderTarget(target_.get());
+    device().Clear(platform::Color::Black());
+    stage->Draw();
+    device().SetRenderTarget(nullptr);
+  }
+
+  platform::Color Pixel(int x, int y) const { return target_->GetData(platform::Rectangle(x, y, 1, 1))[0]; }
+
+  std::unique_ptr<Spriteset_Battle> stage;
+  std::unique_ptr<platform::RenderTarget2D> target_;
+
+ private:
+  std::unique_ptr<MySpriteBatch> batch_;
+};
+
+}  // namespace battle_stage_test

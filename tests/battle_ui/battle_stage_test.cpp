@@ -1,0 +1,190 @@
+// The battle stage: which battle map a battle is fought in front of, where everyone stands, how
+// the target pointers move, where summons go, what an action's result shows, and that nothing
+// the stage shows draws from the rules' generator.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/vocab.h"
+#include "battle/game_battle_log.h"
+#include "battle/game_enemy.h"
+#include "battle/game_summon.h"
+#include "battle_stage_fixture.h"
+#include "battle_ui/sprite_battle_character.h"
+#include "data/enemy.h"
+#include "map/game_battle.h"
+#include "render/gameplay_message.h"
+#include "state/game_screen.h"
+#include "util/random.h"
+
+using battle_stage_test::BattleStageTest;
+using platform::Point;
+
+TEST(BattleStageChoices, TheBattleMapComesFromTheVariableOrTheTerrainUnderThePlayer) {
+  struct Case {
+    int32_t variable;
+    std::array<int32_t, 3> kinds;  // layers 2, 1, 0
+    std::vector<int32_t> offered;
+  };
+  const Case cases[] = {{5, {16, 16, 16}, {5}},
+                        {0, {-1, 16, 17}, {117, 118}},
+                        {0, {-1, 99, 17}, {129, 130}},
+                        {0, {-1, -1, -1}, {132}},
+                        {0, {7, 99, -1}, {132}}};
+  Random random(3);
+  for (const Case& c : cases) {
+    for (int draw = 0; draw < 8; ++draw) {
+      const int32_t id = Spriteset_Battle::choose_battleback(c.variable, c.kinds, random);
+      EXPECT_NE(std::find(c.offered.begin(), c.offered.end(), id), c.offered.end()) << c.variable << " gave " << id;
+    }
+  }
+}
+
+TEST(BattleStageChoices, ALargeBattleMapIsViewedFromItsMiddle) {
+  const Point area(544, 416);
+  EXPECT_EQ(Spriteset_Battle::battleback_display(Point(17, 13), area), Point(0, 0));
+  EXPECT_EQ(Spriteset_Battle::battleback_display(Point(18, 14), area), Point(0, 128));
+  EXPECT_EQ(Spriteset_Battle::battleback_display(Point(40, 30), area), Point(11 * 256, 17 * 128));
+  EXPECT_EQ(Spriteset_Battle::battleback_display(std::nullopt, area), Point(0, 0));
+}
+
+TEST(BattleStageChoices, ThePartyStandsInRowsOfFourFromTheLeft) {
+  std::array<int32_t, 10> offsets{};
+  offsets[0] = 8;
+  offsets[5] = -12;
+  const Point stage(10, 20);
+  // Four in one column, from y = 160 down in steps of 30, 6 further back each.
+  const auto four = Spriteset_Battle::party_places({1, 1, 1, 0}, offsets, stage);
+  EXPECT_EQ(four, (std::vector<Point>{{10 + 72 + 24 + 8, 180}, {10 + 66 + 24, 210}, {10 + 60 + 24, 240},
+                                      {10 + 54, 270}}));
+  // Three start lower.
+  EXPECT_EQ(Spriteset_Battle::party_places({0, 0, 0}, {}, Point())[0], Point(72, 175));
+  // Six: base x 84, offsets quartered, the first row 6 up, the second 40 to the left and 6 down.
+  const auto six = Spriteset_Battle::party_places({0, 0, 0, 0, 0, 0}, offsets, Point());
+  EXPECT_EQ(six[0], Point(84 + 8 + 2, 154));
+  EXPECT_EQ(six[4], Point(44 + 8, 160 + 2 * 15 + 6));
+  EXPECT_EQ(six[5], Point(38 + 8 - 3, 160 + 2 * 15 + 6 + 30));
+}
+
+TEST_F(BattleStageTest, TheTroopIsCentredOnTheStageAndThePartyFacesIt) {
+  Spriteset_Battle& stage_ref = Fight(2);
+  const auto& enemies = stage_ref.get_enemy_sprites();
+  ASSERT_EQ(enemies.size(), 3u);
+  double x = 0, y = 0;
+  for (const auto& sprite : enemies) {
+    x += sprite->x;
+    y += sprite->y;
+    EXPECT_EQ(sprite->z, Spriteset_Battle::kBattlerLevel);
+    EXPECT_FALSE(sprite->get_mirror());
+    EXPECT_EQ(sprite->get_saved_position(0), platform::Vector3(float(sprite->x), float(sprite->y), 103));
+  }
+  EXPECT_NEAR(x / 3, 444, 1);
+  EXPECT_NEAR(y / 3, 208, 1);
+  // The troop's spacing is kept: 92 px between the first two bats.
+  EXPECT_EQ(enemies[1]->x - enemies[0]->x, 92);
+  const auto& actors = stage_ref.get_actor_sprites();
+  ASSERT_EQ(actors.size(), Globals::game_party->get_actor_members().size());
+  for (const auto& sprite : actors) EXPECT_TRUE(sprite->get_mirror());
+  EXPECT_EQ(stage_ref.get_leftmost_actor_x(), actors.back()->x);
+  EXPECT_EQ(Globals::game_battle->get_map_id(), battle_stage_test::kBattlefield);
+}
+
+TEST_F(BattleStageTest, PointersJumpToANewTargetGlideBetweenTargetsAndLeaveAtOnce) {
+  Spriteset_Battle& stage_ref = Fight(2);
+  stage_ref.pointer_shown = true;
+  Game_Battler* first = Globals::game_troop->member(0);
+  Game_Battler* last = Globals::game_troop->member(2);
+  std::vector<Game_Battler*> targets{first};
+  stage_ref.update(nullptr, &targets);
+  const Sprite& pointer = *stage_ref.get_pointers()[0];
+  const Point goal(first->sprite->x - 16 + (first->sprite->get_width() / 2 + 4) * 1,
+                   first->sprite->y - 16 - first->sprite->get_height() - 8);
+  EXPECT_EQ(Point(pointer.x, pointer.y), goal) << first->sprite->x << "," << first->sprite->y << " w" << first->sprite->get_width() << " h" << first->sprite->get_height() << " pw" << pointer.get_width();
+  EXPECT_TRUE(pointer.get_mirror());
+  targets = {last};
+  int previous = pointer.x;
+  for (int i = 0; i < 20; ++i) {
+    stage_ref.update(nullptr, &targets);
+    EXPECT_LE(std::abs(pointer.x - previous), 20);
+    previous = pointer.x;
+  }
+  EXPECT_NEAR(pointer.x, last->sprite->x - 16 + last->sprite->get_width() / 2 + 4, 2);
+  // The second pointer has no target: it stays off the screen.
+  EXPECT_EQ(stage_ref.get_pointers()[1]->x, Spriteset_Battle::kOffScreen);
+  stage_ref.pointer_shown = false;
+  stage_ref.update(nullptr, nullptr);
+  EXPECT_EQ(pointer.x, Spriteset_Battle::kOffScreen);
+}
+
+TEST_F(BattleStageTest, SummonsKeepTheirPlaceUntilTheyAreRemoved) {
+  Spriteset_Battle& stage_ref = Fight(1);
+  const RPG::Enemy& record = *Globals::data_enemies.at(0);
+  Game_Troop& troop = *Globals::game_troop;
+  auto first = std::make_shared<Game_Summon>(record, nullptr, &troop);
+  auto second = std::make_shared<Game_Summon>(record, nullptr, &troop);
+  troop.summons = {first, second};
+  stage_ref.AddSummon(first.get());
+  const Point first_place(first->sprite->x, first->sprite->y);
+  stage_ref.AddSummon(second.get());
+  const Point second_place(second->sprite->x, second->sprite->y);
+  // Ownerless summons of the enemy side stand behind it, out of each other's way.
+  EXPECT_GT(first_place.X, 444);
+  EXPECT_GE(std::abs(second_place.Y - first_place.Y), 28);
+  stage_ref.AddSummon(second.get());
+  EXPECT_EQ(Point(second->sprite->x, second->sprite->y), second_place);
+  stage_ref.RemoveSummon(first.get());
+  stage_ref.RemoveSummon(second.get());
+  stage_ref.AddSummon(second.get());
+  stage_ref.AddSummon(first.get());
+  // Placed anew: now the first keeps out of the second's way.
+  EXPECT_GE(std::abs(first->sprite->y - second->sprite->y), 28);
+  troop.summons.clear();
+}
+
+TEST_F(BattleStageTest, ACriticalHitShowsALargeBurstingNumberAndShakesTheScreen) {
+  Spriteset_Battle& stage_ref = Fight(1);
+  int32_t waited = 0;
+  stage_ref.wait_sink = [&](int32_t frames) { waited += frames; };
+  Globals::game_battle_log->Clear();
+  Game_Battler& slime = *Globals::game_troop->member(0);
+  slime.hp_damage = 30;
+  slime.critical_multiplier = 2;
+  slime.evasion_divisor = 2;
+  stage_ref.display_action_effects(&slime, nullptr);
+  ASSERT_EQ(stage_ref.get_messages().size(), 1u);
+  const GameplayMessage& number = *stage_ref.get_messages().front();
+  EXPECT_EQ(number.text, "30");
+  EXPECT_EQ(number.font_index, 1 + 5);
+  EXPECT_EQ(number.behaviour, 0);
+  EXPECT_EQ(number.position, platform::Vector2(float(slime.sprite->x + 32), float(slime.sprite->y)));
+  EXPECT_EQ(Globals::game_battle->screen->shake_duration, 30);
+  EXPECT_EQ(waited, 5 + 30);
+  EXPECT_EQ(Globals::game_battle_log->lines.size(), 2u);
+  // Healing shows its number at once, left of the feet, and without a shake.
+  Game_Battler& hero = *Globals::game_party->member(0);
+  hero.hp_damage = -12;
+  hero.critical_multiplier = 1;
+  hero.evasion_divisor = 1;
+  Globals::game_battle->screen->shake_duration = 0;
+  stage_ref.display_action_effects(&hero, nullptr);
+  const GameplayMessage& healed = *stage_ref.get_messages().back();
+  EXPECT_EQ(healed.text, "12");
+  EXPECT_EQ(healed.behaviour, 2);
+  EXPECT_EQ(healed.position.X, float(hero.sprite->x - 12));
+  EXPECT_EQ(Globals::game_battle->screen->shake_duration, 0);
+}
+
+TEST_F(BattleStageTest, WhatTheStageShowsNeverDrawsFromTheRulesGenerator) {
+  const Random untouched = *Globals::random;
+  Spriteset_Battle& stage_ref = Fight(2, 0);
+  const RPG::Enemy& record = *Globals::data_enemies.at(0);
+  auto summon = std::make_shared<Game_Summon>(record, nullptr, Globals::game_troop.get());
+  Globals::game_troop->summons.push_back(summon);
+  stage_ref.AddSummon(summon.get());
+  for (int i = 0; i < 30; ++i) stage_ref.update(Globals::game_party->member(0), nullptr);
+  DrawStage();
+  Random expected = untouched;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Globals::random->Next(1000), expected.Next(1000));
+}

@@ -1,27 +1,38 @@
 // The sample game's party and battle data load through the database loaders and write back byte
-// for byte.
+// for byte; the clips the database names play, and every battler has its sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 
+#include "app/graphics_management.h"
 #include "data/actor.h"
 #include "data/animation.h"
 #include "data/animations.h"
 #include "data/area.h"
 #include "data/battle_graphics.h"
+#include "data/cache.h"
 #include "data/class.h"
 #include "data/enemy.h"
+#include "data/equip.h"
 #include "data/particle_data.h"
 #include "data/particle_generator_data.h"
 #include "data/secret.h"
 #include "data/state.h"
 #include "data/system.h"
 #include "data/troop.h"
+#include "data/usable_item.h"
 #include "data/xna_extensions.h"
 #include "harness/headless.h"
 #include "platform/content_manager.h"
+#include "platform/image_io.h"
+#include "samplegame/battler_sheets.h"
 #include "samplegame/sample_battle_data.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_world_data.h"
+#include "state/game_troop.h"
 #include "util/file_manager_storage_folder.h"
 #include "util/memory_stream.h"
 
@@ -78,8 +89,9 @@ TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(LoadArray<RPG::State>(samplegame::kStatesFile).size(), 5u);
   EXPECT_EQ(LoadArray<RPG::Secret>(samplegame::kSecretsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Area>(samplegame::kAreasFile).size(), 2u);
-  EXPECT_EQ(LoadArray<RPG::Animation>(samplegame::kAnimationsFile).size(), 2u);
-  EXPECT_EQ(LoadArray<RPG::BattleGraphics>(samplegame::kBattleGraphicsFile).size(), 3u);
+  EXPECT_EQ(LoadArray<RPG::Animation>(samplegame::kAnimationsFile).size(), 3u);
+  // One record for each battler sheet: five foes, the party, the heroes as foes.
+  EXPECT_EQ(LoadArray<RPG::BattleGraphics>(samplegame::kBattleGraphicsFile).size(), 7u);
   EXPECT_EQ(LoadArray<RPG::Particle_Data>(samplegame::kParticlesFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Particle_Generator_Data>(samplegame::kParticleGeneratorsFile).size(), 2u);
 }
@@ -102,9 +114,103 @@ TEST_F(SampleBattleData, ClipsPlayFromTheRegistry) {
   const RPG::AnimatiOne animation = RPG::Animations::Parse("heavy_attack[1]");
   std::vector<std::string> names;
   for (const auto& event : animation.events) names.push_back(event.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"record_position", "step_in", "swing", "hit_animation", "step_back",
-                                             "shake"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"record_position", "step_in", "weapon_swing", "hit_animation",
+                                             "attack_damage", "step_back", "shake"}));
   EXPECT_EQ(animation.parameters, std::vector<int32_t>{1});
+}
+
+// Every clip a skill or weapon of the sample names is in the registry, and what its events point
+// at exists: database animations, the battle pictures its parameter picks, the home slot.
+TEST_F(SampleBattleData, EveryClipTheDatabaseNamesPlaysWhatExists) {
+  samplegame::WriteSampleWorldData(dir_.path());
+  samplegame::WriteBattlerSheets(dir_.path());
+  RPG::Animations::init(LoadArray<RPG::AnimationEvent>(samplegame::kAnimationEventsFile),
+                        LoadArray<RPG::BattleClip>(samplegame::kBattleClipsFile));
+  const size_t animation_count = LoadArray<RPG::Animation>(samplegame::kAnimationsFile).size();
+  std::vector<std::string> named = {RPG::Weapon::kDefaultClip, "throw", "explosion"};
+  for (const auto& skill : LoadArray<RPG::Skill>(samplegame::kSkillsFile)) {
+    if (skill && !skill->clip_name.empty()) named.push_back(skill->clip_name);
+  }
+  for (const auto& weapon : LoadArray<RPG::Weapon>(samplegame::kWeaponsFile)) {
+    if (weapon) named.push_back(weapon->clip_name);
+  }
+  for (const std::string& name : named) {
+    SCOPED_TRACE(name);
+    RPG::AnimatiOne clip({});
+    ASSERT_NO_THROW(clip = RPG::Animations::Parse(name));
+    EXPECT_FALSE(clip.events.empty());
+    for (int32_t picture : clip.parameters) {
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir_.path()) / "graphics/pictures" /
+                                          (samplegame::kBattlePicturePrefix + std::to_string(picture) + ".png")))
+          << "picture " << picture;
+    }
+    for (const RPG::AnimationEvent& event : clip.events) {
+      const bool plays = event.event_type == RPG::EventType::Animation ||
+                         event.event_type == RPG::EventType::ExplosionLine ||
+                         event.event_type == RPG::EventType::ExplosionRing;
+      if (plays && event.index > 0) {
+        EXPECT_LE(size_t(event.index), animation_count) << event.name;
+      }
+      if (event.event_type == RPG::EventType::Return || event.event_type == RPG::EventType::RecordPosition) {
+        EXPECT_EQ(event.position_slot, 0) << event.name;
+      }
+    }
+  }
+}
+
+// Each sheet a battler of the sample can wear is there, with a figure in every cell the stage
+// draws, standing on the cell's bottom edge near its middle unless it flies, and a display record.
+TEST_F(SampleBattleData, EveryBattlerOfTheSampleHasItsSheet) {
+  samplegame::WriteBattlerSheets(dir_.path());
+  std::set<std::string> records;
+  for (const auto& graphics : LoadArray<RPG::BattleGraphics>(samplegame::kBattleGraphicsFile))
+    records.insert(graphics->name);
+
+  struct Sheet {
+    std::string name;
+    int columns, rows;
+    std::vector<int> used_rows;
+    bool flies;
+  };
+  std::vector<Sheet> sheets;
+  std::vector<int> party_rows;
+  for (const auto& actor : LoadArray<RPG::Actor>(samplegame::kActorsFile)) {
+    EXPECT_EQ(actor->character_name, GraphicsManagement::kClassesSheet);
+    party_rows.push_back(actor->character_index);
+  }
+  sheets.push_back({GraphicsManagement::kClassesSheet, 4, 8, party_rows, false});
+  sheets.push_back({Game_Troop::kHeroBattlerName, 3, 4, {0, 1, 2, 3}, false});
+  for (const auto& enemy : LoadArray<RPG::Enemy>(samplegame::kEnemiesFile)) {
+    const bool flies = std::ranges::find(enemy->tags, "flying") != enemy->tags.end();
+    // The troop hands look-alikes the four rows in turn.
+    sheets.push_back({enemy->battler_name, 3, 4, {0, 1, 2, 3}, flies});
+  }
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.name);
+    EXPECT_TRUE(records.contains(sheet.name));
+    platform::Image image;
+    ASSERT_TRUE(platform::LoadImageFile(
+        (std::filesystem::path(dir_.path()) / RPG::Cache::kBattlersFolder / (sheet.name + ".png")).string(), image));
+    ASSERT_EQ(image.width % sheet.columns, 0);
+    ASSERT_EQ(image.height % sheet.rows, 0);
+    const int width = image.width / sheet.columns, height = image.height / sheet.rows;
+    const auto alpha = [&image](int x, int y) { return image.rgba[(size_t(y) * image.width + x) * 4 + 3]; };
+    for (int row : sheet.used_rows) {
+      for (int column = 0; column < sheet.columns; ++column) {
+        SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+        const int left = column * width, top = row * height;
+        int drawn = 0, feet = 0;
+        for (int y = top; y < top + height; ++y)
+          for (int x = left; x < left + width; ++x) drawn += alpha(x, y) >= 128;
+        for (int x = left + width / 2 - width / 4; x < left + width / 2 + width / 4; ++x)
+          feet += alpha(x, top + height - 1) >= 128;
+        EXPECT_GT(drawn, width * height / 10);
+        if (!sheet.flies) {
+          EXPECT_GT(feet, 0);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "samplegame/battler_sheets.h"
 #include "samplegame/sample_battle_map.h"
 #include "samplegame/sample_class_costumes.h"
 #include "samplegame/sample_database.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     samplegame::WriteLightPicture(out);
     samplegame::WriteSavePointPictures(out);
     samplegame::WriteClassCostumes(out);
+    samplegame::WriteBattlerSheets(out);
     samplegame::WriteSampleParticles(out);
     WriteSampleSounds(out);
     samplegame::WriteSampleDatabase(out);

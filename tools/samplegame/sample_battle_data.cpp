@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/graphics_management.h"
 #include "data/actor.h"
 #include "data/animation.h"
 #include "data/animation_event.h"
@@ -20,6 +21,7 @@
 #include "samplegame/sample_party.h"
 #include "samplegame/sample_town_events.h"
 #include "samplegame/sample_vehicles.h"
+#include "state/game_troop.h"
 
 namespace samplegame {
 
@@ -28,6 +30,8 @@ namespace {
 // Ids of the sample maps (see the sample game's maps).
 constexpr int32_t kTownMap = 1;
 constexpr int32_t kFieldMap = 3;
+// The animation the explosion clip's waves play.
+constexpr int32_t kBurstAnimation = 3;
 
 
 RPG::Enemy MakeEnemy(int32_t id, const char* name, const char* display_name, float level, int32_t hp,
@@ -261,6 +265,29 @@ RPG::System MakeSystem() {
   return system;
 }
 
+// A fiery burst that grows and fades over five frames; the explosion clip plays it in waves.
+RPG::Animation Burst() {
+  RPG::Animation burst;
+  burst.id = kBurstAnimation;
+  burst.name = "Burst";
+  burst.animation1_name = "anim_burst";
+  burst.frame_max = 5;
+  burst.frames.resize(5);
+  for (int32_t frame = 0; frame < 5; ++frame) {
+    RPG::Table& cells = burst.frames[frame].cell_data;
+    cells = RPG::Table(8, 1);
+    const int32_t row[8] = {frame, 0, -16, 80 + 15 * frame, 0, 0, 255 - 30 * frame, 1};
+    for (int32_t column = 0; column < 8; ++column) cells.set(column, 0, 0, row[column]);
+  }
+  burst.timings.resize(2);
+  burst.timings[0].se = RPG::SE("use_skill", 80, 70);
+  burst.timings[1].frame = 1;
+  burst.timings[1].flash_scope = RPG::Timing::Target;
+  burst.timings[1].flash_color = RPG::MyColor(255, 180, 80, 180);
+  burst.timings[1].flash_duration = 4;
+  return burst;
+}
+
 std::vector<RPG::Animation> Animations() {
   RPG::Animation slash;
   slash.id = 1;
@@ -295,30 +322,137 @@ std::vector<RPG::Animation> Animations() {
   heal.timings[0].se = RPG::SE("heal", 80);
   heal.timings[0].flash_scope = RPG::Timing::Screen;
   heal.timings[0].flash_color = RPG::MyColor(128, 255, 128, 96);
-  return {slash, heal};
+  return {slash, heal, Burst()};
 }
 
-RPG::AnimationEvent MakeEvent(const char* name, float start_time, float end_time, RPG::EventType type,
-                              RPG::RelativeTo to, platform::Vector3 to_offset) {
-  RPG::AnimationEvent event("", start_time, end_time, type, RPG::RelativeTo::Self, to, {}, to_offset, 0, 0, 0, 1.0f, 1,
-                            {150, 150});
+// ---- Action clips ----
+//
+// Times are seconds from the start of the clip. Moves are written for a foe, which stands on the
+// right and moves left (negative x) toward the party; the stage turns x round for the party's
+// heroes. Weapon events are written for a hero, who faces right; the stage turns them round for
+// a foe.
+
+using RPG::EventType;
+using RPG::RelativeTo;
+
+// The saved position a Move sets out from and a Return goes back to.
+constexpr int32_t kHomeSlot = 0;
+// Target anchors name the action's first target.
+constexpr int32_t kFirstTarget = 1;
+// Index values: the battler's weapon icon, the action's animation, the picture given with the clip.
+constexpr int32_t kWeaponIcon = -1;
+constexpr int32_t kActionAnimation = -2;
+constexpr int32_t kClipPicture = -3;
+// How far in front of its target an attacker stops.
+constexpr float kStrikeDistance = 40;
+
+RPG::AnimationEvent MakeEvent(const char* name, EventType type, float start_time, float end_time) {
+  RPG::AnimationEvent event("", start_time, end_time, type, RelativeTo::Self, RelativeTo::Self, {}, {}, 0, 0, 0, 1.0f,
+                            kFirstTarget, {100, 100});
   event.name = name;
   return event;
 }
 
+// A walk from where the battler stands to `to` measured from `anchor`.
+RPG::AnimationEvent MoveTo(const char* name, float start_time, float end_time, RelativeTo anchor,
+                           platform::Vector3 to) {
+  RPG::AnimationEvent move = MakeEvent(name, EventType::Move, start_time, end_time);
+  move.relative_to = anchor;
+  move.to_offset = to;
+  return move;
+}
+
+// A database animation on every target (staggered by the stage), or on the battler itself.
+RPG::AnimationEvent PlayAnimation(const char* name, float start_time, RelativeTo on, int32_t animation) {
+  RPG::AnimationEvent play = MakeEvent(name, EventType::Animation, start_time, start_time);
+  play.relative_from = play.relative_to = on;
+  play.index = animation;
+  return play;
+}
+
+RPG::AnimationEvent ShakeScreen(const char* name, float start_time, float end_time, float power, float speed) {
+  RPG::AnimationEvent shake = MakeEvent(name, EventType::Shake, start_time, end_time);
+  shake.relative_from = shake.relative_to = RelativeTo::Absolute;
+  shake.from_offset = {power, speed, 0};
+  return shake;
+}
+
+// The battler's weapon icon, swung from `from` degrees to `to`, or held still when they match.
+RPG::AnimationEvent Weapon(const char* name, EventType type, float start_time, float end_time, float from,
+                           float to) {
+  RPG::AnimationEvent weapon = MakeEvent(name, type, start_time, end_time);
+  weapon.start_angle = from;
+  weapon.end_angle = to;
+  weapon.index = kWeaponIcon;
+  return weapon;
+}
+
+// A wave of bursts around the targets' middle: from `from` out to `to` (x only) over its time.
+RPG::AnimationEvent Wave(const char* name, EventType type, float start_time, float end_time, float from,
+                         float to) {
+  RPG::AnimationEvent wave = MakeEvent(name, type, start_time, end_time);
+  wave.relative_from = wave.relative_to = RelativeTo::Absolute;
+  wave.from_offset = {from, 0, 0};
+  wave.to_offset = {to, 0, 0};
+  wave.index = kBurstAnimation;
+  return wave;
+}
+
 std::vector<RPG::AnimationEvent> AnimationEvents() {
-  RPG::AnimationEvent record =
-      MakeEvent("record_position", 0, 0, RPG::EventType::RecordPosition, RPG::RelativeTo::Self, {});
-  RPG::AnimationEvent step_in =
-      MakeEvent("step_in", 0, 0.3f, RPG::EventType::Move, RPG::RelativeTo::Target, {-48, 0, 0});
-  RPG::AnimationEvent swing = MakeEvent("swing", 0.3f, 0.5f, RPG::EventType::WeaponAttack, RPG::RelativeTo::Self, {});
-  RPG::AnimationEvent hit =
-      MakeEvent("hit_animation", 0.4f, 0.4f, RPG::EventType::Animation, RPG::RelativeTo::Target, {});
-  hit.index = -3;  // the animation given with the clip
-  RPG::AnimationEvent back = MakeEvent("step_back", 0.6f, 0.9f, RPG::EventType::Return, RPG::RelativeTo::Self, {});
-  RPG::AnimationEvent shake = MakeEvent("shake", 0.4f, 0.6f, RPG::EventType::Shake, RPG::RelativeTo::Absolute, {});
-  shake.from_offset = {5, 8, 0};
-  return {record, step_in, swing, hit, back, shake};
+  std::vector<RPG::AnimationEvent> events;
+  const auto add = [&events](RPG::AnimationEvent event) { events.push_back(std::move(event)); };
+
+  // The attack: run up to the target, swing, strike, run back (1.15 s).
+  RPG::AnimationEvent record = MakeEvent("record_position", EventType::RecordPosition, 0, 0);
+  record.position_slot = kHomeSlot;
+  add(record);
+  add(MoveTo("step_in", 0, 0.35f, RelativeTo::Target, {kStrikeDistance, 0, 0}));
+  add(MoveTo("step_forward", 0, 0.35f, RelativeTo::Self, {-32, 0, 0}));
+  RPG::AnimationEvent swing = Weapon("weapon_swing", EventType::WeaponAttack, 0.35f, 0.6f, -60, 80);
+  swing.to_offset = {4, 2, 0};
+  add(swing);
+  add(PlayAnimation("hit_animation", 0.45f, RelativeTo::Target, kActionAnimation));
+  add(MakeEvent("attack_damage", EventType::DealDamage, 0.5f, 0.5f));
+  RPG::AnimationEvent back = MakeEvent("step_back", EventType::Return, 0.8f, 1.15f);
+  back.position_slot = kHomeSlot;
+  add(back);
+  add(ShakeScreen("shake", 0.5f, 0.7f, 5, 8));
+
+  // A cast in place: a hop, the weapon held up, the clip's picture, the spell on the target (1.3 s).
+  add(MakeEvent("hop_up", EventType::Jump, 0, 0));
+  add(MoveTo("hop_rise", 0.05f, 0.2f, RelativeTo::Self, {0, -20, 0}));
+  add(MoveTo("hop_fall", 0.2f, 0.35f, RelativeTo::Self, {0, 20, 0}));
+  add(MakeEvent("hop_down", EventType::Jump, 0.35f, 0.35f));
+  RPG::AnimationEvent raise = Weapon("skill_weapon", EventType::WeaponDisplay, 0.1f, 1.0f, -30, -30);
+  raise.from_offset = raise.to_offset = {-2, -4, 0};
+  add(raise);
+  RPG::AnimationEvent picture = MakeEvent("skill_picture", EventType::Picture, 0.2f, 1.3f);
+  picture.index = kClipPicture;
+  add(picture);
+  add(PlayAnimation("spell_animation", 0.6f, RelativeTo::Target, kActionAnimation));
+  add(MakeEvent("spell_damage", EventType::DealDamage, 0.9f, 0.9f));
+  add(ShakeScreen("spell_shake", 0.9f, 1.2f, 4, 6));
+
+  // A throw: lean back, the weapon spins across to the target with a star trail, lean in (0.8 s).
+  add(MoveTo("throw_lean", 0, 0.1f, RelativeTo::Self, {8, 0, 0}));
+  RPG::AnimationEvent thrown = Weapon("throw_weapon", EventType::WeaponThrow, 0.1f, 0.6f, 0, 720);
+  thrown.relative_from = RelativeTo::Self;
+  thrown.from_offset = {0, -24, 0};
+  thrown.relative_to = RelativeTo::Target;
+  thrown.to_offset = {0, -24, 0};
+  thrown.float_c = -6;
+  add(thrown);
+  add(MoveTo("throw_recover", 0.6f, 0.75f, RelativeTo::Self, {-8, 0, 0}));
+  add(PlayAnimation("throw_hit", 0.55f, RelativeTo::Target, kActionAnimation));
+  add(MakeEvent("throw_damage", EventType::DealDamage, 0.6f, 0.6f));
+
+  // An explosion: after the hop, a ring of bursts opens round the targets and a line sweeps
+  // across them (1.4 s).
+  add(Wave("explosion_ring", EventType::ExplosionRing, 0.4f, 0.8f, 0, 96));
+  add(Wave("explosion_line", EventType::ExplosionLine, 0.6f, 1.0f, -96, 96));
+  add(MakeEvent("explosion_damage", EventType::DealDamage, 1.0f, 1.0f));
+  add(ShakeScreen("explosion_shake", 1.0f, 1.4f, 6, 9));
+  return events;
 }
 
 RPG::BattleClip MakeClip(const char* name, std::vector<std::optional<std::string>> parts) {
@@ -328,19 +462,42 @@ RPG::BattleClip MakeClip(const char* name, std::vector<std::optional<std::string
   return clip;
 }
 
+// Skills and weapons name these (sample_world_data.cpp); "attack" is a weapon's clip by default.
 std::vector<RPG::BattleClip> BattleClips() {
-  return {MakeClip("strike", {"swing", "hit_animation"}),
+  return {MakeClip("strike", {"weapon_swing", "hit_animation", "attack_damage"}),
           MakeClip("attack", {"record_position", "step_in", "strike", "step_back"}),
-          MakeClip("heavy_attack", {"attack", "shake"})};
+          MakeClip("heavy_attack", {"attack", "shake"}),
+          MakeClip("swing", {"record_position", "step_forward", "strike", "step_back"}),
+          MakeClip("hop", {"hop_up", "hop_rise", "hop_fall", "hop_down"}),
+          MakeClip("spell", {"spell_animation", "spell_damage"}),
+          MakeClip("cast", {"hop", "spell"}),
+          MakeClip("skill", {"hop", "skill_weapon", "skill_picture", "spell", "spell_shake"}),
+          MakeClip("throw", {"throw_lean", "throw_weapon", "throw_recover", "throw_hit", "throw_damage"}),
+          MakeClip("explosion", {"hop", "explosion_ring", "explosion_line", "explosion_damage", "explosion_shake"})};
+}
+
+// Display values by sheet name: the pointer's offset, the face's middle in the cell, the shadow's
+// offset and its scale (the stage scales the shadow by the cell's width over 32 first).
+RPG::BattleGraphics Graphics(const char* name, platform::Point pointer, platform::Point face, float shadow_x,
+                             float shadow_y) {
+  RPG::BattleGraphics graphics;
+  graphics.name = name;
+  graphics.point_a = pointer;
+  graphics.point_b = face;
+  graphics.point_c = {0, -8};  // the shadow's middle under the feet
+  graphics.float_a = shadow_x;
+  graphics.float_b = shadow_y;
+  return graphics;
 }
 
 std::vector<RPG::BattleGraphics> BattleGraphics() {
-  std::vector<RPG::BattleGraphics> graphics(3);
-  const char* names[] = {"slime", "bat", "bandit"};
-  for (size_t i = 0; i < graphics.size(); ++i) graphics[i].name = names[i];
-  graphics[1].point_a = {0, -24};  // flies above its shadow
-  graphics[2].float_a = 1.25f;
-  return graphics;
+  return {Graphics("slime", {0, 0}, {20, 32}, 0.45f, 0.4f),
+          Graphics("bat", {0, -24}, {22, 22}, 0.3f, 0.3f),  // flies above its shadow
+          Graphics("bandit", {0, 0}, {30, 14}, 0.4f, 0.4f),
+          Graphics("wisp", {0, -8}, {21, 32}, 0.3f, 0.3f),
+          Graphics("shaman", {0, 0}, {21, 15}, 0.4f, 0.35f),
+          Graphics(GraphicsManagement::kClassesSheet, {0, 0}, {22, 14}, 0.4f, 0.35f),
+          Graphics(Game_Troop::kHeroBattlerName, {0, 0}, {22, 14}, 0.4f, 0.35f)};
 }
 
 std::vector<RPG::Particle_Data> Particles() {

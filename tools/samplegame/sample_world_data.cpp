@@ -36,6 +36,9 @@ constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 
+constexpr int32_t kSwordIcon = 48;
+constexpr int32_t kStaffIcon = 60;
+
 // A one-line message: its header and the line.
 Commands Text(const std::string& face, const std::string& text, int32_t indent = 0) {
   return MessageCommands(face, 0, {text}, indent);
@@ -250,6 +253,7 @@ RPG::Skill Drain() {
 RPG::Skill MindSpike() {
   RPG::Skill spike = EnemySkill(5, "Mind Spike", 98, 1, 20);
   spike.description = "Wounds the mind, whatever the guard.";
+  spike.clip_name = "explosion";
   spike.damage_to_mp = true;
   spike.ignore_elements = true;
   return spike;
@@ -305,7 +309,8 @@ std::vector<RPG::Skill> Skills() {
   fire.element_set = {3};
   fire.mp_cost = 6;
   fire.speed = 30;  // its user's next turn comes 3 time units later
-  fire.clip_name = "cast";
+  fire.clip_name = "skill[1]";  // shows battle picture 1, the burst
+  fire.animation_id = 3;  // the Burst animation
   RPG::Skill heal("Heal", 112);
   heal.id = 2;
   heal.description = "Restores HP of one ally.";
@@ -313,6 +318,8 @@ std::vector<RPG::Skill> Skills() {
   heal.base_damage = -60;
   heal.mp_cost = 5;
   heal.speed = 20;
+  heal.clip_name = "skill[2]";  // battle picture 2, the rune circle
+  heal.animation_id = 2;
   heal.auto_action = std::make_shared<RPG::Enemy_Action>();
   heal.auto_action->kind = 1;
   heal.auto_action->skill_id = 2;
@@ -328,16 +335,17 @@ std::vector<RPG::Skill> Skills() {
 }
 
 std::vector<RPG::Weapon> Weapons() {
-  RPG::Weapon sword("Bronze Sword", 144);
+  // Icons of the sheet's weapon row (icon_sheet.h): the stage swings and throws them.
+  RPG::Weapon sword("Bronze Sword", kSwordIcon);
   sword.id = 1;
   sword.price = 100;
   sword.element_set = {1};
   sword.animation_id = 1;
-  RPG::Weapon staff("Oak Staff", 152);
+  RPG::Weapon staff("Oak Staff", kStaffIcon);
   staff.id = 2;
   staff.price = 80;
   staff.element_set = {1};
-  staff.clip_name = "swing";
+  staff.clip_name = "swing";  // a step forward and a blow, where the sword runs up to its target
   return {sword, staff};
 }
 

@@ -29,7 +29,7 @@ constexpr int kBalloonCells = 8;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-enum class Effect { Slash, Heal, Sparkle };
+enum class Effect { Slash, Heal, Sparkle, Burst };
 
 // One animation cell of `side` pixels at (x, y); frame is the cell's pattern.
 void AnimationCell(Canvas& canvas, int x, int y, int side, Effect effect, int frame) {
@@ -58,6 +58,22 @@ void AnimationCell(Canvas& canvas, int x, int y, int side, Effect effect, int fr
       }
       canvas.FillCircle(centre, 4 * s, {255, 255, 255, 255});
       break;
+    case Effect::Burst: {
+      // A fireball swelling into a ring of flame with sparks flying out, kept inside its cell.
+      canvas.SetClip({x, y, side, side});
+      const float r = float(std::min(10 + 6 * frame, 30)) * s;
+      canvas.FillCircle(centre, r, {255, 120, 40, uint8_t(std::max(40, 200 - 30 * frame))});
+      canvas.FillCircle(centre, r * 0.6f, {255, 220, 120, uint8_t(std::max(0, 230 - 45 * frame))});
+      canvas.StrokeCircle(centre, r, 3 * s, {255, 180, 70, 230});
+      for (int spark = 0; spark < 8; ++spark) {
+        const float a = kPi / 4 * spark + 0.3f * frame;
+        const Vector2 dir(std::cos(a), std::sin(a));
+        canvas.DrawLine(centre + dir * (r + 2 * s), centre + dir * (r + (6 + 2 * frame) * s), 2 * s,
+                        {255, 240, 180, 220});
+      }
+      canvas.ResetClip();
+      break;
+    }
   }
 }
 
@@ -204,7 +220,10 @@ void SaveSpritePicture(const Canvas& canvas, const std::string& content_root, co
 
 void WriteSpritePictures(const std::string& root) {
   const std::pair<const char*, Effect> animations[] = {
-      {"anim_slash", Effect::Slash}, {"anim_heal", Effect::Heal}, {"anim_sparkle", Effect::Sparkle}};
+      {"anim_slash", Effect::Slash},
+      {"anim_heal", Effect::Heal},
+      {"anim_sparkle", Effect::Sparkle},
+      {"anim_burst", Effect::Burst}};
   for (const auto& [name, effect] : animations) {
     SaveSpritePicture(AnimationSheet(kHalfCell, effect), root, std::string("graphics/animations/") + name + ".png");
     SaveSpritePicture(AnimationSheet(kFullCell, effect), root,

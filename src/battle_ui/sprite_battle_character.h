@@ -55,9 +55,9 @@ class Sprite_BattleCharacter : public Sprite_Base {
   static constexpr const char* kTileSuffix = "_small";        // 32 x 32 cells
   static constexpr const char* kTallSuffix = "_tall";         // 32 x 48 cells
   static constexpr const char* kThreeFrameMarker = "_strip";  // three cells across the whole sheet
-  // Sheets that hold four characters across and eight down.
-  static constexpr std::array<const char*, 4> kEightRowSheets{"party_classes", "party_costumes", "monsters",
-                                                               "monsters_b"};
+  // Sheets of eight characters, one a row, each with three poses and a fallen cell.
+  static constexpr std::array<const char*, 4> kEightRowSheets{"party_classes", "party_costumes", "hero_battler",
+                                                               "summon_battlers"};
 
   // Shows `battler` with `graphic` and links the two: the battler's sprite is this sprite.
   Sprite_BattleCharacter(const platform::Rectangle& viewport, const Game_BattleCharacter& graphic,

@@ -221,17 +221,18 @@ void Sprite_BattleCharacter::expand_explosion(const RPG::AnimationEvent& wave) {
   };
   // A wave without duration is only its first step.
   const int32_t last_step = duration > 0 ? battler_clip::kLineSteps : 0;
+  // The wave's ends were turned round for mirrored targets already: a line sweeps from its start to
+  // its end whichever side casts it, and a ring's radius is a distance, whichever way it was given.
   if (wave.event_type == EventType::ExplosionLine) {
-    const float side = get_mirror() ? 1.0f : -1.0f;
     for (int32_t step = 0; step <= last_step; ++step) {
       const float t = duration * float(step) / float(battler_clip::kLineSteps);
       for (float row : {-battler_clip::kLineRowOffset, battler_clip::kLineRowOffset})
-        add(from + Vector3(side * speed * t, row, 0), wave.start_time + t, wave.start_time + 2 * t);
+        add(from + Vector3(speed * t, row, 0), wave.start_time + t, wave.start_time + 2 * t);
     }
     return;
   }
   for (float t : {0.0f, duration}) {
-    const float radius = speed * t;
+    const float radius = std::abs(speed) * t;
     const int32_t count = int32_t(radius * battler_clip::kRingCircumference / battler_clip::kRingSpacing) + 1;
     for (int32_t j = 0; j < count; ++j) {
       const double a = 2 * std::numbers::pi * j / count;
@@ -335,6 +336,8 @@ int32_t Sprite_BattleCharacter::weapon_icon(int32_t index, int32_t least) const 
 
 void Sprite_BattleCharacter::set_icon_cell(Moving_Sprite& sprite, int32_t icon) const {
   sprite.bitmap = RPG::Cache::System(Window_Base::kIconSheetName);
+  // A weapon event of a battler without a weapon has no icon to show.
+  if (icon < 0) sprite.visible = false;
   const int32_t block = icon >= kSecondIconBlock ? kIconsPerRow * kIconSide : 0;
   const int32_t cell = icon >= kSecondIconBlock ? icon - kSecondIconBlock : icon;
   sprite.src_rect = platform::Rectangle(block + kIconSide * (cell % kIconsPerRow), kIconSide * (cell / kIconsPerRow),
@@ -430,8 +433,9 @@ void Sprite_BattleCharacter::show_picture(const RPG::AnimationEvent& event) cons
   const int32_t number = event.index == -3 ? picture_number_ : event.index;
   Game_Picture* picture = battler_clip::BattlePicture(number);
   if (!picture) return;
-  picture->show(kPicturePrefix + std::to_string(number), 0, picture_base_.X + Globals::viewport.Width / 2,
-                picture_base_.Y + Globals::viewport.Height / 2, 100, 100, 0, 0);
+  // Placed from the middle of the virtual screen the battle is drawn on.
+  picture->show(kPicturePrefix + std::to_string(number), 0, picture_base_.X + Globals::screen_width / 2,
+                picture_base_.Y + Globals::screen_height / 2, 100, 100, 0, 0);
   picture->tone_duration = 0;
   picture->rotate_speed = 0;
   picture->fade_out = false;
@@ -575,7 +579,12 @@ void Sprite_BattleCharacter::update_delayed_starts() {
 
 void Sprite_BattleCharacter::update_shadow_point() {
   shadow_point_ = Vector2(float(x) + BattleScreenHelper::get_shake(), float(y));
-  if (!jumping_ || jump_start_.X == jump_end_.X) return;
+  if (!jumping_) return;
+  // A jump straight up leaves its shadow on the ground it took off from.
+  if (jump_start_.X == jump_end_.X) {
+    shadow_point_.Y = jump_start_.Y;
+    return;
+  }
   const float along = (shadow_point_.X - jump_start_.X) / (jump_end_.X - jump_start_.X);
   shadow_point_.Y = jump_start_.Y + along * (jump_end_.Y - jump_start_.Y);
 }

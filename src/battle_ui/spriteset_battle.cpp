@@ -486,6 +486,10 @@ void Spriteset_Battle::UpdateResourceChangeMessage(Game_Unit& unit) {
   messages_.push_back(std::move(message));
 }
 
+void Spriteset_Battle::pre_draw() {
+  if (battleback_ && battleback_->tilemap) battleback_->pre_draw();
+}
+
 void Spriteset_Battle::Draw() {
   const int32_t shake = Globals::game_battle && Globals::game_battle->screen
                             ? int32_t(Globals::game_battle->screen->shake)

@@ -81,6 +81,8 @@ class Spriteset_Battle {
   // --- Every frame ---
   // `targets` null or empty: the pointers show the active battler alone.
   void update(Game_Battler* active, const std::vector<Game_Battler*>* targets);
+  // Before the frame is drawn: the battle map's tiles.
+  void pre_draw();
   void Draw();
   // The stage's floating texts; the scene calls it after its windows.
   void DrawMessages();

@@ -71,8 +71,9 @@ class AnimationEvent : public IBinarizable {
   // The trail: a negative value attaches a star trail of that many stars to a thrown or carried
   // sprite.
   float float_c = 1.0f;
-  // 1-based: the target of the Target and TargetSide anchors; the saved-position slot of the
-  // Return and RecordPosition events.
+  // The target of the Target and TargetSide anchors, counted from 1; the saved-position slot of
+  // the Return and RecordPosition events, counted from 0 (slot 0, the home position, is the only
+  // one).
   int32_t position_slot = 1;
   // Zoom in percent, horizontal and vertical; a weapon event with a negative second value takes
   // the previous weapon event's zoom.

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "app/globals.h"
+#include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
+#include "app/system_pictures.h"
 #include "battle_ui/battle_screen_helper.h"
 #include "battle_ui/spriteset_battle.h"
 #include "data/system.h"
@@ -17,6 +19,7 @@
 #include "platform/game.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
+#include "render/sprite.h"
 #include "state/game_temp.h"
 #include "state/game_troop.h"
 #include "state/game_variables.h"
@@ -38,6 +41,7 @@ class BattleStageTest : public harness::SampleGameTest {
     register_world_battle_rules();
     register_world_troop();
     Globals::graphics_device = &device();
+    Globals::graphics = std::make_shared<GraphicsManagement>(&device());
     batch_ = std::make_unique<MySpriteBatch>(device());
     Globals::sprite_batch = batch_.get();
     Globals::screen_width = kWidth;
@@ -45,6 +49,7 @@ class BattleStageTest : public harness::SampleGameTest {
     Globals::viewport = platform::Viewport{0, 0, kWidth, kHeight};
     Globals::map_matrix = platform::Matrix::Identity();
     BattleScreenHelper::reset();
+    SystemPictures::Load();
     if (Globals::data_system->passages.empty())
       for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
         Globals::data_system->passages.push_back(*table);
@@ -59,6 +64,9 @@ class BattleStageTest : public harness::SampleGameTest {
     Globals::sprite_batch = nullptr;
     batch_.reset();
     target_.reset();
+    SystemPictures::Release();
+    Globals::additive_sprites.clear();
+    Globals::graphics.reset();
     Globals::graphics_device = nullptr;
     BattleScreenHelper::reset();
   }
@@ -75,12 +83,20 @@ class BattleStageTest : public harness::SampleGameTest {
     return *stage;
   }
 
-  // The stage drawn into a fresh target of the virtual screen's size.
+  // The stage drawn into a target of the virtual screen's size as the battle scene draws it: the
+  // battle map's tiles first, then the stage, then the sprites that blend additively.
   void DrawStage() {
     if (!target_) target_ = std::make_unique<platform::RenderTarget2D>(device(), kWidth, kHeight);
+    stage->pre_draw();
     device().SetRenderTarget(target_.get());
     device().Clear(platform::Color::Black());
     stage->Draw();
+    if (!Globals::additive_sprites.empty()) {
+      Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred,
+                                platform::BlendState::Additive());
+      Sprite::DrawAdditiveSprites(0);
+      Globals::sprite_batch->End();
+    }
     device().SetRenderTarget(nullptr);
   }
 

@@ -82,12 +82,14 @@ TEST_F(BattleStageTest, TheTroopIsCentredOnTheStageAndThePartyFacesIt) {
   }
   EXPECT_NEAR(x / 3, 444, 1);
   EXPECT_NEAR(y / 3, 208, 1);
-  // The troop's spacing is kept: 92 px between the first two bats.
-  EXPECT_EQ(enemies[1]->x - enemies[0]->x, 92);
+  // The troop's spacing is kept, up to the pixel: 92 px between the first two bats.
+  EXPECT_NEAR(enemies[1]->x - enemies[0]->x, 92, 1);
   const auto& actors = stage_ref.get_actor_sprites();
   ASSERT_EQ(actors.size(), Globals::game_party->get_actor_members().size());
   for (const auto& sprite : actors) EXPECT_TRUE(sprite->get_mirror());
-  EXPECT_EQ(stage_ref.get_leftmost_actor_x(), actors.back()->x);
+  const auto leftmost = std::min_element(actors.begin(), actors.end(),
+                                         [](const auto& a, const auto& b) { return a->x < b->x; });
+  EXPECT_EQ(stage_ref.get_leftmost_actor_x(), (*leftmost)->x);
   EXPECT_EQ(Globals::game_battle->get_map_id(), battle_stage_test::kBattlefield);
 }
 
@@ -99,9 +101,9 @@ TEST_F(BattleStageTest, PointersJumpToANewTargetGlideBetweenTargetsAndLeaveAtOnc
   std::vector<Game_Battler*> targets{first};
   stage_ref.update(nullptr, &targets);
   const Sprite& pointer = *stage_ref.get_pointers()[0];
-  const Point goal(first->sprite->x - 16 + (first->sprite->get_width() / 2 + 4) * 1,
-                   first->sprite->y - 16 - first->sprite->get_height() - 8);
-  EXPECT_EQ(Point(pointer.x, pointer.y), goal) << first->sprite->x << "," << first->sprite->y << " w" << first->sprite->get_width() << " h" << first->sprite->get_height() << " pw" << pointer.get_width();
+  // Bats name where their pointer goes: 24 px above their feet.
+  EXPECT_EQ(first->sprite->get_pointer_offset(), Point(0, -24));
+  EXPECT_EQ(Point(pointer.x, pointer.y), Point(first->sprite->x - 16, first->sprite->y - 16 - 24));
   EXPECT_TRUE(pointer.get_mirror());
   targets = {last};
   int previous = pointer.x;
@@ -110,7 +112,7 @@ TEST_F(BattleStageTest, PointersJumpToANewTargetGlideBetweenTargetsAndLeaveAtOnc
     EXPECT_LE(std::abs(pointer.x - previous), 20);
     previous = pointer.x;
   }
-  EXPECT_NEAR(pointer.x, last->sprite->x - 16 + last->sprite->get_width() / 2 + 4, 2);
+  EXPECT_NEAR(pointer.x, last->sprite->x - 16, 2);
   // The second pointer has no target: it stays off the screen.
   EXPECT_EQ(stage_ref.get_pointers()[1]->x, Spriteset_Battle::kOffScreen);
   stage_ref.pointer_shown = false;

@@ -180,11 +180,11 @@ TEST_F(BattlerSpriteTest, ExplosionWavesBecomeAnimationsAroundTheTargets) {
     float start, end, to_x;
     size_t made;
   };
-  // The targets are mirrored, so the waves' x offsets turn round. A ring growing to radius 200 holds
-  // int(200 x 6.28 / 200) + 1 = 7 animations; a line is 5 steps of 2.
+  // A ring growing to radius 200 holds int(200 x 6.28 / 200) + 1 = 7 animations, whichever way its
+  // end was given; a line is 5 steps of 2.
   const Case cases[] = {{EventType::ExplosionLine, 0.5f, 1.5f, 200, 10},
                         {EventType::ExplosionRing, 0.5f, 1.5f, -200, 1 + 7},
-                        {EventType::ExplosionRing, 0.5f, 1.5f, 200, 1},
+                        {EventType::ExplosionRing, 0.5f, 1.5f, 200, 1 + 7},
                         {EventType::ExplosionLine, 0.5f, 0.5f, 200, 2},
                         {EventType::ExplosionRing, 0.5f, 0.5f, 200, 1},
                         {EventType::ExplosionRing, 0.5f, 0.4f, 200, 0}};
@@ -201,11 +201,11 @@ TEST_F(BattlerSpriteTest, ExplosionWavesBecomeAnimationsAroundTheTargets) {
       EXPECT_EQ(events[i].from_offset, events[i].to_offset);
     }
     if (c.kind == EventType::ExplosionLine && c.made == 10) {
-      // From the targets' middle (300, 200, 103), two rows 39 px apart; the speed of -200 px/s is
-      // stepped against the unmirrored caster's facing.
+      // The targets are mirrored party members, so the wave's ends turn round: from their middle
+      // (300, 200, 103) it sweeps 200 px toward the party's side, in two rows 39 px apart.
       EXPECT_EQ(events[1].from_offset, platform::Vector3(300, 161, 103));
       EXPECT_EQ(events[2].from_offset, platform::Vector3(300, 239, 103));
-      EXPECT_EQ(events[9].from_offset, platform::Vector3(500, 161, 103));
+      EXPECT_EQ(events[9].from_offset, platform::Vector3(100, 161, 103));
       // The generated events last as long as their animation, from the wave's start plus t.
       EXPECT_FLOAT_EQ(events[9].start_time, 1.5f);
       EXPECT_NEAR(events[9].end_time, 1.5f + (4 * 2 + 3) / 60.0f, 1e-5);
@@ -267,12 +267,22 @@ TEST_F(BattlerSpriteTest, TheShadowOfAJumpRunsStraightToTheLandingPoint) {
   EXPECT_FALSE(foe.get_jumping());
   EXPECT_EQ(foe.x, 160);
   EXPECT_FLOAT_EQ(foe.get_shadow_point().Y, 180);
+  // A hop straight up keeps its shadow on the ground.
+  foe.start_animation(Clip({Event(EventType::Jump, 0, 0),
+                            Event(EventType::Move, 0.01f, 0.3f, RelativeTo::Self, RelativeTo::Self, {}, {0, -20, 0}),
+                            Event(EventType::Move, 0.3f, 0.6f, RelativeTo::Self, RelativeTo::Self, {}, {0, 20, 0}),
+                            Event(EventType::Jump, 0.6f, 0.6f)}),
+                      {});
+  Run(foe, 17);
+  EXPECT_LT(foe.y, 175);
+  EXPECT_FLOAT_EQ(foe.get_shadow_point().Y, 180);
 }
 
 TEST_F(BattlerSpriteTest, PicturesFadeInOnTheBattleScreenAndOutWhenTheirEventEnds) {
   Globals::game_battle = std::make_shared<Game_Battle>();
   Globals::game_battle->initialize();
-  Globals::viewport = platform::Viewport{0, 0, 544, 416};
+  Globals::screen_width = 544;
+  Globals::screen_height = 416;
   Sprite_BattleCharacter& foe = Add(troop, 100, 200);
   foe.set_picture(-1, platform::Point(10, -20));
   RPG::AnimationEvent picture = Event(EventType::Picture, 0, 0.5f);

@@ -179,7 +179,8 @@ TEST_F(SampleBattleData, EveryBattlerOfTheSampleHasItsSheet) {
     party_rows.push_back(actor->character_index);
   }
   sheets.push_back({GraphicsManagement::kClassesSheet, 4, 8, party_rows, false});
-  sheets.push_back({Game_Troop::kHeroBattlerName, 3, 4, {0, 1, 2, 3}, false});
+  // Heroes fought as foes take the rows below the party's four.
+  sheets.push_back({Game_Troop::kHeroBattlerName, 4, 8, {4, 5, 6, 7}, false});
   for (const auto& enemy : LoadArray<RPG::Enemy>(samplegame::kEnemiesFile)) {
     const bool flies = std::ranges::find(enemy->tags, "flying") != enemy->tags.end();
     // The troop hands look-alikes the four rows in turn.

@@ -418,12 +418,8 @@ Canvas PartyBattlerSheet() {
 }
 
 Canvas EnemyBattlerSheet(const std::string& name) {
-  if (name == Game_Troop::kHeroBattlerName) {
-    return battlers::DrawSheet(battlers::kEnemyColumns, battlers::kEnemyRows, kBattlerCell,
-                               [](Canvas& canvas, const battlers::Cell& cell, int row) {
-                                 battlers::DrawHero(canvas, cell, battlers::kHeroes[size_t(row)]);
-                               });
-  }
+  // Heroes fought as foes stand in the rows below the first four, as on the party's sheet.
+  if (name == Game_Troop::kHeroBattlerName) return PartyBattlerSheet();
   for (const auto& sheet : battlers::kEnemySheets) {
     if (name == sheet.name)
       return battlers::DrawSheet(battlers::kEnemyColumns, battlers::kEnemyRows, sheet.side, sheet.draw);

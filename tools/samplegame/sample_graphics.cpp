@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "battle_bar_pictures.h"
 #include "cache_pictures.h"
 #include "canvas.h"
 #include "icon_sheet.h"
@@ -30,6 +31,7 @@ void WriteSampleGraphics(const std::string& content_root) {
   WriteCachePictures(content_root);
   WriteInputOverlay(content_root);
   WriteWindowPictures(content_root);
+  WriteBattleBarPictures(content_root);
   WriteStartupPictures(content_root);
   WriteTileSheets(content_root);
 }

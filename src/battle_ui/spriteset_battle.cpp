@@ -15,6 +15,7 @@
 #include "battle/game_enemy.h"
 #include "battle/game_summon.h"
 #include "battle_ui/battle_screen_helper.h"
+#include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/sprite_battle_character.h"
 #include "data/cache.h"
 #include "data/enemy.h"
@@ -133,6 +134,7 @@ Spriteset_Battle::Spriteset_Battle() {
   create_actors();
   create_pictures();
   create_pointers();
+  action_queue_ = std::make_unique<Sprite_ActionQueue>();
   update(nullptr, nullptr);
 }
 
@@ -364,8 +366,8 @@ void Spriteset_Battle::create_pictures() {
 }
 
 void Spriteset_Battle::create_pointers() {
-  const std::string cursor =
-      Globals::game_options ? Globals::game_options->cursor_name() : std::string(Game_Options::kCursorPrefix) + "0";
+  // The player's choice of pointer; the default one before any options are read.
+  const std::string cursor = Globals::game_options ? Globals::game_options->cursor_name() : Game_Options().cursor_name();
   pointer_bitmap_ = RPG::Cache::System(cursor);
   for (int32_t i = 0; i < kPointerCount; ++i) {
     auto pointer = std::make_unique<Sprite>(viewports_[0]);
@@ -413,6 +415,7 @@ void Spriteset_Battle::update(Game_Battler* active, const std::vector<Game_Battl
   for (int32_t i = 0; i < kPointerCount; ++i)
     update_pointer(i, size_t(i) < shown.size() ? shown[size_t(i)] : nullptr);
   for (const auto& picture : pictures_) picture->update();
+  if (battle_clock) action_queue_->Update(battle_clock());
   if (Globals::game_party) UpdateResourceChangeMessage(*Globals::game_party);
   if (Globals::game_troop) UpdateResourceChangeMessage(*Globals::game_troop);
   for (const auto& message : messages_) message->Update(1.0f / 60);
@@ -517,6 +520,7 @@ void Spriteset_Battle::Draw() {
   }
   Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::FrontToBack);
   for (const auto& pointer : pointers_) pointer->Draw(0);
+  action_queue_->Draw();
   Globals::sprite_batch->End();
 }
 

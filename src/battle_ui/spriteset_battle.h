@@ -30,6 +30,7 @@ class Game_Unit;
 class GameplayMessage;
 class Random;
 class Sprite;
+class Sprite_ActionQueue;
 class Sprite_BattleCharacter;
 class Sprite_Picture;
 class Spriteset_Map;
@@ -131,6 +132,8 @@ class Spriteset_Battle {
   size_t get_collapsing_count() const { return collapsing_.size(); }
   int32_t get_leftmost_actor_x() const { return leftmost_actor_x_; }
   Spriteset_Map* get_battleback() const { return battleback_.get(); }
+  // The turn-order bar: the scene gives it the preview of the coming turns.
+  Sprite_ActionQueue& get_action_queue() const { return *action_queue_; }
 
  private:
   struct Collapsing {
@@ -176,6 +179,7 @@ class Spriteset_Battle {
   // The summons that have a sprite here, kept while their sprite is.
   std::vector<std::shared_ptr<Game_Battler>> kept_summons_;
   std::array<platform::Rectangle, 3> viewports_;
+  std::unique_ptr<Sprite_ActionQueue> action_queue_;
   int32_t leftmost_actor_x_ = INT32_MAX;
   float pose_timer_ = 0;
   int32_t pose_column_ = 0;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_timeline.h"
+#include "battle/game_battle_event.h"
 #include "battle/game_battler.h"
 #include "battle_stage_fixture.h"
 #include "battle_ui/sprite_battle_character.h"
@@ -127,4 +129,51 @@ TEST_F(DemoStageTest, AThrowFliesWithAStarTrailAndAnExplosionSpreadsBursts) {
   Keep("explosion");
   Step(60);
   EXPECT_EQ(told, (std::vector<std::string>{"evade 46", "damage 61"}));
+}
+
+TEST_F(DemoStageTest, AStillBattleScreenShowsTheFieldTheBattlersPointersNumbersAndTheTurnBar) {
+  // The coming turns: the hero now, then the slimes and the other heroes.
+  BattleTimeline preview;
+  std::vector<Game_Battler*> battlers;
+  for (Game_Battler* battler : Globals::game_party->members()) battlers.push_back(battler);
+  for (Game_Battler* battler : Globals::game_troop->members()) battlers.push_back(battler);
+  for (size_t i = 0; i < battlers.size(); ++i) {
+    battlers[i]->battle_index = int32_t(i);
+    const float t = 1.0f + float(i);
+    preview.add(t, std::make_shared<Game_BattleEvent>(t, int32_t(i), BattleEvent_Type::BattlerTurn));
+  }
+  stage->get_action_queue().set(preview, battlers);
+  stage->battle_clock = [] { return 0.0f; };
+  stage->pointer_shown = true;
+  slime->hp_damage = 25;
+  stage->display_action_effects(slime, nullptr);
+  Step(12);
+  Keep("still_screen");
+  const auto near = [this](int x, int y, platform::Color c) {
+    const platform::Color p = Pixel(x, y);
+    return std::abs(p.R - c.R) + std::abs(p.G - c.G) + std::abs(p.B - c.B) < 40;
+  };
+  // The field: grass below the turn bar, and the path across it.
+  const platform::Color grass = Pixel(272, 380);
+  EXPECT_GT(grass.G, grass.R + 30);
+  EXPECT_FALSE(near(272, 240, grass)) << "the path";
+  // The battlers stand on it: a probe in a battler's middle changes when the battler is not drawn.
+  for (Game_Battler* battler : {hero, slime}) {
+    Sprite_BattleCharacter& sprite = *battler->sprite;
+    const int x = sprite.x, y = sprite.y - sprite.get_height() / 2;
+    const platform::Color drawn = Pixel(x, y);
+    sprite.visible = false;
+    DrawStage();
+    EXPECT_NE(Pixel(x, y), drawn) << battler->get_loc_name();
+    sprite.visible = true;
+  }
+  DrawStage();
+  // The pointer has faded in over the slime.
+  const Sprite& pointer = *stage->get_pointers()[0];
+  EXPECT_EQ(pointer.color[3], 1.0f);
+  EXPECT_FALSE(near(pointer.x + 16, pointer.y + 16, grass));
+  // The number over the slime, and the turn bar along the top.
+  ASSERT_EQ(stage->get_messages().size(), 1u);
+  EXPECT_EQ(stage->get_messages().front()->text, "25");
+  EXPECT_FALSE(near(272, 30, grass)) << "the turn bar";
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "battle_bar_pictures.h"
+#include "cursor_pictures.h"
 #include "cache_pictures.h"
 #include "canvas.h"
 #include "icon_sheet.h"
@@ -32,6 +33,7 @@ void WriteSampleGraphics(const std::string& content_root) {
   WriteInputOverlay(content_root);
   WriteWindowPictures(content_root);
   WriteBattleBarPictures(content_root);
+  WriteCursorPictures(content_root);
   WriteStartupPictures(content_root);
   WriteTileSheets(content_root);
 }

@@ -46,9 +46,14 @@ Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& pla
   }
 }
 
-Scene_BattleBase::~Scene_BattleBase() {
+Scene_BattleBase::~Scene_BattleBase() { release_battle(); }
+
+void Scene_BattleBase::release_battle() {
+  if (released_) return;
+  released_ = true;
   for (size_t i = 0; i < units.size(); ++i) units[i]->get_perks().rules = previous_perk_rules_[i];
   for (auto it = adopted_.rbegin(); it != adopted_.rend(); ++it) it->first->rules = it->second;
+  adopted_.clear();
   player_unit.opponent = previous_player_opponent_;
   enemy_unit.opponent = previous_enemy_opponent_;
 }

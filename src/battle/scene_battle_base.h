@@ -51,6 +51,10 @@ class Scene_BattleBase {
   Scene_BattleBase(const Game_Database& database, Game_Unit& player, Game_Unit& enemy, Random& rules_random,
                    BattleListener& listener);
   virtual ~Scene_BattleBase();
+  // Hands every battler and both units back what they had before the battle; the engine touches
+  // them no more. A scene that lets its units go on (or clears them) before it is destroyed calls
+  // it first; the destructor calls it otherwise.
+  void release_battle();
   Scene_BattleBase(const Scene_BattleBase&) = delete;
   Scene_BattleBase& operator=(const Scene_BattleBase&) = delete;
 
@@ -269,5 +273,6 @@ class Scene_BattleBase {
   // goes, so that it can hand their rules back whatever their unit did with them.
   std::vector<std::shared_ptr<Game_Battler>> joined_;
   Game_Unit* previous_player_opponent_ = nullptr;
+  bool released_ = false;
   Game_Unit* previous_enemy_opponent_ = nullptr;
 };

@@ -74,7 +74,13 @@ void Spriteset_Battle::stage(Game_Battler* user, const std::vector<Game_Battler*
     if (target && target->sprite) target_sprites.push_back(target->sprite);
   Sprite_BattleCharacter& sprite = *user->sprite;
   sprite.set_picture(picture_number, platform::Point(picture_x, picture_y));
-  RPG::AnimatiOne parsed = RPG::Animations::Parse(clip);
+  // A clip the content lacks is staged as nothing: the action still takes place.
+  RPG::AnimatiOne parsed({});
+  try {
+    parsed = RPG::Animations::Parse(clip);
+  } catch (const RPG::AnimationError&) {
+    return;
+  }
   if (!damage) {
     std::erase_if(parsed.events, [](const RPG::AnimationEvent& event) {
       return event.event_type == RPG::EventType::DealDamage || event.event_type == RPG::EventType::StartEvade;

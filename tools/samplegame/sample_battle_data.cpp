@@ -452,6 +452,12 @@ std::vector<RPG::AnimationEvent> AnimationEvents() {
   add(Wave("explosion_line", EventType::ExplosionLine, 0.6f, 1.0f, -96, 96));
   add(MakeEvent("explosion_damage", EventType::DealDamage, 1.0f, 1.0f));
   add(ShakeScreen("explosion_shake", 1.0f, 1.4f, 6, 9));
+
+  // The clips every battler plays: back home after an action, and running off the field.
+  RPG::AnimationEvent home = MakeEvent("return_home", EventType::Return, 0, 0.2f);
+  home.position_slot = kHomeSlot;
+  add(home);
+  add(MoveTo("flee", 0, 0.5f, RelativeTo::Self, {120, 0, 0}));
   return events;
 }
 
@@ -473,7 +479,13 @@ std::vector<RPG::BattleClip> BattleClips() {
           MakeClip("cast", {"hop", "spell"}),
           MakeClip("skill", {"hop", "skill_weapon", "skill_picture", "spell", "spell_shake"}),
           MakeClip("throw", {"throw_lean", "throw_weapon", "throw_recover", "throw_hit", "throw_damage"}),
-          MakeClip("explosion", {"hop", "explosion_ring", "explosion_line", "explosion_damage", "explosion_shake"})};
+          MakeClip("explosion", {"hop", "explosion_ring", "explosion_line", "explosion_damage", "explosion_shake"}),
+          // The battle scene's own: the active battler hops, returns home after its action, runs off
+          // when the party escapes, and a second blow of an attack shows its hit again.
+          MakeClip("active", {"hop"}),
+          MakeClip("return", {"return_home"}),
+          MakeClip("escape", {"flee"}),
+          MakeClip("multi_hit", {"hit_animation"})};
 }
 
 // Display values by sheet name: the pointer's offset, the face's middle in the cell, the shadow's

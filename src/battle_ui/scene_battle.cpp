@@ -1,0 +1,318 @@
+// The battle scene's set-up, its opening transition, the per-frame step and drawing, and how it
+// stages actions on the battle stage.
+#include "battle_ui/scene_battle.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/globals.h"
+#include "app/graphics_management.h"
+#include "app/my_sprite_batch.h"
+#include "battle/battle_rules.h"
+#include "battle/game_battle_action.h"
+#include "battle/game_battle_log.h"
+#include "battle/game_battler.h"
+#include "battle/game_summon.h"
+#include "battle/online_perks.h"
+#include "battle_ui/battle_screen_helper.h"
+#include "battle_ui/sprite_action_queue.h"
+#include "battle_ui/sprite_battle_character.h"
+#include "battle_ui/spriteset_battle.h"
+#include "data/cache.h"
+#include "data/equip.h"
+#include "data/usable_item.h"
+#include "map/game_battle.h"
+#include "map/game_interpreter.h"
+#include "platform/texture.h"
+#include "render/sprite.h"
+#include "state/game_party.h"
+#include "state/game_screen.h"
+#include "state/game_system.h"
+#include "state/game_temp.h"
+#include "state/game_troop.h"
+#include "ui/scene_registry.h"
+
+using platform::Vector2;
+
+namespace battle_scene {
+
+constexpr float kTransitionStep = 1.0f / float(Scene_Battle::kTransitionFrames);
+
+}  // namespace battle_scene
+
+void Scene_Battle::register_scene() {
+  SceneRegistry::set_factory(SceneRequest::Battle, [] { return std::make_unique<Scene_Battle>(); });
+}
+
+Scene_Battle::Scene_Battle()
+    : Scene_BattleBase(Globals::database(), *Globals::game_party, *Globals::game_troop, *Globals::random,
+                       battle_listener(&game_battle_rules())) {
+  Globals::game_temp->set_in_battle(true);
+  battle_log = Globals::game_battle_log.get();
+  setup();
+}
+
+Scene_Battle::~Scene_Battle() {
+  if (spriteset) spriteset->dispose();
+}
+
+void Scene_Battle::setup() {
+  player_unit.set_opponent(&enemy_unit);
+  enemy_unit.set_opponent(&player_unit);
+  if (Game_Troop::get_is_online_battle()) start_online_perks(player_unit, enemy_unit);
+  spriteset = std::make_unique<Spriteset_Battle>();
+  spriteset->wait_sink = [this](int32_t frames) { wait(frames); };
+  spriteset->battle_clock = [this] { return now; };
+  Scene_BattleBase::setup();
+  call_battletransition();
+  spriteset->get_action_queue().set(timeline, battlers);
+  if (battle_log) battle_log->Clear();
+}
+
+// ---- The opening ----
+
+void Scene_Battle::call_battletransition() {
+  transition_texture = RPG::Cache::System(kTransitionPicture);
+  const float w = transition_texture ? float(transition_texture->Width()) : 0;
+  const float h = transition_texture ? float(transition_texture->Height()) : 0;
+  const int32_t sw = Globals::screen_width, sh = Globals::screen_height;
+  transition_left_start = -w;
+  transition_right_start = float(sw);
+  transition_left_end = -w + float(sw / 2);
+  transition_right_end = float(sw - sw / 2);
+  const float y = float(int32_t(float(sh) - h) / 2);
+  transition_left = Vector2(transition_left_end, y);
+  transition_right = Vector2(transition_right_end, y);
+  transitioning = true;
+  transition_progress = 1.0f;
+}
+
+void Scene_Battle::update_transition() {
+  transition_progress -= battle_scene::kTransitionStep;
+  transition_left.X = transition_left_start + (transition_left_end - transition_left_start) * transition_progress;
+  transition_right.X =
+      transition_right_start + (transition_right_end - transition_right_start) * transition_progress;
+  if (transition_progress >= 0) return;
+  transitioning = false;
+  execute_action_triggered_effects({}, kBattleStart);
+}
+
+// ---- Every frame ----
+
+void Scene_Battle::Update() {
+  if (!spriteset) return;
+  if (gameover_pending) {
+    spriteset->update(nullptr, nullptr);
+    if (!Globals::graphics || Globals::graphics->fadeAmount() >= 255 || Globals::graphics->fade_counter <= 0) {
+      gameover_pending = false;
+      leave_battle();
+      Globals::clear_stack();
+      if (auto scene = SceneRegistry::make(SceneRequest::GameOver)) Globals::scene_stack_push(std::move(scene));
+    }
+    return;
+  }
+  if (transitioning) {
+    update_transition();
+    Scene_Base::Update();
+    return;
+  }
+  if (result >= 0) return;
+  Scene_Base::Update();
+  update_basic();
+  if (!deferred_actions.empty() && !spriteset->get_animation()) {
+    std::function<void()> step = std::move(deferred_actions.front());
+    deferred_actions.pop_front();
+    step();
+    return;
+  }
+  if (spriteset->get_animation()) return;
+  if (wait_count > 0) {
+    --wait_count;
+    return;
+  }
+  process_battle_event();
+  if (judge_win_loss()) return;
+  update_scene_change();
+  next_actor();
+  turn_end();
+  BattleEventList_Update();
+}
+
+void Scene_Battle::update_basic() {
+  if (Globals::game_system) Globals::game_system->update();
+  if (Globals::game_battle && Globals::game_battle->screen) Globals::game_battle->screen->update();
+  BattleScreenHelper::update_flash();
+  BattleScreenHelper::update_shake();
+  for (auto& summon : std::exchange(pending_summons, {}))
+    if (Game_Unit* unit = summon->get_friends_unit()) AddSummon(*unit, std::move(summon), true);
+  std::vector<Game_Battler*> shown = marked_targets;
+  spriteset->update(active_battler, &shown);
+}
+
+void Scene_Battle::turn_end() {
+  Game_Troop& troop = *Globals::game_troop;
+  troop.turn_ending = true;
+  process_battle_event();
+  troop.turn_ending = false;
+  troop.increase_turn();
+}
+
+void Scene_Battle::process_battle_event() {
+  Game_Troop* troop = Globals::game_troop.get();
+  if (!troop || !troop->interpreter) return;
+  if (Globals::game_temp && !Globals::game_temp->get_next_scene().empty()) return;
+  troop->interpreter->update();
+  troop->setup_battle_event();
+  troop->interpreter->update();
+}
+
+void Scene_Battle::on_turn_changed() {
+  const float before = now;
+  Scene_BattleBase::on_turn_changed();
+  const float passed = now - before;
+  const std::vector<Game_Battler*> members = player_unit.members();
+  for (size_t i = 0; i < members.size() && i < time_alive.size(); ++i)
+    if (members[i] && members[i]->get_exist()) time_alive[i] += passed;
+}
+
+void Scene_Battle::update_scene_change() {
+  Game_Temp& temp = *Globals::game_temp;
+  const std::string& next = temp.get_next_scene();
+  if (next.empty()) return;
+  const auto kind = SceneRegistry::parse(next);
+  if (kind == SceneRequest::Map) {
+    call_map();
+  } else if (kind == SceneRequest::GameOver) {
+    call_gameover();
+  } else {
+    temp.set_next_scene({});
+  }
+}
+
+// ---- Choosing and staging actions ----
+
+void Scene_Battle::start_actor_command_selection() {
+  // Until the command windows are wired in, a party member chooses as in auto-battle.
+  Game_Battler& battler = *active_battler;
+  battler.make_action();
+  if (!battler.action->get_valid()) battler.action->set_attack();
+  if (battler.action->targets.empty()) battler.action->decide_random_target(nullptr, random);
+}
+
+void Scene_Battle::display_set_active_battler() {
+  if (!spriteset) return;
+  if (active_battler) spriteset->battler_do_animation(active_battler, {}, kActiveClip, 0, -1);
+  spriteset->pointer_shown = true;
+}
+
+void Scene_Battle::on_action_completed() {
+  if (!spriteset) return;
+  spriteset->pointer_shown = false;
+  spriteset->get_action_queue().command_selection = false;
+}
+
+bool Scene_Battle::get_animation() { return spriteset && spriteset->get_animation(); }
+
+void Scene_Battle::execute_action_targeting(Game_BattleAction& action) {
+  const RPG::Skill* skill = action.get_isSkill() ? action.get_skill() : nullptr;
+  if (active_battler) spriteset->display_targeting_message(active_battler, skill);
+  Scene_BattleBase::execute_action_targeting(action);
+}
+
+Scene_Battle::ActionClip Scene_Battle::action_clip(Game_Battler& user, const RPG::Skill* skill) const {
+  if (skill) return {skill->clip_name.empty() ? RPG::Weapon::kDefaultClip : skill->clip_name, skill->animation_id};
+  const RPG::Weapon* weapon = user.get_weapon();
+  if (!weapon) return {RPG::Weapon::kDefaultClip, 1};
+  return {weapon->clip_name.empty() ? RPG::Weapon::kDefaultClip : weapon->clip_name, weapon->animation_id};
+}
+
+void Scene_Battle::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
+                                          const std::vector<Game_Battler*>& targets) {
+  Sprite_BattleCharacter* sprite = user.sprite;
+  if (!sprite) {
+    // A battler without a sprite has nothing to play: its hits land at once.
+    for (Game_Battler* target : targets) {
+      if (skill) {
+        target->skill_effect_part1(user, *skill);
+        target->skill_effect_part2(user, *skill);
+      } else {
+        target->attack_effect_part1(user);
+        target->attack_effect_part2(user);
+      }
+    }
+    return;
+  }
+  // The evasion starts with the first half of every hit; each blow lands with the second half.
+  sprite->start_evade_callback = [this, targets, skill](Game_Battler* attacker) {
+    for (Game_Battler* target : targets) {
+      if (skill)
+        target->skill_effect_part1(*attacker, *skill);
+      else
+        target->attack_effect_part1(*attacker);
+    }
+  };
+  sprite->deal_damage_callbacks.clear();
+  for (Game_Battler* target : targets) {
+    sprite->deal_damage_callbacks.push_back([this, target, skill](Game_Battler* attacker) {
+      if (skill)
+        target->skill_effect_part2(*attacker, *skill);
+      else
+        target->attack_effect_part2(*attacker);
+      execute_action_triggered_effects({target}, kAfterHit);
+      spriteset->display_action_effects(target, skill);
+      perk_chain_reaction_processing(*attacker, *target);
+    });
+  }
+  const ActionClip played = action_clip(user, skill);
+  spriteset->battler_do_animation(&user, targets, played.clip, played.animation_id);
+}
+
+void Scene_Battle::execute_action_skill_return() {
+  if (active_battler) spriteset->battler_do_animation(active_battler, {}, kReturnClip, 0, 0);
+}
+
+void Scene_Battle::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn) {
+  Game_Battler* added = summon.get();
+  Scene_BattleBase::AddSummon(unit, std::move(summon), with_turn);
+  if (auto* creature = dynamic_cast<Game_Summon*>(added)) spriteset->AddSummon(creature);
+}
+
+void Scene_Battle::remove_battlerSummon(Game_Battler& summon) {
+  if (auto* creature = dynamic_cast<Game_Summon*>(&summon)) spriteset->RemoveSummon(creature);
+  Scene_BattleBase::remove_battlerSummon(summon);
+}
+
+// ---- Drawing ----
+
+void Scene_Battle::pre_draw() {
+  if (spriteset) spriteset->pre_draw();
+}
+
+void Scene_Battle::draw() {
+  if (!Globals::sprite_batch || !spriteset) return;
+  spriteset->Draw();
+  if (Globals::additive_sprites.empty()) return;
+  Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred, platform::BlendState::Additive());
+  Sprite::DrawAdditiveSprites(0);
+  Globals::sprite_batch->End();
+}
+
+void Scene_Battle::post_draw() {
+  if (Globals::sprite_batch && spriteset) {
+    Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
+    spriteset->DrawMessages();
+    Globals::sprite_batch->End();
+  }
+  Scene_Base::post_draw();
+  if (!transitioning || !transition_texture || !Globals::sprite_batch) return;
+  Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
+  Globals::sprite_batch->Draw(transition_texture.get(), transition_left, platform::Color::White());
+  Globals::sprite_batch->Draw(transition_texture.get(), transition_right, std::nullopt, platform::Color::White(), 0, {},
+                              1.0f, platform::FlipHorizontally, 0);
+  Globals::sprite_batch->End();
+}
+
+void Scene_Battle::terminate() {
+  if (spriteset) spriteset->dispose();
+  Scene_Base::terminate();
+}

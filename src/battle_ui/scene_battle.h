@@ -1,0 +1,125 @@
+#pragma once
+// The interactive battle: the scene the map hands over to when a battle starts. It runs the battle
+// engine on the game's party and troop, owns the battle stage, opens with the two halves of the
+// transition sliding apart, then takes one turn-flow step a frame: an action is staged on the
+// stage by its user's sprite, whose clip calls back when the target starts to evade and when the
+// blow lands, and the hits are resolved right then. The end of the battle (victory with its
+// recovery and rewards, defeat and game over, escape) is in scene_battle_end.cpp.
+//
+// Until the battle's command and target windows are wired in, every member of the party chooses
+// its own action, as in auto-battle.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/scene_battle_base.h"
+#include "platform/math_types.h"
+#include "ui/scene_base.h"
+
+class Spriteset_Battle;
+
+namespace platform {
+class Texture2D;
+}
+
+class Scene_Battle : public Scene_Base, public Scene_BattleBase {
+ public:
+  enum BattleResult : int32_t { kVictory = 0, kEscape = 1, kDefeat = 2, kDraw = 3, kUnconfirmed = 4 };
+
+  static constexpr const char* kTransitionPicture = "battle_transition";
+  // The opening halves part over this many updates.
+  static constexpr int32_t kTransitionFrames = 30;
+  // Clips every battler has: marking the active battler, coming back from an action, fleeing, a
+  // second blow of a multi-hit attack.
+  static constexpr const char* kActiveClip = "active";
+  static constexpr const char* kReturnClip = "return";
+  static constexpr const char* kEscapeClip = "escape";
+  static constexpr const char* kMultiHitClip = "multi_hit";
+  // Victory lines and the recovery pacing.
+  static constexpr int32_t kRecoveryWait = 15;
+  static constexpr int32_t kLastRecoveryPhase = 8;
+  static constexpr int32_t kGameOverFade = 120;
+  static constexpr int32_t kReturnFade = 10;
+  // Register its factory for the map scene's battle requests.
+  static void register_scene();
+
+  Scene_Battle();
+  ~Scene_Battle() override;
+
+  // --- The scene ---
+  void Update() override;
+  void pre_draw() override;
+  void draw() override;
+  void post_draw() override;
+  void terminate() override;
+  int32_t get_screen_type() override { return kScreenType; }
+  int32_t get_scene_type() override { return kSceneType; }
+
+  // --- The engine ---
+  void setup() override;
+  void SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
+                              const std::vector<Game_Battler*>& targets) override;
+  void execute_action_targeting(Game_BattleAction& action) override;
+  void display_set_active_battler() override;
+  void on_action_completed() override;
+  bool get_animation() override;
+  bool judge_win_loss() override;
+  void process_battle_event() override;
+  // Each living actor's time alive grows by the time the processed entry moved the clock on.
+  void on_turn_changed() override;
+  void execute_action_skill_return() override;
+  void AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn) override;
+  void remove_battlerSummon(Game_Battler& summon) override;
+  void process_escape() override;
+  void start_actor_command_selection() override;
+  void update_actor_command_selection() override {}
+  void end_target_actor_selection() override {}
+  void start_target_actor_selection(bool, bool) override {}
+  void update_target_actor_selection() override {}
+  void end_target_enemy_selection() override {}
+  void start_target_enemy_selection() override {}
+  void update_target_enemy_selection() override {}
+
+  // --- The end of the battle ---
+  void battle_end(int32_t result);
+  void call_map();
+  void call_gameover();
+
+  Spriteset_Battle& get_spriteset() const { return *spriteset; }
+  bool get_transitioning() const { return transitioning; }
+  // The result the battle ended with; -1 while it runs.
+  int32_t get_result() const { return result; }
+
+  std::unique_ptr<Spriteset_Battle> spriteset;
+  bool transitioning = false;
+  float transition_progress = 1.0f;
+  bool victory_started = false;
+  int32_t victory_phase = 0;
+  bool gameover_pending = false;
+  bool timer_paused_by_battle = false;
+
+ private:
+  void call_battletransition();
+  void update_transition();
+  void update_basic();
+  void turn_end();
+  void update_scene_change();
+  void process_battle_end();
+  void prepare_victory_screen();
+  void recover_member(size_t index);
+  void leave_battle();
+  void return_to_map();
+  // The clip an action's user plays: the weapon's or the skill's, and its animation.
+  struct ActionClip {
+    std::string clip;
+    int32_t animation_id = 0;
+  };
+  ActionClip action_clip(Game_Battler& user, const RPG::Skill* skill) const;
+
+  std::shared_ptr<platform::Texture2D> transition_texture;
+  platform::Vector2 transition_left;
+  platform::Vector2 transition_right;
+  float transition_left_start = 0, transition_right_start = 0;
+  float transition_left_end = 0, transition_right_end = 0;
+  int32_t result = -1;
+};

@@ -1,0 +1,180 @@
+// How the battle scene ends a battle: the end test of every frame, victory with the party's staged
+// recovery and the rewards, defeat with its game over (or the map, when the troop lets the party
+// lose), escape, and the way back to the map.
+#include <algorithm>
+#include <cmath>
+
+#include "app/globals.h"
+#include "app/graphics_management.h"
+#include "battle/game_battle_event.h"
+#include "battle/game_battle_log.h"
+#include "battle/game_battler.h"
+#include "battle_ui/sprite_action_queue.h"
+#include "battle_ui/spriteset_battle.h"
+#include "battle_ui/scene_battle.h"
+#include "data/audio_file.h"
+#include "data/sound_manager.h"
+#include "render/particle_engine.h"
+#include "state/game_actor.h"
+#include "state/game_party.h"
+#include "state/game_system.h"
+#include "state/game_temp.h"
+#include "state/game_troop.h"
+#include "ui/scene_map.h"
+#include "ui/scene_registry.h"
+
+namespace battle_end {
+
+// The states that raise a member's experience share and the battle's gold.
+constexpr int32_t kExperienceRestState = 65;
+constexpr int32_t kGoldRestState = 64;
+constexpr int32_t kRestBonusPercent = 5;
+// Below this battle time everyone counts as present the whole battle.
+constexpr float kShortBattle = 0.01f;
+
+RPG::SoundManager* Sound() { return RPG::SoundManager::get_instance(); }
+
+}  // namespace battle_end
+
+bool Scene_Battle::judge_win_loss() {
+  if (result >= 0 || !Globals::game_temp->get_in_battle()) return true;
+  if (!timeline.empty() && timeline.begin()->second->type == BattleEvent_Type::SkillReturn) return false;
+  const bool party_down = player_unit.get_all_dead();
+  const bool troop_down = enemy_unit.get_all_dead();
+  if (!party_down && !troop_down) return false;
+  Particle_Engine::clear();
+  if (party_down) {
+    if (deferred_actions.empty()) deferred_actions.push_back([this] { battle_end(kDefeat); });
+    return true;
+  }
+  process_battle_end();
+  return true;
+}
+
+void Scene_Battle::process_battle_end() {
+  if (wait_count > 0) return;
+  if (!victory_started) {
+    victory_started = true;
+    if (RPG::SoundManager* sound = battle_end::Sound()) sound->stop_BGM();
+    if (RPG::ME* jingle = Game_System::get_battle_end_me()) jingle->play();
+    victory_phase = 1;
+    if (battle_log) battle_log->Clear();
+    if (Globals::game_system && Globals::game_system->timer_working) {
+      Globals::game_system->timer_working = false;
+      timer_paused_by_battle = true;
+    }
+    return;
+  }
+  if (victory_phase <= kLastRecoveryPhase) {
+    const size_t member = size_t(victory_phase - 1);
+    ++victory_phase;
+    if (member < player_unit.members().size()) {
+      recover_member(member);
+      wait(kRecoveryWait);
+    }
+    return;
+  }
+  if (victory_phase == kLastRecoveryPhase + 1) {
+    ++victory_phase;
+    wait(kRecoveryWait);
+    return;
+  }
+  prepare_victory_screen();
+  battle_end(kVictory);
+}
+
+void Scene_Battle::recover_member(size_t index) {
+  Game_Battler* member = player_unit.members()[index];
+  if (!member || !member->get_exist()) return;
+  const int32_t hp = Game_Battler::calc_damage_f(float(member->get_cons()));
+  const int32_t mp = Game_Battler::calc_damage_f(float(member->get_ski()));
+  member->hp_damage = -hp;
+  member->mp_damage = -mp;
+  member->critical_multiplier = 1;
+  member->evasion_divisor = 1;
+  member->skipped = false;
+  member->set_hp(member->get_hp() + hp);
+  member->set_mp(member->get_mp() + mp);
+  spriteset->display_action_effects(member, nullptr);
+}
+
+void Scene_Battle::prepare_victory_screen() {
+  Game_Party& party = *Globals::game_party;
+  Game_Troop& troop = *Globals::game_troop;
+  for (const RPG::BaseItem* item : troop.make_drop_items()) party.gain_item(item, 1, false);
+  const std::vector<int32_t> shares = party.make_exp(troop.get_exp_total());
+  const std::vector<Game_Actor*> actors = party.get_actor_members();
+  for (size_t i = 0; i < actors.size() && i < shares.size(); ++i) {
+    Game_Actor* actor = actors[i];
+    if (!actor) continue;
+    int32_t share = 100;
+    if (now >= battle_end::kShortBattle && i < time_alive.size()) share = int32_t(time_alive[i] * 100 / now);
+    if (actor->state(battle_end::kExperienceRestState)) share += battle_end::kRestBonusPercent;
+    actor->change_exp(actor->exp + shares[i] * share / 100, true);
+  }
+  int32_t gold = troop.get_gold_total();
+  if (!actors.empty() && actors.front() && actors.front()->state(battle_end::kGoldRestState))
+    gold = gold * (100 + battle_end::kRestBonusPercent) / 100;
+  party.gain_gold(gold);
+}
+
+void Scene_Battle::battle_end(int32_t ending) {
+  if (result >= 0) return;
+  if (ending == kDefeat && !Globals::game_troop->can_lose) {
+    call_gameover();
+    return;
+  }
+  result = ending;
+  Globals::game_temp->deliver_battle_result(ending);
+  if (ending == kDefeat) Globals::game_party->battle_recovery();
+  return_to_map();
+}
+
+void Scene_Battle::leave_battle() {
+  // The stage goes first: its sprites point at the troop's battlers.
+  if (spriteset) spriteset->dispose();
+  spriteset.reset();
+  release_battle();
+  Globals::game_troop->clear();
+  Globals::game_temp->set_in_battle(false);
+  if (timer_paused_by_battle && Globals::game_system) Globals::game_system->timer_working = true;
+  timer_paused_by_battle = false;
+}
+
+void Scene_Battle::return_to_map() {
+  Globals::game_party->battle_recovery();
+  leave_battle();
+  if (RPG::SoundManager* sound = battle_end::Sound()) {
+    if (Globals::game_temp->map_bgm)
+      Globals::game_temp->map_bgm->play();
+    else
+      sound->stop_BGM();
+    if (Globals::game_temp->map_bgs) Globals::game_temp->map_bgs->play();
+  }
+  Globals::clear_stack();
+  if (auto scene = SceneRegistry::make(SceneRequest::Map)) Globals::scene_stack_push(std::move(scene));
+  if (Globals::graphics) Globals::graphics->fadein(kReturnFade);
+}
+
+void Scene_Battle::call_map() {
+  Globals::game_temp->set_next_scene({});
+  battle_end(kVictory);
+}
+
+void Scene_Battle::call_gameover() {
+  Globals::game_temp->set_next_scene({});
+  spriteset->get_action_queue().visible = false;
+  if (Globals::graphics) Globals::graphics->fadeout(kGameOverFade);
+  gameover_pending = true;
+}
+
+void Scene_Battle::process_escape() {
+  spriteset->pointer_shown = false;
+  for (Game_Battler* member : player_unit.get_existing_members())
+    spriteset->battler_do_animation(member, {member}, kEscapeClip, 0, -1);
+  if (RPG::SoundManager* sound = battle_end::Sound()) sound->play_escape();
+  deferred_actions.push_back([this] {
+    Particle_Engine::clear();
+    battle_end(kEscape);
+  });
+}

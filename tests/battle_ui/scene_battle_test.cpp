@@ -1,0 +1,94 @@
+// The battle scene on the sample game: the party against a sample troop, played frame by frame
+// through the scene's own update until the battle ends and the map takes over again.
+#include <memory>
+#include <string>
+
+#include "battle/game_battler.h"
+#include "battle_stage_fixture.h"
+#include "battle_ui/scene_battle.h"
+#include "state/game_actor.h"
+#include "state/game_party.h"
+#include "ui/scene_base.h"
+#include "ui/scene_registry.h"
+
+using battle_stage_test::BattleStageTest;
+
+namespace {
+
+// Stands in for the scenes a battle ends in.
+class AfterBattle : public Scene_Base {
+ public:
+  explicit AfterBattle(std::string name_) : name(std::move(name_)) {}
+  int32_t get_screen_type() override { return 2; }
+  int32_t get_scene_type() override { return 0; }
+  std::string name;
+};
+
+class SceneBattleTest : public BattleStageTest {
+ protected:
+  void SetUp() override {
+    BattleStageTest::SetUp();
+    SceneRegistry::set_factory(SceneRequest::Map, [] { return std::make_unique<AfterBattle>("map"); });
+    SceneRegistry::set_factory(SceneRequest::GameOver, [] { return std::make_unique<AfterBattle>("game over"); });
+  }
+  void TearDown() override {
+    Globals::clear_stack();
+    SceneRegistry::clear();
+    BattleStageTest::TearDown();
+  }
+
+  // Troop `troop_id` fought in the battle scene, pushed as the map scene pushes it.
+  Scene_Battle& Open(int32_t troop_id) {
+    Globals::game_variables->set_Item(2, battle_stage_test::kBattlefield);
+    Globals::game_troop->setup(troop_id);
+    auto scene = std::make_unique<Scene_Battle>();
+    Scene_Battle& battle = *scene;
+    Globals::scene_stack_push(std::move(scene));
+    battle.start();
+    return battle;
+  }
+
+  // Updates the current scene until another takes its place; the frames it took, or -1.
+  static int PlayUntilLeft(const Scene_Base* scene, int limit) {
+    for (int frame = 1; frame <= limit; ++frame) {
+      Globals::get_scene()->Update();
+      if (Globals::get_scene() != scene) return frame;
+    }
+    return -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(SceneBattleTest, TheOpeningPartsOverThirtyUpdatesThenTheBattleIsWonAndTheMapReturns) {
+  const int32_t gold = Globals::game_party->gold;
+  const int32_t exp = Globals::game_party->get_actor_members().front()->exp;
+  Scene_Battle& battle = Open(1);
+  EXPECT_TRUE(Globals::game_temp->get_in_battle());
+  for (int i = 0; i < 29; ++i) battle.Update();
+  EXPECT_TRUE(battle.get_transitioning());
+  battle.Update();
+  EXPECT_FALSE(battle.get_transitioning());
+  const int frames = PlayUntilLeft(&battle, 20000);
+  ASSERT_GT(frames, 0) << "the battle never ended";
+  EXPECT_FALSE(Globals::game_temp->get_in_battle());
+  ASSERT_NE(dynamic_cast<AfterBattle*>(Globals::get_scene()), nullptr);
+  EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, "map");
+  EXPECT_GT(Globals::game_party->gold, gold);
+  EXPECT_GT(Globals::game_party->get_actor_members().front()->exp, exp);
+}
+
+TEST_F(SceneBattleTest, AFallenPartyEndsInAGameOverUnlessTheTroopLetsItLose) {
+  for (bool can_lose : {false, true}) {
+    SCOPED_TRACE(can_lose);
+    Scene_Battle& battle = Open(3);
+    Globals::game_troop->can_lose = can_lose;
+    for (Game_Battler* member : Globals::game_party->members()) member->set_hp(0);
+    const int frames = PlayUntilLeft(&battle, 400);
+    ASSERT_GT(frames, 0);
+    EXPECT_FALSE(Globals::game_temp->get_in_battle());
+    EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, can_lose ? "map" : "game over");
+    for (Game_Battler* member : Globals::game_party->members()) member->set_hp(member->get_maxhp());
+    Globals::clear_stack();
+  }
+}

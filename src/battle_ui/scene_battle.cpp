@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/graphics_management.h"
+#include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
 #include "battle/battle_rules.h"
 #include "battle/game_battle_action.h"
@@ -103,7 +104,8 @@ void Scene_Battle::Update() {
   if (!spriteset) return;
   if (gameover_pending) {
     spriteset->update(nullptr, nullptr);
-    if (!Globals::graphics || Globals::graphics->fadeAmount() >= 255 || Globals::graphics->fade_counter <= 0) {
+    // The screen fades out over as many updates as the scene waits.
+    if (--gameover_frames <= 0) {
       gameover_pending = false;
       leave_battle();
       Globals::clear_stack();
@@ -145,8 +147,11 @@ void Scene_Battle::update_basic() {
   BattleScreenHelper::update_shake();
   for (auto& summon : std::exchange(pending_summons, {}))
     if (Game_Unit* unit = summon->get_friends_unit()) AddSummon(*unit, std::move(summon), true);
+  // Holding the turbo input plays the stage twice as fast (four times in developer mode).
+  int32_t steps = 1;
+  if (Globals::input && Globals::input->turbo()) steps = developer_mode ? kTurboDeveloperSteps : kTurboSteps;
   std::vector<Game_Battler*> shown = marked_targets;
-  spriteset->update(active_battler, &shown);
+  for (int32_t i = 0; i < steps; ++i) spriteset->update(active_battler, &shown);
 }
 
 void Scene_Battle::turn_end() {

@@ -40,6 +40,9 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   static constexpr int32_t kLastRecoveryPhase = 8;
   static constexpr int32_t kGameOverFade = 120;
   static constexpr int32_t kReturnFade = 10;
+  // Stage updates a frame while the turbo input is held.
+  static constexpr int32_t kTurboSteps = 2;
+  static constexpr int32_t kTurboDeveloperSteps = 4;
   // Register its factory for the map scene's battle requests.
   static void register_scene();
 
@@ -96,6 +99,7 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   bool victory_started = false;
   int32_t victory_phase = 0;
   bool gameover_pending = false;
+  int32_t gameover_frames = 0;
   bool timer_paused_by_battle = false;
 
  private:

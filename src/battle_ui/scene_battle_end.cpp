@@ -165,6 +165,7 @@ void Scene_Battle::call_gameover() {
   Globals::game_temp->set_next_scene({});
   spriteset->get_action_queue().visible = false;
   if (Globals::graphics) Globals::graphics->fadeout(kGameOverFade);
+  gameover_frames = kGameOverFade;
   gameover_pending = true;
 }
 

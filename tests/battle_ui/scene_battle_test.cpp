@@ -10,6 +10,8 @@
 #include "state/game_party.h"
 #include "ui/scene_base.h"
 #include "ui/scene_registry.h"
+#include "util/random.h"
+#include "state/world_battle_provider.h"
 
 using battle_stage_test::BattleStageTest;
 
@@ -91,4 +93,35 @@ TEST_F(SceneBattleTest, AFallenPartyEndsInAGameOverUnlessTheTroopLetsItLose) {
     for (Game_Battler* member : Globals::game_party->members()) member->set_hp(member->get_maxhp());
     Globals::clear_stack();
   }
+}
+
+TEST_F(SceneBattleTest, HowFastTheStagePlaysNeverChangesHowTheBattleEnds) {
+  // The same battle twice from the same seed: once as it plays, once with the stage running ahead
+  // three updates a frame, as under turbo or a slow machine catching up.
+  struct Outcome {
+    int32_t result = -1;
+    std::vector<int32_t> hp;
+    int32_t gold = 0;
+  };
+  const auto play = [&](int stage_steps) {
+    NewGame(true);
+    register_world_troop();
+    Globals::random = std::make_unique<Random>(77);
+    Scene_Battle& battle = Open(2);
+    for (int frame = 0; frame < 20000 && Globals::get_scene() == &battle; ++frame) {
+      battle.Update();
+      if (Globals::get_scene() != &battle) break;
+      for (int i = 1; i < stage_steps && battle.spriteset; ++i) battle.spriteset->update(nullptr, nullptr);
+    }
+    Outcome outcome;
+    outcome.result = Globals::get_scene() == &battle ? -1 : 0;
+    for (Game_Battler* member : Globals::game_party->members()) outcome.hp.push_back(member->get_hp());
+    outcome.gold = Globals::game_party->gold;
+    Globals::clear_stack();
+    return outcome;
+  };
+  const Outcome plain = play(1);
+  const Outcome hurried = play(3);
+  EXPECT_EQ(plain.hp, hurried.hp);
+  EXPECT_EQ(plain.gold, hurried.gold);
 }

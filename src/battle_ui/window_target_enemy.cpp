@@ -12,6 +12,7 @@
 #include "state/game_troop.h"
 #include "state/game_variables.h"
 #include "ui/text_units.h"
+#include "util/utf16.h"
 
 namespace target_enemy_window {
 
@@ -20,12 +21,6 @@ platform::Point screen_place(const Game_Battler& b) {
   if (b.sprite) return {b.sprite->x, b.sprite->y};
   if (const auto* enemy = dynamic_cast<const Game_Enemy*>(&b)) return {enemy->x, enemy->y};
   return {0, 0};
-}
-
-int32_t character_count(const std::string& text) {
-  int32_t count = 0;
-  for (const unsigned char c : text) count += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
-  return count;
 }
 
 }  // namespace target_enemy_window
@@ -141,13 +136,15 @@ void Window_TargetEnemy::draw_item(int32_t i, bool is_enabled) {
   const uint8_t alpha = is_enabled ? 255 : 128;
   font_color = platform::Color(uint8_t(normal.R * alpha / 255), uint8_t(normal.G * alpha / 255),
                                uint8_t(normal.B * alpha / 255), alpha);
+  draw_text_now(x, r.Y, r.Width, line_height, row_text(i), alignment);
+}
+
+std::string Window_TargetEnemy::row_text(int32_t i) const {
+  if (i < 0 || size_t(i) >= names.size()) return {};
   const std::string& name = names[size_t(i)];
-  const int32_t fitting = r.Width / 10;
-  if (target_enemy_window::character_count(name) <= fitting + 2)
-    draw_text_now(x, r.Y, r.Width, line_height, name, alignment);
-  else if (i == get_index())
-    draw_scrolling_text_now(x, r.Y, r.Width, line_height, name, alignment, selection_frames, kScrollStart,
-                            kScrollFramesPerChar, fitting);
-  else
-    draw_text_now(x, r.Y, r.Width, line_height, TextUnits::Piece(name, 0, fitting) + kEllipsis, alignment);
+  const int32_t fitting = item_rect(i).Width / 10;
+  if (int32_t(Common::Utf16Length(name)) <= fitting + 2) return name;
+  if (i == get_index())
+    return scrolling_text(name, selection_frames, kScrollStart, kScrollFramesPerChar, fitting);
+  return TextUnits::Piece(name, 0, fitting) + kEllipsis;
 }

@@ -34,6 +34,9 @@ class Window_TargetEnemy : public Window_BattleTarget {
   void Update() override;
   void Draw() override;
   void draw_item(int32_t i, bool is_enabled);
+  // What row i shows: a name that fits whole; a longer one cut short with an ellipsis, except on
+  // the highlighted row, where it slides.
+  std::string row_text(int32_t i) const;
   platform::Rectangle item_rect(int32_t i) const override;
 
   // Higher on the screen first, then further left: -1, 0 or 1.

@@ -147,6 +147,23 @@ TEST_F(BattleTargetWindowsTest, TheEnemyListShowsItselfForACommandThatHitsAll) {
   EXPECT_EQ(w.info_page, 0);
 }
 
+TEST_F(BattleTargetWindowsTest, ALongNameIsCutShortExceptOnTheHighlightedRowWhereItSlides) {
+  TestUnit troop(Game_Unit::kTroopSide);
+  Window_TargetEnemy w(Window_TargetEnemy::kEnemies, &party, &troop);
+  // Rows 260 wide hold 26 characters, and a name of 28 still shows whole.
+  const std::string fits(28, 'a');
+  const std::string long_name = "Ancient Crystal Guardian of the Deep";
+  w.init({fits, long_name}, 1);
+  EXPECT_EQ(w.row_text(0), fits);
+  EXPECT_EQ(w.row_text(1), long_name.substr(0, 26) + "...");
+  w.set_index(1);
+  const std::string at_first = w.row_text(1);
+  EXPECT_EQ(at_first, long_name.substr(0, 26) + "...") << "the start, before it slides";
+  w.selection_frames = Window_TargetEnemy::kScrollStart + 10 * Window_TargetEnemy::kScrollFramesPerChar;
+  EXPECT_NE(w.row_text(1), at_first);
+  EXPECT_NE(w.row_text(1).find(long_name.substr(10, 20)), std::string::npos);
+}
+
 class PartyRowsTest : public BattleTargetWindowsTest {
  protected:
   void SetUp() override {

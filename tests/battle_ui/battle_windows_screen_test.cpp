@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/vocab.h"
 #include "battle_stage_fixture.h"
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_battle_status.h"
@@ -27,10 +28,12 @@ class BattleWindowsScreenTest : public BattleStageTest {
  protected:
   void SetUp() override {
     BattleStageTest::SetUp();
+    Vocab::Load(true);
     Globals::LoadFont(true);
   }
   void TearDown() override {
     Globals::fonts.clear();
+    Vocab::Initialize();
     Window_BattleTarget::last_chosen_command.reset();
     Window::Reset();
     Window_Base::Reset();
@@ -112,6 +115,12 @@ TEST_F(BattleWindowsScreenTest, TheEnemyListTurnsToTheStatsOfTheHighlightedEnemy
   const platform::Color stage_at_icon = Pixel(icon.X, icon.Y);
   Keep("battle_targets_list", {&targets, &resources});
   EXPECT_FALSE(Near(Pixel(empty.X, empty.Y), stage_at_empty, 10)) << "the list has its back";
+  // The party's resources compactly: the sixth kind's icon leads the third row, whose second place
+  // stays empty (the fifth kind is not shown).
+  const int32_t third_row = kHeight - 100 + 2 * Window_Resources::kCompactRowHeight + 24;
+  const int32_t second_place = Window_BattleStatus::kWidth + 272 / 2 + 24;
+  EXPECT_FALSE(Near(Pixel(Window_BattleStatus::kWidth + 24, third_row), Pixel(second_place, third_row), 30));
+  EXPECT_TRUE(Near(Pixel(second_place, third_row), Pixel(second_place + 20, third_row), 10));
   targets.cursor_right(false);
   targets.Update();
   ASSERT_EQ(targets.info_page, Window_BattleTarget::kStatsPage);

@@ -122,8 +122,9 @@ bool Game_Actor::skill_learn(int32_t skill_id) const {
   return std::find(ids.begin(), ids.end(), skill_id) != ids.end();
 }
 
-std::unique_ptr<RPG::Skill> Game_Actor::MakeAttackSkill() const {
-  const RPG::Weapon* weapon = get_weapon();
+std::unique_ptr<RPG::Skill> Game_Actor::MakeAttackSkill() const { return MakeAttackSkill(get_weapon()); }
+
+std::unique_ptr<RPG::Skill> Game_Actor::MakeAttackSkill(const RPG::Weapon* weapon) {
   auto skill = std::make_unique<RPG::Skill>(Vocab::attack_skill_name, weapon ? weapon->icon_index : 989);
   skill->description = Vocab::attack_skill_name;
   skill->id = -1;

@@ -161,6 +161,8 @@ class Game_Actor : public Game_Battler {
   bool skill_learn(int32_t skill_id) const;
   // The plain attack for the command window.
   std::unique_ptr<RPG::Skill> MakeAttackSkill() const;
+  // The plain attack with a weapon (none: the bare-handed icon); the command window of any battler.
+  static std::unique_ptr<RPG::Skill> MakeAttackSkill(const RPG::Weapon* weapon);
   // In battle: the plain attack always; a skill whose resource cost (after perks) the party cannot
   // pay never; otherwise the battler's rule.
   bool skill_can_use(const RPG::Skill* skill) const override;

@@ -76,8 +76,8 @@ std::string Sprite_BattleCharacter::graphics_key(const std::string& sheet_name) 
   return Ext_Generic::ToLowerInvariant(key);
 }
 
-Sprite_BattleCharacter::Sprite_BattleCharacter(const platform::Rectangle& viewport_, const Game_BattleCharacter& graphic,
-                                               Game_Battler* battler)
+Sprite_BattleCharacter::Sprite_BattleCharacter(const platform::Rectangle& viewport_,
+                                               const Game_BattleCharacter& graphic, Game_Battler* battler)
     : battler_(battler), graphic_(std::make_unique<Game_BattleCharacter>(graphic)) {
   initialize();
   initialize(viewport_);

@@ -367,7 +367,8 @@ void Spriteset_Battle::create_pictures() {
 
 void Spriteset_Battle::create_pointers() {
   // The player's choice of pointer; the default one before any options are read.
-  const std::string cursor = Globals::game_options ? Globals::game_options->cursor_name() : Game_Options().cursor_name();
+  const std::string cursor =
+      Globals::game_options ? Globals::game_options->cursor_name() : Game_Options().cursor_name();
   pointer_bitmap_ = RPG::Cache::System(cursor);
   for (int32_t i = 0; i < kPointerCount; ++i) {
     auto pointer = std::make_unique<Sprite>(viewports_[0]);
@@ -480,8 +481,8 @@ void Spriteset_Battle::UpdateResourceChangeMessage(Game_Unit& unit) {
   const Vector2 at = counted > 0 ? sum / float(counted) : Vector2();
   for (const auto& message : messages_)
     if (message->behaviour == 2 && message->position.X == at.X) message->position.Y -= battle_stage::kResourceRise;
-  auto message = std::make_shared<GameplayMessage>(Ext_Generic::Format(Vocab::damage_popup_1, {std::to_string(change[1])}),
-                                                   battle_stage::kResourceLife, at, 1, 2);
+  const std::string text = Ext_Generic::Format(Vocab::damage_popup_1, {std::to_string(change[1])});
+  auto message = std::make_shared<GameplayMessage>(text, battle_stage::kResourceLife, at, 1, 2);
   const int32_t kind = change[0];
   message->icon = kind + battle_stage::kResourceIconBase;
   if (kind >= 0 && size_t(kind) < Game_Party::resource_colors1.size())

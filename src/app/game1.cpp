@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/vocab.h"
 #include "battle_ui/battle_screen_helper.h"
+#include "battle_ui/scene_new_victory.h"
 #include "data/account_preferences.h"
 #include "data/constants.h"
 #include "data/date_time.h"
@@ -81,6 +82,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   BattleScreenHelper::install();
   register_core_scene_factories();
   register_map_scene();
+  KR::register_victory_scene_factory();
   instance = this;
 }
 

@@ -112,7 +112,8 @@ void Scene_NewVictory::Setup() {
   item_counts.clear();
   for (const RPG::BaseItem* item : results.dropped_items) {
     if (!item) continue;
-    auto found = std::find_if(item_counts.begin(), item_counts.end(), [item](const auto& e) { return e.first == item; });
+    auto found =
+        std::find_if(item_counts.begin(), item_counts.end(), [item](const auto& e) { return e.first == item; });
     if (found == item_counts.end())
       item_counts.emplace_back(item, 1);
     else

@@ -364,4 +364,33 @@ TEST_F(ResultsSceneTest, TheCompactFormFromTheMapShowsOnlyTheMembers) {
         600);
 }
 
+TEST_F(ResultsSceneTest, BattleKillsCompleteASideQuestWhoseRewardTheResultsGive) {
+  // The sample's bat quest asks for three bats (enemy 2); the ore quest two bats among five things.
+  Game_Sidequest* bats = nullptr;
+  for (const auto& quest : Globals::game_sidequests)
+    if (quest->name == "bat_trouble") bats = quest.get();
+  ASSERT_NE(bats, nullptr);
+  party().update_sidequest_state();
+  const int32_t gold = party().gold;
+  BattleResults::record_kills({2, 2});
+  EXPECT_LT(party().sidequest_completion.at(static_cast<size_t>(bats->index)), 1.0f);
+  BattleResults::record_kills({2});
+  EXPECT_EQ(party().sidequest_completion.at(static_cast<size_t>(bats->index)), 1.0f);
+  EXPECT_EQ(party().party_unlocks->enemy_counters.at(1), 3);
+
+  Globals::get_scene()->call_scene(SceneRegistry::make(SceneRequest::Victory));
+  auto* scene = dynamic_cast<Scene_NewVictory*>(Globals::get_scene());
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->compact);
+  // The ore quest's bats advanced too; only the bat quest is complete.
+  ASSERT_EQ(scene->quests.size(), 2u);
+  EXPECT_EQ(scene->quests[0], bats);
+  EXPECT_EQ(scene->quest_target[0], 50);
+  EXPECT_LT(scene->quest_target[1], 50);
+  Until([&] { return dynamic_cast<PlainScene*>(Globals::get_scene()) != nullptr; }, 600);
+  EXPECT_EQ(party().gold, gold + 50);
+  EXPECT_TRUE(bats->completed);
+  EXPECT_EQ(party().party_unlocks->get_quest_level(*bats), 1);
+}
+
 }  // namespace results_scene_test

@@ -278,7 +278,10 @@ TEST_F(ResultsSceneTest, PointsAreChosenConfirmedOrRedoneAndLeavingGivesTheRewar
   ASSERT_TRUE(runner->Step(40));
   Save("experience");
   EXPECT_TRUE(ShowsText(124, 12, 128, 24)) << "the first member's block";
-  // The counting ends with the levels reached; LEFT cannot leave while points are unspent.
+  EXPECT_EQ(scene->shown_level[0], level) << "no level reached yet";
+  // Skipped, the counting ends with the levels reached; LEFT cannot leave while points are unspent.
+  Stroke(Keys::Enter);
+  EXPECT_TRUE(scene->go_to_end);
   Until([&] { return scene->actual_passage == VictoryPassage::Choosing; });
   EXPECT_EQ(scene->shown_level[0], level + 2);
   EXPECT_EQ(scene->current_member, 0);

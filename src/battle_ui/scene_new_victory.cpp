@@ -120,8 +120,12 @@ void Scene_NewVictory::Setup() {
       ++found->second;
   }
   drop_names.clear();
-  // The resource kind of a generated drop is kept in the record's first integer.
-  for (const auto& [item, count] : item_counts) drop_names.push_back(Vocab::genera_drop_risorse(item->int_a));
+  // The resource kind of a generated drop is kept in the record's first integer; an item of kind 0
+  // is no resource and keeps its name (the drop format would come back with two empty parts).
+  for (const auto& [item, count] : item_counts) {
+    const int32_t kind = item->int_a;
+    drop_names.push_back(kind >= 1 ? Vocab::genera_drop_risorse(kind) : std::nullopt);
+  }
 
   const auto f = static_cast<float>(frame_rate());
   float largest = 0;

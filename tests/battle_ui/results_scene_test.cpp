@@ -166,14 +166,19 @@ TEST_F(ResultsSceneTest, GoldCountsUpAtThePaceOfTheGain) {
 
 TEST_F(ResultsSceneTest, DroppedItemsAppearOneByOneAndSkippingQuickensEverything) {
   const RPG::BaseItem* potion = Globals::data_items.at(0).get();
-  const RPG::BaseItem* other = Globals::data_items.at(1).get();
+  RPG::BaseItem* other = Globals::data_items.at(1).get();
+  // A resource of kind 2 gets a generated name; a plain item keeps its own.
+  other->int_a = 2;
   BattleResults& results = BattleResults::shared();
   results.dropped_items = {potion, other, potion, potion};
   WinGold(30);
   Scene_NewVictory* scene = Results();
   ASSERT_EQ(scene->item_counts.size(), 2u);
   EXPECT_EQ(scene->item_counts[0], std::make_pair(potion, 3));
-  EXPECT_EQ(scene->item_counts[1], std::make_pair(other, 1));
+  EXPECT_EQ(scene->item_counts[1], std::make_pair(static_cast<const RPG::BaseItem*>(other), 1));
+  EXPECT_FALSE(scene->drop_names[0].has_value());
+  ASSERT_TRUE(scene->drop_names[1].has_value());
+  EXPECT_FALSE(scene->drop_names[1]->empty());
 
   // The first item shows as soon as the gold is counted, the second 60 updates later.
   Until([&] { return scene->items_shown == 1; });

@@ -14,6 +14,7 @@
 #include "app/vocab.h"
 #include "battle_ui/battle_screen_helper.h"
 #include "battle_ui/scene_battle.h"
+#include "battle_ui/scene_new_victory.h"
 #include "data/account_preferences.h"
 #include "data/constants.h"
 #include "data/date_time.h"
@@ -83,6 +84,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   register_core_scene_factories();
   register_map_scene();
   Scene_Battle::register_scene();
+  KR::register_victory_scene_factory();
   instance = this;
 }
 

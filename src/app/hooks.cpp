@@ -43,7 +43,6 @@ const std::vector<std::string_view>& awaiting_owners() {
       // The battle scene and its stage.
       "battle listener: battle engine",
       "battle listener: battle stage",
-      "scene: victory",
       // The achievement tracker's battle conditions.
       "battle listener: achievements",
       // The menus.

@@ -9,11 +9,14 @@
 #include "battle/game_battle_event.h"
 #include "battle/game_battle_log.h"
 #include "battle/game_battler.h"
+#include "battle_ui/battle_results.h"
+#include "battle_ui/scene_new_victory.h"
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/spriteset_battle.h"
 #include "battle_ui/scene_battle.h"
 #include "data/audio_file.h"
 #include "data/sound_manager.h"
+#include "data/troop.h"
 #include "render/particle_engine.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
@@ -101,20 +104,35 @@ void Scene_Battle::recover_member(size_t index) {
 void Scene_Battle::prepare_victory_screen() {
   Game_Party& party = *Globals::game_party;
   Game_Troop& troop = *Globals::game_troop;
-  for (const RPG::BaseItem* item : troop.make_drop_items()) party.gain_item(item, 1, false);
+  KR::BattleResults& results = KR::BattleResults::shared();
+  results.Clear();
+  for (const RPG::BaseItem* item : troop.make_drop_items()) {
+    party.gain_item(item, 1, false);
+    results.dropped_items.push_back(item);
+  }
+  // Every member of the database troop counts as killed, for the bestiary and kill objectives.
+  std::vector<int32_t> killed;
+  const size_t troop_index = size_t(troop.troop_id - 1);
+  if (troop.troop_id >= 1 && troop_index < Globals::data_troops.size() && Globals::data_troops[troop_index])
+    for (const auto& member : Globals::data_troops[troop_index]->members) killed.push_back(member.enemy_id);
+  KR::BattleResults::record_kills(killed);
   const std::vector<int32_t> shares = party.make_exp(troop.get_exp_total());
   const std::vector<Game_Actor*> actors = party.get_actor_members();
+  std::vector<int32_t> gained(actors.size(), 0);
   for (size_t i = 0; i < actors.size() && i < shares.size(); ++i) {
     Game_Actor* actor = actors[i];
     if (!actor) continue;
     int32_t share = 100;
     if (now >= battle_end::kShortBattle && i < time_alive.size()) share = int32_t(time_alive[i] * 100 / now);
     if (actor->state(battle_end::kExperienceRestState)) share += battle_end::kRestBonusPercent;
-    actor->change_exp(actor->exp + shares[i] * share / 100, true);
+    gained[i] = shares[i] * share / 100;
+    actor->change_exp(actor->exp + gained[i], true);
   }
+  results.set_experience(gained);
   int32_t gold = troop.get_gold_total();
   if (!actors.empty() && actors.front() && actors.front()->state(battle_end::kGoldRestState))
     gold = gold * (100 + battle_end::kRestBonusPercent) / 100;
+  results.gold_gained = gold;
   party.gain_gold(gold);
 }
 
@@ -126,6 +144,13 @@ void Scene_Battle::battle_end(int32_t ending) {
   }
   result = ending;
   Globals::game_temp->deliver_battle_result(ending);
+  if (ending == kVictory) {
+    // The results scene counts the rewards up over the battle and then returns to the map.
+    Globals::game_party->battle_recovery();
+    leave_battle();
+    call_scene(std::make_unique<KR::Scene_NewVictory>(false));
+    return;
+  }
   if (ending == kDefeat) Globals::game_party->battle_recovery();
   return_to_map();
 }

@@ -5,7 +5,9 @@
 
 #include "battle/game_battler.h"
 #include "battle_stage_fixture.h"
+#include "battle_ui/battle_results.h"
 #include "battle_ui/scene_battle.h"
+#include "battle_ui/scene_new_victory.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "ui/scene_base.h"
@@ -62,7 +64,7 @@ class SceneBattleTest : public BattleStageTest {
 
 }  // namespace
 
-TEST_F(SceneBattleTest, TheOpeningPartsOverThirtyUpdatesThenTheBattleIsWonAndTheMapReturns) {
+TEST_F(SceneBattleTest, TheOpeningPartsOverThirtyUpdatesThenTheBattleIsWonAndTheResultsFollow) {
   const int32_t gold = Globals::game_party->gold;
   const int32_t exp = Globals::game_party->get_actor_members().front()->exp;
   Scene_Battle& battle = Open(1);
@@ -74,8 +76,9 @@ TEST_F(SceneBattleTest, TheOpeningPartsOverThirtyUpdatesThenTheBattleIsWonAndThe
   const int frames = PlayUntilLeft(&battle, 20000);
   ASSERT_GT(frames, 0) << "the battle never ended";
   EXPECT_FALSE(Globals::game_temp->get_in_battle());
-  ASSERT_NE(dynamic_cast<AfterBattle*>(Globals::get_scene()), nullptr);
-  EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, "map");
+  // The results scene counts the rewards up over the battle; they are the party's already.
+  ASSERT_NE(dynamic_cast<KR::Scene_NewVictory*>(Globals::get_scene()), nullptr);
+  EXPECT_EQ(KR::BattleResults::shared().gold_gained, Globals::game_party->gold - gold);
   EXPECT_GT(Globals::game_party->gold, gold);
   EXPECT_GT(Globals::game_party->get_actor_members().front()->exp, exp);
 }

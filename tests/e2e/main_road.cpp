@@ -84,6 +84,7 @@ TEST_F(MainRoad, FirstStartNewGameElderInnFieldSaveThenSecondRunLoads) {
   // Loading ends in a new game on the town map.
   ASSERT_TRUE(StepUntil(OnMap, 1500));
   ASSERT_EQ(Globals::game_map->get_map_id(), kTown);
+  NoEncounters();
   Settle();
   Shot("02-town");
   ExpectGrass();  // the town's

@@ -44,6 +44,7 @@ TEST_F(MineSavePoint, TheCeilingEndsTheGameAndTheCrystalBringsTheLitMineBack) {
   Boot("Desktop", 544, 416);
   RPG::Preferences::get_instance()->language = 1;
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
+  NoEncounters();
   runner->Step(30);
   Player().reserve_transfer(kField, kDoorX, kDoorY - 1, 2);
   ASSERT_TRUE(StepUntil([] { return MapId() == kField && !Player().get_transfer(); }, 120));

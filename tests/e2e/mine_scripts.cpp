@@ -14,6 +14,7 @@
 #include "data/account_preferences.h"
 #include "data/rpg_map.h"
 #include "map/game_map.h"
+#include "battle_ui/scene_new_victory.h"
 #include "play_fixture.h"
 #include "render/autolight_settings.h"
 #include "render/particle_engine.h"
@@ -72,6 +73,7 @@ TEST_F(MineScripts, LightsParticlesQuestsAndTheCaveInOnOneVisit) {
   Boot("Desktop", 544, 416);
   RPG::Preferences::get_instance()->language = 1;
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
+  NoEncounters();
   runner->Step(30);
 
   // Put before the door on the field, the player walks in.
@@ -149,6 +151,17 @@ TEST_F(MineScripts, LightsParticlesQuestsAndTheCaveInOnOneVisit) {
   ASSERT_LT(index, Globals::game_party->sidequest_completion.size());
   // Two bats still to hunt: the ore (2 of 5) and the visit (1 of 5) are done.
   EXPECT_FLOAT_EQ(Globals::game_party->sidequest_completion[index], 0.6f);
+
+  // The foreman shows the results, which settle the side quests; accept leaves them.
+  StepUntil([] { return dynamic_cast<KR::Scene_NewVictory*>(Globals::get_scene()) != nullptr; }, 60);
+  for (int press = 0; press < 40 && dynamic_cast<KR::Scene_NewVictory*>(Globals::get_scene()); ++press) {
+    Press(Keys::Enter);
+    runner->Step(10);
+  }
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 120));
+  // The foreman's thanks come after the results.
+  Talk(false);
+  runner->Step(30);
 
   // Out by the way back: the lights go off before the field is shown.
   Walk(Keys::Down, 2);

@@ -13,6 +13,7 @@
 #include "map/game_map.h"
 #include "map/game_message.h"
 #include "map/game_player.h"
+#include "state/game_system.h"
 #include "ui/message_item.h"
 #include "ui/window_message.h"
 
@@ -64,6 +65,8 @@ class PlayTest : public Game1Test {
   }
 
   static Game_Player& Player() { return *Globals::game_player; }
+  // No random battles: for the walks that are about something else.
+  static void NoEncounters() { Globals::game_system->encounter_disabled = true; }
   static bool MessageUp() { return Globals::game_message && Globals::game_message->visible; }
   // The characters the message window has laid out so far, in order.
   static std::string TypedText() {

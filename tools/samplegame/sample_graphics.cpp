@@ -9,6 +9,7 @@
 #include "canvas.h"
 #include "icon_sheet.h"
 #include "input_overlay.h"
+#include "quest_bar_pictures.h"
 #include "startup_pictures.h"
 #include "tile_sheets.h"
 #include "window_pictures.h"
@@ -33,6 +34,7 @@ void WriteSampleGraphics(const std::string& content_root) {
   WriteInputOverlay(content_root);
   WriteWindowPictures(content_root);
   WriteBattleBarPictures(content_root);
+  WriteQuestBarPictures(content_root);
   WriteCursorPictures(content_root);
   WriteStartupPictures(content_root);
   WriteTileSheets(content_root);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "../battle/battler_fixture.h"
+#include "battle_windows_fixture.h"
 #include "battle_ui/window_battle_help.h"
 #include "battle_ui/window_skill.h"
 #include "data/usable_item.h"
@@ -11,28 +11,7 @@
 using battler_fixture::BattlerTest;
 using battler_fixture::TestBattler;
 
-class BattleWindowsTest : public BattlerTest {
- protected:
-  void SetUp() override {
-    BattlerTest::SetUp();
-    for (int32_t id = 1; id <= 4; ++id) {
-      auto skill = std::make_unique<RPG::Skill>("Skill " + std::to_string(id), id);
-      skill->id = id;
-      skill->scope = 1;
-      Globals::data_skills.push_back(std::move(skill));
-    }
-    battler = TestBattler::Living();
-    battler->skills_id = {1, 2, 3, 4};
-  }
-  void TearDown() override {
-    Window::Reset();
-    Window_Base::Reset();
-    BattlerTest::TearDown();
-  }
-  static RPG::Skill& Skill(int32_t id) { return *Globals::data_skills.at(size_t(id) - 1); }
-
-  std::unique_ptr<TestBattler> battler;
-};
+using BattleWindowsTest = BattleWindowTest;
 
 TEST_F(BattleWindowsTest, TheHelpBarSwitchesToTextOnlyForANewText) {
   Window_BattleHelp help;

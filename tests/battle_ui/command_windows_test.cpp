@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "../battle/battler_fixture.h"
+#include "battle_windows_fixture.h"
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_resources.h"
 #include "data/usable_item.h"
@@ -14,28 +14,7 @@ using battler_fixture::TestBattler;
 
 namespace {
 
-class CommandWindowsTest : public BattlerTest {
- protected:
-  void SetUp() override {
-    BattlerTest::SetUp();
-    for (int32_t id = 1; id <= 8; ++id) {
-      auto skill = std::make_unique<RPG::Skill>("Skill " + std::to_string(id), id);
-      skill->id = id;
-      skill->scope = 1;
-      Globals::data_skills.push_back(std::move(skill));
-    }
-    battler = TestBattler::Living();
-    battler->skills_id = {1, 2, 3, 4};
-  }
-  void TearDown() override {
-    Window::Reset();
-    Window_Base::Reset();
-    BattlerTest::TearDown();
-  }
-  static RPG::Skill& Skill(int32_t id) { return *Globals::data_skills.at(size_t(id) - 1); }
-
-  std::unique_ptr<TestBattler> battler;
-};
+using CommandWindowsTest = BattleWindowTest;
 
 TEST_F(CommandWindowsTest, TheAttackComesFirstOnlyForABattler) {
   Window_ActorCommand commands;

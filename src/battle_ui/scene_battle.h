@@ -15,6 +15,7 @@
 #include "battle/scene_battle_base.h"
 #include "platform/math_types.h"
 #include "ui/scene_base.h"
+#include "ui/scene_map.h"
 
 class Spriteset_Battle;
 
@@ -26,16 +27,14 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
  public:
   enum BattleResult : int32_t { kVictory = 0, kEscape = 1, kDefeat = 2, kDraw = 3, kUnconfirmed = 4 };
 
-  static constexpr const char* kTransitionPicture = "battle_transition";
-  // The opening halves part over this many updates.
-  static constexpr int32_t kTransitionFrames = 30;
-  // Clips every battler has: marking the active battler, coming back from an action, fleeing, a
-  // second blow of a multi-hit attack.
+  // The map's battle transition: its picture, and the updates over which its halves part again.
+  static constexpr const char* kTransitionPicture = Scene_Map::kBattleTransitionPicture;
+  static constexpr int32_t kTransitionFrames = Scene_Map::kBattleTransitionFrames;
+  // Clips every battler has: marking the active battler, coming back from an action, fleeing.
   static constexpr const char* kActiveClip = "active";
   static constexpr const char* kReturnClip = "return";
   static constexpr const char* kEscapeClip = "escape";
-  static constexpr const char* kMultiHitClip = "multi_hit";
-  // Victory lines and the recovery pacing.
+  // The pacing of the victory's recovery and of the fades out of the battle.
   static constexpr int32_t kRecoveryWait = 15;
   static constexpr int32_t kLastRecoveryPhase = 8;
   static constexpr int32_t kGameOverFade = 120;

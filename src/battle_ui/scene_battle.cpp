@@ -3,6 +3,7 @@
 #include "battle_ui/scene_battle.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "app/globals.h"
@@ -19,6 +20,11 @@
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
+#include "battle_ui/window_actor_command.h"
+#include "battle_ui/window_battle_help.h"
+#include "battle_ui/window_battle_status.h"
+#include "battle_ui/window_resources.h"
+#include "battle_ui/window_target_enemy.h"
 #include "data/cache.h"
 #include "data/equip.h"
 #include "data/usable_item.h"
@@ -32,12 +38,23 @@
 #include "state/game_temp.h"
 #include "state/game_troop.h"
 #include "ui/scene_registry.h"
+#include "util/random.h"
 
 using platform::Vector2;
 
 namespace battle_scene {
 
 constexpr float kTransitionStep = 1.0f / float(Scene_Battle::kTransitionFrames);
+
+// The local date and time: names the recording of a battle that has no opponent's name.
+std::string clock_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+  return text;
+}
 
 }  // namespace battle_scene
 
@@ -58,6 +75,19 @@ Scene_Battle::~Scene_Battle() {
 }
 
 void Scene_Battle::setup() {
+  // Every battle is recorded from a seed of its own; a replayed one takes the stored seed.
+  replay_source = Game_BattleRecording::replay_recording;
+  int32_t seed;
+  if (replay_source) {
+    replay_source->in_scene_replay = true;
+    seed = replay_source->get_seed();
+  } else {
+    seed = random.Next();
+  }
+  const std::string opponent =
+      Game_Troop::online_ranked && Globals::game_troop ? Globals::game_troop->opponent_key : battle_scene::clock_text();
+  recording = std::make_shared<Game_BattleRecording>(
+      seed, Globals::game_troop ? Globals::game_troop->opponent_data : nullptr, opponent, replay_source != nullptr);
   player_unit.set_opponent(&enemy_unit);
   enemy_unit.set_opponent(&player_unit);
   if (Game_Troop::get_is_online_battle()) start_online_perks(player_unit, enemy_unit);
@@ -66,7 +96,8 @@ void Scene_Battle::setup() {
   spriteset->battle_clock = [this] { return now; };
   Scene_BattleBase::setup();
   call_battletransition();
-  spriteset->get_action_queue().set(timeline, battlers);
+  spriteset->get_action_queue().set(preview_timeline, battlers);
+  create_info_viewport();
   if (battle_log) battle_log->Clear();
 }
 
@@ -121,6 +152,7 @@ void Scene_Battle::Update() {
   if (result >= 0) return;
   Scene_Base::Update();
   update_basic();
+  update_info_viewport();
   if (!deferred_actions.empty() && !spriteset->get_animation()) {
     std::function<void()> step = std::move(deferred_actions.front());
     deferred_actions.pop_front();
@@ -135,8 +167,16 @@ void Scene_Battle::Update() {
   process_battle_event();
   if (judge_win_loss()) return;
   update_scene_change();
-  next_actor();
-  turn_end();
+  if (target_enemy_window->visible) {
+    update_target_enemy_selection();
+  } else if (status_window->target_mode) {
+    update_target_actor_selection();
+  } else if (active_battler && active_battler->get_isActor() && command_window->active) {
+    update_actor_command_selection();
+  } else {
+    next_actor();
+    turn_end();
+  }
   BattleEventList_Update();
 }
 
@@ -152,6 +192,9 @@ void Scene_Battle::update_basic() {
   if (Globals::input && Globals::input->turbo()) steps = developer_mode ? kTurboDeveloperSteps : kTurboSteps;
   std::vector<Game_Battler*> shown = marked_targets;
   for (int32_t i = 0; i < steps; ++i) spriteset->update(active_battler, &shown);
+  if (!turn_order_changed) return;
+  turn_order_changed = false;
+  refresh_battleevent_preview();
 }
 
 void Scene_Battle::turn_end() {
@@ -194,23 +237,19 @@ void Scene_Battle::update_scene_change() {
   }
 }
 
-// ---- Choosing and staging actions ----
-
-void Scene_Battle::start_actor_command_selection() {
-  // Until the command windows are wired in, a party member chooses as in auto-battle.
-  Game_Battler& battler = *active_battler;
-  battler.make_action();
-  if (!battler.action->get_valid()) battler.action->set_attack();
-  if (battler.action->targets.empty()) battler.action->decide_random_target(nullptr, random);
-}
+// ---- Staging actions ----
 
 void Scene_Battle::display_set_active_battler() {
   if (!spriteset) return;
   if (active_battler) spriteset->battler_do_animation(active_battler, {}, kActiveClip, 0, -1);
   spriteset->pointer_shown = true;
+  const std::vector<Game_Battler*> members = player_unit.members();
+  const auto found = std::find(members.begin(), members.end(), active_battler);
+  if (status_window && found != members.end()) status_window->set_index(int32_t(found - members.begin()));
 }
 
 void Scene_Battle::on_action_completed() {
+  if (command_window) command_window->active = false;
   if (!spriteset) return;
   spriteset->pointer_shown = false;
   spriteset->get_action_queue().command_selection = false;

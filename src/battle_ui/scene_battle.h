@@ -6,18 +6,29 @@
 // blow lands, and the hits are resolved right then. The end of the battle (victory with its
 // recovery and rewards, defeat and game over, escape) is in scene_battle_end.cpp.
 //
-// Until the battle's command and target windows are wired in, every member of the party chooses
-// its own action, as in auto-battle.
+// A party member's turn waits for the player: its command, then its target, chosen in the battle
+// windows (scene_battle_input.cpp). Every decision goes into the battle's recording; a replayed
+// recording makes the decisions instead of the player.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "arena/game_battle_recording.h"
+#include "battle/battle_timeline.h"
+
 #include "battle/scene_battle_base.h"
+#include "battle_ui/sprite_action_queue.h"
 #include "platform/math_types.h"
 #include "ui/scene_base.h"
 #include "ui/scene_map.h"
 
 class Spriteset_Battle;
+class Window_ActorCommand;
+class Window_BattleHelp;
+class Window_BattleStatus;
+class Window_Resources;
+class Window_TargetEnemy;
 
 namespace platform {
 class Texture2D;
@@ -73,14 +84,50 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   void AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summon, bool with_turn) override;
   void remove_battlerSummon(Game_Battler& summon) override;
   void process_escape() override;
+  void on_unit_changed() override;
+
+  // --- Choosing commands and targets (scene_battle_input.cpp) ---
   void start_actor_command_selection() override;
-  void update_actor_command_selection() override {}
-  void end_target_actor_selection() override {}
-  void start_target_actor_selection(bool, bool) override {}
-  void update_target_actor_selection() override {}
-  void end_target_enemy_selection() override {}
-  void start_target_enemy_selection() override {}
-  void update_target_enemy_selection() override {}
+  void update_actor_command_selection() override;
+  void end_target_actor_selection() override;
+  void start_target_actor_selection(bool for_dead_friend, bool for_summon) override;
+  void update_target_actor_selection() override;
+  void end_target_enemy_selection() override;
+  void start_target_enemy_selection() override;
+  void update_target_enemy_selection() override;
+  // The timeline as the turn bar shows it while the player chooses: the targets' turns marked, the
+  // active battler now and at its predicted next turn.
+  void refresh_battleevent_preview();
+  // How far after now the active battler's next turn would come with the highlighted command.
+  float calculate_active_next_turn_prevision();
+  float get_action_duration_prevision();
+  void battle_event_preview_list_add(float key, std::shared_ptr<Game_BattleEvent> entry);
+  void update_target_enemy_window();
+  void UpdateTargetEnemy_Input();
+  // The target list for the selected skill with `target` under the cursor.
+  void update_selected_battlers(Game_Unit& unit, Game_Battler* target);
+  void update_help_window();
+  // The gauges' preview of what the highlighted command would do.
+  void show_effect_target();
+  // The player is choosing a command or a target.
+  bool get_playerTurn() const;
+  void hideWindows();
+
+  // The windows.
+  void create_info_viewport();
+  void update_info_viewport();
+  std::unique_ptr<Window_TargetEnemy> target_enemy_window;
+  std::unique_ptr<Window_BattleStatus> status_window;
+  std::unique_ptr<Window_ActorCommand> command_window;
+  std::unique_ptr<Window_Resources> cost_window;
+  std::unique_ptr<Window_BattleHelp> help_window;
+  Sprite_ActionQueue::PreviewList preview_timeline;
+  std::vector<Game_Battler*> preview_targets;
+  // This battle's decisions, and the recording whose decisions it replays (null for none).
+  std::shared_ptr<Game_BattleRecording> recording;
+  std::shared_ptr<Game_BattleRecording> replay_source;
+  std::optional<Game_BattleRecording::Entry> recorded_event;
+  int32_t random_target_timer = 0;
 
   // --- The end of the battle ---
   void battle_end(int32_t result);

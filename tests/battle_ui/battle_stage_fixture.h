@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/globals.h"
+#include "app/input_helper.h"
 #include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
 #include "app/system_pictures.h"
@@ -18,6 +19,7 @@
 #include "map/game_player.h"
 #include "platform/game.h"
 #include "platform/graphics_device.h"
+#include "platform/input.h"
 #include "platform/texture.h"
 #include "render/sprite.h"
 #include "state/game_temp.h"
@@ -58,6 +60,9 @@ class BattleStageTest : public harness::SampleGameTest {
   }
 
   void TearDown() override {
+    Globals::input.reset();
+    platform::input_feed::Reset();
+    InputHelper::ResetStatics();
     stage.reset();
     Globals::game_temp->set_in_battle(false);
     world_battle_provider().troops = nullptr;
@@ -72,6 +77,30 @@ class BattleStageTest : public harness::SampleGameTest {
   }
 
   static platform::GraphicsDevice& device() { return sample().game().Graphics(); }
+
+  // The player's keys, read by the game's input object one update a frame as the game reads them.
+  void UseInput() {
+    platform::input_feed::Reset();
+    Globals::input = std::make_shared<InputHelper>();
+  }
+  static void Key(platform::Keys key, bool down) { platform::input_feed::Key(key, down); }
+  // One frame of input: what was fed since the last one.
+  static void InputFrame() {
+    if (!Globals::input) return;
+    platform::input_feed::BeginFrame();
+    Globals::input->Update();
+  }
+  // A key pressed for one frame and let go in the next (a tap counts on its release), and one frame
+  // more for what it opened to take its first update.
+  template <class Scene>
+  static void Tap(Scene& scene, platform::Keys key) {
+    Key(key, true);
+    for (int frame = 0; frame < 3; ++frame) {
+      InputFrame();
+      scene.Update();
+      Key(key, false);
+    }
+  }
 
   // Troop `troop_id` against the party, in front of battle map `battle_map` (0: chosen by the
   // stage), with the stage built.

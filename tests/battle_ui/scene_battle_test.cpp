@@ -32,6 +32,7 @@ class SceneBattleTest : public BattleStageTest {
  protected:
   void SetUp() override {
     BattleStageTest::SetUp();
+    UseInput();
     SceneRegistry::set_factory(SceneRequest::Map, [] { return std::make_unique<AfterBattle>("map"); });
     SceneRegistry::set_factory(SceneRequest::GameOver, [] { return std::make_unique<AfterBattle>("game over"); });
   }
@@ -52,9 +53,12 @@ class SceneBattleTest : public BattleStageTest {
     return battle;
   }
 
-  // Updates the current scene until another takes its place; the frames it took, or -1.
+  // Updates the current scene until another takes its place; the frames it took, or -1. The
+  // player holds the turbo input: the party chooses by auto-battle.
   static int PlayUntilLeft(const Scene_Base* scene, int limit) {
+    Key(platform::Keys::Enter, true);
     for (int frame = 1; frame <= limit; ++frame) {
+      InputFrame();
       Globals::get_scene()->Update();
       if (Globals::get_scene() != scene) return frame;
     }
@@ -111,7 +115,9 @@ TEST_F(SceneBattleTest, HowFastTheStagePlaysNeverChangesHowTheBattleEnds) {
     register_world_troop();
     Globals::random = std::make_unique<Random>(77);
     Scene_Battle& battle = Open(2);
+    Key(platform::Keys::Enter, true);
     for (int frame = 0; frame < 20000 && Globals::get_scene() == &battle; ++frame) {
+      InputFrame();
       battle.Update();
       if (Globals::get_scene() != &battle) break;
       for (int i = 1; i < stage_steps && battle.spriteset; ++i) battle.spriteset->update(nullptr, nullptr);

@@ -1,11 +1,16 @@
 // A battle on the Greenway field played through input: the party walks until slimes or bats jump
 // out, the map's transition hands over to the battle scene, whose halves part over 30 updates;
-// the party (choosing as in auto-battle) wins, the results scene counts its experience and gold up,
+// one member chooses with the keys, the next by touch, then holding Enter lets the party fight on
+// by auto-battle and win; the results scene counts its experience and gold up,
 // and the field comes back with the party where it stood. Screenshots are kept in <build>/field_battle/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/scene_new_victory.h"
+#include "battle_ui/window_actor_command.h"
+#include "battle_ui/window_target_enemy.h"
 #include "data/account_preferences.h"
 #include "map/game_map.h"
 #include "play_fixture.h"
@@ -49,19 +54,70 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
   const int32_t x = Player().x, y = Player().y;
   ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 120));
   Scene_Battle& battle = *BattleScene();
-  // Foes worn out already: whichever troop jumped out, the party wins.
-  for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(1);
   Shot("1_opening");
   ASSERT_TRUE(StepUntil([&] { return !battle.get_transitioning(); }, 60));
-  runner->Step(90);
-  Shot("2_fighting");
 
+  // A member's turn with the keys: Down highlights its skill (the turn bar predicts the later turn,
+  // the mp gauge the cost), Up goes back to the attack, Enter opens the enemies, Down and Enter aim.
+  const auto choosing = [&] { return battle.command_window->active && !battle.get_animation() && !battle.wait_count; };
+  ASSERT_TRUE(StepUntil(choosing, 900));
+  Game_Battler* first = battle.active_battler;
+  Press(Keys::Down);
+  EXPECT_EQ(battle.command_window->get_index(), 1);
+  EXPECT_LT(first->planned_mp_change, 0);
+  Shot("2_command_preview");
+  // A direction repeats only after a pause: the next one waits for it.
+  runner->Step(15);
+  Press(Keys::Up);
+  EXPECT_EQ(battle.command_window->get_index(), 0);
+  Press(Keys::Enter);
+  ASSERT_TRUE(battle.target_enemy_window->visible);
+  EXPECT_EQ(battle.recording->entries.back().value, Window_ActorCommand::kAttackId);
+  runner->Step(15);
+  Press(Keys::Down);
+  ASSERT_EQ(battle.marked_targets.size(), 1u);
+  Game_Battler* aimed = battle.marked_targets.front();
+  EXPECT_LT(aimed->planned_hp_change, 0) << "the gauge previews the blow";
+  Shot("3_target_preview");
+  Press(Keys::Enter);
+  EXPECT_FALSE(battle.target_enemy_window->visible);
+  ASSERT_GE(battle.recording->entries.size(), 2u);
+  EXPECT_EQ(battle.recording->entries.back().value, aimed->battle_index);
+
+  // The next member's turn by touch: a tap accepts the attack, a drag down moves to the next enemy,
+  // a tap aims.
+  ASSERT_TRUE(StepUntil([&] { return (choosing() && battle.active_battler != first) || !BattleScene(); }, 1500));
+  if (BattleScene()) {
+    runner->Tap(150, 200);
+    runner->Step(2);
+    ASSERT_TRUE(battle.target_enemy_window->visible) << "a tap accepts the highlighted command";
+    const int32_t row = battle.target_enemy_window->get_index();
+    runner->Press(150, 200);
+    runner->Step();
+    runner->Move(150, 280);
+    runner->Step(2);
+    runner->Release(150, 280);
+    runner->Step(3);
+    if (battle.target_enemy_window->item_max > 1) {
+      EXPECT_NE(battle.target_enemy_window->get_index(), row) << "a drag down moves to the next enemy";
+    }
+    runner->Tap(150, 200);
+    runner->Step(2);
+    EXPECT_FALSE(battle.target_enemy_window->visible) << "a tap aims";
+    EXPECT_EQ(battle.recording->entries.back().type, Game_BattleRecording::TargetSelection);
+  }
+
+  // The rest on auto-battle: holding Enter lets the party choose, against foes worn out already.
+  for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(std::min(foe->get_hp(), 1));
+  runner->Key(Keys::Enter, true);
   ASSERT_TRUE(StepUntil([] { return BattleScene() == nullptr; }, 6000)) << "the battle never ended";
+  runner->Key(Keys::Enter, false);
+  runner->Step(2);
   EXPECT_FALSE(Globals::game_temp->get_in_battle());
   // The results: the gains count up; accept hurries them and leaves for the field.
   ASSERT_NE(dynamic_cast<KR::Scene_NewVictory*>(Globals::get_scene()), nullptr);
   runner->Step(60);
-  Shot("3_results");
+  Shot("4_results");
   // Level-up points are spent on whichever stat the cursor reaches, then confirmed.
   for (int press = 0; press < 120 && !MapScene(); ++press) {
     Press(press % 4 == 3 ? Keys::Down : Keys::Enter);
@@ -69,7 +125,7 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
   }
   ASSERT_NE(MapScene(), nullptr) << "the results never gave way to the field";
   Settle();
-  Shot("4_field_again");
+  Shot("5_field_again");
   EXPECT_EQ(Globals::game_map->get_map_id(), kField);
   EXPECT_EQ(Player().x, x);
   EXPECT_EQ(Player().y, y);

@@ -1,0 +1,189 @@
+#include "arena/game_battle_recording.h"
+
+#include <algorithm>
+#include <random>
+
+#include "app/game_constants.h"
+#include "app/globals.h"
+#include "battle/battle_records.h"
+#include "battle/game_battler.h"
+#include "data/usable_item.h"
+#include "state/game_party.h"
+#include "state/game_troop.h"
+#include "state/game_unit.h"
+#include "util/binary_reader.h"
+#include "util/binary_writer.h"
+#include "util/file_manager.h"
+#include "util/log.h"
+#include "util/random.h"
+
+namespace battle_recording {
+
+constexpr const char* kAttackName = "Attack";
+constexpr const char* kSeparator = "-----";
+constexpr const char* kEndHeader = "Battle recording";
+
+std::string member_lines(const Game_Unit& unit, bool first_turn) {
+  std::string text;
+  for (const Game_Battler* member : unit.members()) {
+    if (!member) continue;
+    text += "  " + member->ToString() + "\n";
+    if (!first_turn) continue;
+    text += "  battler #" + std::to_string(member->battle_index) + "\n";
+    std::vector<std::string> skills;
+    for (const RPG::Skill* skill : member->get_skills())
+      if (skill) skills.push_back("    " + std::to_string(skill->id) + " " + skill->name);
+    std::sort(skills.begin(), skills.end());
+    for (const std::string& line : skills) text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace battle_recording
+
+std::shared_ptr<Game_BattleRecording> Game_BattleRecording::replay_recording;
+
+std::string Game_BattleRecording::Entry::ToString() const {
+  return "[" + std::to_string(type) + ":" + std::to_string(value) + "]";
+}
+
+Game_BattleRecording::Game_BattleRecording() = default;
+
+Game_BattleRecording::Game_BattleRecording(int32_t seed_, std::shared_ptr<PublicData> opponent,
+                                           std::string opponent_name_, bool replayed)
+    : opponent_record(std::move(opponent)),
+      opponent_name(std::move(opponent_name_)),
+      record_version(kRecordVersion),
+      data_version(GameConstants::data_version),
+      seed(seed_),
+      replayed_battle(replayed) {
+  reseed(seed);
+  own_record = std::make_shared<PublicData>();
+  NewTurnRecording(true);
+}
+
+void Game_BattleRecording::reseed(int32_t value) {
+  // In place: the battle engine holds the generators by reference.
+  if (Globals::random) *Globals::random = Random(value);
+  if (Globals::presentation_random) *Globals::presentation_random = Random(value);
+}
+
+void Game_BattleRecording::AddTargetSelection(int32_t battle_index) {
+  add(TargetSelection, battle_index);
+  NewTurnRecording(false);
+}
+
+std::string Game_BattleRecording::file_name_for(const std::string& name) {
+  // The name may be another player's: only letters, digits, '-' and '_' reach the file name.
+  std::string safe;
+  for (const char c : name) {
+    if (safe.size() == kMaxNameInFile) break;
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    safe += plain ? c : '_';
+  }
+  return kFilePrefix + safe + kFileExtension;
+}
+
+std::optional<std::string> Game_BattleRecording::AddBattleEnd(int32_t result, FileManager* storage) {
+  add(BattleEnd, result);
+  std::optional<std::string> written;
+  if (replayed_battle) {
+    replay_recording.reset();
+  } else if (storage) {
+    written = file_name_for(opponent_name);
+    storage->writeToFile(*written, *this);
+  }
+  if (emulation_log) {
+    emulation_log->log(battle_recording::kEndHeader);
+    emulation_log->log(ToString());
+    emulation_log->Close();
+  }
+  // Whatever follows the battle must not be predictable from its seed.
+  if (Globals::random) *Globals::random = Random(int32_t(std::random_device{}() & 0x7fffffff));
+  return written;
+}
+
+std::optional<Game_BattleRecording::Entry> Game_BattleRecording::NextEvent() {
+  if (replay_cursor >= entries.size()) return std::nullopt;
+  const Entry entry = entries[replay_cursor];
+  if (!in_scene_replay && entry.type == TargetSelection) NewTurnEmulating(false);
+  ++replay_cursor;
+  return entry;
+}
+
+void Game_BattleRecording::setup_replaying(Common::Log* log, Game_Unit* first, Game_Unit* second) {
+  replay_units[0] = first;
+  replay_units[1] = second;
+  emulation_log = log;
+  reseed(seed);
+  NewTurnEmulating(true);
+}
+
+void Game_BattleRecording::stopReplaying() {
+  if (emulation_log) emulation_log->Close();
+  if (Globals::random) *Globals::random = Random(int32_t(std::random_device{}() & 0x7fffffff));
+}
+
+void Game_BattleRecording::NewTurnRecording(bool first_turn) {
+  trace(Globals::game_party.get(), Globals::game_troop.get(), first_turn);
+}
+
+void Game_BattleRecording::NewTurnEmulating(bool first_turn) { trace(replay_units[0], replay_units[1], first_turn); }
+
+void Game_BattleRecording::trace(Game_Unit* first, Game_Unit* second, bool first_turn) {
+  if (!emulation_log) return;
+  std::string text;
+  if (first) text += first->ToString() + "\n" + battle_recording::member_lines(*first, first_turn);
+  text += std::string(battle_recording::kSeparator) + "\n";
+  if (second) text += second->ToString() + "\n" + battle_recording::member_lines(*second, first_turn);
+  text += battle_recording::kSeparator;
+  emulation_log->log(text);
+  if (entries.size() < 2) return;
+  const Entry& command = entries[entries.size() - 2];
+  const Entry& target = entries.back();
+  std::string name = std::to_string(command.type);
+  if (command.type == ActorCommand) {
+    const RPG::Skill* skill = command.value == -1 ? nullptr : BattleRecords::find_skill(command.value);
+    name = command.value == -1 ? battle_recording::kAttackName : skill ? skill->name : std::to_string(command.value);
+  }
+  emulation_log->log("input " + name + " -> " + std::to_string(target.value));
+}
+
+std::string Game_BattleRecording::ToString() const {
+  std::string text;
+  for (const Entry& entry : entries) text += entry.ToString();
+  return text;
+}
+
+void Game_BattleRecording::binary_write(Common::BinaryWriter& writer) const {
+  writer.WriteInt32(record_version);
+  writer.WriteInt32(data_version);
+  writer.WriteInt32(seed);
+  writer.WriteString(opponent_name);
+  (own_record ? *own_record : PublicData()).binary_write(writer);
+  (opponent_record ? *opponent_record : PublicData()).binary_write(writer);
+  writer.WriteInt32(int32_t(entries.size()));
+  for (const Entry& entry : entries) {
+    writer.WriteInt32(entry.type);
+    writer.WriteInt32(entry.value);
+  }
+}
+
+void Game_BattleRecording::binary_read(Common::BinaryReader& reader) {
+  record_version = reader.ReadInt32();
+  data_version = reader.ReadInt32();
+  seed = reader.ReadInt32();
+  opponent_name = reader.ReadString();
+  own_record = std::make_shared<PublicData>();
+  own_record->binary_read(reader);
+  opponent_record = std::make_shared<PublicData>();
+  opponent_record->binary_read(reader);
+  // Eight bytes an event: a count beyond the bytes left ends the read.
+  const int32_t count = std::min(reader.ReadCount(8), kMaxEvents);
+  for (int32_t i = 0; i < count; ++i) {
+    Entry entry;
+    entry.type = reader.ReadInt32();
+    entry.value = reader.ReadInt32();
+    entries.push_back(entry);
+  }
+}

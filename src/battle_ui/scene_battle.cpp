@@ -38,6 +38,7 @@
 #include "state/game_temp.h"
 #include "state/game_troop.h"
 #include "ui/scene_registry.h"
+#include "ui/window_message.h"
 #include "util/random.h"
 
 using platform::Vector2;
@@ -143,6 +144,14 @@ void Scene_Battle::Update() {
       if (auto scene = SceneRegistry::make(SceneRequest::GameOver)) Globals::scene_stack_push(std::move(scene));
     }
     return;
+  }
+  // A choice in a battle event's message holds the battle until it is made.
+  if (message_window) {
+    message_window->Update();
+    if (message_window->active) {
+      Scene_Base::Update();
+      return;
+    }
   }
   if (transitioning) {
     update_transition();

@@ -28,6 +28,7 @@ class Window_ActorCommand;
 class Window_BattleHelp;
 class Window_BattleStatus;
 class Window_Resources;
+class Window_Message;
 class Window_TargetEnemy;
 
 namespace platform {
@@ -113,9 +114,11 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   bool get_playerTurn() const;
   void hideWindows();
 
-  // The windows.
+  // The windows; the message box shows the troop's battle events.
   void create_info_viewport();
   void update_info_viewport();
+  Window_Message* get_message_window() override { return message_window.get(); }
+  std::unique_ptr<Window_Message> message_window;
   std::unique_ptr<Window_TargetEnemy> target_enemy_window;
   std::unique_ptr<Window_BattleStatus> status_window;
   std::unique_ptr<Window_ActorCommand> command_window;

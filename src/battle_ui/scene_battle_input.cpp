@@ -25,6 +25,7 @@
 #include "app/command.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
+#include "ui/window_message.h"
 #include "util/log.h"
 #include "util/random.h"
 
@@ -77,6 +78,9 @@ using battle_input::is;
 
 void Scene_Battle::create_info_viewport() {
   using namespace battle_input;
+  message_window = std::make_unique<Window_Message>();
+  message_window->visible = false;
+  message_window->active = false;
   target_enemy_window = std::make_unique<Window_TargetEnemy>(Window_TargetEnemy::kEnemies, &player_unit, &enemy_unit);
   target_enemy_window->visible = false;
   target_enemy_window->active = false;

@@ -229,6 +229,8 @@ void clear_stack() {
   while (!scene_stack.empty()) retired_scenes.push_back(PopTop());
 }
 
+void drop_retired_scenes() { retired_scenes.clear(); }
+
 void PrepareDispose() {
   if (graphics) graphics->SetRenderTarget(nullptr);
 }

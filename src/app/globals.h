@@ -93,6 +93,8 @@ void scene_stack_push(std::unique_ptr<Scene_Base> scene);
 void scene_stack_pop_last();
 // Terminates every scene, top first.
 void clear_stack();
+// Destroys the scenes taken off the stack now rather than after the frame's update.
+void drop_retired_scenes();
 void PrepareDispose();
 
 // Queues an action for the start of the next scene step. Any thread.

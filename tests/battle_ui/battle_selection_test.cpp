@@ -55,6 +55,7 @@ class BattleSelectionTest : public BattleStageTest {
   void TearDown() override {
     Game_BattleRecording::replay_recording.reset();
     Globals::clear_stack();
+    Globals::drop_retired_scenes();
     SceneRegistry::clear();
     BattleStageTest::TearDown();
   }
@@ -135,17 +136,27 @@ TEST_F(BattleSelectionTest, KeysChooseTheAttackAndATargetAndBackingOutReturnsToT
 
 TEST_F(BattleSelectionTest, AHealChoosesAnAllyAndAnUnaffordableSkillOnlyBuzzes) {
   Scene_Battle& battle = Open(1);
-  UntilCommand(battle);
-  Game_Battler* hero = battle.active_battler;
-  const std::vector<const RPG::Skill*> rows = battle.command_window->skills;
+  // The members who cannot heal attack until the healer's turn.
   const auto row_of = [&](int32_t id) {
+    const std::vector<const RPG::Skill*>& rows = battle.command_window->skills;
     for (size_t i = 0; i < rows.size(); ++i)
       if (rows[i] && rows[i]->id == id) return int32_t(i);
     return -1;
   };
+  for (int turn = 0; turn < 8; ++turn) {
+    UntilCommand(battle);
+    if (row_of(2) >= 0) break;
+    Tap(battle, Keys::Enter);
+    Tap(battle, Keys::Enter);
+  }
+  Game_Battler* hero = battle.active_battler;
   const int32_t heal = row_of(2);
-  if (heal < 0) GTEST_SKIP() << "the first member has no heal";
-  for (int32_t i = 0; i < heal; ++i) Tap(battle, Keys::Down);
+  ASSERT_GE(heal, 0) << "the healer never had a turn";
+  for (int32_t i = 0; i < heal; ++i) {
+    Tap(battle, Keys::Down);
+    // A direction repeats only after a pause.
+    for (int frame = 0; frame < 15; ++frame) InputFrame(), battle.Update();
+  }
   ASSERT_EQ(battle.command_window->skill()->id, 2);
   EXPECT_EQ(hero->planned_mp_change, -hero->calc_mp_cost(*battle.command_window->skill()))
       << "the mp gauge shows the cost";
@@ -314,6 +325,7 @@ TEST_F(BattleSelectionTest, ABattleRecordedFromTheKeysReplaysToTheSameStateEvery
     for (Game_Battler* b : Globals::game_troop->members()) played.hp.push_back(b->get_hp());
     played.recording = battle.recording;
     Globals::clear_stack();
+    Globals::drop_retired_scenes();
     return played;
   };
   const Played first = play(false);

@@ -38,6 +38,7 @@ class SceneBattleTest : public BattleStageTest {
   }
   void TearDown() override {
     Globals::clear_stack();
+    Globals::drop_retired_scenes();
     SceneRegistry::clear();
     BattleStageTest::TearDown();
   }
@@ -99,6 +100,7 @@ TEST_F(SceneBattleTest, AFallenPartyEndsInAGameOverUnlessTheTroopLetsItLose) {
     EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, can_lose ? "map" : "game over");
     for (Game_Battler* member : Globals::game_party->members()) member->set_hp(member->get_maxhp());
     Globals::clear_stack();
+    Globals::drop_retired_scenes();
   }
 }
 
@@ -127,6 +129,7 @@ TEST_F(SceneBattleTest, HowFastTheStagePlaysNeverChangesHowTheBattleEnds) {
     for (Game_Battler* member : Globals::game_party->members()) outcome.hp.push_back(member->get_hp());
     outcome.gold = Globals::game_party->gold;
     Globals::clear_stack();
+    Globals::drop_retired_scenes();
     return outcome;
   };
   const Outcome plain = play(1);

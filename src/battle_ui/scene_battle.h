@@ -133,6 +133,10 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   int32_t random_target_timer = 0;
 
   // --- The end of the battle ---
+  // The pause menu's resignation: asks, and a party that gives up falls.
+  std::function<void()> resign_action() override;
+  void resignDefeat();
+  void give_up();
   void battle_end(int32_t result);
   void call_map();
   void call_gameover();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/globals.h"
+#include "app/vocab.h"
 #include "app/graphics_management.h"
 #include "battle/game_battle_event.h"
 #include "battle/game_battle_log.h"
@@ -14,17 +15,27 @@
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/spriteset_battle.h"
 #include "battle_ui/scene_battle.h"
+#include "battle_ui/window_actor_command.h"
+#include "battle_ui/window_battle_help.h"
+#include "battle_ui/window_resources.h"
+#include "battle_ui/window_target_enemy.h"
 #include "data/audio_file.h"
 #include "data/sound_manager.h"
+#include "data/system.h"
 #include "data/troop.h"
+#include "map/game_message.h"
 #include "render/particle_engine.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
+#include "state/party_stats.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
 #include "state/game_troop.h"
 #include "ui/scene_map.h"
+#include "ui/messages_manager.h"
 #include "ui/scene_registry.h"
+#include "util/ext_generic.h"
+#include "util/random.h"
 
 namespace battle_end {
 
@@ -47,7 +58,11 @@ bool Scene_Battle::judge_win_loss() {
   if (!party_down && !troop_down) return false;
   Particle_Engine::clear();
   if (party_down) {
-    if (deferred_actions.empty()) deferred_actions.push_back([this] { battle_end(kDefeat); });
+    if (deferred_actions.empty()) {
+      if (!Game_Troop::get_is_online_battle() && Globals::game_message)
+        Globals::game_message->add_texts(Ext_Generic::Format(Vocab::battle_defeat_line, {Globals::game_party->get_name()}));
+      deferred_actions.push_back([this] { battle_end(kDefeat); });
+    }
     return true;
   }
   process_battle_end();
@@ -60,8 +75,22 @@ void Scene_Battle::process_battle_end() {
     victory_started = true;
     if (RPG::SoundManager* sound = battle_end::Sound()) sound->stop_BGM();
     if (RPG::ME* jingle = Game_System::get_battle_end_me()) jingle->play();
+    // The standing members strike one of four poses, drawn for show only.
+    for (Game_Battler* member : player_unit.members()) {
+      if (!member || member->hidden || member->get_restriction() >= 2 || !member->get_exist()) continue;
+      const int32_t pose = Globals::presentation_random ? Globals::presentation_random->Next(4) + 1 : 1;
+      spriteset->battler_do_animation(member, {}, Ext_Generic::Format(Vocab::victory_pose_pattern, {std::to_string(pose)}),
+                                      0, -1);
+    }
     victory_phase = 1;
-    if (battle_log) battle_log->Clear();
+    Globals::game_party->battle_recovery();
+    if (battle_log) {
+      battle_log->Clear();
+      battle_log->AddLine(Vocab::battle_victory_line);
+    }
+    for (Window* w : std::initializer_list<Window*>{cost_window.get(), command_window.get(),
+                                                     target_enemy_window.get(), help_window.get()})
+      if (w) w->visible = false;
     if (Globals::game_system && Globals::game_system->timer_working) {
       Globals::game_system->timer_working = false;
       timer_paused_by_battle = true;
@@ -82,6 +111,7 @@ void Scene_Battle::process_battle_end() {
     wait(kRecoveryWait);
     return;
   }
+  if (target_enemy_window) target_enemy_window->visible = false;
   prepare_victory_screen();
   battle_end(kVictory);
 }
@@ -144,6 +174,12 @@ void Scene_Battle::battle_end(int32_t ending) {
   }
   result = ending;
   Globals::game_temp->deliver_battle_result(ending);
+  if (Globals::game_message) Globals::game_message->visible = false;
+  if (Party_Stats* stats = Globals::game_party->party_stats.get()) {
+    stats->set_battles_fought(stats->get_battles_fought() + 1);
+    if (ending == kVictory) stats->set_battles_won(stats->get_battles_won() + 1);
+    if (ending == kEscape) stats->set_battles_fled(stats->get_battles_fled() + 1);
+  }
   if (ending == kVictory) {
     // The results scene counts the rewards up over the battle and then returns to the map.
     Globals::game_party->battle_recovery();
@@ -188,7 +224,16 @@ void Scene_Battle::call_map() {
 
 void Scene_Battle::call_gameover() {
   Globals::game_temp->set_next_scene({});
+  if (Globals::game_message) Globals::game_message->visible = false;
+  if (Globals::data_system) Globals::data_system->gameover_me.play();
+  {
+    std::lock_guard<std::recursive_mutex> guard(Globals::windows_lock);
+    for (Window* w : Globals::windows) w->visible = false;
+  }
+  for (Window* w : windows) w->visible = false;
   spriteset->get_action_queue().visible = false;
+  for (Game_Battler* member : player_unit.members())
+    if (member) member->restoreForBlessedRested(true);
   if (Globals::graphics) Globals::graphics->fadeout(kGameOverFade);
   gameover_frames = kGameOverFade;
   gameover_pending = true;
@@ -201,6 +246,32 @@ void Scene_Battle::process_escape() {
   if (RPG::SoundManager* sound = battle_end::Sound()) sound->play_escape();
   deferred_actions.push_back([this] {
     Particle_Engine::clear();
+    hideWindows();
     battle_end(kEscape);
   });
+}
+
+std::function<void()> Scene_Battle::resign_action() {
+  if (result >= 0 || gameover_pending) return nullptr;
+  return [this] { resignDefeat(); };
+}
+
+void Scene_Battle::resignDefeat() {
+  set_paused(false);
+  hidePauseMenu();
+  const std::vector<std::string>& texts = Vocab::battle_resign;
+  if (texts.size() < 4) return;
+  Messages_Manager::ShowMessage(texts[1], 1, Messages_Manager::kWaitForPlayer);
+  Messages_Manager::AddMessageChoices({texts[2], texts[3]}, [this](int32_t choice) {
+    if (choice == 1) give_up();
+  });
+}
+
+void Scene_Battle::give_up() {
+  // The party lays down its arms: the next end test finds it fallen.
+  for (Game_Battler* member : player_unit.members()) {
+    if (!member) continue;
+    member->set_hp(0);
+    if (!member->state(1) && !member->immortal) member->OnDie();
+  }
 }

@@ -8,6 +8,8 @@
 #include "battle_ui/battle_results.h"
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/scene_new_victory.h"
+#include "map/game_message.h"
+#include "ui/window_message.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "ui/scene_base.h"
@@ -136,4 +138,19 @@ TEST_F(SceneBattleTest, HowFastTheStagePlaysNeverChangesHowTheBattleEnds) {
   const Outcome hurried = play(3);
   EXPECT_EQ(plain.hp, hurried.hp);
   EXPECT_EQ(plain.gold, hurried.gold);
+}
+
+TEST_F(SceneBattleTest, ResigningAsksFirstAndAPartyThatGivesUpFalls) {
+  Scene_Battle& battle = Open(1);
+  for (int i = 0; i < 40; ++i) battle.Update();
+  const auto resign = battle.resign_action();
+  ASSERT_TRUE(resign) << "the battle can be resigned";
+  resign();
+  for (int i = 0; i < 200 && !battle.message_window->active; ++i) InputFrame(), battle.Update();
+  EXPECT_TRUE(battle.message_window->active) << "the question holds the battle until it is answered";
+  EXPECT_FALSE(battle.gameover_pending);
+  battle.message_window->active = false;
+  battle.give_up();
+  for (int i = 0; i < 300 && !battle.gameover_pending; ++i) InputFrame(), battle.Update();
+  EXPECT_TRUE(battle.gameover_pending) << "the fallen party's battle ends in the game over";
 }

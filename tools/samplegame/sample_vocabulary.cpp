@@ -94,7 +94,11 @@ const std::vector<LocalizedRow>& VocabularyRows() {
       {"side_quests_title", {"Side quests"}, {"Missioni secondarie"}, {"Misiones secundarias"}},
       {"cloud_recover_label", {"Cloud save"}, {"Salvataggio cloud"}, {"Partida en la nube"}},
       {"victory_passage_label", {"Victories"}, {"Vittorie"}, {"Victorias"}},
-      {"battle_feedback", {"Good!", "Great!", "Perfect!"}, {"Bene!", "Ottimo!", "Perfetto!"}, {"¡Bien!", "¡Genial!", "¡Perfecto!"}},
+      // The battle log's line after a hit, from a resisted element to a crushing weakness.
+      {"battle_feedback",
+       {"It barely scratched!", "Not very effective...", "Effective!", "Very effective!", "A crushing blow!"},
+       {"Appena un graffio!", "Poco efficace...", "Efficace!", "Molto efficace!", "Un colpo devastante!"},
+       {"¡Apenas un rasguño!", "Poco eficaz...", "¡Eficaz!", "¡Muy eficaz!", "¡Un golpe demoledor!"}},
       {"battle_result", {"Battle over"}, {"Battaglia finita"}, {"Fin de la batalla"}},
       {"online_victory_1", {"You won online!"}, {"Hai vinto online!"}, {"¡Ganaste en línea!"}},
       {"online_victory_2", {"Rank points"}, {"Punti classifica"}, {"Puntos de rango"}},

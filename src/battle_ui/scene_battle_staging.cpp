@@ -44,6 +44,8 @@
 #include "state/game_unit.h"
 #include "state/game_variables.h"
 #include "state/party_unlocks.h"
+#include "util/clock.h"
+#include "util/date_time_offset.h"
 
 namespace battle_scene_staging {
 
@@ -67,6 +69,9 @@ const RPG::Enemy* enemy_record(const Game_Database& data, int32_t id) {
 }  // namespace battle_scene_staging
 
 int64_t Scene_Battle::unix_now() {
+  // The game's clock, which the server's time corrects; the machine's before it was first read.
+  const Common::DateTimeOffset now = Common::Time::networkClock().now();
+  if (now.utc != std::chrono::system_clock::time_point{}) return now.ToUnixTimeSeconds();
   using std::chrono::system_clock;
   return std::chrono::duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -250,7 +255,8 @@ int32_t Scene_Battle::mercenary_enemy_id(int32_t now_seconds, int32_t expiry, in
 
 bool Scene_Battle::create_mercenary() {
   const Game_Variables* variables = Globals::game_variables.get();
-  if (!variables) return false;
+  // Nobody hired: the clock need not be read.
+  if (!variables || variables->get_Item(kMercenaryExpiryVariable) <= 0) return false;
   const int32_t id = mercenary_enemy_id(
       Globals::getTotalTimeSeconds(), variables->get_Item(kMercenaryExpiryVariable),
       variables->get_Item(kMercenaryTierVariable), variables->get_Item(kMercenaryKindVariable),

@@ -61,7 +61,8 @@ Scene_Battle::~Scene_Battle() {
 void Scene_Battle::setup() {
   player_unit.set_opponent(&enemy_unit);
   enemy_unit.set_opponent(&player_unit);
-  if (Game_Troop::get_is_online_battle()) start_online_perks(player_unit, enemy_unit);
+  online_battle = Game_Troop::get_is_online_battle();
+  if (online_battle) start_online_perks(player_unit, enemy_unit);
   spriteset = std::make_unique<Spriteset_Battle>();
   spriteset->wait_sink = [this](int32_t frames) { wait(frames); };
   spriteset->battle_clock = [this] { return now; };

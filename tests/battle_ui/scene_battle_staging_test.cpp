@@ -28,6 +28,14 @@
 #include "state/game_class.h"
 #include "state/game_party.h"
 #include "state/party_unlocks.h"
+#include "state/game_screen.h"
+#include "state/game_system.h"
+#include "state/game_switches.h"
+#include "map/game_map.h"
+#include "render/spriteset_map.h"
+#include "data/cache.h"
+#include "data/my_tone.h"
+#include "ui/scene_map.h"
 #include "ui/scene_base.h"
 #include "ui/scene_registry.h"
 #include "util/clock.h"
@@ -362,6 +370,141 @@ TEST_F(StagingSceneTest, AHiredMercenaryFightsForThePartyUntilItLeavesTheBattle)
   EXPECT_FALSE(battle.create_mercenary());
   EXPECT_EQ(party.summons.size(), 1u);
   Common::Time::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StagingSceneTest, CostumePerksDressTheHeroesForAnOnlineBattleOnly) {
+  constexpr int32_t kMaskedBand = 15, kFestivalGarb = 27;
+  Scene_Battle& battle = Open(1);
+  Game_Party& party = *Globals::game_party;
+  const std::vector<Game_Actor*> heroes = party.get_actor_members();
+  ASSERT_EQ(heroes.size(), 3u);
+  std::vector<int32_t> own;
+  for (Game_Actor* hero : heroes) own.push_back(hero->get_game_class()->get_costume_id());
+  const auto costumes = [&] {
+    std::vector<int32_t> worn;
+    for (Game_Actor* hero : heroes) worn.push_back(hero->get_game_class()->get_costume_id());
+    return worn;
+  };
+  struct Case {
+    const char* what;
+    bool online;
+    std::vector<int32_t> perks;
+    std::vector<int32_t> worn;
+  };
+  const Case cases[] = {
+      {"offline", false, {kMaskedBand}, own},
+      {"anonymous", true, {kMaskedBand}, {110, 120, 130}},
+      {"festive", true, {kFestivalGarb}, {210, 220, 230}},
+      {"both: the festive garb goes on last", true, {kMaskedBand, kFestivalGarb}, {210, 220, 230}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game_Perks& perks = party.get_perks();
+    for (int32_t slot = 0; slot < Game_Perks::slot_count; ++slot) perks.disequipPerk(slot);
+    for (size_t i = 0; i < c.perks.size(); ++i) perks.equipPerk(c.perks[i], int32_t(i));
+    Game_Troop::online_challenge = battle.online_battle = c.online;
+    battle.PerksProcessing(battle.player_unit);
+    EXPECT_EQ(costumes(), c.worn);
+    perks.clearDataAfterBattleEnd();
+    Game_Troop::online_challenge = battle.online_battle = false;
+    EXPECT_EQ(costumes(), own) << "the battle's end gives the heroes their own costumes back";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The battle drawn as the frame loop draws it, into a target of the virtual screen's size.
+class StagingDrawTest : public StagingSceneTest {
+ protected:
+  void SetUp() override {
+    StagingSceneTest::SetUp();
+    Globals::fonts = {RPG::Cache::Font("body")};
+    Globals::context0_matrix = Globals::context1_matrix = platform::Matrix::Identity();
+    frame_ = std::make_unique<platform::RenderTarget2D>(device(), kWidth, kHeight);
+  }
+  void TearDown() override {
+    frame_.reset();
+    Globals::fonts.clear();
+    StagingSceneTest::TearDown();
+  }
+  void DrawFrame(Scene_Battle& battle) {
+    battle.pre_draw();
+    device().SetRenderTarget(frame_.get());
+    device().Clear(platform::Color::Black());
+    battle.draw();
+    battle.post_draw();
+    device().SetRenderTarget(nullptr);
+  }
+  std::vector<platform::Color> Region(platform::Rectangle region) const { return frame_->GetData(region); }
+
+  std::unique_ptr<platform::RenderTarget2D> frame_;
+};
+
+TEST_F(StagingDrawTest, TheFlashCoversTheBattleAndTheEventTimerShowsWhileItRuns) {
+  Scene_Battle& battle = Open(1);
+  // The timer's corner: right of the middle, from 46 down.
+  const platform::Rectangle corner(400, 46, 130, 30);
+  const auto lit = [&] {
+    int count = 0;
+    for (const platform::Color& c : Region(corner)) count += (c.R > 200 && c.G > 200 && c.B > 200);
+    return count;
+  };
+  DrawFrame(battle);
+  const int without_timer = lit();
+  Game_System& system = *Globals::game_system;
+  system.timer = 9 * 60 * 60 + 5 * 60;
+  system.timer_working = true;
+  DrawFrame(battle);
+  EXPECT_GT(lit(), without_timer + 20) << "the timer's digits";
+  Globals::game_switches->set_Item(Scene_Map::kHideTimerSwitch, true);
+  DrawFrame(battle);
+  EXPECT_LE(lit(), without_timer) << "switch 18 hides the timer";
+  system.timer_working = false;
+
+  // A red flash over everything: the middle of the stage turns red.
+  BattleScreenHelper::start_flash({1, 0, 0, 1}, 20);
+  BattleScreenHelper::update_flash();
+  DrawFrame(battle);
+  const platform::Color middle = Region({272, 300, 1, 1})[0];
+  EXPECT_GT(middle.R, 200);
+  EXPECT_LT(middle.G, 60);
+  EXPECT_LT(middle.B, 60);
+}
+
+TEST_F(StagingDrawTest, TheBattleMapTakesTheMapScreensToneDimmedByTheFade) {
+  Scene_Battle& battle = Open(1);
+  battle.pre_draw();
+  EXPECT_EQ(Globals::screen_tint, platform::Color::White());
+  Globals::game_map->screen->tone = RPG::MyTone(-255, -255, -255, 0);
+  battle.pre_draw();
+  const platform::Color dark = Globals::screen_tint;
+  EXPECT_LT(int(dark.R) + dark.G + dark.B, 3 * 255);
+  Globals::game_map->screen->tone = RPG::MyTone();
+  Globals::graphics->fadeout(10);
+  for (int i = 0; i < 5; ++i) Globals::graphics->Update();
+  battle.pre_draw();
+  const platform::Color fading = Globals::screen_tint;
+  EXPECT_LT(fading.R, 255);
+  EXPECT_EQ(fading.R, fading.G);
+  EXPECT_EQ(fading.A, 255);
+}
+
+TEST_F(StagingSceneTest, AnimationsFollowTheBattleMapsScrollWhileTheStageIsUp) {
+  Scene_Battle& battle = Open(1);
+  ASSERT_NE(Sprite_Base::spriteset_scroll, nullptr);
+  Spriteset_Map* back = battle.get_spriteset().get_battleback();
+  ASSERT_NE(back, nullptr);
+  back->ox = 40;
+  back->oy = 24;
+  EXPECT_EQ(Sprite_Base::spriteset_scroll(), std::optional<platform::Point>(platform::Point(40, 24)));
+  battle.get_spriteset().dispose();
+  EXPECT_EQ(Sprite_Base::spriteset_scroll, nullptr);
 }
 
 }  // namespace

@@ -144,7 +144,11 @@ void Scene_Battle::Update() {
 
 void Scene_Battle::update_basic() {
   if (Globals::game_system) Globals::game_system->update();
-  if (Globals::game_battle && Globals::game_battle->screen) Globals::game_battle->screen->update();
+  // The battle map: its scenery moves, its parallax scrolls and its screen runs.
+  if (Game_Battle* field = Globals::game_battle.get(); field && field->map)
+    field->update();
+  else if (field && field->screen)
+    field->screen->update();
   BattleScreenHelper::update_flash();
   BattleScreenHelper::update_shake();
   for (auto& summon : std::exchange(pending_summons, {}))

@@ -31,7 +31,9 @@
 #include "state/game_screen.h"
 #include "state/game_system.h"
 #include "state/game_switches.h"
+#include "map/game_battle.h"
 #include "map/game_map.h"
+#include "render/sprite_wrapped.h"
 #include "render/spriteset_map.h"
 #include "data/cache.h"
 #include "data/my_tone.h"
@@ -505,6 +507,22 @@ TEST_F(StagingSceneTest, AnimationsFollowTheBattleMapsScrollWhileTheStageIsUp) {
   EXPECT_EQ(Sprite_Base::spriteset_scroll(), std::optional<platform::Point>(platform::Point(40, 24)));
   battle.get_spriteset().dispose();
   EXPECT_EQ(Sprite_Base::spriteset_scroll, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StagingSceneTest, TheBattleMapsParallaxScrollsAndItsSceneryMovesDuringTheBattle) {
+  Scene_Battle& battle = Open(1);
+  Game_Battle& field = *Globals::game_battle;
+  Spriteset_Map& back = *battle.get_spriteset().get_battleback();
+  ASSERT_TRUE(back.get_has_parallax());
+  const int32_t parallax = field.calc_parallax_x(1000);
+  const platform::Vector2 origin = back.parallax->origin;
+  for (int i = 0; i < 40; ++i) battle.Update();
+  EXPECT_NE(field.calc_parallax_x(1000), parallax);
+  EXPECT_NE(back.parallax->origin, origin) << "the stage's parallax follows the battle map's";
 }
 
 }  // namespace

@@ -526,3 +526,19 @@ TEST_F(StagingSceneTest, TheBattleMapsParallaxScrollsAndItsSceneryMovesDuringThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StagingSceneTest, AnimationsOverTheMapFollowTheMapScenesScroll) {
+  auto scene = std::make_unique<Scene_Map>();
+  Scene_Map& map = *scene;
+  Globals::scene_stack_push(std::move(scene));
+  ASSERT_NE(Sprite_Base::spriteset_scroll, nullptr);
+  map.spriteset->ox = 96;
+  map.spriteset->oy = 64;
+  EXPECT_EQ(Sprite_Base::spriteset_scroll(), std::optional<platform::Point>(platform::Point(96, 64)));
+  map.terminate();
+  EXPECT_EQ(Sprite_Base::spriteset_scroll, nullptr);
+}
+
+}  // namespace

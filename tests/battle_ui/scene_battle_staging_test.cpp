@@ -479,6 +479,17 @@ TEST_F(StagingDrawTest, TheFlashCoversTheBattleAndTheEventTimerShowsWhileItRuns)
   EXPECT_LT(middle.B, 60);
 }
 
+TEST_F(StagingDrawTest, AScreenSavedForASceneOverTheBattleShowsTheStageWithoutTheWindows) {
+  Scene_Battle& battle = Open(1);
+  DrawFrame(battle);
+  platform::RenderTarget2D saved(device(), kWidth, kHeight);
+  battle.saveScreenTo(&saved);
+  // The battle map's ground and the battlers, as the frame shows them where no window lies.
+  const platform::Rectangle ground(0, 180, 200, 60);
+  EXPECT_EQ(saved.GetData(ground), Region(ground));
+  EXPECT_EQ(Globals::graphics_device->GetRenderTarget(), nullptr) << "the screen is drawn to again";
+}
+
 TEST_F(StagingDrawTest, TheBattleMapTakesTheMapScreensToneDimmedByTheFade) {
   Scene_Battle& battle = Open(1);
   battle.pre_draw();

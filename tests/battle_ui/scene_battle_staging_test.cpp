@@ -184,6 +184,31 @@ TEST_F(StagingSceneTest, TheEvasionStartsFreshForTheUserAndATargetStruckAgainSho
   EXPECT_TRUE(battle.action_hits.empty());
 }
 
+TEST_F(StagingSceneTest, ADrainingSkillPopsTheUsersOwnGainAfterItsFirstBlow) {
+  Scene_Battle& battle = Open(1);
+  Game_Actor& hero = Hero();
+  const std::vector<Game_Battler*> slimes = Foes();
+  RPG::Skill skill = *Globals::data_skills.at(0);
+  skill.base_damage = 5;
+  skill.damage_to_mp = false;
+  const auto blow = [&](bool drains) {
+    skill.absorb_damage = drains;
+    hero.set_hp(1);
+    for (Game_Battler* slime : slimes) slime->set_hp(slime->get_maxhp());
+    battle.SetupAndRunEffectsProc(hero, &skill, slimes);
+    hero.sprite->start_evade_callback(&hero);
+    const size_t before = battle.get_spriteset().get_messages().size();
+    hero.sprite->deal_damage_callbacks.at(0)(&hero);
+    return battle.get_spriteset().get_messages().size() - before;
+  };
+  const size_t plain = blow(false);
+  EXPECT_EQ(hero.get_hp(), 1);
+  const size_t drained = blow(true);
+  ASSERT_GT(hero.get_hp(), 1);
+  EXPECT_EQ(hero.hp_damage, 1 - hero.get_hp());
+  EXPECT_GT(drained, plain) << "the hero's own gain pops over it too";
+}
+
 TEST_F(StagingSceneTest, TheFeedbackLineFollowsTheElementRateOfTheHit) {
   struct Case {
     int32_t rating, index;

@@ -504,6 +504,32 @@ TEST_F(StagingDrawTest, TheFlashCoversTheBattleAndTheEventTimerShowsWhileItRuns)
   EXPECT_LT(middle.B, 60);
 }
 
+TEST_F(StagingDrawTest, ARankedBattleCountsItsLastMinuteDownOverTheBattle) {
+  Scene_Battle& battle = Open(1);
+  const platform::Rectangle band(150, 71, 244, 30);
+  const auto lit = [&] {
+    int count = 0;
+    for (const platform::Color& c : Region(band)) count += (c.R > 200 && c.G > 40 && c.G < 120 && c.B < 40);
+    return count;
+  };
+  Scene_Battle::ranked_time_limit = 300;
+  struct Case {
+    bool ranked;
+    int64_t elapsed;
+    bool shown;
+  };
+  for (const Case& c : {Case{true, 200, false}, Case{true, 250, true}, Case{false, 250, false},
+                        Case{true, 301, false}}) {
+    SCOPED_TRACE(c.elapsed);
+    Game_Troop::online_ranked = c.ranked;
+    battle.battle_start_time = Scene_Battle::unix_now() - c.elapsed;
+    DrawFrame(battle);
+    Game_Troop::online_ranked = false;
+    EXPECT_EQ(lit() > 20, c.shown) << lit();
+  }
+  Scene_Battle::ranked_time_limit = 0;
+}
+
 TEST_F(StagingDrawTest, AScreenSavedForASceneOverTheBattleShowsTheStageWithoutTheWindows) {
   Scene_Battle& battle = Open(1);
   DrawFrame(battle);

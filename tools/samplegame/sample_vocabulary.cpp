@@ -100,6 +100,7 @@ const std::vector<LocalizedRow>& VocabularyRows() {
        {"Appena un graffio!", "Poco efficace...", "Efficace!", "Molto efficace!", "Un colpo devastante!"},
        {"¡Apenas un rasguño!", "Poco eficaz...", "¡Eficaz!", "¡Muy eficaz!", "¡Un golpe demoledor!"}},
       {"battle_result", {"Battle over"}, {"Battaglia finita"}, {"Fin de la batalla"}},
+      {"battle_time_limit", {"Time left: {0}s"}, {"Tempo rimasto: {0}s"}, {"Tiempo restante: {0}s"}},
       {"online_victory_1", {"You won online!"}, {"Hai vinto online!"}, {"¡Ganaste en línea!"}},
       {"online_victory_2", {"Rank points"}, {"Punti classifica"}, {"Puntos de rango"}},
       {"critical_popup_1", {"A critical blow!"}, {"Un colpo critico!"}, {"¡Un golpe crítico!"}},

@@ -98,14 +98,20 @@ void Scene_Battle::execute_action_targeting(Game_BattleAction& action) {
   challenge_kills = 0;
   if (active_battler && spriteset) spriteset->display_targeting_message(active_battler, skill);
   Scene_BattleBase::execute_action_targeting(action);
+  // The skill that is used: a copying skill took the battle's last one.
+  const RPG::Skill* used = action.get_isSkill() ? action.get_skill() : nullptr;
   Game_Battler* user = active_battler;
   Sprite_BattleCharacter* sprite = user ? user->sprite : nullptr;
   if (!sprite) return;
-  sprite->targets_twice = skill && skill->dual();
-  sprite->random_targets = skill && skill->for_random();
-  if (skill && !skill->targeting_clip().empty())
-    spriteset->battler_do_animation(user, action.targets, skill->targeting_clip(), skill->animation_id,
-                                    skill->picture_number());
+  sprite->targets_twice = used && used->dual();
+  sprite->random_targets = used && used->for_random();
+  // An action dropped for want of targets takes no aim.
+  if (!used || used->targeting_clip().empty() || action.targets.empty()) return;
+  // Taking aim lands no blow: the previous action's callbacks must not answer its clip.
+  sprite->deal_damage_callbacks.clear();
+  sprite->start_evade_callback = nullptr;
+  spriteset->battler_do_animation(user, action.targets, used->targeting_clip(), used->animation_id,
+                                  used->picture_number());
 }
 
 void Scene_Battle::start_evade(Game_Battler& user, const RPG::Skill* skill,

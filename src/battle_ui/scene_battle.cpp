@@ -37,6 +37,7 @@
 #include "state/game_system.h"
 #include "state/game_temp.h"
 #include "state/game_troop.h"
+#include "state/game_variables.h"
 #include "ui/scene_registry.h"
 #include "ui/window_message.h"
 #include "util/random.h"
@@ -91,7 +92,8 @@ void Scene_Battle::setup() {
       seed, Globals::game_troop ? Globals::game_troop->opponent_data : nullptr, opponent, replay_source != nullptr);
   player_unit.set_opponent(&enemy_unit);
   enemy_unit.set_opponent(&player_unit);
-  if (Game_Troop::get_is_online_battle()) start_online_perks(player_unit, enemy_unit);
+  online_battle = Game_Troop::get_is_online_battle();
+  if (online_battle) start_online_perks(player_unit, enemy_unit);
   spriteset = std::make_unique<Spriteset_Battle>();
   spriteset->wait_sink = [this](int32_t frames) { wait(frames); };
   spriteset->battle_clock = [this] { return now; };
@@ -191,7 +193,11 @@ void Scene_Battle::Update() {
 
 void Scene_Battle::update_basic() {
   if (Globals::game_system) Globals::game_system->update();
-  if (Globals::game_battle && Globals::game_battle->screen) Globals::game_battle->screen->update();
+  // The battle map: its scenery moves, its parallax scrolls and its screen runs.
+  if (Game_Battle* field = Globals::game_battle.get(); field && field->map)
+    field->update();
+  else if (field && field->screen)
+    field->screen->update();
   BattleScreenHelper::update_flash();
   BattleScreenHelper::update_shake();
   for (auto& summon : std::exchange(pending_summons, {}))
@@ -266,17 +272,15 @@ void Scene_Battle::on_action_completed() {
 
 bool Scene_Battle::get_animation() { return spriteset && spriteset->get_animation(); }
 
-void Scene_Battle::execute_action_targeting(Game_BattleAction& action) {
-  const RPG::Skill* skill = action.get_isSkill() ? action.get_skill() : nullptr;
-  if (active_battler) spriteset->display_targeting_message(active_battler, skill);
-  Scene_BattleBase::execute_action_targeting(action);
-}
-
 Scene_Battle::ActionClip Scene_Battle::action_clip(Game_Battler& user, const RPG::Skill* skill) const {
-  if (skill) return {skill->clip_name.empty() ? RPG::Weapon::kDefaultClip : skill->clip_name, skill->animation_id};
+  if (skill) {
+    const std::string& clip = skill->action_clip();
+    return {clip.empty() ? RPG::Weapon::kDefaultClip : clip, skill->animation_id, skill->picture_number()};
+  }
   const RPG::Weapon* weapon = user.get_weapon();
-  if (!weapon) return {RPG::Weapon::kDefaultClip, 1};
-  return {weapon->clip_name.empty() ? RPG::Weapon::kDefaultClip : weapon->clip_name, weapon->animation_id};
+  if (!weapon) return {RPG::Weapon::kDefaultClip, 1, 0};
+  return {weapon->clip_name.empty() ? RPG::Weapon::kDefaultClip : weapon->clip_name, weapon->animation_id,
+          weapon->animation_param};
 }
 
 void Scene_Battle::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
@@ -284,40 +288,24 @@ void Scene_Battle::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* 
   Sprite_BattleCharacter* sprite = user.sprite;
   if (!sprite) {
     // A battler without a sprite has nothing to play: its hits land at once.
-    for (Game_Battler* target : targets) {
-      if (skill) {
-        target->skill_effect_part1(user, *skill);
-        target->skill_effect_part2(user, *skill);
-      } else {
-        target->attack_effect_part1(user);
-        target->attack_effect_part2(user);
-      }
-    }
+    start_evade(user, skill, targets);
+    for (size_t i = 0; i < targets.size(); ++i) hit_landed(user, skill, *targets[i], i == 0);
+    action_staged(user, skill, targets);
     return;
   }
   // The evasion starts with the first half of every hit; each blow lands with the second half.
   sprite->start_evade_callback = [this, targets, skill](Game_Battler* attacker) {
-    for (Game_Battler* target : targets) {
-      if (skill)
-        target->skill_effect_part1(*attacker, *skill);
-      else
-        target->attack_effect_part1(*attacker);
-    }
+    start_evade(*attacker, skill, targets);
   };
   sprite->deal_damage_callbacks.clear();
-  for (Game_Battler* target : targets) {
-    sprite->deal_damage_callbacks.push_back([this, target, skill](Game_Battler* attacker) {
-      if (skill)
-        target->skill_effect_part2(*attacker, *skill);
-      else
-        target->attack_effect_part2(*attacker);
-      execute_action_triggered_effects({target}, kAfterHit);
-      spriteset->display_action_effects(target, skill);
-      perk_chain_reaction_processing(*attacker, *target);
-    });
+  for (size_t i = 0; i < targets.size(); ++i) {
+    Game_Battler* target = targets[i];
+    sprite->deal_damage_callbacks.push_back(
+        [this, target, skill, i](Game_Battler* attacker) { hit_landed(*attacker, skill, *target, i == 0); });
   }
   const ActionClip played = action_clip(user, skill);
-  spriteset->battler_do_animation(&user, targets, played.clip, played.animation_id);
+  spriteset->battler_do_animation(&user, targets, played.clip, played.animation_id, played.picture_number);
+  action_staged(user, skill, targets);
 }
 
 void Scene_Battle::execute_action_skill_return() {
@@ -331,6 +319,11 @@ void Scene_Battle::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> summ
 }
 
 void Scene_Battle::remove_battlerSummon(Game_Battler& summon) {
+  // The mercenary (the summon nobody called up) is not hired any more.
+  if (!summon.get_summoner() && Globals::game_variables) {
+    Globals::game_variables->set_Item(kMercenaryHiredVariable, 0);
+    Globals::game_variables->set_Item(kMercenaryExpiryVariable, 0);
+  }
   if (auto* creature = dynamic_cast<Game_Summon*>(&summon)) spriteset->RemoveSummon(creature);
   Scene_BattleBase::remove_battlerSummon(summon);
 }
@@ -338,6 +331,7 @@ void Scene_Battle::remove_battlerSummon(Game_Battler& summon) {
 // ---- Drawing ----
 
 void Scene_Battle::pre_draw() {
+  update_tilemap_tint();
   if (spriteset) spriteset->pre_draw();
 }
 
@@ -351,12 +345,9 @@ void Scene_Battle::draw() {
 }
 
 void Scene_Battle::post_draw() {
-  if (Globals::sprite_batch && spriteset) {
-    Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
-    spriteset->DrawMessages();
-    Globals::sprite_batch->End();
-  }
+  draw_overlays_under_windows();
   Scene_Base::post_draw();
+  draw_overlays_over_windows();
   if (!transitioning || !transition_texture || !Globals::sprite_batch) return;
   Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
   Globals::sprite_batch->Draw(transition_texture.get(), transition_left, platform::Color::White());

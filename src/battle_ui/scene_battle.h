@@ -132,6 +132,79 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   std::optional<Game_BattleRecording::Entry> recorded_event;
   int32_t random_target_timer = 0;
 
+  // --- Staging: statistics, hit feedback, overlays, the mercenary and costume perks ---
+  // A target struck again within one action plays this clip over its sprite.
+  static constexpr const char* kMultiHitClip = "multi_hit";
+  // The active battler's most important state floats over it this long and holds the battle.
+  static constexpr float kStateTextLife = 2.0f;
+  static constexpr int32_t kStateTextWait = 45;
+  static constexpr platform::Color kStateTextColour{255, 200, 120, 255};
+  // Felling three foes of challenge level 2 with one action of a class-2 hero is worth a step of
+  // achievement 47.
+  static constexpr int32_t kChallengeClass = 2;
+  static constexpr int32_t kChallengeLevel = 2;
+  static constexpr int32_t kChallengeFoes = 3;
+  static constexpr int32_t kChallengeAchievement = 47;
+  // The analysis skill counts as this many kills of each enemy kind it looks at.
+  static constexpr int32_t kAnalysisKills = 14;
+  // Escapes filed by a skill follow the effect this closely.
+  static constexpr float kEscapeDelay = 0.001f;
+  // The mercenary: hired until variable 188 (total play seconds), of tier and kind 186 and 187
+  // (184 and 185 when 187 is 0), which pick enemy 105 + 5 x kind + tier. Variable 54 marks that
+  // one is hired; both clear when it leaves the battle.
+  static constexpr int32_t kMercenaryTierVariable = 184;
+  static constexpr int32_t kMercenaryKindVariable = 185;
+  static constexpr int32_t kMercenaryNextTierVariable = 186;
+  static constexpr int32_t kMercenaryNextKindVariable = 187;
+  static constexpr int32_t kMercenaryExpiryVariable = 188;
+  static constexpr int32_t kMercenaryHiredVariable = 54;
+  static constexpr int32_t kFirstMercenaryEnemy = 105;
+  static constexpr int32_t kMercenaryTiers = 5;
+  // The time limit of ranked battles in seconds (0 or below: none); the loading scene sets it.
+  static inline int32_t ranked_time_limit = 0;
+
+  void execute_action() override;
+  void display_current_state() override;
+  void on_battler_resurrection(Game_Battler& battler) override;
+  void cleanDeadSummon() override;
+  void display_triggered_skill(Game_Battler& user, const RPG::Skill& skill,
+                               const std::vector<Game_Battler*>& targets) override;
+  void display_triggered_default(Game_Battler& user, const RPG::Skill& skill, const std::vector<Game_Battler*>& targets,
+                                 Game_Battler* excluded, const std::vector<Game_Battler*>& further) override;
+  std::vector<Game_Battler*> CreateBattlers(bool with_mercenary) override;
+  void PerksProcessing(Game_Unit& unit) override;
+  void saveScreenTo(platform::RenderTarget2D* target) override;
+  // The battler plays the return clip.
+  void execute_action_skill_return(Game_Battler& battler);
+  // The index of the battle log's feedback text for a hit at an element rate in percent: 0 to 4
+  // from the weakest to the strongest; -1 (no line) at exactly 100 and below 0.
+  static int32_t feedback_index(int32_t rating);
+  void gestisci_feedback(int32_t rating);
+  // The enemy id of the mercenary hired until `expiry` at play time `now_seconds`; 0 for none.
+  static int32_t mercenary_enemy_id(int32_t now_seconds, int32_t expiry, int32_t tier, int32_t kind,
+                                    int32_t next_tier, int32_t next_kind);
+  // The hired mercenary joins the party; false when none is hired or its enemy is missing.
+  bool create_mercenary();
+  // Unix seconds when the battle started, for the time limit of ranked battles.
+  static int64_t unix_now();
+  int64_t battle_start_time = unix_now();
+  // One entry per hit a target took within the current action.
+  std::vector<const Game_Battler*> action_hits;
+  // Challenge-level-2 foes felled by the current action.
+  int32_t challenge_kills = 0;
+
+ private:
+  void start_evade(Game_Battler& user, const RPG::Skill* skill, const std::vector<Game_Battler*>& targets);
+  void hit_landed(Game_Battler& user, const RPG::Skill* skill, Game_Battler& target, bool first);
+  void action_staged(Game_Battler& user, const RPG::Skill* skill, const std::vector<Game_Battler*>& targets);
+  void count_challenge_kill(Game_Battler& user, Game_Battler& target);
+  void apply_costume_perks(Game_Unit& unit);
+  void update_tilemap_tint();
+  void draw_overlays_under_windows();
+  void draw_overlays_over_windows();
+  std::shared_ptr<class BattleOverlays> overlays;
+
+ public:
   // --- The end of the battle ---
   // The pause menu's resignation: asks, and a party that gives up falls.
   std::function<void()> resign_action() override;
@@ -170,6 +243,7 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   struct ActionClip {
     std::string clip;
     int32_t animation_id = 0;
+    int32_t picture_number = -1;
   };
   ActionClip action_clip(Game_Battler& user, const RPG::Skill* skill) const;
 

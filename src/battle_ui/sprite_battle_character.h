@@ -134,6 +134,9 @@ class Sprite_BattleCharacter : public Sprite_Base {
   std::vector<std::shared_ptr<GameplayMessage>> messages;
   // Set when the sheet is one picture without cells.
   bool whole_image = false;
+  // Set while the battler's skill strikes one foe twice, and while it strikes foes at random.
+  bool targets_twice = false;
+  bool random_targets = false;
 
  private:
   enum RunState : int32_t { kPending = 0, kRunning = 1, kEnded = 2 };

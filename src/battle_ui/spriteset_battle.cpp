@@ -47,6 +47,7 @@ using platform::Rectangle;
 using platform::Vector2;
 
 platform::Point Spriteset_Battle::stage_offset_;
+Spriteset_Battle* Spriteset_Battle::shown_ = nullptr;
 
 namespace battle_stage {
 
@@ -135,7 +136,14 @@ Spriteset_Battle::Spriteset_Battle() {
   create_pictures();
   create_pointers();
   action_queue_ = std::make_unique<Sprite_ActionQueue>();
+  shown_ = this;
+  Sprite_Base::spriteset_scroll = &Spriteset_Battle::shown_scroll;
   update(nullptr, nullptr);
+}
+
+std::optional<Point> Spriteset_Battle::shown_scroll() {
+  if (!shown_ || !shown_->battleback_) return std::nullopt;
+  return Point(shown_->battleback_->ox, shown_->battleback_->oy);
 }
 
 Spriteset_Battle::~Spriteset_Battle() { dispose(); }
@@ -542,6 +550,9 @@ void Spriteset_Battle::dispose() {
   collapsing_.clear();
   kept_summons_.clear();
   battleback_.reset();
+  if (shown_ != this) return;
+  shown_ = nullptr;
+  if (Sprite_Base::spriteset_scroll == &Spriteset_Battle::shown_scroll) Sprite_Base::spriteset_scroll = nullptr;
 }
 
 bool Spriteset_Battle::get_animation() const {

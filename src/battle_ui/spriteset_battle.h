@@ -110,6 +110,10 @@ class Spriteset_Battle {
   void wait(int32_t frames);
   // Takes the fading copy of a fallen battler.
   void Collapse(std::unique_ptr<Sprite> copy);
+  // A floating text the stage updates and draws with its own.
+  void add_message(std::shared_ptr<GameplayMessage> message) { messages_.push_back(std::move(message)); }
+  // The battle map's scroll in pixels while a stage is up (animations keep to it), else none.
+  static std::optional<platform::Point> shown_scroll();
 
   // --- Links to the battle scene ---
   // Sets the scene's wait count.
@@ -160,6 +164,8 @@ class Spriteset_Battle {
                                      platform::Point at, bool mirrored, int32_t pattern);
 
   static platform::Point stage_offset_;
+  // The stage that is up; animations follow its battle map's scroll.
+  static Spriteset_Battle* shown_;
 
   std::unique_ptr<Spriteset_Map> battleback_;
   std::vector<std::unique_ptr<Sprite_BattleCharacter>> enemy_sprites_;

@@ -101,6 +101,8 @@ class Skill : public UsableItem {
   static constexpr int32_t kForcedKind = 16;
   static constexpr int32_t kInterceptKind = 32;
   static constexpr int32_t kCopyKind = 128;
+  // Raises the party's kills of the enemy kinds it targets, revealing what they are.
+  static constexpr int32_t kAnalysisKind = 64;
   int32_t hate_all() const { return int_g; }
   int32_t hate_targets() const { return int_h; }
   int32_t reaction_kind() const { return int_x; }
@@ -112,6 +114,11 @@ class Skill : public UsableItem {
   const std::string& use_message() const { return text_3; }
   // What the user may shout when using the skill: alternatives separated by '|'.
   const std::string& shouts() const { return text_4; }
+  // The clip the user plays while taking aim (empty: none) and the one it plays for the action.
+  const std::string& targeting_clip() const { return text_e; }
+  const std::string& action_clip() const { return clip_name; }
+  // The picture the clips' picture events show.
+  int32_t picture_number() const { return animation_param; }
   // The enemy records a summoning skill calls up; the first one is used.
   const std::vector<int32_t>& summoned_enemies() const { return int_list_b; }
   // A member-wise copy; the auto action is shared with this skill.
@@ -132,10 +139,9 @@ class Skill : public UsableItem {
   // intercepts the action, 128 repeats the battle's last skill.
   int32_t int_z = 0;
   std::vector<int32_t> trigger;  // of a passive skill
-  // Kept and written back.
   std::string text_d;
-  std::string text_e;
-  std::string clip_name;  // battle clip of the skill
+  std::string text_e;     // targeting clip
+  std::string clip_name;  // action clip
   int32_t animation_param = 0;
   int32_t int_ab = 0;  // kept and written back
   int32_t skill_flags = 0;  // bit 0: raises no hate

@@ -53,7 +53,9 @@ void Party_Unlocks::CopyTo(Party_Unlocks& other) const {
   std::copy_n(visited_maps.begin(), n, other.visited_maps.begin());
 }
 
-void Party_Unlocks::add_kills(const std::string& name) { ++(*kills)[Ext_Generic::ToLowerInvariant(name)]; }
+void Party_Unlocks::add_kills(const std::string& name, int32_t count) {
+  (*kills)[Ext_Generic::ToLowerInvariant(name)] += count;
+}
 
 int32_t Party_Unlocks::get_kills(const std::string& name) const {
   auto it = kills->find(Ext_Generic::ToLowerInvariant(name));

@@ -33,7 +33,7 @@ class Party_Unlocks : public IBinarizable {
   void CopyTo(Party_Unlocks& other) const;
 
   // Names count case-insensitively.
-  void add_kills(const std::string& name);
+  void add_kills(const std::string& name, int32_t count = 1);
   int32_t get_kills(const std::string& name) const;
   // Marks the level completed and raises the completed level of its chain by one.
   void complete_quest_level(Game_Sidequest& quest);

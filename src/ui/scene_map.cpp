@@ -16,6 +16,7 @@
 #include "platform/texture.h"
 #include "render/gameplay_message.h"
 #include "render/particle_engine.h"
+#include "render/sprite_base.h"
 #include "render/spriteset_map.h"
 #include "state/game_party.h"
 #include "state/game_self_switches.h"
@@ -44,6 +45,8 @@ Scene_Map::Scene_Map() {
     auto* scene = dynamic_cast<Scene_Map*>(Globals::get_scene());
     return scene ? scene->spriteset.get() : nullptr;
   };
+  // Animations over the map keep to the map's scroll.
+  Sprite_Base::spriteset_scroll = &Scene_Map::spriteset_scroll;
   message_window = std::make_unique<Window_Message>();
   message_window->visible = false;
   if (Globals::graphics_device)
@@ -63,7 +66,14 @@ bool Scene_Map::get_savegame_enabled() {
   return !(Globals::game_map && Globals::game_map->interpreter && Globals::game_map->interpreter->running());
 }
 
+std::optional<platform::Point> Scene_Map::spriteset_scroll() {
+  auto* scene = dynamic_cast<Scene_Map*>(Globals::get_scene());
+  if (!scene || !scene->spriteset) return std::nullopt;
+  return platform::Point(scene->spriteset->ox, scene->spriteset->oy);
+}
+
 void Scene_Map::terminate() {
+  if (Sprite_Base::spriteset_scroll == &Scene_Map::spriteset_scroll) Sprite_Base::spriteset_scroll = nullptr;
   gameplay_messages.clear();
   RPG::MC::Dispose(overlay_texture);
   overlay_texture.reset();

@@ -7,6 +7,7 @@
 // then hands the whole stack over to the battle scene. Game thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class Scene_Map : public Scene_Base {
   void terminate() override;
   void Update() override;
   Window_Message* get_message_window() override { return message_window.get(); }
+  // The current map scene's scroll in pixels; none while another scene is current.
+  static std::optional<platform::Point> spriteset_scroll();
 
   // --- Fades: a fade of the graphics manager and a wait as long ---
   static void fadein(int32_t frames);

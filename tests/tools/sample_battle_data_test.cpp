@@ -75,7 +75,12 @@ TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(LoadArray<RPG::Actor>(samplegame::kActorsFile).size(), 3u);
   EXPECT_EQ(LoadArray<RPG::Class>(samplegame::kClassesFile).size(), 30u);  // ten per hero
   const auto enemies = LoadArray<RPG::Enemy>(samplegame::kEnemiesFile);
-  ASSERT_EQ(enemies.size(), 5u);
+  // Five foes, empty ids up to the mercenaries, then the two mercenaries from id 105.
+  ASSERT_EQ(enemies.size(), 106u);
+  EXPECT_EQ(enemies[5], nullptr);
+  ASSERT_NE(enemies[104], nullptr);
+  EXPECT_EQ(enemies[104]->id, 105);
+  EXPECT_EQ(enemies[105]->name, "veteran");
   EXPECT_EQ(enemies[2]->level_int(), 5);
   EXPECT_EQ(enemies[2]->tags, (std::vector<std::string>{"boss", "human"}));
   auto troops = LoadArray<RPG::Troop>(samplegame::kTroopsFile);
@@ -182,6 +187,7 @@ TEST_F(SampleBattleData, EveryBattlerOfTheSampleHasItsSheet) {
   // Heroes fought as foes take the rows below the party's four.
   sheets.push_back({Game_Troop::kHeroBattlerName, 4, 8, {4, 5, 6, 7}, false});
   for (const auto& enemy : LoadArray<RPG::Enemy>(samplegame::kEnemiesFile)) {
+    if (!enemy) continue;  // the ids between the foes and the mercenaries
     const bool flies = std::ranges::find(enemy->tags, "flying") != enemy->tags.end();
     // The troop hands look-alikes the four rows in turn.
     sheets.push_back({enemy->battler_name, 3, 4, {0, 1, 2, 3}, flies});

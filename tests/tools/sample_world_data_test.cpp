@@ -51,7 +51,7 @@ class SampleWorldData : public ::testing::Test {
 };
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
-  const size_t event_counts[samplegame::kSampleMapCount] = {9, 7, 6, 16};
+  const size_t event_counts[samplegame::kSampleMapCount] = {10, 7, 6, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);

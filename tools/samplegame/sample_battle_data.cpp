@@ -18,6 +18,7 @@
 #include "data/system.h"
 #include "data/troop.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_mercenary.h"
 #include "samplegame/sample_party.h"
 #include "samplegame/sample_town_events.h"
 #include "samplegame/sample_vehicles.h"
@@ -557,7 +558,13 @@ std::vector<RPG::Particle_Generator_Data> ParticleGenerators() {
 void WriteSampleBattleData(const std::string& content_root) {
   WriteRecordArray(content_root, kActorsFile, PartyActors());
   WriteRecordArray(content_root, kClassesFile, PartyClasses());
-  WriteRecordArray(content_root, kEnemiesFile, Enemies());
+  // The mercenaries keep their ids from 105 on; the ids between them and the foes are empty.
+  const std::vector<RPG::Enemy> foes = Enemies(), mercenaries = MercenaryEnemies();
+  std::vector<const IBinarizable*> enemies;
+  for (const RPG::Enemy& foe : foes) enemies.push_back(&foe);
+  enemies.resize(size_t(kFirstMercenaryEnemy - 1), nullptr);
+  for (const RPG::Enemy& mercenary : mercenaries) enemies.push_back(&mercenary);
+  WriteDatabaseArray(content_root, kDataFolder, kEnemiesFile, enemies);
   WriteRecordArray(content_root, kTroopsFile, Troops());
   WriteRecordArray(content_root, kStatesFile, States());
   WriteRecordArray(content_root, kSecretsFile, Secrets());

@@ -21,6 +21,7 @@
 #include "samplegame/sample_vehicles.h"
 #include "samplegame/sample_save_point.h"
 #include "samplegame/sample_scripts.h"
+#include "samplegame/sample_mercenary.h"
 #include "samplegame/sample_town_events.h"
 
 namespace samplegame {
@@ -115,6 +116,7 @@ RPG::Map Brookvale() {
   AddEvent(map, MakeEvent(8, "Inn door", 14, 6, "",
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{2}, int32_t{8}, int32_t{11}, int32_t{8}})}, 1));
   AddEvent(map, TownNoticeBoard());
+  AddEvent(map, TownSellsword());
   return map;
 }
 

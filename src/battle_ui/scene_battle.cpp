@@ -198,10 +198,7 @@ void Scene_Battle::update_scene_change() {
 
 void Scene_Battle::start_actor_command_selection() {
   // Until the command windows are wired in, a party member chooses as in auto-battle.
-  Game_Battler& battler = *active_battler;
-  battler.make_action();
-  if (!battler.action->get_valid()) battler.action->set_attack();
-  if (battler.action->targets.empty()) battler.action->decide_random_target(nullptr, random);
+  choose_auto_battle_action(*active_battler);
 }
 
 void Scene_Battle::display_set_active_battler() {
@@ -233,39 +230,23 @@ Scene_Battle::ActionClip Scene_Battle::action_clip(Game_Battler& user, const RPG
 
 void Scene_Battle::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                                           const std::vector<Game_Battler*>& targets) {
+  file_escape(user, skill);
   Sprite_BattleCharacter* sprite = user.sprite;
   if (!sprite) {
-    // A battler without a sprite has nothing to play: its hits land at once.
-    for (Game_Battler* target : targets) {
-      if (skill) {
-        target->skill_effect_part1(user, *skill);
-        target->skill_effect_part2(user, *skill);
-      } else {
-        target->attack_effect_part1(user);
-        target->attack_effect_part2(user);
-      }
-    }
+    // A battler without a sprite has nothing to play: its hits land at once, in the same order.
+    resolve_first_halves(user, skill, targets);
+    for (Game_Battler* target : targets) resolve_second_half(user, skill, *target);
     return;
   }
   // The evasion starts with the first half of every hit; each blow lands with the second half.
   sprite->start_evade_callback = [this, targets, skill](Game_Battler* attacker) {
-    for (Game_Battler* target : targets) {
-      if (skill)
-        target->skill_effect_part1(*attacker, *skill);
-      else
-        target->attack_effect_part1(*attacker);
-    }
+    resolve_first_halves(*attacker, skill, targets);
   };
   sprite->deal_damage_callbacks.clear();
   for (Game_Battler* target : targets) {
     sprite->deal_damage_callbacks.push_back([this, target, skill](Game_Battler* attacker) {
-      if (skill)
-        target->skill_effect_part2(*attacker, *skill);
-      else
-        target->attack_effect_part2(*attacker);
-      execute_action_triggered_effects({target}, kAfterHit);
+      resolve_second_half(*attacker, skill, *target);
       spriteset->display_action_effects(target, skill);
-      perk_chain_reaction_processing(*attacker, *target);
     });
   }
   const ActionClip played = action_clip(user, skill);

@@ -75,11 +75,11 @@ TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(LoadArray<RPG::Actor>(samplegame::kActorsFile).size(), 3u);
   EXPECT_EQ(LoadArray<RPG::Class>(samplegame::kClassesFile).size(), 30u);  // ten per hero
   const auto enemies = LoadArray<RPG::Enemy>(samplegame::kEnemiesFile);
-  ASSERT_EQ(enemies.size(), 5u);
+  ASSERT_EQ(enemies.size(), 6u);
   EXPECT_EQ(enemies[2]->level_int(), 5);
   EXPECT_EQ(enemies[2]->tags, (std::vector<std::string>{"boss", "human"}));
   auto troops = LoadArray<RPG::Troop>(samplegame::kTroopsFile);
-  ASSERT_EQ(troops.size(), 4u);
+  ASSERT_EQ(troops.size(), 5u);
   troops[2]->DigestParameters();
   // The chief's taunt: a message whose line is a key of the data texts.
   EXPECT_EQ(troops[2]->pages[0].list[0].code, 101);

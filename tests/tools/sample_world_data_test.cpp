@@ -51,7 +51,7 @@ class SampleWorldData : public ::testing::Test {
 };
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
-  const size_t event_counts[samplegame::kSampleMapCount] = {9, 7, 6, 16};
+  const size_t event_counts[samplegame::kSampleMapCount] = {9, 7, 7, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);
@@ -89,7 +89,10 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   ASSERT_EQ(items.size(), 238u);  // up to the last class crystal
   EXPECT_EQ(items[6]->name, "Potion");
   EXPECT_TRUE(items[8]->short_name.has_value());
-  EXPECT_EQ(LoadArray<RPG::Skill>(samplegame::kSkillsFile).size(), 9u);
+  const auto skills = LoadArray<RPG::Skill>(samplegame::kSkillsFile);
+  ASSERT_EQ(skills.size(), 10u);
+  EXPECT_EQ(skills[9]->name, "Flee");
+  EXPECT_EQ(skills[9]->special_kind(), RPG::Skill::kEscapeKind);
   EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
   // The perks cover every effect type.

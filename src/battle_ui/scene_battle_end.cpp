@@ -17,6 +17,7 @@
 #include "data/audio_file.h"
 #include "data/sound_manager.h"
 #include "data/troop.h"
+#include "map/game_message.h"
 #include "render/particle_engine.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
@@ -138,6 +139,11 @@ void Scene_Battle::prepare_victory_screen() {
 
 void Scene_Battle::battle_end(int32_t ending) {
   if (result >= 0) return;
+  // Whatever the troop's events left to say ends with the battle: it must not greet the map.
+  if (Globals::game_message) {
+    Globals::game_message->Clear();
+    Globals::game_message->visible = false;
+  }
   if (ending == kDefeat && !Globals::game_troop->can_lose) {
     call_gameover();
     return;

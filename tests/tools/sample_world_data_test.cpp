@@ -2,6 +2,10 @@
 // loaders, write back byte for byte and digest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <variant>
+
 #include <set>
 
 #include "data/common_event.h"
@@ -71,6 +75,22 @@ TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
   const auto& choices = town.events.at(1).pages[0].list[3].parameters;
   EXPECT_EQ(std::get<std::vector<std::string>>(choices.at(0)).size(), 2u);
   EXPECT_EQ(town.events.at(3).pages.size(), 2u);
+  // The Greenway's fights: the troop, then whether the party may flee and may lose, as flags.
+  RPG::Map field = XnaExtensions::Content_Load_Binary1<RPG::Map>("maps/0/Map003");
+  field.DigestParameters();
+  for (const auto& [event_id, troop_id, may_flee, may_lose] :
+       {std::tuple{1, 3, true, true}, std::tuple{7, 5, false, false}}) {
+    SCOPED_TRACE(event_id);
+    const auto& list = field.events.at(event_id).pages[0].list;
+    const auto battle = std::find_if(list.begin(), list.end(), [](const auto& c) { return c.code == 301; });
+    ASSERT_NE(battle, list.end());
+    const auto& params = battle->parameters;
+    ASSERT_EQ(params.size(), 4u);
+    EXPECT_EQ(std::get<int32_t>(params[0]), 0);
+    EXPECT_EQ(std::get<int32_t>(params[1]), troop_id);
+    EXPECT_EQ(std::get<bool>(params[2]), may_flee);
+    EXPECT_EQ(std::get<bool>(params[3]), may_lose);
+  }
 }
 
 TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {

@@ -45,6 +45,15 @@ Commands Text(const std::string& face, const std::string& text, int32_t indent =
   return MessageCommands(face, 0, {text}, indent);
 }
 
+// A battle against a troop; whether the party may flee and may lose are flags of the command.
+RPG::EventCommand Battle(int32_t troop_id, bool can_escape, bool can_lose) {
+  RPG::EventCommand battle = Command(kBattleProcessing, 0, {int32_t{0}, troop_id});
+  battle.bool_params = {can_escape, can_lose};
+  battle.param_types.insert(battle.param_types.end(), {RPG::kParamBool, RPG::kParamBool});
+  battle.DigestParameters();
+  return battle;
+}
+
 RPG::EventCommand Route(int32_t target, RPG::MoveRoute route, int32_t indent = 0) {
   RPG::EventCommand command = Command(kSetMoveRoute, indent, {target});
   command.move_route_params = {std::make_shared<RPG::MoveRoute>(std::move(route))};
@@ -156,8 +165,7 @@ RPG::Map Greenway() {
   // party off healed to come back stronger.
   AddEvent(map, MakeEvent(1, "Bridge boss", 20, 15, "boss",
                           Join({Text("", "boss_halt"),
-                                {Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}}),
-                                 Command(kIfWin, 0)},
+                                {Battle(3, true, true), Command(kIfWin, 0)},
                                 Text("", "boss_beaten", 1),
                                 {Command(kEraseEvent, 1), Command(kIfLose, 0)},
                                 Text("", "boss_won", 1),
@@ -170,8 +178,7 @@ RPG::Map Greenway() {
   // The warlord's camp: a fight that can be neither fled nor lost, far beyond a new party.
   AddEvent(map, MakeEvent(7, "Warlord", 36, 8, "boss",
                           Join({Text("", "warlord_halt"),
-                                {Command(kBattleProcessing, 0, {int32_t{0}, int32_t{5}, int32_t{0}, int32_t{0}}),
-                                 Command(kIfWin, 0)},
+                                {Battle(5, false, false), Command(kIfWin, 0)},
                                 Text("", "warlord_beaten", 1),
                                 {Command(kEraseEvent, 1)}})));
   AddFieldShow(map);

@@ -1,6 +1,6 @@
 // A battle is decided by its seed alone: the battle scene, played frame by frame with the party
 // choosing on its own, ends the same as the headless engine playing the same battle with its party
-// in auto-battle, and how fast the stage plays changes nothing.
+// in auto-battle (fleeing included), and how fast the stage plays changes nothing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +30,10 @@ namespace battle_seed_test {
 Random BattleGenerator(int32_t seed) { return Random(seed); }
 
 constexpr int32_t kFire = 1;
+constexpr int32_t kFlee = 10;
+constexpr int32_t kRanger = 3;
 
-// How a battle ended: 0 won, 2 lost; the hp of the party, then of the troop, in unit order.
+// How a battle ended: 0 won, 1 fled, 2 lost; the hp of the party, then of the troop, in unit order.
 struct Outcome {
   int32_t result = -1;
   std::vector<int32_t> hp;
@@ -65,20 +67,35 @@ class BattleSeedTest : public BattleStageTest {
     BattleStageTest::TearDown();
   }
 
-  // A new game's party with its first skills in their slots, every member inclined to cast Fire,
-  // whose reach is `fire_scope`.
-  void NewParty(int32_t fire_scope) {
+  // One battle: the troop, the seed, the reach of Fire and whether the troop may be fled from (the
+  // ranger then knows Flee and is as inclined to use it as Fire).
+  struct Case {
+    int32_t troop_id, seed, fire_scope;
+    bool flee = false;
+  };
+
+  // A new game's party with its first skills in their slots, every member inclined to cast Fire.
+  void NewParty(const Case& c) {
     NewGame(true);
     register_world_battle_rules();
     register_world_troop();
-    Globals::data_skills[kFire]->scope = fire_scope;
+    Globals::data_skills[kFire]->scope = c.fire_scope;
     HeadlessBattles::EquipFirstSkills(*Globals::game_party);
-    RPG::Enemy_Action cast;
-    cast.kind = 1;
-    cast.skill_id = kFire;
-    cast.int_e = 6;
-    for (Game_Actor* actor : Globals::game_party->get_actor_members())
-      if (Game_Class* game_class = actor->get_game_class()) game_class->auto_actions.push_back(cast);
+    for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
+      Game_Class& path = *actor->get_game_class();
+      path.auto_actions.push_back(Rule(kFire));
+      if (!c.flee || actor->get_id() != kRanger) continue;
+      path.change_cExp(path.exp_list[2], false);
+      path.auto_actions.push_back(Rule(kFlee));
+    }
+  }
+
+  static RPG::Enemy_Action Rule(int32_t skill_id) {
+    RPG::Enemy_Action rule;
+    rule.kind = 1;
+    rule.skill_id = skill_id;
+    rule.int_e = 6;
+    return rule;
   }
 
   static Outcome Read(int32_t result, Game_Unit& troop) {
@@ -90,42 +107,47 @@ class BattleSeedTest : public BattleStageTest {
   }
 
   // The battle in the headless engine, the party choosing as in auto-battle.
-  Outcome Headless(int32_t troop_id, int32_t seed, int32_t fire_scope) {
-    NewParty(fire_scope);
+  Outcome Headless(const Case& c) {
+    NewParty(c);
     Game_Troop troop;
-    troop.setup(troop_id);
-    Random rules = BattleGenerator(seed);
+    troop.setup(c.troop_id);
+    troop.can_escape = c.flee;
+    Random rules = BattleGenerator(c.seed);
     BattleListener quiet;
     Scene_BattleHeadless battle(Globals::database(), *Globals::game_party, troop, rules, quiet, 100000);
     battle.auto_battle = true;
     const Scene_BattleHeadless::Result result = battle.Play();
     // Both sides down at once is the party's defeat in the scene.
-    return Read(result == Scene_BattleHeadless::kVictory ? 0 : result == Scene_BattleHeadless::kUnfinished ? -1 : 2,
-                troop);
+    return Read(result == Scene_BattleHeadless::kDraw ? 2 : result, troop);
   }
 
   // The battle in the battle scene, updated frame by frame; the stage runs `stage_steps` updates
-  // a frame. Read as soon as the battle is decided, before the victory's recovery.
-  Outcome Scene(int32_t troop_id, int32_t seed, int32_t fire_scope, int stage_steps) {
-    NewParty(fire_scope);
-    Globals::random = std::make_unique<Random>(seed);
+  // a frame. Read as soon as the battle is decided, before the victory's recovery or the escape's
+  // way back to the map.
+  Outcome Scene(const Case& c, int stage_steps) {
+    NewParty(c);
+    Globals::random = std::make_unique<Random>(c.seed);
     Globals::game_variables->set_Item(2, battle_stage_test::kBattlefield);
-    Globals::game_troop->setup(troop_id);
+    Globals::game_troop->setup(c.troop_id);
+    Globals::game_troop->can_escape = c.flee;
     auto owned = std::make_unique<Scene_Battle>();
     Scene_Battle& battle = *owned;
     Globals::scene_stack_push(std::move(owned));
     battle.start();
-    int32_t result = -1;
-    for (int frame = 0; frame < 40000 && result < 0; ++frame) {
+    Outcome outcome;
+    for (int frame = 0; frame < 40000 && outcome.result < 0; ++frame) {
+      const Outcome before = Read(-1, *Globals::game_troop);
       battle.Update();
-      if (battle.victory_started) result = 0;
-      if (battle.gameover_pending) result = 2;
-      if (Globals::get_scene() != &battle) break;
+      if (Globals::get_scene() != &battle) {
+        outcome = before;
+        outcome.result = battle.get_result();
+        break;
+      }
+      outcome = Read(battle.victory_started ? 0 : battle.gameover_pending ? 2 : -1, *Globals::game_troop);
       // The further updates a held turbo input gives, as the scene makes them.
       std::vector<Game_Battler*> shown = battle.marked_targets;
       for (int i = 1; i < stage_steps && battle.spriteset; ++i) battle.spriteset->update(battle.active_battler, &shown);
     }
-    const Outcome outcome = Read(result, *Globals::game_troop);
     // The scene lets go of the party before the next new game replaces it.
     battle.release_battle();
     Globals::clear_stack();
@@ -137,22 +159,23 @@ class BattleSeedTest : public BattleStageTest {
 };
 
 TEST_F(BattleSeedTest, TheSceneEndsEveryBattleAsTheHeadlessEngineDoesForItsSeed) {
-  struct Case {
-    int32_t troop_id, seed, fire_scope;
-  };
   // Fire on one foe, on all of them and on three at random, against slimes, bats, the bandit chief
   // (whose troop has a battle event) and the marsh spirits (whose shaman calls slimes up; seeds 5
-  // and 20 are lost).
-  const Case cases[] = {{1, 3, 1}, {2, 5, 2}, {2, 9, 6}, {3, 4, 2}, {4, 5, 1}, {4, 12, 6}, {4, 20, 2}};
+  // and 20 are lost); and two battles the ranger flees from after a few blows.
+  const Case cases[] = {{1, 3, 1},  {2, 5, 2},  {2, 9, 6},        {3, 4, 2},       {4, 5, 1},
+                        {4, 12, 6}, {4, 20, 2}, {2, 7, 2, true}, {4, 8, 6, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("troop " + std::to_string(c.troop_id) + ", seed " + std::to_string(c.seed) + ", scope " +
-                 std::to_string(c.fire_scope));
-    const Outcome engine = Headless(c.troop_id, c.seed, c.fire_scope);
+                 std::to_string(c.fire_scope) + (c.flee ? ", fleeing" : ""));
+    const Outcome engine = Headless(c);
     ASSERT_NE(engine.result, -1);
-    const Outcome played = Scene(c.troop_id, c.seed, c.fire_scope, 1);
+    if (c.flee) {
+      EXPECT_EQ(engine.result, 1);
+    }
+    const Outcome played = Scene(c, 1);
     EXPECT_EQ(played, engine) << "scene: " << Describe(played) << "\nengine: " << Describe(engine);
     // Under turbo, or a slow machine catching up, the stage plays several updates a frame.
-    const Outcome hurried = Scene(c.troop_id, c.seed, c.fire_scope, 3);
+    const Outcome hurried = Scene(c, 3);
     EXPECT_EQ(hurried, engine) << "hurried: " << Describe(hurried) << "\nengine: " << Describe(engine);
   }
 }

@@ -194,6 +194,20 @@ class Scene_BattleBase {
                                          Game_Battler*, const std::vector<Game_Battler*>&) {}
   // An enemy or summon without a valid action chooses one: by default it attacks.
   virtual void make_action(Game_Battler& battler);
+  // A member of the player's side chooses as in auto-battle: by its action rules, the attack when
+  // they give nothing valid, and a random target when none was chosen. Every subclass that lets
+  // the party choose on its own uses this, so that their battles agree for one seed.
+  void choose_auto_battle_action(Game_Battler& battler);
+
+  // ---- How a hit is resolved ----
+  // An action's hits land in two halves: the first half of every target's hit as the targets start
+  // to evade, then per target, as its blow lands, the second half with the reactions to it and the
+  // chain reaction of a kill. The stage plays the moments; without one they follow at once. The
+  // rules draw in this order wherever the battle is played.
+  void resolve_first_halves(Game_Battler& user, const RPG::Skill* skill, const std::vector<Game_Battler*>& targets);
+  void resolve_second_half(Game_Battler& user, const RPG::Skill* skill, Game_Battler& target);
+  // An escape skill files its user's escape just after now.
+  void file_escape(Game_Battler& user, const RPG::Skill* skill);
   virtual void on_battler_death(Game_Battler& battler);
   // A perk postponed a death: it is filed right after the current entry.
   virtual void bookBattlerDeath(Game_Battler& battler);

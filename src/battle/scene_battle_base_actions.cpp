@@ -146,6 +146,38 @@ void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
 
 void Scene_BattleBase::make_action(Game_Battler& battler) { battler.make_action(); }
 
+void Scene_BattleBase::choose_auto_battle_action(Game_Battler& battler) {
+  battler.make_action();
+  Game_BattleAction& action = *battler.action;
+  if (!action.get_valid()) action.set_attack();
+  if (action.targets.empty()) action.decide_random_target(nullptr, random);
+}
+
+void Scene_BattleBase::resolve_first_halves(Game_Battler& user, const RPG::Skill* skill,
+                                            const std::vector<Game_Battler*>& targets) {
+  for (Game_Battler* target : targets) {
+    if (skill)
+      target->skill_effect_part1(user, *skill);
+    else
+      target->attack_effect_part1(user);
+  }
+}
+
+void Scene_BattleBase::resolve_second_half(Game_Battler& user, const RPG::Skill* skill, Game_Battler& target) {
+  if (skill)
+    target.skill_effect_part2(user, *skill);
+  else
+    target.attack_effect_part2(user);
+  execute_action_triggered_effects({&target}, kAfterHit);
+  perk_chain_reaction_processing(user, target);
+}
+
+void Scene_BattleBase::file_escape(Game_Battler& user, const RPG::Skill* skill) {
+  if (!skill || skill->special_kind() != RPG::Skill::kEscapeKind) return;
+  const float key = find_free_turn(now + 0.001f);
+  battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, user.battle_index, BattleEvent_Type::Escape));
+}
+
 Game_Battler* Scene_BattleBase::execute_action_skill_summon_effect(Game_Battler& summoner, const RPG::Skill& skill) {
   // One summon per summoner: the one it had falls.
   for (Game_Battler* battler : battlers) {

@@ -45,21 +45,16 @@ bool Scene_BattleHeadless::judge_win_loss() {
 void Scene_BattleHeadless::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                                                   const std::vector<Game_Battler*>& targets) {
   if (skill) skills_used.insert(skill->id);
-  // Both halves of each hit at once: there is no stage to play the action in between.
+  // The escape is filed as the scene files it, before any blow lands.
+  file_escape(user, skill);
+  // The stage's moments without the stage: every target starts to evade, then each blow lands.
+  resolve_first_halves(user, skill, targets);
   for (Game_Battler* target : targets) {
     const int32_t before = target->get_hp();
-    if (skill) {
-      target->skill_effect_part1(user, *skill);
-      target->skill_effect_part2(user, *skill);
-    } else {
-      target->attack_effect_part1(user);
-      target->attack_effect_part2(user);
-    }
+    resolve_second_half(user, skill, *target);
     mix(user.battle_index);
     mix(target->battle_index);
     mix(target->get_hp() - before);
-    execute_action_triggered_effects({target}, kAfterHit);
-    perk_chain_reaction_processing(user, *target);
   }
   // Summons that chain reactions brought join with a turn of their own.
   for (auto& summon : std::exchange(pending_summons, {})) {
@@ -94,8 +89,16 @@ void Scene_BattleHeadless::on_turn_changed() {
   mix(std::bit_cast<uint32_t>(entry.value));
 }
 
+void Scene_BattleHeadless::process_escape() {
+  if (result == kUnfinished) result = kEscape;
+}
+
 void Scene_BattleHeadless::start_actor_command_selection() {
   Game_Battler& battler = *active_battler;
+  if (auto_battle) {
+    choose_auto_battle_action(battler);
+    return;
+  }
   Game_BattleAction& action = *battler.action;
   action.clear();
   if (battler.turn_count % 3 == 0) {

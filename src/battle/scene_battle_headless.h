@@ -4,9 +4,12 @@
 // step cap) in one call. Tests, the battle runner and damage previews use it. Every carried-out
 // timeline entry and every hit is mixed into an event hash, so two runs can be compared.
 //
-// Both halves of every hit are resolved at once. A member of the player's side uses its first
-// usable skill on every third turn and attacks otherwise; the other side chooses from its action
-// entries.
+// The hits land in the order the battle scene plays them, only without waiting: the first half of
+// every target's hit, then per target the second half with its reactions. By default a member of
+// the player's side uses its first usable skill on every third turn and attacks otherwise; with
+// `auto_battle` set it chooses as the battle scene's party does on its own, so that a battle played
+// here ends as the same battle in the scene for one seed. The other side chooses from its action
+// entries. An escape skill ends the battle as an escape.
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -16,7 +19,7 @@
 class Scene_BattleHeadless : public Scene_BattleBase {
  public:
   // How a played battle ended.
-  enum Result : int32_t { kVictory = 0, kDefeat = 2, kDraw = 3, kUnfinished = -1 };
+  enum Result : int32_t { kVictory = 0, kEscape = 1, kDefeat = 2, kDraw = 3, kUnfinished = -1 };
 
   Scene_BattleHeadless(const Game_Database& database, Game_Unit& player, Game_Unit& enemy, Random& rules_random,
                        BattleListener& listener, int64_t step_cap = 1000000);
@@ -33,6 +36,7 @@ class Scene_BattleHeadless : public Scene_BattleBase {
                                  const std::vector<Game_Battler*>& reached, Game_Battler* source,
                                  const std::vector<Game_Battler*>& targets) override;
   void on_turn_changed() override;
+  void process_escape() override;
   void start_actor_command_selection() override;
   void update_actor_command_selection() override {}
   void end_target_actor_selection() override {}
@@ -42,6 +46,8 @@ class Scene_BattleHeadless : public Scene_BattleBase {
   void start_target_enemy_selection() override {}
   void update_target_enemy_selection() override {}
 
+  // The party chooses as in the battle scene's auto-battle instead of by the skill rota above.
+  bool auto_battle = false;
   // The battle's steps so far, its result and its event hash.
   int64_t steps = 0;
   int64_t step_cap;

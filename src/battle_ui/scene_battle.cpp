@@ -285,12 +285,13 @@ Scene_Battle::ActionClip Scene_Battle::action_clip(Game_Battler& user, const RPG
 
 void Scene_Battle::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                                           const std::vector<Game_Battler*>& targets) {
+  file_escape(user, skill);
   Sprite_BattleCharacter* sprite = user.sprite;
   if (!sprite) {
     // A battler without a sprite has nothing to play: its hits land at once.
     start_evade(user, skill, targets);
     for (size_t i = 0; i < targets.size(); ++i) hit_landed(user, skill, *targets[i], i == 0);
-    action_staged(user, skill, targets);
+    action_staged(skill, targets);
     return;
   }
   // The evasion starts with the first half of every hit; each blow lands with the second half.
@@ -305,7 +306,7 @@ void Scene_Battle::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* 
   }
   const ActionClip played = action_clip(user, skill);
   spriteset->battler_do_animation(&user, targets, played.clip, played.animation_id, played.picture_number);
-  action_staged(user, skill, targets);
+  action_staged(skill, targets);
 }
 
 void Scene_Battle::execute_action_skill_return() {

@@ -147,8 +147,6 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   static constexpr int32_t kChallengeAchievement = 47;
   // The analysis skill counts as this many kills of each enemy kind it looks at.
   static constexpr int32_t kAnalysisKills = 14;
-  // Escapes filed by a skill follow the effect this closely.
-  static constexpr float kEscapeDelay = 0.001f;
   // The mercenary: hired until variable 188 (total play seconds), of tier and kind 186 and 187
   // (184 and 185 when 187 is 0), which pick enemy 105 + 5 x kind + tier. Variable 54 marks that
   // one is hired; both clear when it leaves the battle.
@@ -196,7 +194,7 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
  private:
   void start_evade(Game_Battler& user, const RPG::Skill* skill, const std::vector<Game_Battler*>& targets);
   void hit_landed(Game_Battler& user, const RPG::Skill* skill, Game_Battler& target, bool first);
-  void action_staged(Game_Battler& user, const RPG::Skill* skill, const std::vector<Game_Battler*>& targets);
+  void action_staged(const RPG::Skill* skill, const std::vector<Game_Battler*>& targets);
   void count_challenge_kill(Game_Battler& user, Game_Battler& target);
   void apply_costume_perks(Game_Unit& unit);
   void update_tilemap_tint();

@@ -168,6 +168,11 @@ void Scene_Battle::prepare_victory_screen() {
 
 void Scene_Battle::battle_end(int32_t ending) {
   if (result >= 0) return;
+  // Whatever the troop's events left to say ends with the battle: it must not greet the map.
+  if (Globals::game_message) {
+    Globals::game_message->Clear();
+    Globals::game_message->visible = false;
+  }
   if (ending == kDefeat && !Globals::game_troop->can_lose) {
     call_gameover();
     return;

@@ -155,12 +155,8 @@ void Scene_Battle::update_actor_command_selection() {
   if ((!recorded_event && turbo()) || is(recorded_event, Game_BattleRecording::AutoAction)) {
     if (debug_log) debug_log->log("auto action of battler " + std::to_string(battler.battle_index));
     recording->AddAutoAction();
-    battler.make_action();
     // Auto-battle never stalls on a battler whose rules find nothing to do: it attacks.
-    if (!battler.action->get_valid()) {
-      battler.action->set_attack();
-      if (battler.action->target_index < 0) battler.action->decide_random_target(nullptr, random);
-    }
+    choose_auto_battle_action(battler);
     selected_skill = nullptr;
     start_target_enemy_selection();
   } else if ((!recorded_event && (clicked(Command::ACCEPT) || clicked(Command::RIGHT))) ||

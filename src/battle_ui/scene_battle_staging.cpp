@@ -24,7 +24,9 @@
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
+#include "battle_ui/window_battle_status.h"
 #include "battle_ui/window_battle_target.h"
+#include "battle_ui/window_target_enemy.h"
 #include "data/animation.h"
 #include "data/enemy.h"
 #include "data/game_database.h"
@@ -117,11 +119,8 @@ void Scene_Battle::execute_action_targeting(Game_BattleAction& action) {
 void Scene_Battle::start_evade(Game_Battler& user, const RPG::Skill* skill,
                                const std::vector<Game_Battler*>& targets) {
   user.clear_action_results();
+  resolve_first_halves(user, skill, targets);
   for (Game_Battler* target : targets) {
-    if (skill)
-      target->skill_effect_part1(user, *skill);
-    else
-      target->attack_effect_part1(user);
     action_hits.push_back(target);
     // A target struck again within the action shows the blow once more.
     if (std::count(action_hits.begin(), action_hits.end(), target) > 1 && target->sprite && spriteset)
@@ -131,12 +130,10 @@ void Scene_Battle::start_evade(Game_Battler& user, const RPG::Skill* skill,
 
 void Scene_Battle::hit_landed(Game_Battler& user, const RPG::Skill* skill, Game_Battler& target, bool first) {
   const int32_t user_hp = user.get_hp(), user_mp = user.get_mp();
-  if (skill)
-    target.skill_effect_part2(user, *skill);
-  else
-    target.attack_effect_part2(user);
+  // The rules as the headless engine resolves them: the second half, the reactions to it and the
+  // chain reactions of a killing blow; then what the stage shows of it.
+  resolve_second_half(user, skill, target);
   gestisci_feedback(target.last_element_rate);
-  execute_action_triggered_effects({&target}, kAfterHit);
   if (spriteset && target.sprite) spriteset->display_action_effects(&target, skill);
   if (skill) {
     // The user's own numbers pop once, after the first blow, when that blow changed them.
@@ -147,7 +144,6 @@ void Scene_Battle::hit_landed(Game_Battler& user, const RPG::Skill* skill, Game_
     }
     count_challenge_kill(user, target);
   }
-  perk_chain_reaction_processing(user, target);
 }
 
 void Scene_Battle::count_challenge_kill(Game_Battler& user, Game_Battler& target) {
@@ -159,21 +155,19 @@ void Scene_Battle::count_challenge_kill(Game_Battler& user, Game_Battler& target
   challenge_kills = 0;
 }
 
-void Scene_Battle::action_staged(Game_Battler& user, const RPG::Skill* skill,
+void Scene_Battle::action_staged(const RPG::Skill* skill,
                                  const std::vector<Game_Battler*>& targets) {
-  if (!skill) return;
-  if (skill->special_kind() == RPG::Skill::kEscapeKind) {
-    const float key = find_free_turn(now + kEscapeDelay);
-    battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, user.battle_index, BattleEvent_Type::Escape));
-  } else if (skill->special_kind() == RPG::Skill::kAnalysisKind) {
+  // An escape skill filed its escape entry before the first blow (file_escape).
+  if (skill && skill->special_kind() == RPG::Skill::kAnalysisKind) {
     Party_Unlocks* unlocks = Globals::game_party ? Globals::game_party->party_unlocks.get() : nullptr;
     for (Game_Battler* target : targets) {
       const auto* record = dynamic_cast<const Game_RecordBattler*>(target);
       if (!unlocks || !record || Window_BattleTarget::is_known(target)) continue;
       unlocks->add_kills(record->get_enemy().name, kAnalysisKills);
     }
-    // TODO(lead): the enemy and ally target windows forget their shown battler here, so that
-    // the next look at an analysed enemy reveals what the new kills uncover.
+    // The target windows forget whom they showed: the next look reveals what the kills uncover.
+    if (target_enemy_window) target_enemy_window->set_current_battler(nullptr);
+    if (status_window) status_window->set_current_battler(nullptr);
   }
 }
 
@@ -332,8 +326,11 @@ void Scene_Battle::draw_overlays_under_windows() {
 
 void Scene_Battle::draw_overlays_over_windows() {
   if (!Globals::sprite_batch || !spriteset || !overlays) return;
-  // TODO(lead): pass the name the enemy target window highlights while it is visible.
-  overlays->drawEffectPerks(player_unit, enemy_unit, nullptr);
+  // The enemy the target list highlights has its revealed values drawn out.
+  std::string highlighted;
+  if (target_enemy_window && target_enemy_window->visible)
+    if (const Game_Battler* aimed = target_enemy_window->get_target_enemy()) highlighted = aimed->get_loc_name();
+  overlays->drawEffectPerks(player_unit, enemy_unit, highlighted.empty() ? nullptr : &highlighted);
   if (!Game_Troop::get_is_online_battle()) return;
   overlays->drawPerksInBattle(player_unit, false);
   overlays->drawPerksInBattle(enemy_unit, true);

@@ -243,7 +243,7 @@ TEST_F(StagingSceneTest, AnEscapeSkillFilesTheEscapeJustAfterTheEffectAtTheNextF
   };
   battle.now = 5.0f;
   battle.SetupAndRunEffectsProc(hero, &escape, {});
-  const float at = 5.0f + Scene_Battle::kEscapeDelay;
+  const float at = 5.0f + 0.001f;  // just after the effect
   ASSERT_EQ(escapes(), std::vector<float>{at});
   for (const auto& [key, entry] : battle.timeline) {
     if (key == at) {

@@ -11,6 +11,8 @@
 #include "map/game_message.h"
 #include "ui/window_message.h"
 #include "state/game_actor.h"
+#include "state/game_class.h"
+#include "data/enemy.h"
 #include "state/game_party.h"
 #include "ui/scene_base.h"
 #include "ui/scene_registry.h"
@@ -103,6 +105,44 @@ TEST_F(SceneBattleTest, AFallenPartyEndsInAGameOverUnlessTheTroopLetsItLose) {
     for (Game_Battler* member : Globals::game_party->members()) member->set_hp(member->get_maxhp());
     Globals::clear_stack();
     Globals::drop_retired_scenes();
+  }
+}
+
+TEST_F(SceneBattleTest, TheRangersFleeEndsTheBattleAsAnEscapeWhenTheTroopMayBeFled) {
+  constexpr int32_t kFlee = 10;
+  constexpr int32_t kRanger = 3;
+  for (bool can_escape : {true, false}) {
+    SCOPED_TRACE(can_escape);
+    NewGame(true);
+    register_world_troop();
+    // The ranger's class at level 2 has learned Flee and put it in its second slot; its rules
+    // make it flee whenever it can.
+    Game_Actor* ranger = nullptr;
+    for (Game_Actor* actor : Globals::game_party->get_actor_members())
+      if (actor->get_id() == kRanger) ranger = actor;
+    ASSERT_NE(ranger, nullptr);
+    Game_Class& path = *ranger->get_game_class();
+    path.change_cExp(path.exp_list[2], false);
+    ASSERT_TRUE(ranger->skill_learn(kFlee));
+    RPG::Enemy_Action flee;
+    flee.kind = 1;
+    flee.skill_id = kFlee;
+    flee.int_e = 9;
+    path.auto_actions.push_back(flee);
+    int32_t delivered = -1;
+    Globals::game_temp->battle_result_callback = [&](int32_t result) { delivered = result; };
+    Scene_Battle& battle = Open(1);
+    Globals::game_troop->can_escape = can_escape;
+    ASSERT_GT(PlayUntilLeft(&battle, 20000), 0);
+    EXPECT_FALSE(Globals::game_temp->get_in_battle());
+    if (can_escape) {
+      EXPECT_EQ(delivered, Game_Temp::kBattleEscaped);
+      EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, "map");
+    } else {
+      // Flee cannot be used: the ranger fights on with the others.
+      EXPECT_EQ(delivered, Game_Temp::kBattleWon);
+    }
+    Globals::clear_stack();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "state/game_system.h"
 #include "ui/message_item.h"
 #include "ui/window_message.h"
+#include "util/random.h"
 
 // Places of the sample game the play tests walk through.
 inline constexpr int32_t kTown = 1, kInn = 2, kField = 3, kMine = 4;
@@ -63,6 +64,10 @@ class PlayTest : public Game1Test {
     runner->Key(key, false);
     runner->Step(2);
   }
+
+  // The game seeds the rules' generator from the clock at start-up, so every run fights other
+  // battles; a walk whose end hangs on how a battle goes fixes the seed first.
+  static void SeedRules(int32_t seed) { *Globals::random = Random(seed); }
 
   static Game_Player& Player() { return *Globals::game_player; }
   // No random battles: for the walks that are about something else.

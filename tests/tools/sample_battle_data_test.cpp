@@ -75,16 +75,17 @@ TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(LoadArray<RPG::Actor>(samplegame::kActorsFile).size(), 3u);
   EXPECT_EQ(LoadArray<RPG::Class>(samplegame::kClassesFile).size(), 30u);  // ten per hero
   const auto enemies = LoadArray<RPG::Enemy>(samplegame::kEnemiesFile);
-  // Five foes, empty ids up to the mercenaries, then the two mercenaries from id 105.
+  // Six foes, empty ids up to the mercenaries, then the two mercenaries from id 105.
   ASSERT_EQ(enemies.size(), 106u);
-  EXPECT_EQ(enemies[5], nullptr);
+  ASSERT_NE(enemies[5], nullptr);
+  EXPECT_EQ(enemies[6], nullptr);
   ASSERT_NE(enemies[104], nullptr);
   EXPECT_EQ(enemies[104]->id, 105);
   EXPECT_EQ(enemies[105]->name, "veteran");
   EXPECT_EQ(enemies[2]->level_int(), 5);
   EXPECT_EQ(enemies[2]->tags, (std::vector<std::string>{"boss", "human"}));
   auto troops = LoadArray<RPG::Troop>(samplegame::kTroopsFile);
-  ASSERT_EQ(troops.size(), 4u);
+  ASSERT_EQ(troops.size(), 5u);
   troops[2]->DigestParameters();
   // The chief's taunt: a message whose line is a key of the data texts.
   EXPECT_EQ(troops[2]->pages[0].list[0].code, 101);

@@ -2,6 +2,10 @@
 // loaders, write back byte for byte and digest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <variant>
+
 #include <set>
 
 #include "data/common_event.h"
@@ -51,7 +55,7 @@ class SampleWorldData : public ::testing::Test {
 };
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
-  const size_t event_counts[samplegame::kSampleMapCount] = {10, 7, 6, 16};
+  const size_t event_counts[samplegame::kSampleMapCount] = {10, 7, 7, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);
@@ -71,6 +75,22 @@ TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
   const auto& choices = town.events.at(1).pages[0].list[3].parameters;
   EXPECT_EQ(std::get<std::vector<std::string>>(choices.at(0)).size(), 2u);
   EXPECT_EQ(town.events.at(3).pages.size(), 2u);
+  // The Greenway's fights: the troop, then whether the party may flee and may lose, as flags.
+  RPG::Map field = XnaExtensions::Content_Load_Binary1<RPG::Map>("maps/0/Map003");
+  field.DigestParameters();
+  for (const auto& [event_id, troop_id, may_flee, may_lose] :
+       {std::tuple{1, 3, true, true}, std::tuple{7, 5, false, false}}) {
+    SCOPED_TRACE(event_id);
+    const auto& list = field.events.at(event_id).pages[0].list;
+    const auto battle = std::find_if(list.begin(), list.end(), [](const auto& c) { return c.code == 301; });
+    ASSERT_NE(battle, list.end());
+    const auto& params = battle->parameters;
+    ASSERT_EQ(params.size(), 4u);
+    EXPECT_EQ(std::get<int32_t>(params[0]), 0);
+    EXPECT_EQ(std::get<int32_t>(params[1]), troop_id);
+    EXPECT_EQ(std::get<bool>(params[2]), may_flee);
+    EXPECT_EQ(std::get<bool>(params[3]), may_lose);
+  }
 }
 
 TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
@@ -89,7 +109,10 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   ASSERT_EQ(items.size(), 238u);  // up to the last class crystal
   EXPECT_EQ(items[6]->name, "Potion");
   EXPECT_TRUE(items[8]->short_name.has_value());
-  EXPECT_EQ(LoadArray<RPG::Skill>(samplegame::kSkillsFile).size(), 9u);
+  const auto skills = LoadArray<RPG::Skill>(samplegame::kSkillsFile);
+  ASSERT_EQ(skills.size(), 10u);
+  EXPECT_EQ(skills[9]->name, "Flee");
+  EXPECT_EQ(skills[9]->special_kind(), RPG::Skill::kEscapeKind);
   EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
   // The perks cover every effect type.

@@ -106,6 +106,17 @@ RPG::Enemy Shaman() {
   return shaman;
 }
 
+// The chief's master, drawn as the chief: mighty, quick and hard to wear down.
+RPG::Enemy Warlord() {
+  RPG::Enemy warlord = MakeEnemy(6, "warlord", "Bandit Warlord", 12, 200, 150, 200);
+  warlord.battler_name = "bandit";
+  warlord.stats[1] = 200;  // might
+  warlord.stats[8] = 100;  // agility: it acts about twice as often
+  warlord.weapon_id = 1;
+  warlord.tags = {"boss", "human"};
+  return warlord;
+}
+
 std::vector<RPG::Enemy> Enemies() {
   RPG::Enemy slime = MakeEnemy(1, "slime", "Green Slime", 1, 12, 4, 3);
   slime.drop_items.resize(1);
@@ -132,7 +143,7 @@ std::vector<RPG::Enemy> Enemies() {
   chief.drop_items[0].kind = RPG::Enemy_DropItem::Weapon;
   chief.drop_items[0].item_id = 2;
   chief.tags = {"boss", "human"};
-  return {slime, bat, chief, Wisp(), Shaman()};
+  return {slime, bat, chief, Wisp(), Shaman(), Warlord()};
 }
 
 RPG::Member MakeMember(int32_t enemy_id, int32_t x, int32_t y) {
@@ -169,7 +180,11 @@ std::vector<RPG::Troop> Troops() {
   marsh.id = 4;
   marsh.name = "Marsh Spirits";
   marsh.members = {MakeMember(4, 220, 220), MakeMember(5, 340, 250)};
-  return {slimes, bats, boss, marsh};
+  RPG::Troop warlord;
+  warlord.id = 5;
+  warlord.name = "Bandit Warlord";
+  warlord.members = {MakeMember(6, 272, 240)};
+  return {slimes, bats, boss, marsh, warlord};
 }
 
 RPG::State MakeState(int32_t id, const char* name, int32_t icon_index, int32_t restriction, int32_t priority) {

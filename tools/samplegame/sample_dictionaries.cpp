@@ -34,11 +34,14 @@ const std::vector<LocalizedRow> kItemRows = {
      {"Curar", "Restaura los PV de un aliado."}},
     {"skill_3", {"Counter", "Strikes back when targeted."}, {"Contrattacco", "Colpisce chi lo attacca."},
      {"Contraataque", "Devuelve el golpe al ser atacado."}},
+    {"skill_10", {"Flee", "Runs from the battle."}, {"Fuga", "Fugge dalla battaglia."},
+     {"Huir", "Huye del combate."}},
     {"state_2", {"Poison"}, {"Veleno"}, {"Veneno"}},
     {"state_3", {"Sleep"}, {"Sonno"}, {"Sueño"}},
     {"enemy_1", {"Green Slime"}, {"Melma verde"}, {"Limo verde"}},
     {"enemy_2", {"Cave Bat"}, {"Pipistrello"}, {"Murciélago"}},
     {"enemy_3", {"Bandit Chief"}, {"Capo dei banditi"}, {"Jefe bandido"}},
+    {"enemy_6", {"Bandit Warlord"}, {"Signore dei banditi"}, {"Señor de los bandidos"}},
 };
 
 // Message texts of the map events, by message key.

@@ -48,9 +48,13 @@ RPG::Class MakeClass(int32_t id, const std::string& name, std::vector<std::pair<
   return cls;
 }
 
-// The sample skills: 1 Fire and 2 Heal (active), 3 Counter (passive, for the slot that opens later).
+// The sample skills: 1 Fire and 2 Heal (active), 3 Counter (passive, for the slot that opens later),
+// 10 Flee (active, the rangers' second slot).
 constexpr int32_t kPassiveSkill = 3;
 constexpr int32_t kPassiveLevel = 5;
+constexpr int32_t kFleeSkill = 10;
+constexpr int32_t kFleeLevel = 2;
+constexpr int32_t kRangerPath = 2;
 
 struct HeroClasses {
   std::array<const char*, kClassesPerHero> names;
@@ -89,8 +93,11 @@ std::vector<RPG::Class> PartyClasses() {
       // class level 3 and the passive skill at level 5.
       const int32_t first = (path.first_skill + n - 1) % 2 + 1;
       const int32_t second = first % 2 + 1;
-      classes.push_back(MakeClass(kClassesPerHero * hero + n + 1, path.names[static_cast<size_t>(n)],
-                                  {{1, first}, {3, second}, {kPassiveLevel, kPassiveSkill}}));
+      std::vector<std::pair<int32_t, int32_t>> learnings = {{1, first}, {3, second}, {kPassiveLevel, kPassiveSkill}};
+      // Rangers learn to flee as their second active slot opens.
+      if (hero == kRangerPath) learnings.insert(learnings.begin() + 1, {kFleeLevel, kFleeSkill});
+      classes.push_back(
+          MakeClass(kClassesPerHero * hero + n + 1, path.names[static_cast<size_t>(n)], std::move(learnings)));
     }
   }
   return classes;

@@ -39,10 +39,20 @@ constexpr int32_t kTree = 16;
 
 constexpr int32_t kSwordIcon = 48;
 constexpr int32_t kStaffIcon = 60;
+constexpr int32_t kBootsIcon = 75;
 
 // A one-line message: its header and the line.
 Commands Text(const std::string& face, const std::string& text, int32_t indent = 0) {
   return MessageCommands(face, 0, {text}, indent);
+}
+
+// A battle against a troop; whether the party may flee and may lose are flags of the command.
+RPG::EventCommand Battle(int32_t troop_id, bool can_escape, bool can_lose) {
+  RPG::EventCommand battle = Command(kBattleProcessing, 0, {int32_t{0}, troop_id});
+  battle.bool_params = {can_escape, can_lose};
+  battle.param_types.insert(battle.param_types.end(), {RPG::kParamBool, RPG::kParamBool});
+  battle.DigestParameters();
+  return battle;
 }
 
 RPG::EventCommand Route(int32_t target, RPG::MoveRoute route, int32_t indent = 0) {
@@ -153,14 +163,26 @@ RPG::Map Greenway() {
   for (int32_t x = 25; x < 35; ++x)
     for (int32_t y = 18; y < 26; ++y) map.data.set(x, y, 0, kWater);
   AddLakeShore(map);
+  // The chief may be fled from and lost to: beaten, he leaves the bridge; winning, he sends the
+  // party off healed to come back stronger.
   AddEvent(map, MakeEvent(1, "Bridge boss", 20, 15, "boss",
-                          Join({Text("", "boss_halt"), {Command(kBattleProcessing, 0, {int32_t{0}, int32_t{3}, int32_t{1}, int32_t{1}})},
-                           Text("", "boss_beaten", 1), Text("", "boss_won", 1)})));
+                          Join({Text("", "boss_halt"),
+                                {Battle(3, true, true), Command(kIfWin, 0)},
+                                Text("", "boss_beaten", 1),
+                                {Command(kEraseEvent, 1), Command(kIfLose, 0)},
+                                Text("", "boss_won", 1),
+                                {Command(kRecoverAll, 1, {int32_t{0}})}})));
   AddEvent(map, MakeEvent(2, "Boat", 24, 18, "boat", {}));
   AddEvent(map, MakeEvent(3, "Shrine", 5, 5, "shrine", {Command(kCallCommonEvent, 0, {int32_t{1}})}));
   AddEvent(map, MakeEvent(4, "West exit", 15, 6, "", {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{27}, int32_t{11}, int32_t{4}})}, 1));
   AddEvent(map, MakeEvent(6, "Roadside crystal", 18, 5, "crystal",
                           Join({SavePointCommands(3, 18, 5), {Command(kCallSaveScreen, 0)}})));
+  // The warlord's camp: a fight that can be neither fled nor lost, far beyond a new party.
+  AddEvent(map, MakeEvent(7, "Warlord", 36, 8, "boss",
+                          Join({Text("", "warlord_halt"),
+                                {Battle(5, false, false), Command(kIfWin, 0)},
+                                Text("", "warlord_beaten", 1),
+                                {Command(kEraseEvent, 1)}})));
   AddFieldShow(map);
   AddMineEntranceScripts(map);
   return map;
@@ -301,6 +323,18 @@ RPG::Skill Spite() {
   return spite;
 }
 
+// Runs from the battle: its user's escape comes right after it, when the troop may be fled from.
+RPG::Skill Flee() {
+  RPG::Skill flee("Flee", kBootsIcon);
+  flee.id = 10;
+  flee.description = "Runs from the battle.";
+  flee.scope = 11;  // the user
+  flee.occasion = 1;
+  flee.speed = 10;
+  flee.int_z = RPG::Skill::kEscapeKind;
+  return flee;
+}
+
 std::vector<RPG::Skill> Skills() {
   RPG::Skill fire("Fire", 96);
   fire.id = 1;
@@ -333,7 +367,7 @@ std::vector<RPG::Skill> Skills() {
   guard.skill_kind = 1;
   guard.trigger = {0, 1};
   guard.tags = {"passive"};
-  return {fire, heal, guard, Drain(), MindSpike(), VenomBite(), Cleanse(), CallSlime(), Spite()};
+  return {fire, heal, guard, Drain(), MindSpike(), VenomBite(), Cleanse(), CallSlime(), Spite(), Flee()};
 }
 
 std::vector<RPG::Weapon> Weapons() {

@@ -110,9 +110,12 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   EXPECT_EQ(items[6]->name, "Potion");
   EXPECT_TRUE(items[8]->short_name.has_value());
   const auto skills = LoadArray<RPG::Skill>(samplegame::kSkillsFile);
-  ASSERT_EQ(skills.size(), 10u);
+  ASSERT_EQ(skills.size(), 11u);
   EXPECT_EQ(skills[9]->name, "Flee");
   EXPECT_EQ(skills[9]->special_kind(), RPG::Skill::kEscapeKind);
+  // The volley is paid with two embers (resource 6), not with mp.
+  EXPECT_EQ(skills[10]->resource_item_id, 6);
+  EXPECT_EQ(skills[10]->resource_cost, 2);
   EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
   // The perks cover every effect type.

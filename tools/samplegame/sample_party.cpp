@@ -54,6 +54,9 @@ constexpr int32_t kPassiveSkill = 3;
 constexpr int32_t kPassiveLevel = 5;
 constexpr int32_t kFleeSkill = 10;
 constexpr int32_t kFleeLevel = 2;
+// 11 Ember Volley (active, paid with embers: the fencers' second slot).
+constexpr int32_t kVolleySkill = 11;
+constexpr int32_t kFencerPath = 0;
 constexpr int32_t kRangerPath = 2;
 
 struct HeroClasses {
@@ -96,6 +99,8 @@ std::vector<RPG::Class> PartyClasses() {
       std::vector<std::pair<int32_t, int32_t>> learnings = {{1, first}, {3, second}, {kPassiveLevel, kPassiveSkill}};
       // Rangers learn to flee as their second active slot opens.
       if (hero == kRangerPath) learnings.insert(learnings.begin() + 1, {kFleeLevel, kFleeSkill});
+      // Fencers learn a volley paid with the party's embers.
+      if (hero == kFencerPath) learnings.insert(learnings.begin() + 1, {kFleeLevel, kVolleySkill});
       classes.push_back(
           MakeClass(kClassesPerHero * hero + n + 1, path.names[static_cast<size_t>(n)], std::move(learnings)));
     }

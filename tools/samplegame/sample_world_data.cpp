@@ -335,6 +335,23 @@ RPG::Skill Flee() {
   return flee;
 }
 
+// Paid with the party's embers rather than mp: the battle shows the stock beside the command list.
+RPG::Skill EmberVolley() {
+  RPG::Skill volley("Ember Volley", 97);
+  volley.id = 11;
+  volley.description = "Hurls embers at every enemy.";
+  volley.scope = 2;  // every enemy
+  volley.occasion = 1;
+  volley.base_damage = 25;
+  volley.element_set = {3};
+  volley.resource_item_id = 6;  // Ember
+  volley.resource_cost = 2;
+  volley.speed = 40;
+  volley.clip_name = "explosion";
+  volley.animation_id = 3;
+  return volley;
+}
+
 std::vector<RPG::Skill> Skills() {
   RPG::Skill fire("Fire", 96);
   fire.id = 1;
@@ -367,7 +384,7 @@ std::vector<RPG::Skill> Skills() {
   guard.skill_kind = 1;
   guard.trigger = {0, 1};
   guard.tags = {"passive"};
-  return {fire, heal, guard, Drain(), MindSpike(), VenomBite(), Cleanse(), CallSlime(), Spite(), Flee()};
+  return {fire, heal, guard, Drain(), MindSpike(), VenomBite(), Cleanse(), CallSlime(), Spite(), Flee(), EmberVolley()};
 }
 
 std::vector<RPG::Weapon> Weapons() {

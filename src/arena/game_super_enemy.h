@@ -11,6 +11,10 @@
 
 #include "battle/game_enemy.h"
 
+namespace RPG {
+class Armor;
+}
+
 class Game_SuperEnemy : public Game_Enemy {
  public:
   static constexpr int32_t kArmorSlots = 4;

@@ -160,6 +160,11 @@ void Scene_Battle::Update() {
     Scene_Base::Update();
     return;
   }
+  // The server answered the result of a ranked battle.
+  if (const std::optional<OnlineResult> answer = std::exchange(online_result, std::nullopt)) {
+    callNextSceneAfterOnlineBattle(answer->result, answer->confirmed);
+    return;
+  }
   if (result >= 0) return;
   Scene_Base::Update();
   update_basic();

@@ -10,6 +10,7 @@
 // windows (scene_battle_input.cpp). Every decision goes into the battle's recording; a replayed
 // recording makes the decisions instead of the player.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -211,6 +212,32 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   void battle_end(int32_t result);
   void call_map();
   void call_gameover();
+
+  // --- The end of an online battle (scene_battle_online.cpp) ---
+  // Sends a ranked battle's result and recording to the server; its answer comes back through
+  // report_online_result on the game thread. The social client installs it; without one a ranked
+  // result counts as not recorded.
+  static inline std::function<void(int32_t, std::shared_ptr<Game_BattleRecording>)> send_ranked_result;
+  struct OnlineResult {
+    int32_t result;
+    bool confirmed;
+  };
+  static void report_online_result(int32_t result, bool confirmed);
+  static inline std::optional<OnlineResult> online_result;
+  // A ranked battle ends as a draw when its time is up or both sides fell at once.
+  bool ranked_time_up() const;
+  void end_ranked_by_time();
+  // The online part of the end of a battle; false for an ordinary battle.
+  bool end_online_battle(int32_t result);
+  void send_result(int32_t result);
+  void callNextSceneAfterOnlineBattle(int32_t result, bool confirmed);
+  void create_multiplayerVictoryMessageAndExit(int32_t result, bool confirmed);
+  void return_to_map_with_result(int32_t result, bool confirmed);
+  static void restore_map_sound();
+  static void clearOnlineBattleData();
+  bool time_limit_reached = false;
+  bool result_unreported = true;
+  bool ranked_victory_unsent = true;
 
   Spriteset_Battle& get_spriteset() const { return *spriteset; }
   bool get_transitioning() const { return transitioning; }

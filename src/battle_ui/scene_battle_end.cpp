@@ -9,6 +9,7 @@
 #include "app/graphics_management.h"
 #include "battle/game_battle_event.h"
 #include "battle/game_battle_log.h"
+#include "battle/game_perks.h"
 #include "battle/game_battler.h"
 #include "battle_ui/battle_results.h"
 #include "battle_ui/scene_new_victory.h"
@@ -52,6 +53,12 @@ RPG::SoundManager* Sound() { return RPG::SoundManager::get_instance(); }
 
 bool Scene_Battle::judge_win_loss() {
   if (result >= 0 || !Globals::game_temp->get_in_battle()) return true;
+  if (ranked_time_up()) {
+    end_ranked_by_time();
+    return true;
+  }
+  // A ranked battle that ended waits for the server's answer.
+  if (time_limit_reached) return true;
   if (!timeline.empty() && timeline.begin()->second->type == BattleEvent_Type::SkillReturn) return false;
   const bool party_down = player_unit.get_all_dead();
   const bool troop_down = enemy_unit.get_all_dead();
@@ -82,11 +89,26 @@ void Scene_Battle::process_battle_end() {
       spriteset->battler_do_animation(member, {}, Ext_Generic::Format(Vocab::victory_pose_pattern, {std::to_string(pose)}),
                                       0, -1);
     }
-    victory_phase = 1;
-    Globals::game_party->battle_recovery();
-    if (battle_log) {
-      battle_log->Clear();
-      battle_log->AddLine(Vocab::battle_victory_line);
+    if (Game_Troop::online_ranked) {
+      // The server's answer ends a won ranked battle.
+      victory_phase = 0;
+      if (ranked_victory_unsent) {
+        ranked_victory_unsent = false;
+        send_result(kVictory);
+      }
+    } else if (Game_Troop::online_challenge) {
+      victory_phase = kLastRecoveryPhase - 1;
+    } else {
+      victory_phase = 1;
+      Globals::game_party->battle_recovery();
+      if (battle_log) {
+        battle_log->Clear();
+        battle_log->AddLine(Vocab::battle_victory_line);
+      }
+    }
+    if (Game_Troop::get_is_online_battle()) {
+      player_unit.get_perks().clearDataAfterBattleEnd();
+      enemy_unit.get_perks().clearDataAfterBattleEnd();
     }
     for (Window* w : std::initializer_list<Window*>{cost_window.get(), command_window.get(),
                                                      target_enemy_window.get(), help_window.get()})
@@ -97,6 +119,7 @@ void Scene_Battle::process_battle_end() {
     }
     return;
   }
+  if (victory_phase == 0) return;
   if (victory_phase <= kLastRecoveryPhase) {
     const size_t member = size_t(victory_phase - 1);
     ++victory_phase;
@@ -173,6 +196,7 @@ void Scene_Battle::battle_end(int32_t ending) {
     Globals::game_message->Clear();
     Globals::game_message->visible = false;
   }
+  if (end_online_battle(ending)) return;
   if (ending == kDefeat && !Globals::game_troop->can_lose) {
     call_gameover();
     return;
@@ -210,13 +234,7 @@ void Scene_Battle::leave_battle() {
 void Scene_Battle::return_to_map() {
   Globals::game_party->battle_recovery();
   leave_battle();
-  if (RPG::SoundManager* sound = battle_end::Sound()) {
-    if (Globals::game_temp->map_bgm)
-      Globals::game_temp->map_bgm->play();
-    else
-      sound->stop_BGM();
-    if (Globals::game_temp->map_bgs) Globals::game_temp->map_bgs->play();
-  }
+  restore_map_sound();
   Globals::clear_stack();
   if (auto scene = SceneRegistry::make(SceneRequest::Map)) Globals::scene_stack_push(std::move(scene));
   if (Globals::graphics) Globals::graphics->fadein(kReturnFade);

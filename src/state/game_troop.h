@@ -64,6 +64,8 @@ class Game_Troop : public Game_Unit {
   static inline bool online_ranked = false;
   static inline bool online_challenge = false;
   static bool get_is_online_battle() { return online_ranked || online_challenge; }
+  // The opponent's name an online battle's result names.
+  static inline std::string online_opponent_name;
 
   Game_Troop();
   ~Game_Troop() override;

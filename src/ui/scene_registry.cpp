@@ -43,6 +43,7 @@ constexpr std::array kRequestNames{
     RequestName{SceneRequest::Log, "log", false},
     RequestName{SceneRequest::PreLoading, "pre-loading", false},
     RequestName{SceneRequest::ContentDownload, "content download", false},
+    RequestName{SceneRequest::OnlineVictory, "online victory", false},
 };
 
 constexpr size_t kKindCount = kRequestNames.size();

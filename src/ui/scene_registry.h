@@ -48,6 +48,8 @@ enum class SceneRequest {
   // language choice at start-up.
   PreLoading,
   ContentDownload,
+  // The results of a ranked online battle the server confirmed, called over the battle.
+  OnlineVictory,
 };
 
 namespace SceneRegistry {

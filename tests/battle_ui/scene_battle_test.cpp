@@ -194,3 +194,60 @@ TEST_F(SceneBattleTest, ResigningAsksFirstAndAPartyThatGivesUpFalls) {
   for (int i = 0; i < 300 && !battle.gameover_pending; ++i) InputFrame(), battle.Update();
   EXPECT_TRUE(battle.gameover_pending) << "the fallen party's battle ends in the game over";
 }
+
+TEST_F(SceneBattleTest, AWonChallengeReturnsToTheMapWithItsResultAndClearsTheOnlineBattle) {
+  Scene_Battle& battle = Open(1);
+  Game_Troop::online_challenge = true;
+  Game_Troop::online_opponent_name = "Rival";
+  for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(0);
+  const int frames = PlayUntilLeft(&battle, 600);
+  ASSERT_GT(frames, 0);
+  EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, "map");
+  EXPECT_FALSE(Globals::game_temp->get_in_battle());
+  EXPECT_FALSE(Game_Troop::get_is_online_battle());
+  EXPECT_TRUE(Game_Troop::online_opponent_name.empty());
+  ASSERT_FALSE(battle.recording->entries.empty());
+  EXPECT_EQ(battle.recording->entries.back().type, Game_BattleRecording::BattleEnd);
+  // The map shows who was fought and that the battle was won.
+  ASSERT_GE(Globals::game_message->text_lines.size(), 2u);
+  EXPECT_NE(Globals::game_message->text_lines.front().find("Rival"), std::string::npos);
+}
+
+TEST_F(SceneBattleTest, ARankedResultGoesToTheSenderAndItsAnswerEndsTheBattle) {
+  // A lost ranked battle the server did not confirm; then a ranked battle whose time ran out.
+  for (const bool timed_out : {false, true}) {
+    SCOPED_TRACE(timed_out);
+    Scene_Battle& battle = Open(1);
+    Game_Troop::online_ranked = true;
+    std::vector<int32_t> sent;
+    Scene_Battle::send_ranked_result = [&](int32_t result, std::shared_ptr<Game_BattleRecording> recording) {
+      EXPECT_EQ(recording, battle.recording);
+      sent.push_back(result);
+    };
+    int32_t delivered = -1;
+    Globals::game_temp->battle_result_callback = [&](int32_t result) { delivered = result; };
+    if (timed_out) {
+      Scene_Battle::ranked_time_limit = 60;
+      battle.battle_start_time -= 61;
+    } else {
+      for (Game_Battler* member : Globals::game_party->members()) member->set_hp(0);
+    }
+    for (int i = 0; i < 200 && sent.empty(); ++i) battle.Update();
+    ASSERT_EQ(sent, std::vector<int32_t>{timed_out ? Scene_Battle::kDraw : Scene_Battle::kDefeat});
+    // Nothing ends the battle until the server answers.
+    for (int i = 0; i < 30; ++i) battle.Update();
+    EXPECT_EQ(Globals::get_scene(), &battle);
+    EXPECT_FALSE(battle.gameover_pending) << "a ranked defeat is no game over";
+    Scene_Battle::report_online_result(sent.front(), false);
+    battle.Update();
+    EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, "map");
+    EXPECT_EQ(delivered, Scene_Battle::kUnconfirmed);
+    EXPECT_FALSE(Game_Troop::get_is_online_battle());
+    EXPECT_FALSE(Globals::game_temp->get_in_battle());
+    Scene_Battle::send_ranked_result = nullptr;
+    Scene_Battle::ranked_time_limit = 0;
+    for (Game_Battler* member : Globals::game_party->members()) member->set_hp(member->get_maxhp());
+    Globals::clear_stack();
+    Globals::drop_retired_scenes();
+  }
+}

@@ -60,6 +60,7 @@ const std::vector<std::string_view>& awaiting_owners() {
       "scene: selectopponent",
       "scene: arena",
       "scene: ladder",
+      "scene: online victory",
       "scene: content download",
       "save code: upload safe save",
       "save code: upload damaged save",

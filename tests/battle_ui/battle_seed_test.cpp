@@ -65,7 +65,7 @@ class BattleSeedTest : public BattleStageTest {
     SceneRegistry::set_factory(SceneRequest::GameOver, [] { return std::make_unique<Placeholder>(); });
   }
   void TearDown() override {
-    Globals::clear_stack();
+    DropScenes();
     SceneRegistry::clear();
     *Globals::data_skills[kFire] = fire_;
     BattleStageTest::TearDown();
@@ -160,9 +160,7 @@ class BattleSeedTest : public BattleStageTest {
       std::vector<Game_Battler*> shown = battle.marked_targets;
       for (int i = 1; i < stage_steps && battle.spriteset; ++i) battle.spriteset->update(battle.active_battler, &shown);
     }
-    // The scene lets go of the party before the next new game replaces it.
-    battle.release_battle();
-    Globals::clear_stack();
+    DropScenes();
     return outcome;
   }
 

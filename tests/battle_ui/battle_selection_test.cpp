@@ -54,21 +54,12 @@ class BattleSelectionTest : public BattleStageTest {
   }
   void TearDown() override {
     Game_BattleRecording::replay_recording.reset();
-    Globals::clear_stack();
-    Globals::drop_retired_scenes();
+    DropScenes();
     SceneRegistry::clear();
     BattleStageTest::TearDown();
   }
 
-  Scene_Battle& Open(int32_t troop_id) {
-    Globals::game_variables->set_Item(2, battle_stage_test::kBattlefield);
-    Globals::game_troop->setup(troop_id);
-    auto scene = std::make_unique<Scene_Battle>();
-    Scene_Battle& battle = *scene;
-    Globals::scene_stack_push(std::move(scene));
-    battle.start();
-    return battle;
-  }
+  static Scene_Battle& Open(int32_t troop_id) { return OpenBattle(troop_id); }
   // Frames until a party member waits for its command.
   static void UntilCommand(Scene_Battle& battle) {
     for (int frame = 0; frame < 3000 && !battle.command_window->active; ++frame) {
@@ -324,8 +315,7 @@ TEST_F(BattleSelectionTest, ABattleRecordedFromTheKeysReplaysToTheSameStateEvery
     for (Game_Battler* b : Globals::game_party->members()) played.hp.push_back(b->get_hp());
     for (Game_Battler* b : Globals::game_troop->members()) played.hp.push_back(b->get_hp());
     played.recording = battle.recording;
-    Globals::clear_stack();
-    Globals::drop_retired_scenes();
+    DropScenes();
     return played;
   };
   const Played first = play(false);

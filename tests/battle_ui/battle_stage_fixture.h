@@ -11,6 +11,7 @@
 #include "app/my_sprite_batch.h"
 #include "app/system_pictures.h"
 #include "battle_ui/battle_screen_helper.h"
+#include "battle_ui/scene_battle.h"
 #include "battle_ui/spriteset_battle.h"
 #include "data/system.h"
 #include "data/xna_extensions.h"
@@ -77,6 +78,23 @@ class BattleStageTest : public harness::SampleGameTest {
   }
 
   static platform::GraphicsDevice& device() { return sample().game().Graphics(); }
+
+  // Troop `troop_id` fought in the battle scene in front of the sample battle map, pushed as the
+  // map scene pushes it.
+  static Scene_Battle& OpenBattle(int32_t troop_id) {
+    Globals::game_variables->set_Item(2, kBattlefield);
+    Globals::game_troop->setup(troop_id);
+    auto scene = std::make_unique<Scene_Battle>();
+    Scene_Battle& battle = *scene;
+    Globals::scene_stack_push(std::move(scene));
+    battle.start();
+    return battle;
+  }
+  // Takes every scene off the stack and destroys it now, before a new game replaces the party.
+  static void DropScenes() {
+    Globals::clear_stack();
+    Globals::drop_retired_scenes();
+  }
 
   // The player's keys, read by the game's input object one update a frame as the game reads them.
   void UseInput() {

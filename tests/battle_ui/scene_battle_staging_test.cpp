@@ -57,9 +57,7 @@ class RaisesHeard : public AchievementProviderBase {
 class StagingSceneTest : public BattleStageTest {
  protected:
   void TearDown() override {
-    // The scene is retired, not destroyed, before the next test's new game: it lets go now.
-    if (auto* battle = dynamic_cast<Scene_Battle*>(Globals::get_scene())) battle->release_battle();
-    Globals::clear_stack();
+    DropScenes();
     SceneRegistry::clear();
     AchievementProviderBase::set_instance(nullptr);
     BattleStageTest::TearDown();
@@ -67,12 +65,7 @@ class StagingSceneTest : public BattleStageTest {
 
   // Troop `troop_id` fought in the battle scene, its opening transition over.
   Scene_Battle& Open(int32_t troop_id) {
-    Globals::game_variables->set_Item(2, battle_stage_test::kBattlefield);
-    Globals::game_troop->setup(troop_id);
-    auto scene = std::make_unique<Scene_Battle>();
-    Scene_Battle& battle = *scene;
-    Globals::scene_stack_push(std::move(scene));
-    battle.start();
+    Scene_Battle& battle = OpenBattle(troop_id);
     battle.transitioning = false;
     return battle;
   }

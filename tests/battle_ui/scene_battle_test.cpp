@@ -41,22 +41,12 @@ class SceneBattleTest : public BattleStageTest {
     SceneRegistry::set_factory(SceneRequest::GameOver, [] { return std::make_unique<AfterBattle>("game over"); });
   }
   void TearDown() override {
-    Globals::clear_stack();
-    Globals::drop_retired_scenes();
+    DropScenes();
     SceneRegistry::clear();
     BattleStageTest::TearDown();
   }
 
-  // Troop `troop_id` fought in the battle scene, pushed as the map scene pushes it.
-  Scene_Battle& Open(int32_t troop_id) {
-    Globals::game_variables->set_Item(2, battle_stage_test::kBattlefield);
-    Globals::game_troop->setup(troop_id);
-    auto scene = std::make_unique<Scene_Battle>();
-    Scene_Battle& battle = *scene;
-    Globals::scene_stack_push(std::move(scene));
-    battle.start();
-    return battle;
-  }
+  static Scene_Battle& Open(int32_t troop_id) { return OpenBattle(troop_id); }
 
   // Updates the current scene until another takes its place; the frames it took, or -1. The
   // player holds the turbo input: the party chooses by auto-battle.
@@ -103,8 +93,7 @@ TEST_F(SceneBattleTest, AFallenPartyEndsInAGameOverUnlessTheTroopLetsItLose) {
     EXPECT_FALSE(Globals::game_temp->get_in_battle());
     EXPECT_EQ(static_cast<AfterBattle*>(Globals::get_scene())->name, can_lose ? "map" : "game over");
     for (Game_Battler* member : Globals::game_party->members()) member->set_hp(member->get_maxhp());
-    Globals::clear_stack();
-    Globals::drop_retired_scenes();
+    DropScenes();
   }
 }
 
@@ -142,7 +131,7 @@ TEST_F(SceneBattleTest, TheRangersFleeEndsTheBattleAsAnEscapeWhenTheTroopMayBeFl
       // Flee cannot be used: the ranger fights on with the others.
       EXPECT_EQ(delivered, Game_Temp::kBattleWon);
     }
-    Globals::clear_stack();
+    DropScenes();
   }
 }
 
@@ -170,8 +159,7 @@ TEST_F(SceneBattleTest, HowFastTheStagePlaysNeverChangesHowTheBattleEnds) {
     outcome.result = Globals::get_scene() == &battle ? -1 : 0;
     for (Game_Battler* member : Globals::game_party->members()) outcome.hp.push_back(member->get_hp());
     outcome.gold = Globals::game_party->gold;
-    Globals::clear_stack();
-    Globals::drop_retired_scenes();
+    DropScenes();
     return outcome;
   };
   const Outcome plain = play(1);
@@ -247,7 +235,6 @@ TEST_F(SceneBattleTest, ARankedResultGoesToTheSenderAndItsAnswerEndsTheBattle) {
     Scene_Battle::send_ranked_result = nullptr;
     Scene_Battle::ranked_time_limit = 0;
     for (Game_Battler* member : Globals::game_party->members()) member->set_hp(member->get_maxhp());
-    Globals::clear_stack();
-    Globals::drop_retired_scenes();
+    DropScenes();
   }
 }

@@ -18,6 +18,7 @@
 #include "ui/scene_registry.h"
 #include "util/random.h"
 #include "state/world_battle_provider.h"
+#include "harness/sample_party.h"
 
 using battle_stage_test::BattleStageTest;
 
@@ -98,21 +99,16 @@ TEST_F(SceneBattleTest, AFallenPartyEndsInAGameOverUnlessTheTroopLetsItLose) {
 }
 
 TEST_F(SceneBattleTest, TheRangersFleeEndsTheBattleAsAnEscapeWhenTheTroopMayBeFled) {
-  constexpr int32_t kFlee = 10;
-  constexpr int32_t kRanger = 3;
+  constexpr int32_t kFlee = harness::kFleeSkill;
   for (bool can_escape : {true, false}) {
     SCOPED_TRACE(can_escape);
     NewGame(true);
     register_world_troop();
     // The ranger's class at level 2 has learned Flee and put it in its second slot; its rules
     // make it flee whenever it can.
-    Game_Actor* ranger = nullptr;
-    for (Game_Actor* actor : Globals::game_party->get_actor_members())
-      if (actor->get_id() == kRanger) ranger = actor;
+    Game_Actor* ranger = harness::RangerWhoFlees();
     ASSERT_NE(ranger, nullptr);
     Game_Class& path = *ranger->get_game_class();
-    path.change_cExp(path.exp_list[2], false);
-    ASSERT_TRUE(ranger->skill_learn(kFlee));
     RPG::Enemy_Action flee;
     flee.kind = 1;
     flee.skill_id = kFlee;

@@ -12,12 +12,12 @@
 #include "battle_ui/window_battle_status.h"
 #include "battle_ui/window_target_enemy.h"
 #include "state/game_actor.h"
-#include "state/game_class.h"
 #include "state/party_stats.h"
 #include "data/account_preferences.h"
 #include "data/usable_item.h"
 #include "map/game_event.h"
 #include "map/game_map.h"
+#include "harness/sample_party.h"
 #include "play_fixture.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
@@ -125,14 +125,9 @@ TEST_F(BattleEnds, ABossWhoMayBeLostToSendsTheBeatenPartyOnHealedByHisLoseBranch
 TEST_F(BattleEnds, TheRangerFleesARandomBattleAndTheFieldGoesOn) {
   StandBelow(20, 14);
   // The ranger's class has reached level 2: Flee is learned and sits in its second slot.
-  constexpr int32_t kFlee = 10, kRanger = 3;
-  Game_Actor* ranger = nullptr;
-  for (Game_Actor* actor : Globals::game_party->get_actor_members())
-    if (actor->get_id() == kRanger) ranger = actor;
+  constexpr int32_t kFlee = harness::kFleeSkill;
+  Game_Actor* ranger = harness::RangerWhoFlees();
   ASSERT_NE(ranger, nullptr);
-  Game_Class& path = *ranger->get_game_class();
-  path.change_cExp(path.exp_list[2], false);
-  ASSERT_TRUE(ranger->skill_learn(kFlee));
   const int32_t fled = Globals::game_party->party_stats->get_battles_fled();
 
   // Back and forth across the grass until something jumps out.

@@ -27,6 +27,8 @@
 #include "battle_ui/window_target_enemy.h"
 #include "data/cache.h"
 #include "data/equip.h"
+#include "data/mc.h"
+#include "data/texture_factory.h"
 #include "data/usable_item.h"
 #include "map/game_battle.h"
 #include "map/game_interpreter.h"
@@ -354,6 +356,7 @@ void Scene_Battle::post_draw() {
   draw_overlays_under_windows();
   Scene_Base::post_draw();
   draw_overlays_over_windows();
+  draw_fade();
   if (!transitioning || !transition_texture || !Globals::sprite_batch) return;
   Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
   Globals::sprite_batch->Draw(transition_texture.get(), transition_left, platform::Color::White());
@@ -362,7 +365,22 @@ void Scene_Battle::post_draw() {
   Globals::sprite_batch->End();
 }
 
+void Scene_Battle::draw_fade() {
+  // As on the map: black over the frame, more of it as the fade goes on; here over the stage, its
+  // turn bar, the windows and the texts alike.
+  const int32_t shown = Globals::graphics ? std::clamp(Globals::graphics->fadeAmount(), 0, 255) : 255;
+  if (shown == 255 || !Globals::sprite_batch || !Globals::graphics_device) return;
+  if (!fade_texture) fade_texture = RPG::TextureFactory::MakeTexture(*Globals::graphics_device, 1, 1, kFadeTextureName);
+  const platform::Color black(0, 0, 0, uint8_t(255 - shown));
+  fade_texture->SetData(&black, 1);
+  Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred);
+  Globals::sprite_batch->Draw(fade_texture.get(), platform::Rectangle(-1, -1, 546, 418), platform::Color::White());
+  Globals::sprite_batch->End();
+}
+
 void Scene_Battle::terminate() {
+  RPG::MC::Dispose(fade_texture);
+  fade_texture.reset();
   if (spriteset) spriteset->dispose();
   Scene_Base::terminate();
 }

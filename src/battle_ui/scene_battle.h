@@ -201,6 +201,8 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   void update_tilemap_tint();
   void draw_overlays_under_windows();
   void draw_overlays_over_windows();
+  // The screen fade over everything the battle draws.
+  void draw_fade();
   std::shared_ptr<class BattleOverlays> overlays;
 
  public:
@@ -273,6 +275,8 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   ActionClip action_clip(Game_Battler& user, const RPG::Skill* skill) const;
 
   std::shared_ptr<platform::Texture2D> transition_texture;
+  static constexpr const char* kFadeTextureName = "battle_fade";
+  std::shared_ptr<platform::Texture2D> fade_texture;
   platform::Vector2 transition_left;
   platform::Vector2 transition_right;
   float transition_left_start = 0, transition_right_start = 0;

@@ -302,16 +302,14 @@ void Scene_Battle::apply_costume_perks(Game_Unit& unit) {
 // ---- Drawing ----
 
 void Scene_Battle::update_tilemap_tint() {
+  // The map screen's tone alone: the fade darkens the whole frame once everything is drawn.
   const Game_Screen* screen = Globals::game_map ? Globals::game_map->screen.get() : nullptr;
-  const auto fade = uint8_t(Globals::graphics ? Globals::graphics->fadeAmount() : 255);
-  const float brightness = float(fade) / 255.0f;
-  if (!screen || (screen->tone.isDefault() && fade == 255)) {
+  if (!screen || screen->tone.isDefault()) {
     Globals::screen_tint = platform::Color::White();
     return;
   }
   const std::array<float, 4> tone = screen->tone.toAlphaMultiplyColor();
-  Globals::screen_tint =
-      platform::Color::FromFloats(tone[0] * brightness, tone[1] * brightness, tone[2] * brightness, tone[3]);
+  Globals::screen_tint = platform::Color::FromFloats(tone[0], tone[1], tone[2], tone[3]);
 }
 
 void Scene_Battle::draw_overlays_under_windows() {

@@ -190,3 +190,29 @@ TEST_F(BattleStageTest, WhatTheStageShowsNeverDrawsFromTheRulesGenerator) {
   Random expected = untouched;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Globals::random->Next(1000), expected.Next(1000));
 }
+
+// Every foe of the sample's troops (slimes, bats, the chief, the marsh spirits, the warlord) shows
+// where its sprite stands: its cell drawn over the battle map differs from the battle map without it.
+TEST_F(BattleStageTest, EveryFoeOfTheSampleTroopsIsDrawnWhereItStands) {
+  for (int32_t troop_id : {1, 2, 3, 4, 5}) {
+    SCOPED_TRACE(troop_id);
+    Spriteset_Battle& stage_ref = Fight(troop_id);
+    stage_ref.update(nullptr, nullptr);
+    for (const auto& sprite : stage_ref.get_enemy_sprites()) {
+      if (!sprite->visible) continue;  // hidden until an event shows it
+      SCOPED_TRACE(sprite->get_graphic().character_name);
+      // The middle of its cell, kept on the screen (the last bat's wing reaches past the edge).
+      const platform::Rectangle cell(std::min(sprite->x - 16, kWidth - 32), sprite->y - 40, 32, 32);
+      DrawStage();
+      const auto shown = target_->GetData(cell);
+      sprite->visible = false;
+      DrawStage();
+      const auto ground = target_->GetData(cell);
+      size_t covered = 0;
+      for (size_t i = 0; i < ground.size(); ++i) covered += ground[i] != shown[i];
+      EXPECT_GT(covered, ground.size() / 8);
+      sprite->visible = true;
+    }
+    stage->dispose();
+  }
+}

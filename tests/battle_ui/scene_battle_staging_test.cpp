@@ -534,7 +534,7 @@ TEST_F(StagingDrawTest, AScreenSavedForASceneOverTheBattleShowsTheStageWithoutTh
   EXPECT_EQ(Globals::graphics_device->GetRenderTarget(), nullptr) << "the screen is drawn to again";
 }
 
-TEST_F(StagingDrawTest, TheBattleMapTakesTheMapScreensToneDimmedByTheFade) {
+TEST_F(StagingDrawTest, TheBattleMapTakesTheMapScreensToneButNotTheFade) {
   Scene_Battle& battle = Open(1);
   battle.pre_draw();
   EXPECT_EQ(Globals::screen_tint, platform::Color::White());
@@ -542,14 +542,41 @@ TEST_F(StagingDrawTest, TheBattleMapTakesTheMapScreensToneDimmedByTheFade) {
   battle.pre_draw();
   const platform::Color dark = Globals::screen_tint;
   EXPECT_LT(int(dark.R) + dark.G + dark.B, 3 * 255);
+  // The fade darkens the whole frame over everything drawn; a tint would darken the stage twice.
   Globals::game_map->screen->tone = RPG::MyTone();
   Globals::graphics->fadeout(10);
   for (int i = 0; i < 5; ++i) Globals::graphics->Update();
   battle.pre_draw();
-  const platform::Color fading = Globals::screen_tint;
-  EXPECT_LT(fading.R, 255);
-  EXPECT_EQ(fading.R, fading.G);
-  EXPECT_EQ(fading.A, 255);
+  EXPECT_EQ(Globals::screen_tint, platform::Color::White());
+}
+
+// As on the map, the screen fades to black: the battle map, the battlers and their shadows, the
+// turn bar and the windows alike, halfway at half the fade.
+TEST_F(StagingDrawTest, AFadeOutDarkensTheWholeBattleScreenToBlack) {
+  Scene_Battle& battle = Open(1);
+  const platform::Rectangle ground(0, 150, 544, 100), turn_bar(10, 16, 520, 30), status(280, 300, 250, 100);
+  const auto light = [&](platform::Rectangle region) {
+    int64_t sum = 0;
+    for (const platform::Color& c : Region(region)) sum += c.R + c.G + c.B;
+    return sum / int64_t(region.Width * region.Height);
+  };
+  DrawFrame(battle);
+  std::vector<int64_t> lit;
+  for (const auto& region : {ground, turn_bar, status}) lit.push_back(light(region));
+  Globals::graphics->fadeout(10);
+  for (int step : {5, 5}) {
+    for (int i = 0; i < step; ++i) Globals::graphics->Update();
+    DrawFrame(battle);
+    const float left = float(Globals::graphics->fadeAmount()) / 255;
+    SCOPED_TRACE(left);
+    size_t i = 0;
+    for (const auto& region : {ground, turn_bar, status}) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(lit[i], 60);
+      EXPECT_NEAR(float(light(region)), float(lit[i]) * left, 6.0f);
+      ++i;
+    }
+  }
 }
 
 TEST_F(StagingSceneTest, AnimationsFollowTheBattleMapsScrollWhileTheStageIsUp) {

@@ -96,8 +96,8 @@ TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(LoadArray<RPG::Secret>(samplegame::kSecretsFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Area>(samplegame::kAreasFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Animation>(samplegame::kAnimationsFile).size(), 3u);
-  // One record for each battler sheet: five foes, the party, the heroes as foes.
-  EXPECT_EQ(LoadArray<RPG::BattleGraphics>(samplegame::kBattleGraphicsFile).size(), 7u);
+  // One record for each battler sheet: six foes, the party, the heroes as foes.
+  EXPECT_EQ(LoadArray<RPG::BattleGraphics>(samplegame::kBattleGraphicsFile).size(), 8u);
   EXPECT_EQ(LoadArray<RPG::Particle_Data>(samplegame::kParticlesFile).size(), 2u);
   EXPECT_EQ(LoadArray<RPG::Particle_Generator_Data>(samplegame::kParticleGeneratorsFile).size(), 2u);
 }
@@ -187,11 +187,17 @@ TEST_F(SampleBattleData, EveryBattlerOfTheSampleHasItsSheet) {
   sheets.push_back({GraphicsManagement::kClassesSheet, 4, 8, party_rows, false});
   // Heroes fought as foes take the rows below the party's four.
   sheets.push_back({Game_Troop::kHeroBattlerName, 4, 8, {4, 5, 6, 7}, false});
+  std::set<int32_t> fought;
+  for (const auto& troop : LoadArray<RPG::Troop>(samplegame::kTroopsFile))
+    for (const RPG::Member& member : troop->members) fought.insert(member.enemy_id);
   for (const auto& enemy : LoadArray<RPG::Enemy>(samplegame::kEnemiesFile)) {
     if (!enemy) continue;  // the ids between the foes and the mercenaries
     const bool flies = std::ranges::find(enemy->tags, "flying") != enemy->tags.end();
-    // The troop hands look-alikes the four rows in turn.
+    // The troop hands look-alikes the four rows in turn. A troop's enemy is drawn from the sheet
+    // of its record's name, a summon from its battler name.
     sheets.push_back({enemy->battler_name, 3, 4, {0, 1, 2, 3}, flies});
+    if (fought.contains(enemy->id) && enemy->name != enemy->battler_name)
+      sheets.push_back({enemy->name, 3, 4, {0, 1, 2, 3}, flies});
   }
   for (const Sheet& sheet : sheets) {
     SCOPED_TRACE(sheet.name);

@@ -337,16 +337,19 @@ void DrawChief(Canvas& canvas, const Cell& cell, int row) {
   canvas.FillCircle(fist, 3.6f, kSkin);
 }
 
+// The warlord is the chief in a darker garb: the chief's purple variant comes first on his sheet.
+void DrawWarlord(Canvas& canvas, const Cell& cell, int row) { DrawChief(canvas, cell, (row + 3) % 4); }
+
 struct EnemySheet {
   const char* name;
   int side;
   void (*draw)(Canvas&, const Cell&, int row);
 };
 
-// The enemy records' battler names (sample_battle_data.cpp).
+// The enemy records' names (sample_battle_data.cpp): the stage draws an enemy from the sheet of its name.
 constexpr EnemySheet kEnemySheets[] = {
-    {"slime", kBattlerCell, DrawSlime}, {"bat", kBattlerCell, DrawBat},       {"bandit", kChiefCell, DrawChief},
-    {"wisp", kBattlerCell, DrawWisp},   {"shaman", kBattlerCell, DrawShaman},
+    {"slime", kBattlerCell, DrawSlime},  {"bat", kBattlerCell, DrawBat},        {"bandit", kChiefCell, DrawChief},
+    {"wisp", kBattlerCell, DrawWisp},    {"shaman", kBattlerCell, DrawShaman},  {"warlord", kChiefCell, DrawWarlord},
 };
 
 // ---- Battle pictures ----

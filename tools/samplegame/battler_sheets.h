@@ -7,8 +7,9 @@
 //                  breathe, column 3 is the hurt pose the stage lays down for a fallen hero.
 //   hero_battler   3 x 4 cells of 48 x 48: the heroes as foes (auto-battles, online opponents).
 //   slime, bat, wisp, shaman
-//                  3 x 4 cells of 48 x 48; bandit (the chief) 3 x 4 cells of 64 x 64. Columns are
-//                  three poses, rows the four colour variants the troop hands out to look-alikes.
+//                  3 x 4 cells of 48 x 48; bandit (the chief) and warlord 3 x 4 cells of 64 x 64.
+//                  Columns are three poses, rows the four colour variants the troop hands out to
+//                  look-alikes. An enemy is drawn from the sheet named as its record.
 // Every figure faces left with its feet at the bottom centre of its cell.
 //
 //   battle_picture_1, battle_picture_2  160 x 90 pictures (a burst, a rune circle) for the

@@ -106,10 +106,9 @@ RPG::Enemy Shaman() {
   return shaman;
 }
 
-// The chief's master, drawn as the chief: mighty, quick and hard to wear down.
+// The chief's master, drawn as the chief in a darker garb: mighty, quick and hard to wear down.
 RPG::Enemy Warlord() {
   RPG::Enemy warlord = MakeEnemy(6, "warlord", "Bandit Warlord", 12, 200, 150, 200);
-  warlord.battler_name = "bandit";
   warlord.stats[1] = 200;  // might
   warlord.stats[8] = 100;  // agility: it acts about twice as often
   warlord.weapon_id = 1;
@@ -527,6 +526,7 @@ std::vector<RPG::BattleGraphics> BattleGraphics() {
   return {Graphics("slime", {0, 0}, {20, 32}, 0.45f, 0.4f),
           Graphics("bat", {0, -24}, {22, 22}, 0.3f, 0.3f),  // flies above its shadow
           Graphics("bandit", {0, 0}, {30, 14}, 0.4f, 0.4f),
+          Graphics("warlord", {0, 0}, {30, 14}, 0.4f, 0.4f),
           Graphics("wisp", {0, -8}, {21, 32}, 0.3f, 0.3f),
           Graphics("shaman", {0, 0}, {21, 15}, 0.4f, 0.35f),
           Graphics(GraphicsManagement::kClassesSheet, {0, 0}, {22, 14}, 0.4f, 0.35f),

@@ -57,7 +57,7 @@ class StageListenerTest : public BattleStageTest {
   static Game_Actor& Hero() { return *Globals::game_party->get_actor_members().front(); }
   static Game_Battler& Slime() { return *Globals::game_troop->members().front(); }
   static int GeneratorsOn(const Sprite* sprite, int32_t tag) {
-    return int(std::count_if(Particle_Engine::generators.begin(), Particle_Engine::generators.end(), [&](const auto& g) {
+    return int(std::ranges::count_if(Particle_Engine::generators, [&](const auto& g) {
       return g->parent == sprite && std::ranges::count(g->tags, tag) > 0;
     }));
   }

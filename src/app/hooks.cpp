@@ -18,8 +18,7 @@ std::vector<Status> statuses() {
       {"battle listener: party records", listeners.party_records != nullptr},
       {"battle listener: temporary state", listeners.world != nullptr},
       {"battle listener: achievements", listeners.achievements != nullptr},
-      {"battle listener: battle engine", listeners.engine != nullptr},
-      {"battle listener: battle stage", listeners.stage != nullptr},
+      // The battle stage takes its place among the listeners only while a battle scene runs.
       {"world: troop", world.troops != nullptr},
       {"save code: scene layer", LoadSaveUtilities::scenes() != nullptr},
       {"save code: upload safe save", static_cast<bool>(LoadSaveUtilities::upload_safe_save)},
@@ -40,9 +39,6 @@ std::vector<Status> statuses() {
 
 const std::vector<std::string_view>& awaiting_owners() {
   static const std::vector<std::string_view> names = {
-      // The battle scene and its stage.
-      "battle listener: battle engine",
-      "battle listener: battle stage",
       // The achievement tracker's battle conditions.
       "battle listener: achievements",
       // The menus.

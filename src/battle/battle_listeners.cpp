@@ -4,7 +4,7 @@
 
 template <class Tell>
 void BattleListeners::each(Tell tell) const {
-  for (BattleListener* listener : std::array{party_records, world, achievements, engine, stage}) {
+  for (BattleListener* listener : std::array{party_records, world, achievements, stage}) {
     if (listener) tell(*listener);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's battle listener: it passes every tell of the battler rules on to the parts that
-// registered for it, in a fixed order (the party's records, the achievements, the battle engine,
-// the stage). Each part overrides only the tells it cares about.
+// registered for it, in a fixed order (the party's records, the temporary state, the achievements,
+// the stage). Each part overrides only the tells it cares about. A running battle engine hears its
+// own battlers first (BattleEngineRules) and passes their tells on to this listener.
 #include "battle/battle_rules.h"
 
 class BattleListeners final : public BattleListener {
@@ -12,9 +13,7 @@ class BattleListeners final : public BattleListener {
   BattleListener* world = nullptr;
   // The achievement tracker.
   BattleListener* achievements = nullptr;
-  // The battle engine of the running battle scene.
-  BattleListener* engine = nullptr;
-  // The battle stage that draws the battlers.
+  // The stage of the running battle scene, while it is up.
   BattleListener* stage = nullptr;
 
   void battler_falling(Game_Battler& battler) override;

@@ -17,6 +17,7 @@
 #include "battle/game_summon.h"
 #include "battle/online_perks.h"
 #include "battle_ui/battle_screen_helper.h"
+#include "battle_ui/battle_stage_listener.h"
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
@@ -75,6 +76,7 @@ Scene_Battle::Scene_Battle()
 }
 
 Scene_Battle::~Scene_Battle() {
+  stage_listener.reset();
   if (spriteset) spriteset->dispose();
 }
 
@@ -99,6 +101,7 @@ void Scene_Battle::setup() {
   spriteset = std::make_unique<Spriteset_Battle>();
   spriteset->wait_sink = [this](int32_t frames) { wait(frames); };
   spriteset->battle_clock = [this] { return now; };
+  stage_listener = std::make_unique<BattleStageListener>(*spriteset);
   Scene_BattleBase::setup();
   call_battletransition();
   spriteset->get_action_queue().set(preview_timeline, battlers);
@@ -381,6 +384,7 @@ void Scene_Battle::draw_fade() {
 void Scene_Battle::terminate() {
   RPG::MC::Dispose(fade_texture);
   fade_texture.reset();
+  stage_listener.reset();
   if (spriteset) spriteset->dispose();
   Scene_Base::terminate();
 }

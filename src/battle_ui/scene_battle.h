@@ -24,6 +24,7 @@
 #include "ui/scene_base.h"
 #include "ui/scene_map.h"
 
+class BattleStageListener;
 class Spriteset_Battle;
 class Window_ActorCommand;
 class Window_BattleHelp;
@@ -247,6 +248,8 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   int32_t get_result() const { return result; }
 
   std::unique_ptr<Spriteset_Battle> spriteset;
+  // The stage's ears among the game's battle listeners, for as long as the stage is up.
+  std::unique_ptr<BattleStageListener> stage_listener;
   bool transitioning = false;
   float transition_progress = 1.0f;
   bool victory_started = false;

@@ -12,6 +12,7 @@
 #include "battle/game_perks.h"
 #include "battle/game_battler.h"
 #include "battle_ui/battle_results.h"
+#include "battle_ui/battle_stage_listener.h"
 #include "battle_ui/scene_new_victory.h"
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/spriteset_battle.h"
@@ -222,6 +223,7 @@ void Scene_Battle::battle_end(int32_t ending) {
 
 void Scene_Battle::leave_battle() {
   // The stage goes first: its sprites point at the troop's battlers.
+  stage_listener.reset();
   if (spriteset) spriteset->dispose();
   spriteset.reset();
   release_battle();

@@ -97,6 +97,9 @@ class Sprite_BattleCharacter : public Sprite_Base {
   void start_animation(const RPG::AnimatiOne& clip, const std::vector<Sprite_BattleCharacter*>& targets);
   // Queues a database animation to start on this sprite after `delay` updates.
   void start_animation(const RPG::Animation* animation, bool mirror, int32_t delay);
+  // Forgets the database animations still waiting to start.
+  void clear_delayed_starts();
+  size_t get_delayed_count() const { return delayed_starts_.size(); }
   using Sprite_Base::start_animation;
   void recPosition(int32_t slot);
 

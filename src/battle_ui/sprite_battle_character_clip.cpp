@@ -116,6 +116,11 @@ void Sprite_BattleCharacter::start_animation(const RPG::Animation* queued, bool 
   delayed_starts_.push_back([this, queued, mirror] { Sprite_Base::start_animation(queued, mirror); });
 }
 
+void Sprite_BattleCharacter::clear_delayed_starts() {
+  delayed_countdowns_.clear();
+  delayed_starts_.clear();
+}
+
 void Sprite_BattleCharacter::recPosition(int32_t slot) {
   if (slot < 0 || size_t(slot) >= saved_positions_.size()) return;
   saved_positions_[size_t(slot)] = position3();

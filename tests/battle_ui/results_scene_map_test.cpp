@@ -13,6 +13,8 @@ using MapResults = scene_map_test::SceneMapTest;
 
 TEST_F(MapResults, TheResultsRequestCallsTheCompactResultsOverTheMap) {
   KR::register_victory_scene_factory();
+  // No battle was won in this game: drops an earlier test's battle left name items of its database.
+  KR::BattleResults::shared().Clear();
   Scene_Map& map_scene = Open(scene_map_test::kTown, 5, 5);
   Request(SceneRequest::Victory);
   Frame();

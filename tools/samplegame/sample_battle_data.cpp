@@ -496,11 +496,13 @@ std::vector<RPG::BattleClip> BattleClips() {
           MakeClip("throw", {"throw_lean", "throw_weapon", "throw_recover", "throw_hit", "throw_damage"}),
           MakeClip("explosion", {"hop", "explosion_ring", "explosion_line", "explosion_damage", "explosion_shake"}),
           // The battle scene's own: the active battler hops, returns home after its action, runs off
-          // when the party escapes, a second blow of an attack shows its hit again.
+          // when the party escapes, a second blow of an attack shows its hit again; a battler that
+          // evades a skill hops out of its way.
           MakeClip("active", {"hop"}),
           MakeClip("return", {"return_home"}),
           MakeClip("escape", {"flee"}),
           MakeClip("multi_hit", {"hit_animation"}),
+          MakeClip("evade", {"hop"}),
           // The four victory poses the members strike when a battle is won.
           MakeClip("victory1", {"hop"}),
           MakeClip("victory2", {"skill_weapon"}),

@@ -16,6 +16,8 @@
 #include "platform/texture.h"
 #include "render/particle_engine.h"
 #include "render/tilemap.h"
+#include "state/game_party.h"
+#include "state/game_troop.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
 #include "ui/scene_loading.h"
@@ -72,6 +74,12 @@ void SceneStep() {
   Scene_Base* scene = get_scene();
   if (scene && !scene_halted) scene->Update();
   UpdateWindows();
+  // The units' own frame: gauges moving toward their values, state particles, the temporary
+  // leader's countdown.
+  if (game_party) {
+    game_party->Update();
+    if (game_troop) game_troop->Update();
+  }
   if (offline_scheduler) offline_scheduler->Update();
   CoroutineManager::Update();
   Messages_Manager::Update();

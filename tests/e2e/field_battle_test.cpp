@@ -41,6 +41,8 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
   Player().reserve_transfer(kField, 20, 15, 2);
   ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
   runner->Step(40);
+  // The same encounter and the same battle every run.
+  SeedRules(20261218);
   const int32_t gold = Globals::game_party->gold;
   const int32_t exp = Globals::game_party->get_actor_members().front()->exp;
 

@@ -269,6 +269,8 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   void recover_member(size_t index);
   void leave_battle();
   void return_to_map();
+  // The map scene again, with its music and a short fade in.
+  void enter_map();
   // The clip an action's user plays: the weapon's or the skill's, and its animation.
   struct ActionClip {
     std::string clip;

@@ -236,6 +236,10 @@ void Scene_Battle::leave_battle() {
 void Scene_Battle::return_to_map() {
   Globals::game_party->battle_recovery();
   leave_battle();
+  enter_map();
+}
+
+void Scene_Battle::enter_map() {
   restore_map_sound();
   Globals::clear_stack();
   if (auto scene = SceneRegistry::make(SceneRequest::Map)) Globals::scene_stack_push(std::move(scene));

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "app/globals.h"
-#include "app/graphics_management.h"
 #include "app/vocab.h"
 #include "battle/game_perks.h"
 #include "battle_ui/scene_battle.h"
@@ -120,10 +119,7 @@ void Scene_Battle::return_to_map_with_result(int32_t ending, bool confirmed) {
   using namespace battle_online;
   const std::string opponent = Game_Troop::online_opponent_name;
   result = ending;
-  Globals::clear_stack();
-  if (auto scene = SceneRegistry::make(SceneRequest::Map)) Globals::scene_stack_push(std::move(scene));
-  restore_map_sound();
-  if (Globals::graphics) Globals::graphics->fadein(kReturnFade);
+  enter_map();
   if (Globals::game_message) {
     Game_Message& message = *Globals::game_message;
     message.position = Messages_Manager::kBubble;

@@ -68,6 +68,7 @@ void InputHelper::Update() {
     return;
   }
   if (repeatCounter >= 1) repeatCounter = (repeatCounter + 1) % repeatPeriod;
+  presses_consumed = 0;
   tapped = tapPending;
   tapPending = false;
   std::swap(touchPoints, previousTouchPoints);

@@ -136,6 +136,8 @@ class InputHelper {
   bool tapPending = false;
   int32_t holdThreshold = 30;
   int32_t repeatCounter = 0;
+  // Presses already acted on in this update (a menu takes a sideways move only when none was).
+  int32_t presses_consumed = 0;
   int32_t repeatPeriod = 15;
   int32_t acceptFlash = 0;
   platform::Color cornerColor = platform::Color::White();

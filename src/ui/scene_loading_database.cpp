@@ -32,6 +32,7 @@
 #include "data/troop.h"
 #include "data/usable_item.h"
 #include "map/game_message.h"
+#include "menus/text_cache.h"
 #include "ui/scene_loading.h"
 #include "util/ext_generic.h"
 #include "util/local_dictionary.h"
@@ -104,6 +105,8 @@ void Scene_Loading::load_database_thread() {
   data_mapinfos = Content_Load_Data<RPG::MapInfo>(kMapInfosFile, false);
   GameConstants::Read(RPG::Cache::LoadDictionary(GameConstants::kDictionaryName));
   ReadBattleGraphics();
+  // Wrapped descriptions of the old texts must not outlive them.
+  TextCache::Clear();
 }
 
 void Scene_Loading::XNAPostProcessItems() {

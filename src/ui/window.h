@@ -92,6 +92,9 @@ class Window {
   void set_cursor_Height(int32_t value);
   const NineSlice& get_cursor_rects() const { return cursor_rects_; }
   uint8_t get_cursor_alpha() const { return cursor_alpha_; }
+  // Until the next Update computes it again (a window drawn several times a frame with several
+  // cursor strengths).
+  void set_cursor_alpha(uint8_t alpha) { cursor_alpha_ = alpha; }
 
   // Colours and opacity.
   uint8_t get_opacity() const { return opacity_color_.A; }

@@ -14,6 +14,7 @@
 #include "app/vocab.h"
 #include "battle_ui/battle_screen_helper.h"
 #include "battle_ui/scene_battle.h"
+#include "menus/scene_new_menu.h"
 #include "battle_ui/scene_new_victory.h"
 #include "data/account_preferences.h"
 #include "data/constants.h"
@@ -85,6 +86,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   register_map_scene();
   Scene_Battle::register_scene();
   KR::register_victory_scene_factory();
+  Scene_NewMenu::RegisterScenes();
   instance = this;
 }
 
@@ -93,6 +95,7 @@ Game1::~Game1() {
   // go while the device still lives.
   CloseGameLog();
   Globals::Reset();
+  Scene_NewInterface::ReleaseShared();
   sprite_batch_.reset();
   ApplicationUtilities::Reset();
   lock_frames = 0;

@@ -42,12 +42,10 @@ const std::vector<std::string_view>& awaiting_owners() {
       // The achievement tracker's battle conditions.
       "battle listener: achievements",
       // The menus.
-      "scene: menu",
       "scene: classchange",
       "scene: shop",
       "scene: skillshop",
       "scene: developer",
-      "scene: interface",
       "scene: benchmark",
       // Online: messages, chat, the arena, the ladder, content download, the cloud saves and the
       // game-server account.

@@ -31,12 +31,15 @@ class BaseItem : public IBinarizable {
   std::string name;       // displayed; replaced by localisation
   int32_t icon_index = 0;
   std::string description;
-  std::string text_b;  // kept and written back
+  std::string text_b;  // kept and written back; the inventory's category key (category())
   int32_t int_a = 0;   // kept and written back
   int32_t priority = 0;  // item lists sort by ascending priority
   // When not 0 the shop sells for this number of copies of the shop-token item instead of gold.
   int32_t special_price = 0;
   std::string text_c;  // kept and written back
+
+  // The inventory category the record is listed under: a key of the item dictionary's categories.
+  const std::string& category() const { return text_b; }
 
   // Not stored: `name` cut short when it has more than 20 characters (UTF-16 units).
   std::optional<std::string> short_name;

@@ -25,6 +25,12 @@ const std::vector<LocalizedRow> kItemRows = {
     {"item_9", {"Scroll of Flames Everlasting", "Casts Fire on every enemy."},
      {"Pergamena delle fiamme eterne", "Lancia Fuoco su ogni nemico."},
      {"Pergamino de llamas eternas", "Lanza Fuego a cada enemigo."}},
+    {"item_10", {"Old Map", "Shows the paths of the Greenway."}, {"Vecchia mappa", "Mostra i sentieri del Greenway."},
+     {"Mapa antiguo", "Muestra los caminos del Greenway."}},
+    // The inventory's categories, in the order the menu lists them.
+    {"category_consumables", {"Consumables"}, {"Consumabili"}, {"Consumibles"}},
+    {"category_keys", {"Key items"}, {"Oggetti chiave"}, {"Objetos clave"}},
+    {"category_equipment", {"Equipment"}, {"Equipaggiamento"}, {"Equipo"}},
     {"weapon_1", {"Bronze Sword"}, {"Spada di bronzo"}, {"Espada de bronce"}},
     {"weapon_2", {"Oak Staff"}, {"Bastone di quercia"}, {"Bastón de roble"}},
     {"armor_1", {"Leather Vest"}, {"Gilet di cuoio"}, {"Chaleco de cuero"}},

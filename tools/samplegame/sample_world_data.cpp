@@ -37,6 +37,9 @@ constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 
+// The potion (item 7) and the common event it runs when used from the menu.
+constexpr int32_t kPotionItem = 7;
+constexpr int32_t kPotionCommonEvent = 2;
 constexpr int32_t kSwordIcon = 48;
 constexpr int32_t kStaffIcon = 60;
 constexpr int32_t kBootsIcon = 75;
@@ -219,7 +222,18 @@ std::vector<RPG::CommonEvent> CommonEvents() {
   blessing.id = 1;
   blessing.name = "Blessing";
   blessing.list = Join({Text("", "blessing_light"), {Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()}});
-  return {blessing};
+  // The potion used from the menu's inventory: 50 HP to the whole party, one potion less.
+  RPG::CommonEvent potion;
+  potion.id = kPotionCommonEvent;
+  potion.name = "Potion";
+  RPG::EventCommand heal;
+  heal.code = kChangeHp;
+  heal.int_params = {0, 0, 0, 50};  // the whole party, an increase, by a constant
+  heal.bool_params = {false};        // never knocks out
+  heal.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
+  potion.list = {heal, Command(kChangeItems, 0, {int32_t{kPotionItem}, int32_t{1}, int32_t{0}, int32_t{1}}),
+                 RPG::EventCommand()};
+  return {blessing, potion};
 }
 
 // Ids 1 to 6 are the resources the game counts in; then a potion, a key item and a skill item.
@@ -227,7 +241,8 @@ std::vector<RPG::Item> Items() {
   std::vector<RPG::Item> items;
   const std::vector<std::pair<const char*, int32_t>> names = {
       {"Gold Leaf", 200}, {"Iron Ore", 201}, {"Herb", 202},      {"Crystal", 203}, {"Feather", 204},
-      {"Ember", 205},     {"Potion", 64},    {"Mine Key", 210}, {"Scroll of Flames Everlasting", 215}};
+      {"Ember", 205},     {"Potion", 64},    {"Mine Key", 210}, {"Scroll of Flames Everlasting", 215},
+      {"Old Map", 211}};
   for (const auto& [name, icon] : names) {
     RPG::Item& item = items.emplace_back(name, icon);
     item.id = static_cast<int32_t>(items.size());
@@ -238,9 +253,15 @@ std::vector<RPG::Item> Items() {
   potion.occasion = 0;
   potion.base_damage = -50;
   potion.price = 30;
+  potion.common_event_id = kPotionCommonEvent;
+  potion.text_b = "consumables";
   RPG::Item& key = items[7];
   key.description = "Opens the old mine.";
   key.priority = 1;
+  key.text_b = "keys";
+  RPG::Item& map = items[9];
+  map.description = "Shows the paths of the Greenway.";
+  map.text_b = "keys";
   RPG::Item& scroll = items[8];
   scroll.description = "Casts Fire on every enemy.";
   scroll.scope = 2;
@@ -248,6 +269,7 @@ std::vector<RPG::Item> Items() {
   scroll.base_damage = 60;
   scroll.element_set = {3};
   scroll.price = 120;
+  scroll.text_b = "consumables";
   AddClassCrystals(items);
   return items;
 }
@@ -399,6 +421,7 @@ std::vector<RPG::Weapon> Weapons() {
   staff.price = 80;
   staff.element_set = {1};
   staff.clip_name = "swing";  // a step forward and a blow, where the sword runs up to its target
+  sword.text_b = staff.text_b = "equipment";
   return {sword, staff};
 }
 
@@ -410,6 +433,7 @@ std::vector<RPG::Armor> Armors() {
   cap.id = 2;
   cap.price = 40;
   cap.state_set = {2};
+  vest.text_b = cap.text_b = "equipment";
   return {vest, cap};
 }
 

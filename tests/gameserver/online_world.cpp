@@ -1,11 +1,20 @@
 #include "online_world.h"
 
 #include <atomic>
+#include <filesystem>
 #include <regex>
 
 #include "online/wire_protocol.h"
 
 namespace OnlineWorld {
+
+Services::~Services() {
+  server.process.Stop();
+  blobs.process.Stop();
+  std::error_code ignored;
+  if (!server.dir.empty()) std::filesystem::remove_all(server.dir, ignored);
+  if (!blobs.dir.empty()) std::filesystem::remove_all(blobs.dir, ignored);
+}
 
 Services& Shared() {
   static Services services = [] {

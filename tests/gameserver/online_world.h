@@ -13,6 +13,8 @@ inline constexpr double kTimeScale = 0.02;
 struct Services {
   LocalServices::BlobStoreProcess blobs;
   LocalServices::GameServerProcess server;
+  // Stops both and removes their folders.
+  ~Services();
 };
 // Started once; a port of -1 means that one did not start.
 Services& Shared();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <regex>
 
 #include "online/wire_protocol.h"
@@ -17,18 +18,18 @@ Services::~Services() {
 }
 
 Services& Shared() {
-  static Services services = [] {
-    Services s;
-    s.blobs = LocalServices::StartBlobStore();
+  static Services services;
+  static std::once_flag started;
+  std::call_once(started, [] {
+    services.blobs = LocalServices::StartBlobStore();
     std::vector<std::string> args = {"--time-scale", std::to_string(kTimeScale), "--pbkdf2-iterations", "2000",
                                      "--seed"};
-    if (s.blobs.port > 0) {
+    if (services.blobs.port > 0) {
       args.push_back("--blob-port");
-      args.push_back(std::to_string(s.blobs.port));
+      args.push_back(std::to_string(services.blobs.port));
     }
-    s.server = LocalServices::StartGameServer(args);
-    return s;
-  }();
+    services.server = LocalServices::StartGameServer(args);
+  });
   return services;
 }
 

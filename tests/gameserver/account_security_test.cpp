@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -76,6 +77,7 @@ TEST(AccountSecurity, tokens_expire_and_are_kept_only_as_digests) {
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find(password), std::string::npos);
   EXPECT_EQ(text.find(token), std::string::npos);
+  std::filesystem::remove_all(server.dir);
 }
 
 }  // namespace AccountSecurityTest

@@ -98,6 +98,19 @@ TEST_F(BlobAuthorisation, requests_for_other_players_blobs_are_refused) {
   EXPECT_EQ(forged.GetBlob(S(Wire::kContainerSaves), save, &read), 403);
 }
 
+TEST_F(BlobAuthorisation, sample_players_have_public_records_in_the_current_form) {
+  OnlineWorld::Player p = OnlineWorld::NewPlayer(port, "Pr");
+  auto store = Store(Through(p));
+  for (const char* name : {"Hero", "Aria", "Yara"}) {
+    SCOPED_TRACE(name);
+    std::string record;
+    ASSERT_EQ(store.GetBlob(S(Wire::kContainerPublic), name + S(Wire::kPublicBlobSuffix), &record), 200);
+    ASSERT_GE(record.size(), 4u);
+    // The record's first integer, little-endian, is its version.
+    EXPECT_EQ(static_cast<uint8_t>(record[0]) | static_cast<uint8_t>(record[1]) << 8, 2760);
+  }
+}
+
 TEST_F(BlobAuthorisation, sample_content_version_lists_name_blobs_with_their_digests) {
   OnlineWorld::Player p = OnlineWorld::NewPlayer(port, "Ct");
   auto store = Store(Through(p));

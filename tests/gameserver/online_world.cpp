@@ -22,8 +22,9 @@ Services& Shared() {
   static std::once_flag started;
   std::call_once(started, [] {
     services.blobs = LocalServices::StartBlobStore();
+    // The sample game's build writes the sample players' public records into the content root.
     std::vector<std::string> args = {"--time-scale", std::to_string(kTimeScale), "--pbkdf2-iterations", "2000",
-                                     "--seed"};
+                                     "--seed", "--records", std::string(RPG_BINARY_DIR) + "/content/public_records"};
     if (services.blobs.port > 0) {
       args.push_back("--blob-port");
       args.push_back(std::to_string(services.blobs.port));

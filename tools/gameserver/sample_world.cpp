@@ -10,14 +10,12 @@
 #include "blob_signing.h"
 #include "game_server.h"
 #include "online/wire_protocol.h"
+#include "sample_players.h"
 #include "server_crypto.h"
 
 namespace SampleWorldDetail {
 
-constexpr std::array<const char*, SampleWorld::kPlayers> kNames = {
-    SampleWorld::kHero, "Aria",  "Bram",  "Cora",  "Dain",  "Elsa",  "Finn", "Gwen",  "Hugo",
-    "Isla",             "Joss",  "Kira",  "Lorn",  "Mira",  "Nils",  "Orla", "Pike",  "Quinn",
-    "Rhea",             "Soren", "Tamsin", "Ulric", "Vera",  "Wren",  "Xan",  "Yara"};
+constexpr const auto& kNames = SamplePlayers::kNames;
 constexpr std::array<const char*, 3> kLanguages = {"en", "it", "es"};
 constexpr std::array<int, 2> kPlatforms = {0, 4};
 

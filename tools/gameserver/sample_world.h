@@ -20,7 +20,7 @@ struct SampleWorldOptions {
 bool SeedSampleWorld(GameServer& server, const SampleWorldOptions& options, std::ostream& log);
 
 namespace SampleWorld {
-inline constexpr const char* kHero = "Hero";  // the player whose mailbox and friends are filled
+inline constexpr const char* kHero = "Hero";  // the player whose mailbox and friends are filled (the first)
 inline constexpr const char* kContentSet = "main";
 inline constexpr int kContentVersion = 3;
 inline constexpr int kPlayers = 26;

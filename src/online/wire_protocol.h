@@ -35,6 +35,12 @@ inline constexpr std::string_view kPathArena = "arena";
 inline constexpr std::string_view kPathCompletion = "completion";
 // The authorisation endpoint that signs blob-storage requests.
 inline constexpr std::string_view kPathAuthorise = "authorise";
+// The server-file storage of saves and public records, for a game set to keep them on the server
+// instead of blob storage; uploads are multipart forms with one file field.
+inline constexpr std::string_view kPathSaveFile = "savefile";
+inline constexpr std::string_view kPathPublicFile = "publicfile";
+inline constexpr std::string_view kUploadField = "file";
+inline constexpr std::string_view kUploadContentType = "application/octet-stream";
 
 // ---- Keys shared by several operations ----------------------------------------------------------
 inline constexpr std::string_view kKeyToken = "token";

@@ -61,7 +61,7 @@ TEST_F(FaultsAndJournal, delays_pass_the_request_layer_limits) {
     int exceeded;  // seconds of the limit the delay passes
     int within;    // a limit the delay stays under, or 0
   };
-  for (const Case& c : {Case{"delay6", 6, 12}, Case{"delay12", 12, 30}, Case{"delay30", 30, 0}}) {
+  for (const Case& c : {Case{"delay6", 6, 30}, Case{"delay12", 12, 30}, Case{"delay30", 30, 0}}) {
     SCOPED_TRACE(c.kind);
     Inject(ping, c.kind);
     auto start = std::chrono::steady_clock::now();

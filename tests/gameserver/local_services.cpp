@@ -128,7 +128,8 @@ BlobStoreProcess StartBlobStore() {
   store.process = ChildProcess({program, "--blobHost", "127.0.0.1", "--blobPort", std::to_string(store.port),
                                 "--location", store.dir, "--disableTelemetry", "--silent"},
                                store.dir + "/log.txt");
-  for (int i = 0; i < 600; ++i) {
+  // Node starts in a second or two; a loaded machine gets half a minute.
+  for (int i = 0; i < 1200; ++i) {
     if (detail::Answers(store.port)) return store;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }

@@ -1,5 +1,6 @@
 // Every game-server operation through plain HTTP against the local server with the sample world.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <ctime>
@@ -297,6 +298,30 @@ TEST_F(ServerOperations, save_times_public_data_tables_and_profiles) {
   EXPECT_TRUE(StartsWith(Op(p, Wire::kPathSocial, Wire::kOpPublicTable, {{S(Wire::kKeyTable), "nobody_at_all"}}).body,
                          Wire::kNotFound));
   EXPECT_EQ(Op(p, Wire::kPathSocial, Wire::kOpDropOpponents, {{S(Wire::kKeyPlayer), p.display}}).body, Wire::kSuccess);
+}
+
+TEST_F(ServerOperations, server_files_hold_a_save_and_a_public_record_per_player) {
+  Player p = OnlineWorld::NewPlayer(port, "Fi");
+  Player friend_ = OnlineWorld::NewPlayer(port, "Fj");
+  std::string bytes("save\0with zero", 14);
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(5);
+  for (std::string_view path : {Wire::kPathSaveFile, Wire::kPathPublicFile}) {
+    std::string target = Route(path) + "?" + LocalServices::Query({{S(Wire::kKeyToken), p.token},
+                                                                   {S(Wire::kKeyOp), S(Wire::kOpFileUpload)}});
+    httplib::MultipartFormDataItems items = {
+        {S(Wire::kUploadField), bytes + S(path), "upload.bin", S(Wire::kUploadContentType)}};
+    auto uploaded = client.Post(target.c_str(), items);
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ(uploaded->body, Wire::kSuccess);
+  }
+  EXPECT_EQ(Op(p, Wire::kPathSaveFile, Wire::kOpFileDownload).body, bytes + S(Wire::kPathSaveFile));
+  // A friend's public record by name; nobody else's save.
+  auto record = Get(port, Route(Wire::kPathPublicFile), {{S(Wire::kKeyToken), friend_.token},
+                                                         {S(Wire::kKeyFriend), p.display},
+                                                         {S(Wire::kKeyOp), S(Wire::kOpFileDownload)}});
+  EXPECT_EQ(record.body, bytes + S(Wire::kPathPublicFile));
+  EXPECT_TRUE(StartsWith(Op(friend_, Wire::kPathSaveFile, Wire::kOpFileDownload).body, Wire::kNotFound));
 }
 
 TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary) {

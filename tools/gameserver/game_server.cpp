@@ -77,6 +77,11 @@ int64_t GameServer::Call::Int(std::string_view key, int64_t fallback) const {
   return std::stoll(text);
 }
 
+std::optional<std::string> GameServer::Call::File(std::string_view field) const {
+  if (!request.has_file(std::string(field).c_str())) return std::nullopt;
+  return request.get_file_value(std::string(field).c_str()).content;
+}
+
 GameServer::GameServer(GameServerOptions options)
     : options_(std::move(options)), store_(options_.database), http_(std::make_unique<httplib::Server>()) {
   RegisterRoutes();
@@ -173,7 +178,8 @@ void GameServer::Dispatch(const std::string& route, const std::map<std::string, 
                                   });
     return;
   }
-  response.set_content(body, "text/plain; charset=utf-8");
+  bool binary = body.find('\0') != std::string::npos;
+  response.set_content(body, binary ? "application/octet-stream" : "text/plain; charset=utf-8");
 }
 
 std::optional<GameServer::Fault> GameServer::TakeFault(const std::string& route, const std::string& op) {
@@ -257,6 +263,8 @@ void GameServer::RegisterRoutes() {
   Serve(Wire::kPathChangeLog, {{"", &GameServer::ChangeLog}});
   Serve(Wire::kPathContentVersion, {{"", &GameServer::ContentVersion}});
   Serve(Wire::kPathAuthorise, {{"", &GameServer::Authorise}});
+  Serve(Wire::kPathSaveFile, FileOperations("save"));
+  Serve(Wire::kPathPublicFile, FileOperations("public"));
 }
 
 void GameServer::RegisterControlRoutes() {

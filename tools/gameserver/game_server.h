@@ -55,6 +55,8 @@ class GameServer {
     bool Has(std::string_view key) const;
     // The parameter as an integer, or `fallback` when it is missing or not a number.
     int64_t Int(std::string_view key, int64_t fallback) const;
+    // The content of a multipart form's file field.
+    std::optional<std::string> File(std::string_view field) const;
   };
   using Handler = std::function<std::string(GameServer&, const Call&)>;
 
@@ -142,6 +144,8 @@ class GameServer {
   static std::map<std::string, Handler, std::less<>> SaveTimeOperations();
   static std::map<std::string, Handler, std::less<>> ChatOperations();
   static std::map<std::string, Handler, std::less<>> ArenaOperations();
+  // The server-file storage: `kind` is "save" or "public".
+  static std::map<std::string, Handler, std::less<>> FileOperations(std::string kind);
   static std::string LadderInfo(GameServer& server, const Call& call);
   static std::string Completion(GameServer& server, const Call& call);
   static std::string ChangeLog(GameServer& server, const Call& call);
@@ -149,7 +153,8 @@ class GameServer {
   static std::string Authorise(GameServer& server, const Call& call);
 
   GameServerOptions options_;
-  ServerStore store_;
+  // Look-ups of const members read it too; the store locks itself.
+  mutable ServerStore store_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   int port_ = -1;

@@ -58,16 +58,14 @@ std::string GameServer::IssueRegistrationCode(int64_t account) {
 }
 
 std::optional<GameServer::Account> GameServer::FindAccount(std::string_view name) const {
-  auto& store = const_cast<ServerStore&>(store_);
-  auto rows = store.Query("SELECT id, user, display FROM accounts WHERE user = ? OR display = ? COLLATE NOCASE",
+  auto rows = store_.Query("SELECT id, user, display FROM accounts WHERE user = ? OR display = ? COLLATE NOCASE",
                           {Lower(name), std::string(name)});
   if (rows.empty()) return std::nullopt;
   return Account{std::stoll(rows[0][0]), rows[0][1], rows[0][2]};
 }
 
 std::optional<GameServer::Account> GameServer::AccountById(int64_t id) const {
-  auto& store = const_cast<ServerStore&>(store_);
-  auto rows = store.Query("SELECT id, user, display FROM accounts WHERE id = ?", {id});
+  auto rows = store_.Query("SELECT id, user, display FROM accounts WHERE id = ?", {id});
   if (rows.empty()) return std::nullopt;
   return Account{std::stoll(rows[0][0]), rows[0][1], rows[0][2]};
 }
@@ -75,8 +73,7 @@ std::optional<GameServer::Account> GameServer::AccountById(int64_t id) const {
 std::optional<GameServer::Account> GameServer::Caller(const Call& call) const {
   std::string token = call.Param(Wire::kKeyToken);
   if (token.empty()) return std::nullopt;
-  auto& store = const_cast<ServerStore&>(store_);
-  std::string id = store.Scalar("SELECT account FROM tokens WHERE token = ? AND expiry > ?",
+  std::string id = store_.Scalar("SELECT account FROM tokens WHERE token = ? AND expiry > ?",
                                 {ServerCrypto::Sha256Hex(token), Now()});
   if (id.empty()) return std::nullopt;
   return AccountById(std::stoll(id));
@@ -183,6 +180,34 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::SaveTimeOper
     if (digest.find(' ') != std::string::npos) return Failure("digest");
     server.store_.Execute("INSERT OR REPLACE INTO save_times (account, slot, time, digest) VALUES (?, ?, ?, ?)",
                           {caller->id, call.Param(Wire::kKeySlot), server.Now(), digest});
+    return Success();
+  };
+  return ops;
+}
+
+// Saves and public records kept by the server itself: one file of each kind per player. Blobs
+// would carry them in the game's usual set-up; these answer a game set to the server-file mode.
+std::map<std::string, GameServer::Handler, std::less<>> GameServer::FileOperations(std::string kind) {
+  std::map<std::string, Handler, std::less<>> ops;
+  ops[std::string(Wire::kOpFileDownload)] = [kind](GameServer& server, const Call& call) {
+    auto caller = server.Caller(call);
+    if (!caller) return Denied("token");
+    int64_t owner = caller->id;
+    if (kind == "public" && call.Has(Wire::kKeyFriend)) {
+      auto other = server.FindAccount(call.Param(Wire::kKeyFriend));
+      if (!other) return Missing("player");
+      owner = other->id;
+    }
+    auto rows = server.store_.Query("SELECT bytes FROM files WHERE kind = ? AND account = ?", {kind, owner});
+    return rows.empty() ? Missing("file") : rows[0][0];
+  };
+  ops[std::string(Wire::kOpFileUpload)] = [kind](GameServer& server, const Call& call) {
+    auto caller = server.Caller(call);
+    if (!caller) return Denied("token");
+    auto file = call.File(Wire::kUploadField);
+    if (!file) return Failure("no file");
+    server.store_.Execute("INSERT OR REPLACE INTO files (kind, account, bytes, time) VALUES (?, ?, ?, ?)",
+                          {kind, caller->id, *file, server.Now()});
     return Success();
   };
   return ops;

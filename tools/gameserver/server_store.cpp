@@ -45,6 +45,8 @@ CREATE TABLE IF NOT EXISTS battles (
   challenger_rank INTEGER NOT NULL DEFAULT 1, defender_rank INTEGER NOT NULL DEFAULT 1, time INTEGER NOT NULL,
   state TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS files (kind TEXT NOT NULL, account INTEGER NOT NULL, bytes BLOB NOT NULL,
+  time INTEGER NOT NULL, PRIMARY KEY (kind, account));
 )SQL";
 
 }  // namespace ServerStoreDetail
@@ -94,7 +96,10 @@ std::vector<ServerStore::Row> ServerStore::Query(const std::string& sql, const s
     int columns = sqlite3_column_count(statement);
     for (int c = 0; c < columns; ++c) {
       const unsigned char* text = sqlite3_column_text(statement, c);
-      row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+      // By length: stored files may hold zero bytes.
+      row.emplace_back(text ? std::string(reinterpret_cast<const char*>(text),
+                                          static_cast<size_t>(sqlite3_column_bytes(statement, c)))
+                            : std::string());
     }
     rows.push_back(std::move(row));
   }

@@ -163,10 +163,12 @@ inline constexpr std::string_view kErrorLiteral = "ERROR:";
 
 // Log-in: "SUCCESS:login;<display name>;<token>;<expiry in Unix seconds>".
 inline constexpr std::string_view kLoginSuccess = "SUCCESS:login";
+inline constexpr char kReplyFieldSeparator = ';';
 inline constexpr std::string_view kLoginPattern = R"(^SUCCESS:login;([^;]*);([0-9a-f]+);(-?[0-9]+))";
 inline constexpr std::string_view kDisplayNamePattern = R"(^SUCCESS:login;([^;]*);)";
 // Registration data, redeeming a registration code once:
 // "SUCCESS:account;<user>;<password issued for this device>;<display name>" (case-insensitive).
+inline constexpr std::string_view kRegistrationPrefix = "SUCCESS:account";
 inline constexpr std::string_view kRegistrationPattern = R"(^success:account;([^;]+);([^;]+);([^;]+)$)";
 // Password reset: the reply contains the success prefix.
 inline constexpr std::string_view kResetDone = "SUCCESS:reset";
@@ -181,6 +183,10 @@ inline constexpr std::string_view kFriendPattern = R"(\|(F):([^|]*))";
 inline constexpr std::string_view kSentPattern = R"(\|(S):(>[^|]*))";
 inline constexpr std::string_view kReceivedPattern = R"(\|(R):(<[^|]*))";
 inline constexpr std::string_view kFriendRankPattern = R"(\|(N):(-?[0-9]+))";
+inline constexpr std::string_view kFriendTag = "|F:";
+inline constexpr std::string_view kSentTag = "|S:";
+inline constexpr std::string_view kReceivedTag = "|R:";
+inline constexpr std::string_view kFriendRankTag = "|N:";
 inline constexpr std::string_view kSentMarker = ">";
 inline constexpr std::string_view kReceivedMarker = "<";
 
@@ -189,11 +195,16 @@ inline constexpr std::string_view kReceivedMarker = "<";
 inline constexpr std::string_view kFeedbackPrefix = "SUCCESS:feedback";
 inline constexpr std::string_view kFeedbackPattern = R"(\{([0-9]+)\^([0-9]+)\^([^}]*)\})";
 inline constexpr std::string_view kFeedbackTextDrop = "\r";
+inline constexpr std::string_view kFeedbackOpen = "{";
+inline constexpr std::string_view kFeedbackField = "^";
+inline constexpr std::string_view kFeedbackClose = "}";
 
 // Mail list: "SUCCESS:mail" then "[[<id>;<sender>;<text code>;<parameters>;<date>;<kind>]]"
 // entries, oldest first; group 1 is the mail line. ';' in a text code travels as the escape.
 inline constexpr std::string_view kMailPrefix = "SUCCESS:mail";
 inline constexpr std::string_view kMailPattern = R"(\[\[(.*?)\]\])";
+inline constexpr std::string_view kMailOpen = "[[";
+inline constexpr std::string_view kMailClose = "]]";
 inline constexpr std::string_view kMailReserved = ";";
 inline constexpr std::string_view kMailEscape = "{sc}";
 // The recipient a broadcast is sent to: every registered player gets the mail.
@@ -204,6 +215,9 @@ inline constexpr int kInstantMailKind = 10;
 // Groups: 1 name, 2 rank, 3 text, 4 time.
 inline constexpr std::string_view kChatPrefix = "SUCCESS:chat";
 inline constexpr std::string_view kChatPattern = R"(<([^|<>]*)\|(-?[0-9]+)\|([^<>]*)\|([0-9]+)>)";
+inline constexpr std::string_view kChatOpen = "<";
+inline constexpr std::string_view kChatField = "|";
+inline constexpr std::string_view kChatClose = ">";
 inline constexpr int kChatMaxText = 255;
 inline constexpr int kChatMaxReply = 50;
 
@@ -240,6 +254,7 @@ inline constexpr std::string_view kOpponentsLimit = "LIMIT:";
 inline constexpr std::string_view kOpponentsRefused = "REFUSED:";
 inline constexpr std::string_view kOpponentsRefusedPattern = R"(^REFUSED:(.*)$)";  // group 1: the message
 // Challenger record: "SUCCESS:challenger;<name>;<battle id>;<tier>;<stat a>;<stat b>".
+inline constexpr std::string_view kChallengerPrefix = "SUCCESS:challenger";
 inline constexpr std::string_view kChallengerPattern =
     R"(^SUCCESS:challenger;([^;]+);([^;]+);([0-9]+);(-?[0-9]+);(-?[0-9]+))";
 inline constexpr std::string_view kNoOpponent = "MISSING:opponent";

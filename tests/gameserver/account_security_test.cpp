@@ -42,19 +42,22 @@ TEST(AccountSecurity, tokens_expire_and_are_kept_only_as_digests) {
   ASSERT_GT(server.port, 0);
   int port = server.port;
   std::string code = "777";
-  Get(port, Route(Wire::kPathRegistration), {{S(Wire::kKeyOp), S(Wire::kOpRegister)}, {S(Wire::kKeyCode), code},
-                                             {S(Wire::kKeyPlayer), "Tess"}, {S(Wire::kKeyEmail), ""}});
+  Get(port, Route(Wire::kPathRegistration),
+      {{S(Wire::kKeyOp), S(Wire::kOpRegister)},
+       {S(Wire::kKeyCode), code},
+       {S(Wire::kKeyPlayer), "Tess"},
+       {S(Wire::kKeyEmail), ""}});
   std::smatch match;
-  std::string data = Get(port, Route(Wire::kPathAccount),
-                         {{S(Wire::kKeyOp), S(Wire::kOpRegistrationData)}, {S(Wire::kKeyCode), code}})
-                         .body;
+  std::string data =
+      Get(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpRegistrationData)}, {S(Wire::kKeyCode), code}})
+          .body;
   ASSERT_TRUE(std::regex_search(data, match, std::regex(S(Wire::kRegistrationPattern), std::regex::icase))) << data;
   std::string password = match[2];
   // The code is spent.
-  EXPECT_EQ(Get(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpRegistrationData)},
-                                                  {S(Wire::kKeyCode), code}})
-                .body.rfind(Wire::kNotFound, 0),
-            0u);
+  EXPECT_EQ(
+      Get(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpRegistrationData)}, {S(Wire::kKeyCode), code}})
+          .body.rfind(Wire::kNotFound, 0),
+      0u);
   std::string login = Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpLogin)}},
                            {{S(Wire::kKeyUser), "tess"}, {S(Wire::kKeyPassword), password}})
                           .body;

@@ -29,7 +29,8 @@ class BlobAuthorisation : public ::testing::Test {
   BlobSigning::Signer Through(const OnlineWorld::Player& p, std::string* refusal = nullptr) {
     return [this, token = p.token, refusal](const std::string& text) {
       auto reply = Get(port, Route(Wire::kPathAuthorise),
-                       {{S(Wire::kKeyAuthService), S(Wire::kAuthServiceBlob)}, {S(Wire::kKeyAuthToken), token},
+                       {{S(Wire::kKeyAuthService), S(Wire::kAuthServiceBlob)},
+                        {S(Wire::kKeyAuthToken), token},
                         {S(Wire::kKeyAuthStringToSign), text}});
       std::smatch match;
       if (std::regex_search(reply.body, match, std::regex(std::string(Wire::kSignaturePattern)))) return match[1].str();

@@ -38,17 +38,26 @@ TEST_F(FaultsAndJournal, journal_keeps_each_request_in_its_key_order_with_secret
   OnlineWorld::Player p = OnlineWorld::NewPlayer(port, "Jo");
   Post(port, "/_control/reset-journal", {}, {});
   Get(port, Route(Wire::kPathMail),
-      {{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyOp), S(Wire::kOpMailSend)}, {S(Wire::kKeyRecipient), "Aria"},
-       {S(Wire::kKeyTextCode), "hi there"}, {S(Wire::kKeyParameters), ""}, {S(Wire::kKeyKind), "1"}});
+      {{S(Wire::kKeyToken), p.token},
+       {S(Wire::kKeyOp), S(Wire::kOpMailSend)},
+       {S(Wire::kKeyRecipient), "Aria"},
+       {S(Wire::kKeyTextCode), "hi there"},
+       {S(Wire::kKeyParameters), ""},
+       {S(Wire::kKeyKind), "1"}});
   Get(port, Route(Wire::kPathFeedback),
-      {{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyListFirst), "1"}, {S(Wire::kKeyListSecond), "0"},
-       {S(Wire::kKeyLanguage), "en"}, {S(Wire::kKeyOp), S(Wire::kOpFeedbackList)}});
+      {{S(Wire::kKeyToken), p.token},
+       {S(Wire::kKeyListFirst), "1"},
+       {S(Wire::kKeyListSecond), "0"},
+       {S(Wire::kKeyLanguage), "en"},
+       {S(Wire::kKeyOp), S(Wire::kOpFeedbackList)}});
   Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpLogin)}},
        {{S(Wire::kKeyUser), p.user}, {S(Wire::kKeyPassword), p.password}});
   std::string journal = Get(port, "/_control/journal", {}).body;
-  std::string expected = "GET\t/mail.api?token=***&op=send&to=Aria&text=hi%20there&params=&kind=1\t\n"
-                         "GET\t/feedback.api?token=***&page=1&size=0&lang=en&op=list\t\n"
-                         "POST\t/account.api?op=login\tuser=" + p.user + "&password=***\n";
+  std::string expected =
+      "GET\t/mail.api?token=***&op=send&to=Aria&text=hi%20there&params=&kind=1\t\n"
+      "GET\t/feedback.api?token=***&page=1&size=0&lang=en&op=list\t\n"
+      "POST\t/account.api?op=login\tuser=" +
+      p.user + "&password=***\n";
   EXPECT_EQ(journal, expected);
   EXPECT_EQ(journal.find(p.token), std::string::npos);
   EXPECT_EQ(journal.find(p.password), std::string::npos);
@@ -99,12 +108,15 @@ TEST_F(FaultsAndJournal, error_truncated_malformed_and_refused_replies) {
   std::string arena = Route(Wire::kPathArena);
   Inject(arena + ":" + S(Wire::kOpOpponents), "refuse", S(Wire::kOpponentsLimit));
   LocalServices::Pairs base = {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)}};
-  auto rank = Get(port, arena, {base[0], {S(Wire::kKeyArenaOp), S(Wire::kOpRankData)},
-                                {S(Wire::kKeyArenaName), p.display}});
+  auto rank =
+      Get(port, arena, {base[0], {S(Wire::kKeyArenaOp), S(Wire::kOpRankData)}, {S(Wire::kKeyArenaName), p.display}});
   EXPECT_EQ(rank.body.rfind(Wire::kSuccess, 0), 0u);
-  auto refused = Get(port, arena, {base[0], {S(Wire::kKeyArenaOp), S(Wire::kOpOpponents)},
-                                   {S(Wire::kKeyArenaLevel), "5"}, {S(Wire::kKeyArenaGameVersion), "2760"},
-                                   {S(Wire::kKeyArenaDataVersion), "1"}});
+  auto refused = Get(port, arena,
+                     {base[0],
+                      {S(Wire::kKeyArenaOp), S(Wire::kOpOpponents)},
+                      {S(Wire::kKeyArenaLevel), "5"},
+                      {S(Wire::kKeyArenaGameVersion), "2760"},
+                      {S(Wire::kKeyArenaDataVersion), "1"}});
   EXPECT_EQ(refused.body, Wire::kOpponentsLimit);
   // Untouched afterwards.
   EXPECT_EQ(Get(port, info, {}).body.rfind(Wire::kSuccess, 0), 0u);

@@ -23,8 +23,13 @@ Services& Shared() {
   std::call_once(started, [] {
     services.blobs = LocalServices::StartBlobStore();
     // The sample game's build writes the sample players' public records into the content root.
-    std::vector<std::string> args = {"--time-scale", std::to_string(kTimeScale), "--pbkdf2-iterations", "2000",
-                                     "--seed", "--records", std::string(RPG_BINARY_DIR) + "/content/public_records"};
+    std::vector<std::string> args = {"--time-scale",
+                                     std::to_string(kTimeScale),
+                                     "--pbkdf2-iterations",
+                                     "2000",
+                                     "--seed",
+                                     "--records",
+                                     std::string(RPG_BINARY_DIR) + "/content/public_records"};
     if (services.blobs.port > 0) {
       args.push_back("--blob-port");
       args.push_back(std::to_string(services.blobs.port));
@@ -43,7 +48,9 @@ Player NewPlayer(int port, const std::string& prefix) {
   player.display = prefix + std::to_string(counter++);
   std::string code = std::to_string(100000 + counter * 7919);
   Get(port, Route(Wire::kPathRegistration),
-      {{S(Wire::kKeyOp), S(Wire::kOpRegister)}, {S(Wire::kKeyCode), code}, {S(Wire::kKeyPlayer), player.display},
+      {{S(Wire::kKeyOp), S(Wire::kOpRegister)},
+       {S(Wire::kKeyCode), code},
+       {S(Wire::kKeyPlayer), player.display},
        {S(Wire::kKeyEmail), player.display + "@example.invalid"}});
   auto data = Get(port, Route(Wire::kPathAccount),
                   {{S(Wire::kKeyOp), S(Wire::kOpRegistrationData)}, {S(Wire::kKeyCode), code}});

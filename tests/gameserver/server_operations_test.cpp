@@ -76,6 +76,28 @@ TEST_F(ServerOperations, ping_answers_the_success_text_exactly) {
   EXPECT_EQ(reply.body, Wire::kSuccess);
 }
 
+TEST_F(ServerOperations, operations_of_a_player_refuse_a_missing_or_unknown_token) {
+  const std::vector<std::pair<std::string_view, std::string_view>> operations = {
+      {Wire::kPathMail, Wire::kOpMailList},           {Wire::kPathMail, Wire::kOpMailSend},
+      {Wire::kPathMail, Wire::kOpMailRemove},         {Wire::kPathFeedback, Wire::kOpFeedbackList},
+      {Wire::kPathFeedback, Wire::kOpFeedbackNew},    {Wire::kPathFeedback, Wire::kOpFeedbackLike},
+      {Wire::kPathFriends, Wire::kOpFriendsList},     {Wire::kPathFriends, Wire::kOpFriendAdd},
+      {Wire::kPathFriends, Wire::kOpSocialDetailed},  {Wire::kPathSocial, Wire::kOpPublicGameData},
+      {Wire::kPathSocial, Wire::kOpPublicTable},      {Wire::kPathSocial, Wire::kOpDropBattle},
+      {Wire::kPathSocial, Wire::kOpDropOpponents},    {Wire::kPathSaveTime, Wire::kOpSaveTimeGet},
+      {Wire::kPathSaveTime, Wire::kOpSaveTimeRecord}, {Wire::kPathChat, Wire::kOpChatSend},
+      {Wire::kPathChat, Wire::kOpChatReceive},        {Wire::kPathSaveFile, Wire::kOpFileDownload},
+      {Wire::kPathPublicFile, Wire::kOpFileUpload}};
+  for (const std::string& token : {std::string(), std::string("0123456789abcdef0123456789abcdef")}) {
+    for (const auto& [path, op] : operations) {
+      SCOPED_TRACE(S(path) + ":" + S(op) + " token '" + token + "'");
+      auto reply = Get(port, Route(path), {{S(Wire::kKeyToken), token}, {S(Wire::kKeyOp), S(op)}});
+      EXPECT_TRUE(StartsWith(reply.body, Wire::kCredentialsError)) << reply.body;
+    }
+  }
+  EXPECT_TRUE(StartsWith(Get(port, Route(Wire::kPathMail), {{S(Wire::kKeyOp), "nonsense"}}).body, Wire::kFailure));
+}
+
 TEST_F(ServerOperations, account_lifecycle_from_registration_code_to_log_out) {
   Player p = OnlineWorld::NewPlayer(port, "Reg");
   ASSERT_FALSE(p.token.empty());
@@ -86,7 +108,9 @@ TEST_F(ServerOperations, account_lifecycle_from_registration_code_to_log_out) {
   }());
   // The name is taken now, and a code is redeemed only once.
   auto again = Get(port, Route(Wire::kPathRegistration),
-                   {{S(Wire::kKeyOp), S(Wire::kOpRegister)}, {S(Wire::kKeyCode), "42"}, {S(Wire::kKeyPlayer), p.display},
+                   {{S(Wire::kKeyOp), S(Wire::kOpRegister)},
+                    {S(Wire::kKeyCode), "42"},
+                    {S(Wire::kKeyPlayer), p.display},
                     {S(Wire::kKeyEmail), ""}});
   EXPECT_TRUE(StartsWith(again.body, Wire::kCredentialsError)) << again.body;
   auto wrong = Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpLogin)}},
@@ -104,8 +128,8 @@ TEST_F(ServerOperations, account_lifecycle_from_registration_code_to_log_out) {
   second.token = token;
   EXPECT_TRUE(StartsWith(Op(second, Wire::kPathSaveTime, Wire::kOpSaveTimeGet, {{S(Wire::kKeySlot), "1"}}).body,
                          Wire::kSaveTimePrefix));
-  auto logout = Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyToken), token}, {S(Wire::kKeyOp), S(Wire::kOpLogout)}},
-                     {});
+  auto logout =
+      Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyToken), token}, {S(Wire::kKeyOp), S(Wire::kOpLogout)}}, {});
   EXPECT_EQ(logout.body, Wire::kSuccess);
   EXPECT_TRUE(StartsWith(Op(second, Wire::kPathSaveTime, Wire::kOpSaveTimeGet, {{S(Wire::kKeySlot), "1"}}).body,
                          Wire::kCredentialsError));
@@ -162,7 +186,9 @@ TEST_F(ServerOperations, mail_is_listed_escaped_instant_mail_once_and_broadcast_
   Player b = OnlineWorld::NewPlayer(port, "Mb");
   auto send = [&](const std::string& to, const std::string& text, int kind) {
     return Op(a, Wire::kPathMail, Wire::kOpMailSend,
-              {{S(Wire::kKeyRecipient), to}, {S(Wire::kKeyTextCode), text}, {S(Wire::kKeyParameters), "1,2"},
+              {{S(Wire::kKeyRecipient), to},
+               {S(Wire::kKeyTextCode), text},
+               {S(Wire::kKeyParameters), "1,2"},
                {S(Wire::kKeyKind), std::to_string(kind)}})
         .body;
   };
@@ -190,9 +216,9 @@ TEST_F(ServerOperations, mail_is_listed_escaped_instant_mail_once_and_broadcast_
             Wire::kSuccess);
   EXPECT_EQ(Captures(list(b), Wire::kMailPattern, 1).size(), 1u);
   // Another player cannot remove it.
-  EXPECT_TRUE(StartsWith(
-      Op(a, Wire::kPathMail, Wire::kOpMailRemove, {{S(Wire::kKeyMailId), Split(second[1], ';')[0]}}).body,
-      Wire::kNotFound));
+  EXPECT_TRUE(
+      StartsWith(Op(a, Wire::kPathMail, Wire::kOpMailRemove, {{S(Wire::kKeyMailId), Split(second[1], ';')[0]}}).body,
+                 Wire::kNotFound));
   // The sample hero holds a game mail, a friend's message, an instant mail and a broadcast.
   std::string hero = Op(Hero(), Wire::kPathMail, Wire::kOpMailList, {{S(Wire::kKeyMailSince), "0"}}).body;
   std::set<std::string> kinds;
@@ -204,8 +230,10 @@ TEST_F(ServerOperations, feedback_pages_likes_and_length_limits) {
   Player p = OnlineWorld::NewPlayer(port, "Fb");
   auto page = [&](int number, int size) {
     return Get(port, Route(Wire::kPathFeedback),
-               {{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyListFirst), std::to_string(number)},
-                {S(Wire::kKeyListSecond), std::to_string(size)}, {S(Wire::kKeyLanguage), "en"},
+               {{S(Wire::kKeyToken), p.token},
+                {S(Wire::kKeyListFirst), std::to_string(number)},
+                {S(Wire::kKeyListSecond), std::to_string(size)},
+                {S(Wire::kKeyLanguage), "en"},
                 {S(Wire::kKeyOp), S(Wire::kOpFeedbackList)}})
         .body;
   };
@@ -213,7 +241,8 @@ TEST_F(ServerOperations, feedback_pages_likes_and_length_limits) {
   ASSERT_TRUE(StartsWith(first, Wire::kFeedbackPrefix));
   auto likes = Captures(first, Wire::kFeedbackPattern, 2);
   ASSERT_EQ(likes.size(), 10u);
-  EXPECT_TRUE(std::is_sorted(likes.rbegin(), likes.rend(), [](auto& x, auto& y) { return std::stoi(x) < std::stoi(y); }));
+  EXPECT_TRUE(
+      std::is_sorted(likes.rbegin(), likes.rend(), [](auto& x, auto& y) { return std::stoi(x) < std::stoi(y); }));
   EXPECT_EQ(Captures(page(2, 10), Wire::kFeedbackPattern, 1).size(), 3u);  // 23 sample entries in English
   auto post = [&](const std::string& text) {
     return Op(p, Wire::kPathFeedback, Wire::kOpFeedbackNew,
@@ -223,15 +252,19 @@ TEST_F(ServerOperations, feedback_pages_likes_and_length_limits) {
   EXPECT_TRUE(StartsWith(post("too short"), Wire::kFailure));
   EXPECT_EQ(post("Un comentario {largo} de ejemplo"), Wire::kSuccess);
   std::string spanish = Get(port, Route(Wire::kPathFeedback),
-                            {{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyListFirst), "0"}, {S(Wire::kKeyListSecond), "50"},
-                             {S(Wire::kKeyLanguage), "es"}, {S(Wire::kKeyOp), S(Wire::kOpFeedbackList)}})
+                            {{S(Wire::kKeyToken), p.token},
+                             {S(Wire::kKeyListFirst), "0"},
+                             {S(Wire::kKeyListSecond), "50"},
+                             {S(Wire::kKeyLanguage), "es"},
+                             {S(Wire::kKeyOp), S(Wire::kOpFeedbackList)}})
                             .body;
   auto texts = Captures(spanish, Wire::kFeedbackPattern, 3);
   ASSERT_FALSE(texts.empty());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Un comentario  largo  de ejemplo"), texts.end()) << spanish;
   std::string id = Captures(first, Wire::kFeedbackPattern, 1)[0];
   auto like = [&] {
-    return Op(p, Wire::kPathFeedback, Wire::kOpFeedbackLike, {{S(Wire::kKeyFeedbackId), id}, {S(Wire::kKeyVersion), "2760"}})
+    return Op(p, Wire::kPathFeedback, Wire::kOpFeedbackLike,
+              {{S(Wire::kKeyFeedbackId), id}, {S(Wire::kKeyVersion), "2760"}})
         .body;
   };
   EXPECT_EQ(like(), Wire::kSuccess);
@@ -242,7 +275,9 @@ TEST_F(ServerOperations, feedback_pages_likes_and_length_limits) {
 TEST_F(ServerOperations, chat_rooms_per_language_answer_since_a_time) {
   Player p = OnlineWorld::NewPlayer(port, "Ch");
   Get(port, Route(Wire::kPathChat),
-      {{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyOp), S(Wire::kOpChatSend)}, {S(Wire::kKeyChannel), "it"},
+      {{S(Wire::kKeyToken), p.token},
+       {S(Wire::kKeyOp), S(Wire::kOpChatSend)},
+       {S(Wire::kKeyChannel), "it"},
        {S(Wire::kKeyChatText), "ciao <a tutti> | " + std::string(300, 'x')}});
   auto read = [&](const std::string& channel, const std::string& since) {
     return Op(p, Wire::kPathChat, Wire::kOpChatReceive,
@@ -266,9 +301,10 @@ TEST_F(ServerOperations, chat_rooms_per_language_answer_since_a_time) {
 TEST_F(ServerOperations, save_times_public_data_tables_and_profiles) {
   Player p = OnlineWorld::NewPlayer(port, "So");
   EXPECT_EQ(Op(p, Wire::kPathSaveTime, Wire::kOpSaveTimeGet, {{S(Wire::kKeySlot), "2"}}).body, Wire::kSaveTimePrefix);
-  EXPECT_EQ(Op(p, Wire::kPathSaveTime, Wire::kOpSaveTimeRecord, {{S(Wire::kKeySlot), "2"}, {S(Wire::kKeyDigest), "abc123"}})
-                .body,
-            Wire::kSuccess);
+  EXPECT_EQ(
+      Op(p, Wire::kPathSaveTime, Wire::kOpSaveTimeRecord, {{S(Wire::kKeySlot), "2"}, {S(Wire::kKeyDigest), "abc123"}})
+          .body,
+      Wire::kSuccess);
   auto time = Split(Op(p, Wire::kPathSaveTime, Wire::kOpSaveTimeGet, {{S(Wire::kKeySlot), "2"}}).body, ' ');
   ASSERT_EQ(time.size(), 3u);
   EXPECT_EQ(time[0], Wire::kSaveTimePrefix);
@@ -287,10 +323,10 @@ TEST_F(ServerOperations, save_times_public_data_tables_and_profiles) {
   EXPECT_EQ(table[1], p.display);
   EXPECT_EQ(table[2], "17");
   EXPECT_EQ(table[5], "4660");
-  std::string profile = Get(port, Route(Wire::kPathFriends),
-                            {{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyOp), S(Wire::kOpSocialDetailed)},
-                             {S(Wire::kKeyPlayer), "Aria"}})
-                            .body;
+  std::string profile =
+      Get(port, Route(Wire::kPathFriends),
+          {{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyOp), S(Wire::kOpSocialDetailed)}, {S(Wire::kKeyPlayer), "Aria"}})
+          .body;
   ASSERT_TRUE(StartsWith(profile, Wire::kSuccess));
   auto fields = Split(profile.substr(Wire::kSuccess.size()), Wire::kProfileSeparator);
   ASSERT_EQ(fields.size(), 10u) << profile;
@@ -307,8 +343,9 @@ TEST_F(ServerOperations, server_files_hold_a_save_and_a_public_record_per_player
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(5);
   for (std::string_view path : {Wire::kPathSaveFile, Wire::kPathPublicFile}) {
-    std::string target = Route(path) + "?" + LocalServices::Query({{S(Wire::kKeyToken), p.token},
-                                                                   {S(Wire::kKeyOp), S(Wire::kOpFileUpload)}});
+    std::string target =
+        Route(path) + "?" +
+        LocalServices::Query({{S(Wire::kKeyToken), p.token}, {S(Wire::kKeyOp), S(Wire::kOpFileUpload)}});
     httplib::MultipartFormDataItems items = {
         {S(Wire::kUploadField), bytes + S(path), "upload.bin", S(Wire::kUploadContentType)}};
     auto uploaded = client.Post(target.c_str(), items);
@@ -317,9 +354,10 @@ TEST_F(ServerOperations, server_files_hold_a_save_and_a_public_record_per_player
   }
   EXPECT_EQ(Op(p, Wire::kPathSaveFile, Wire::kOpFileDownload).body, bytes + S(Wire::kPathSaveFile));
   // A friend's public record by name; nobody else's save.
-  auto record = Get(port, Route(Wire::kPathPublicFile), {{S(Wire::kKeyToken), friend_.token},
-                                                         {S(Wire::kKeyFriend), p.display},
-                                                         {S(Wire::kKeyOp), S(Wire::kOpFileDownload)}});
+  auto record = Get(port, Route(Wire::kPathPublicFile),
+                    {{S(Wire::kKeyToken), friend_.token},
+                     {S(Wire::kKeyFriend), p.display},
+                     {S(Wire::kKeyOp), S(Wire::kOpFileDownload)}});
   EXPECT_EQ(record.body, bytes + S(Wire::kPathPublicFile));
   EXPECT_TRUE(StartsWith(Op(friend_, Wire::kPathSaveFile, Wire::kOpFileDownload).body, Wire::kNotFound));
 }
@@ -330,14 +368,16 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   ASSERT_EQ(rank.size(), 7u);
   EXPECT_EQ(rank[0], Wire::kSuccess);
   EXPECT_EQ(rank[5], "1");  // a new player starts at rank 1 with no points
-  EXPECT_TRUE(StartsWith(Arena(p, Wire::kOpOpponents, {{S(Wire::kKeyArenaLevel), "12"},
-                                                        {S(Wire::kKeyArenaGameVersion), "2000"},
-                                                        {S(Wire::kKeyArenaDataVersion), "1"}})
+  EXPECT_TRUE(StartsWith(Arena(p, Wire::kOpOpponents,
+                               {{S(Wire::kKeyArenaLevel), "12"},
+                                {S(Wire::kKeyArenaGameVersion), "2000"},
+                                {S(Wire::kKeyArenaDataVersion), "1"}})
                              .body,
                          Wire::kOpponentsRefused));
-  auto names = Split(Arena(p, Wire::kOpOpponents, {{S(Wire::kKeyArenaLevel), "12"},
-                                                    {S(Wire::kKeyArenaGameVersion), "2760"},
-                                                    {S(Wire::kKeyArenaDataVersion), "1"}})
+  auto names = Split(Arena(p, Wire::kOpOpponents,
+                           {{S(Wire::kKeyArenaLevel), "12"},
+                            {S(Wire::kKeyArenaGameVersion), "2760"},
+                            {S(Wire::kKeyArenaDataVersion), "1"}})
                          .body,
                      Wire::kFieldSeparator);
   ASSERT_EQ(names.size(), 5u);
@@ -349,10 +389,13 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   EXPECT_EQ(match[1], names[2]);
   std::string battle = match[2];
   auto result = Post(port, Route(Wire::kPathArena),
-                     {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)}, {S(Wire::kKeyArenaOp), S(Wire::kOpBattleResult)},
+                     {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)},
+                      {S(Wire::kKeyArenaOp), S(Wire::kOpBattleResult)},
                       {S(Wire::kKeyArenaBattle), battle}},
-                     {{S(Wire::kFormResultWord), S(Wire::kResultWin)}, {S(Wire::kFormResultName), p.display},
-                      {S(Wire::kFormResultOpponent), names[2]}, {S(Wire::kFormResultLevel), "12"}});
+                     {{S(Wire::kFormResultWord), S(Wire::kResultWin)},
+                      {S(Wire::kFormResultName), p.display},
+                      {S(Wire::kFormResultOpponent), names[2]},
+                      {S(Wire::kFormResultLevel), "12"}});
   auto fields = Split(result.body, Wire::kFieldSeparator);
   ASSERT_EQ(fields.size(), 10u) << result.body;
   EXPECT_EQ(fields[1], "3");  // kelvstones of a win
@@ -361,7 +404,8 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   // A result counts once; the won points wait until they are added.
   EXPECT_TRUE(StartsWith(Post(port, Route(Wire::kPathArena),
                               {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)},
-                               {S(Wire::kKeyArenaOp), S(Wire::kOpBattleResult)}, {S(Wire::kKeyArenaBattle), battle}},
+                               {S(Wire::kKeyArenaOp), S(Wire::kOpBattleResult)},
+                               {S(Wire::kKeyArenaBattle), battle}},
                               {{S(Wire::kFormResultWord), S(Wire::kResultWin)}})
                              .body,
                          Wire::kNotFound));
@@ -377,20 +421,25 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   EXPECT_EQ(Arena(p, Wire::kOpAddPoints, {{S(Wire::kKeyArenaName), p.display}}).body,
             S(Wire::kSuccess) + "-" + std::to_string(gained));
   // Pages: around the player, from a start, and of one ladder.
-  std::string around = Arena(p, Wire::kOpLadderPage, {{S(Wire::kKeyArenaName), p.display},
-                                                       {S(Wire::kKeyArenaStart), "-1"}, {S(Wire::kKeyArenaCount), "12"}})
-                           .body;
+  std::string around =
+      Arena(p, Wire::kOpLadderPage,
+            {{S(Wire::kKeyArenaName), p.display}, {S(Wire::kKeyArenaStart), "-1"}, {S(Wire::kKeyArenaCount), "12"}})
+          .body;
   auto entries = Split(around, Wire::kLadderEntrySeparator);
   EXPECT_LE(entries.size(), 12u);
   EXPECT_NE(around.find("," + p.display + ","), std::string::npos);
-  auto top = Split(Arena(p, Wire::kOpLadderPage, {{S(Wire::kKeyArenaName), p.display}, {S(Wire::kKeyArenaStart), "0"},
-                                                   {S(Wire::kKeyArenaCount), "12"}})
-                       .body,
-                   Wire::kLadderEntrySeparator);
+  auto top = Split(
+      Arena(p, Wire::kOpLadderPage,
+            {{S(Wire::kKeyArenaName), p.display}, {S(Wire::kKeyArenaStart), "0"}, {S(Wire::kKeyArenaCount), "12"}})
+          .body,
+      Wire::kLadderEntrySeparator);
   EXPECT_EQ(Split(top[0], Wire::kLadderFieldSeparator)[0], "1");
   EXPECT_EQ(Split(top[0], Wire::kLadderFieldSeparator).size(), 4u);
-  std::string ladder = Arena(p, Wire::kOpLadderPageOf, {{S(Wire::kKeyArenaLadder), "1"}, {S(Wire::kKeyArenaName), p.display},
-                                                         {S(Wire::kKeyArenaStart), "0"}, {S(Wire::kKeyArenaCount), "50"}})
+  std::string ladder = Arena(p, Wire::kOpLadderPageOf,
+                             {{S(Wire::kKeyArenaLadder), "1"},
+                              {S(Wire::kKeyArenaName), p.display},
+                              {S(Wire::kKeyArenaStart), "0"},
+                              {S(Wire::kKeyArenaCount), "50"}})
                            .body;
   for (const std::string& entry : Split(ladder, Wire::kLadderEntrySeparator)) {
     EXPECT_EQ(Split(entry, Wire::kLadderFieldSeparator)[3], "1") << ladder;
@@ -398,17 +447,21 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   // A problematic battle is dropped once; the completion summary is taken.
   std::smatch again;
   Arena(p, Wire::kOpResetOpponents, {{S(Wire::kKeyArenaLevel), "12"}});
-  Arena(p, Wire::kOpOpponents, {{S(Wire::kKeyArenaLevel), "12"}, {S(Wire::kKeyArenaGameVersion), "2760"},
-                                {S(Wire::kKeyArenaDataVersion), "1"}});
+  Arena(
+      p, Wire::kOpOpponents,
+      {{S(Wire::kKeyArenaLevel), "12"}, {S(Wire::kKeyArenaGameVersion), "2760"}, {S(Wire::kKeyArenaDataVersion), "1"}});
   std::string next = Arena(p, Wire::kOpSelectOpponent, {{S(Wire::kKeyArenaIndex), "0"}}).body;
   ASSERT_TRUE(std::regex_search(next, again, std::regex(std::string(Wire::kChallengerPattern)))) << next;
   EXPECT_EQ(Op(p, Wire::kPathSocial, Wire::kOpDropBattle, {{S(Wire::kKeyBattle), again[2]}}).body, Wire::kSuccess);
   EXPECT_TRUE(StartsWith(Op(p, Wire::kPathSocial, Wire::kOpDropBattle, {{S(Wire::kKeyBattle), again[2]}}).body,
                          Wire::kNotFound));
   EXPECT_EQ(Get(port, Route(Wire::kPathCompletion),
-                {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)}, {S(Wire::kKeyArenaOp), S(Wire::kOpCompletion)},
-                 {S(Wire::kKeyArenaPercent), "42"}, {S(Wire::kKeyArenaName), p.display},
-                 {S(Wire::kKeyArenaPlatform), "1"}, {S(Wire::kKeyArenaFlags), "1100"}})
+                {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)},
+                 {S(Wire::kKeyArenaOp), S(Wire::kOpCompletion)},
+                 {S(Wire::kKeyArenaPercent), "42"},
+                 {S(Wire::kKeyArenaName), p.display},
+                 {S(Wire::kKeyArenaPlatform), "1"},
+                 {S(Wire::kKeyArenaFlags), "1100"}})
                 .body,
             Wire::kSuccess);
 }
@@ -428,7 +481,8 @@ TEST_F(ServerOperations, sample_world_has_a_ladder_season_change_log_and_content
   // The change log: newest first, the newest id in front, only entries after the last one seen.
   auto log = [&](const std::string& language, const std::string& last) {
     return Get(port, Route(Wire::kPathChangeLog),
-               {{S(Wire::kKeyChangeLogPage), "0"}, {S(Wire::kKeyChangeLogLanguage), language},
+               {{S(Wire::kKeyChangeLogPage), "0"},
+                {S(Wire::kKeyChangeLogLanguage), language},
                 {S(Wire::kKeyChangeLogLast), last}})
         .body;
   };

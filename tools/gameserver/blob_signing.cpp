@@ -104,8 +104,7 @@ std::string StringToSign(std::string_view method, std::string_view path, std::st
                          const std::vector<std::pair<std::string, std::string>>& ms_headers, size_t content_length,
                          std::string_view content_type) {
   std::string length = content_length > 0 ? std::to_string(content_length) : "";
-  std::string text =
-      std::string(method) + "\n\n\n" + length + "\n\n" + std::string(content_type) + "\n\n\n\n\n\n\n";
+  std::string text = std::string(method) + "\n\n\n" + length + "\n\n" + std::string(content_type) + "\n\n\n\n\n\n\n";
   auto headers = ms_headers;
   std::sort(headers.begin(), headers.end());
   for (const auto& [name, value] : headers) text += name + ":" + value + "\n";

@@ -51,10 +51,14 @@ std::string HttpDate(std::time_t now) {
 
 double DelaySeconds(GameServer::FaultKind kind) {
   switch (kind) {
-    case GameServer::FaultKind::kDelay6: return 6.5;
-    case GameServer::FaultKind::kDelay12: return 12.5;
-    case GameServer::FaultKind::kDelay30: return 30.5;
-    default: return 0;
+    case GameServer::FaultKind::kDelay6:
+      return 6.5;
+    case GameServer::FaultKind::kDelay12:
+      return 12.5;
+    case GameServer::FaultKind::kDelay30:
+      return 30.5;
+    default:
+      return 0;
   }
 }
 
@@ -133,9 +137,9 @@ void GameServer::Dispatch(const std::string& route, const std::map<std::string, 
   Record(request);
   Call call{request};
   // The ladder service names its operation under its own key; both are "op" today.
-  std::string op = call.Param(route == "/" + std::string(Wire::kPathArena) + std::string(Wire::kScriptSuffix)
-                                  ? Wire::kKeyArenaOp
-                                  : Wire::kKeyOp);
+  std::string op =
+      call.Param(route == "/" + std::string(Wire::kPathArena) + std::string(Wire::kScriptSuffix) ? Wire::kKeyArenaOp
+                                                                                                 : Wire::kKeyOp);
   auto handler = operations.find(op);
   if (handler == operations.end()) handler = operations.find("");
   std::optional<Fault> fault = TakeFault(route, op);
@@ -170,12 +174,11 @@ void GameServer::Dispatch(const std::string& route, const std::map<std::string, 
   if (fault && fault->kind == FaultKind::kTruncate) {
     // Announce the whole body, send half of it and drop the connection.
     auto whole = std::make_shared<std::string>(body.empty() ? std::string(Wire::kSuccess) : body);
-    response.set_content_provider(whole->size(), "text/plain",
-                                  [whole](size_t offset, size_t, httplib::DataSink& sink) {
-                                    size_t half = whole->size() / 2;
-                                    if (offset < half) sink.write(whole->data() + offset, half - offset);
-                                    return false;
-                                  });
+    response.set_content_provider(whole->size(), "text/plain", [whole](size_t offset, size_t, httplib::DataSink& sink) {
+      size_t half = whole->size() / 2;
+      if (offset < half) sink.write(whole->data() + offset, half - offset);
+      return false;
+    });
     return;
   }
   bool binary = body.find('\0') != std::string::npos;
@@ -198,11 +201,14 @@ void GameServer::Record(const httplib::Request& request) {
   JournalEntry entry{request.method, GameServerDetail::MaskTarget(request.target), ""};
   std::string type = request.get_header_value("Content-Type");
   if (!request.body.empty()) {
-    entry.body = type.find("x-www-form-urlencoded") != std::string::npos ? GameServerDetail::MaskPairs(request.body)
-                                                                          : "<" + std::to_string(request.body.size())
-                                                                                + " bytes>";
+    entry.body = type.find("x-www-form-urlencoded") != std::string::npos
+                     ? GameServerDetail::MaskPairs(request.body)
+                     : "<" + std::to_string(request.body.size()) + " bytes>";
   }
   std::lock_guard lock(journal_mutex_);
+  // A long session keeps the newest requests only.
+  constexpr size_t kJournalLimit = 10000;
+  if (journal_.size() >= kJournalLimit) journal_.erase(journal_.begin(), journal_.begin() + kJournalLimit / 2);
   journal_.push_back(std::move(entry));
 }
 
@@ -228,7 +234,7 @@ void GameServer::ClearFaults() {
 
 std::optional<GameServer::FaultKind> GameServer::ParseFaultKind(std::string_view name) {
   static const std::map<std::string_view, FaultKind> kNames = {
-      {"delay6", FaultKind::kDelay6},     {"delay12", FaultKind::kDelay12},     {"delay30", FaultKind::kDelay30},
+      {"delay6", FaultKind::kDelay6},     {"delay12", FaultKind::kDelay12},   {"delay30", FaultKind::kDelay30},
       {"error500", FaultKind::kError500}, {"truncate", FaultKind::kTruncate}, {"malformed", FaultKind::kMalformed},
       {"refuse", FaultKind::kRefuse}};
   auto found = kNames.find(name);

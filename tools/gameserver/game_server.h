@@ -37,8 +37,7 @@ struct GameServerOptions {
   bool control = false;
   // The storage account whose key signs blob requests: by default the emulator's development account.
   std::string storage_account = "devstoreaccount1";
-  std::string storage_key =
-      "Eby8vdM02xNOcqFlqUwJPLlmEtlCDXJ1OUzFT50uSRZ6IFsuFq2UVErCz4I6tq/K1SZFPTOtr/KBHBeksoGMGw==";
+  std::string storage_key = "Eby8vdM02xNOcqFlqUwJPLlmEtlCDXJ1OUzFT50uSRZ6IFsuFq2UVErCz4I6tq/K1SZFPTOtr/KBHBeksoGMGw==";
 };
 
 class GameServer {

@@ -31,20 +31,19 @@ void Link(GameServer& server, int64_t from, int64_t to, const char* state) {
                          {from, to, std::string(state), server.Now()});
 }
 
-void Mail(GameServer& server, int64_t to, const std::string& sender, const std::string& text,
-          const std::string& params, int64_t age, int64_t kind) {
+void Mail(GameServer& server, int64_t to, const std::string& sender, const std::string& text, const std::string& params,
+          int64_t age, int64_t kind) {
   server.store().Execute("INSERT INTO mails (recipient, sender, text, params, date, kind) VALUES (?, ?, ?, ?, ?, ?)",
                          {to, sender, text, params, server.Now() - age, kind});
 }
 
 bool SeedBlobs(GameServer& server, const SampleWorldOptions& options, std::ostream& log) {
   const auto& settings = server.options();
-  BlobSigning::Client blobs(options.blob_port, settings.storage_account,
-                            BlobSigning::KeySigner(settings.storage_key));
+  BlobSigning::Client blobs(options.blob_port, settings.storage_account, BlobSigning::KeySigner(settings.storage_key));
   bool ok = true;
-  for (std::string_view container : {Wire::kContainerSaves, Wire::kContainerPublic, Wire::kContainerRecordings,
-                                     Wire::kContainerAnalytics, Wire::kContainerSupport, Wire::kContainerContent,
-                                     Wire::kContainerTranslations}) {
+  for (std::string_view container :
+       {Wire::kContainerSaves, Wire::kContainerPublic, Wire::kContainerRecordings, Wire::kContainerAnalytics,
+        Wire::kContainerSupport, Wire::kContainerContent, Wire::kContainerTranslations}) {
     int status = blobs.CreateContainer(std::string(container), container == Wire::kContainerContent);
     if (status != 201 && status != 409) {
       log << "seed: container " << container << " answered " << status << "\n";
@@ -53,8 +52,7 @@ bool SeedBlobs(GameServer& server, const SampleWorldOptions& options, std::ostre
   }
   // Content: two small files and one version list per platform naming them.
   std::vector<std::pair<std::string, std::string>> files = {
-      {"news.txt", "The sample world's first downloadable file.\n"},
-      {"data/extra_items.txt", "potion,10\nether,25\n"}};
+      {"news.txt", "The sample world's first downloadable file.\n"}, {"data/extra_items.txt", "potion,10\nether,25\n"}};
   for (int platform : kPlatforms) {
     std::string list;
     for (const auto& [name, bytes] : files) {
@@ -119,10 +117,10 @@ bool SeedSampleWorld(GameServer& server, const SampleWorldOptions& options, std:
   // Friends in every state, seen from the hero.
   Link(server, hero, ids[1], "friend");
   Link(server, ids[2], hero, "friend");
-  Link(server, hero, ids[3], "pending");   // the hero asked
-  Link(server, ids[4], hero, "pending");   // the hero was asked
-  Link(server, hero, ids[5], "blocked");   // the hero blocked
-  Link(server, ids[6], hero, "blocked");   // the hero is blocked
+  Link(server, hero, ids[3], "pending");  // the hero asked
+  Link(server, ids[4], hero, "pending");  // the hero was asked
+  Link(server, hero, ids[5], "blocked");  // the hero blocked
+  Link(server, ids[6], hero, "blocked");  // the hero is blocked
   Link(server, ids[7], ids[8], "friend");
   // Mails of each kind: a game mail with parameters, a friend's message, an instant mail, a broadcast.
   Mail(server, hero, "Aria", "Good luck in the arena{sc} see you there!", "", 3600, 1);
@@ -133,8 +131,9 @@ bool SeedSampleWorld(GameServer& server, const SampleWorldOptions& options, std:
   for (int f = 0; f < 27; ++f) {
     std::string lang = f < 23 ? "en" : kLanguages[static_cast<size_t>(1 + f % 2)];
     db.Execute("INSERT INTO feedback (account, text, lang, version, created, likes) VALUES (?, ?, ?, 2760, ?, ?)",
-               {ids[static_cast<size_t>(f) % ids.size()], "Sample feedback number " + std::to_string(f + 1) +
-                    ": more maps please.", lang, server.Now() - 1000 * f, int64_t{(f * 7) % 13}});
+               {ids[static_cast<size_t>(f) % ids.size()],
+                "Sample feedback number " + std::to_string(f + 1) + ": more maps please.", lang,
+                server.Now() - 1000 * f, int64_t{(f * 7) % 13}});
   }
   // Chat: a few lines per language room.
   for (size_t l = 0; l < kLanguages.size(); ++l) {
@@ -166,8 +165,9 @@ bool SeedSampleWorld(GameServer& server, const SampleWorldOptions& options, std:
   db.Execute("INSERT OR REPLACE INTO settings (key, value) VALUES ('season', '3')");
   db.Execute("INSERT OR REPLACE INTO settings (key, value) VALUES ('season_end', ?)",
              {std::to_string(server.Now() + 14 * 86400)});
-  db.Execute("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
-             {"content_version:" + std::string(SampleWorld::kContentSet), std::to_string(SampleWorld::kContentVersion)});
+  db.Execute(
+      "INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
+      {"content_version:" + std::string(SampleWorld::kContentSet), std::to_string(SampleWorld::kContentVersion)});
   log << "seed: " << ids.size() << " players (log in as " << SampleWorld::kHero << " with the sample password)\n";
   return options.blob_port == 0 || SeedBlobs(server, options, log);
 }

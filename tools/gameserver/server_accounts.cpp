@@ -39,7 +39,7 @@ std::string Failure(std::string_view why) { return std::string(Wire::kFailure) +
 using namespace ServerAccounts;
 
 std::optional<GameServer::Account> GameServer::CreateAccount(const std::string& user, const std::string& display,
-                                                              const std::string& email, const std::string& password) {
+                                                             const std::string& email, const std::string& password) {
   std::lock_guard lock(store_.mutex());
   if (FindAccount(user) || FindAccount(display)) return std::nullopt;
   std::string hash = password.empty() ? "" : ServerCrypto::HashPassword(password, options_.pbkdf2_iterations);
@@ -59,7 +59,7 @@ std::string GameServer::IssueRegistrationCode(int64_t account) {
 
 std::optional<GameServer::Account> GameServer::FindAccount(std::string_view name) const {
   auto rows = store_.Query("SELECT id, user, display FROM accounts WHERE user = ? OR display = ? COLLATE NOCASE",
-                          {Lower(name), std::string(name)});
+                           {Lower(name), std::string(name)});
   if (rows.empty()) return std::nullopt;
   return Account{std::stoll(rows[0][0]), rows[0][1], rows[0][2]};
 }
@@ -74,7 +74,7 @@ std::optional<GameServer::Account> GameServer::Caller(const Call& call) const {
   std::string token = call.Param(Wire::kKeyToken);
   if (token.empty()) return std::nullopt;
   std::string id = store_.Scalar("SELECT account FROM tokens WHERE token = ? AND expiry > ?",
-                                {ServerCrypto::Sha256Hex(token), Now()});
+                                 {ServerCrypto::Sha256Hex(token), Now()});
   if (id.empty()) return std::nullopt;
   return AccountById(std::stoll(id));
 }
@@ -112,7 +112,8 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::AccountOpera
     server.store_.Execute("UPDATE accounts SET password = ? WHERE id = ?",
                           {ServerCrypto::HashPassword(password, server.options_.pbkdf2_iterations), account->id});
     server.store_.Execute("UPDATE registration_codes SET used = 1 WHERE code = ?", {ServerCrypto::Sha256Hex(code)});
-    return Success("account;" + account->user + ";" + password + ";" + account->display);
+    const char sep = Wire::kReplyFieldSeparator;
+    return std::string(Wire::kRegistrationPrefix) + sep + account->user + sep + password + sep + account->display;
   };
   ops[std::string(Wire::kOpLogin)] = [](GameServer& server, const Call& call) {
     std::string user = Lower(call.Param(Wire::kKeyUser));
@@ -125,7 +126,8 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::AccountOpera
     server.store_.Execute("DELETE FROM tokens WHERE expiry <= ?", {server.Now()});
     server.store_.Execute("INSERT INTO tokens (token, account, expiry) VALUES (?, ?, ?)",
                           {ServerCrypto::Sha256Hex(token), std::stoll(rows[0][0]), expiry});
-    return Success("login;" + rows[0][1] + ";" + token + ";" + std::to_string(expiry));
+    const char sep = Wire::kReplyFieldSeparator;
+    return std::string(Wire::kLoginSuccess) + sep + rows[0][1] + sep + token + sep + std::to_string(expiry);
   };
   ops[std::string(Wire::kOpLogout)] = [](GameServer& server, const Call& call) {
     server.store_.Execute("DELETE FROM tokens WHERE token = ?", {ServerCrypto::Sha256Hex(call.Param(Wire::kKeyToken))});

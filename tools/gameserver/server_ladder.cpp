@@ -42,7 +42,8 @@ std::string LadderPage(GameServer& server, std::optional<int64_t> rank, std::opt
                                                                       : INT64_MAX);
   }
   auto rows = server.store().Query(
-      "SELECT ladder.account, accounts.display, ladder.points FROM ladder JOIN accounts ON accounts.id = ladder.account" +
+      "SELECT ladder.account, accounts.display, ladder.points FROM ladder JOIN accounts ON accounts.id = "
+      "ladder.account" +
           filter + " ORDER BY ladder.points DESC, ladder.account",
       params);
   if (around) {
@@ -79,9 +80,9 @@ GameServer::Standing GameServer::StandingOf(int64_t account) {
   standing.objective = std::stoll(rows[0][1]);
   standing.streak = std::stoll(rows[0][2]);
   standing.rank = RankOfPoints(standing.points);
-  standing.position = 1 + std::stoll(store_.Scalar(
-                              "SELECT COUNT(*) FROM ladder WHERE points > ? OR (points = ? AND account < ?)",
-                              {standing.points, standing.points, account}, "0"));
+  standing.position =
+      1 + std::stoll(store_.Scalar("SELECT COUNT(*) FROM ladder WHERE points > ? OR (points = ? AND account < ?)",
+                                   {standing.points, standing.points, account}, "0"));
   const auto& t = ServerLadder::kThresholds;
   size_t r = static_cast<size_t>(standing.rank);
   standing.floor = t[r - 1];
@@ -99,17 +100,19 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     auto account = server.ClientAccount(call);
     if (!account) return unknown();
     Standing s = server.StandingOf(account->id);
-    std::string reply = Success(Dash(s.points) + Dash(s.objective) + Dash(s.next) + Dash(s.beyond) + Dash(s.rank) +
-                                Dash(s.floor));
+    std::string reply =
+        Success(Dash(s.points) + Dash(s.objective) + Dash(s.next) + Dash(s.beyond) + Dash(s.rank) + Dash(s.floor));
     auto battles = server.store_.Query(
         "SELECT battles.id, c.display, d.display, battles.result, battles.challenger_rank, battles.defender_rank, "
-        "battles.time FROM battles JOIN accounts c ON c.id = battles.challenger JOIN accounts d ON d.id = battles.defender "
+        "battles.time FROM battles JOIN accounts c ON c.id = battles.challenger JOIN accounts d ON d.id = "
+        "battles.defender "
         "WHERE battles.state = 'done' AND (battles.challenger = ? OR battles.defender = ?) "
         "ORDER BY battles.time DESC LIMIT 10",
         {account->id, account->id});
     for (const auto& b : battles) {
       const char sep = Wire::kFieldSeparator;
-      reply += Wire::kDiarySeparator + b[0] + sep + b[1] + sep + b[2] + sep + b[3] + sep + b[4] + sep + b[5] + sep + b[6];
+      reply +=
+          Wire::kDiarySeparator + b[0] + sep + b[1] + sep + b[2] + sep + b[3] + sep + b[4] + sep + b[5] + sep + b[6];
     }
     return reply;
   };
@@ -149,8 +152,8 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
   auto offer = [](GameServer& server, const Account& account, bool fresh) -> std::string {
     std::lock_guard lock(server.store_.mutex());
     int64_t now = server.Now();
-    auto current = server.store_.Query("SELECT names, created, expiry FROM opponent_sets WHERE account = ?",
-                                       {account.id});
+    auto current =
+        server.store_.Query("SELECT names, created, expiry FROM opponent_sets WHERE account = ?", {account.id});
     if (!current.empty() && std::stoll(current[0][2]) > now) {
       if (!fresh) return Success("-" + current[0][0] + Dash(std::stoll(current[0][2])));
       if (now - std::stoll(current[0][1]) < kNewSetWaitSeconds) return std::string(Wire::kOpponentsWait);
@@ -207,8 +210,9 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
         "VALUES (?, ?, ?, ?, ?, ?, 'pending')",
         {id, account->id, defender->id, server.StandingOf(account->id).rank, theirs.rank, server.Now()});
     std::string level = server.store_.Scalar("SELECT level FROM accounts WHERE id = ?", {defender->id}, "1");
-    return Success("challenger;" + defender->display + ";" + id + ";" + std::to_string(theirs.rank) + ";" +
-                   std::to_string(theirs.points) + ";" + level);
+    const char sep = Wire::kReplyFieldSeparator;
+    return std::string(Wire::kChallengerPrefix) + sep + defender->display + sep + id + sep +
+           std::to_string(theirs.rank) + sep + std::to_string(theirs.points) + sep + level;
   };
   ops[std::string(Wire::kOpBattleResult)] = [](GameServer& server, const Call& call) {
     auto account = server.ClientAccount(call);

@@ -37,7 +37,8 @@ struct Link {
 
 std::optional<Link> LinkBetween(ServerStore& store, int64_t a, int64_t b) {
   auto rows = store.Query(
-      "SELECT requester, target, state FROM friends WHERE (requester = ? AND target = ?) OR (requester = ? AND target = ?)",
+      "SELECT requester, target, state FROM friends WHERE (requester = ? AND target = ?) OR (requester = ? AND target "
+      "= ?)",
       {a, b, b, a});
   if (rows.empty()) return std::nullopt;
   return Link{std::stoll(rows[0][0]), std::stoll(rows[0][1]), rows[0][2]};
@@ -61,7 +62,9 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::MailOperatio
         {caller->id, call.Int(Wire::kKeyMailSince, 0)});
     std::string reply(Wire::kMailPrefix);
     for (const auto& row : rows) {
-      reply += "[[" + row[0] + ";" + row[1] + ";" + row[2] + ";" + row[3] + ";" + row[4] + ";" + row[5] + "]]";
+      std::string line = row[0];
+      for (size_t field = 1; field < row.size(); ++field) line += Wire::kReplyFieldSeparator + row[field];
+      reply += std::string(Wire::kMailOpen) + line + std::string(Wire::kMailClose);
     }
     // Instant mails are shown once and never listed again.
     server.store_.Execute("DELETE FROM mails WHERE recipient = ? AND kind = ?",
@@ -78,7 +81,8 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::MailOperatio
   ops[std::string(Wire::kOpMailSend)] = [](GameServer& server, const Call& call) {
     auto caller = server.Caller(call);
     if (!caller) return Denied("token");
-    std::string text = Replace(Replace(call.Param(Wire::kKeyTextCode), Wire::kMailReserved, Wire::kMailEscape), "]]", "] ]");
+    std::string text =
+        Replace(Replace(call.Param(Wire::kKeyTextCode), Wire::kMailReserved, Wire::kMailEscape), "]]", "] ]");
     std::string params = Replace(CleanText(call.Param(Wire::kKeyParameters), ";"), "]]", "] ]");
     int64_t kind = call.Int(Wire::kKeyKind, 0);
     std::string recipient = call.Param(Wire::kKeyRecipient);
@@ -114,7 +118,10 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::FeedbackOper
         "SELECT id, likes, text FROM feedback WHERE lang = ? ORDER BY likes DESC, id DESC LIMIT ? OFFSET ?",
         {call.Param(Wire::kKeyLanguage), size, page * size});
     std::string reply(Wire::kFeedbackPrefix);
-    for (const auto& row : rows) reply += "{" + row[0] + "^" + row[1] + "^" + row[2] + "}";
+    for (const auto& row : rows) {
+      reply += std::string(Wire::kFeedbackOpen) + row[0] + std::string(Wire::kFeedbackField) + row[1] +
+               std::string(Wire::kFeedbackField) + row[2] + std::string(Wire::kFeedbackClose);
+    }
     return reply;
   };
   ops[std::string(Wire::kOpFeedbackNew)] = [](GameServer& server, const Call& call) {
@@ -122,9 +129,9 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::FeedbackOper
     if (!caller) return Denied("token");
     std::string text = CleanText(call.Param(Wire::kKeyFeedbackText), "{}^");
     if (text.size() < 10 || text.size() > 800) return Failure("length");
-    server.store_.Execute("INSERT INTO feedback (account, text, lang, version, created) VALUES (?, ?, ?, ?, ?)",
-                          {caller->id, text, call.Param(Wire::kKeyLanguage), call.Int(Wire::kKeyVersion, 0),
-                           server.Now()});
+    server.store_.Execute(
+        "INSERT INTO feedback (account, text, lang, version, created) VALUES (?, ?, ?, ?, ?)",
+        {caller->id, text, call.Param(Wire::kKeyLanguage), call.Int(Wire::kKeyVersion, 0), server.Now()});
     return Success();
   };
   ops[std::string(Wire::kOpFeedbackLike)] = [](GameServer& server, const Call& call) {
@@ -168,13 +175,13 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::FriendOperat
     }
     std::string reply(Wire::kFriendsPrefix);
     std::string ranks;
-    for (const auto& [name, rank] : friends) reply += "|F:" + name, ranks += "|N:" + std::to_string(rank);
-    for (const auto& [name, rank] : sent) {
-      reply += "|S:" + std::string(Wire::kSentMarker) + name, ranks += "|N:" + std::to_string(rank);
-    }
-    for (const auto& [name, rank] : received) {
-      reply += "|R:" + std::string(Wire::kReceivedMarker) + name, ranks += "|N:" + std::to_string(rank);
-    }
+    auto add = [&](std::string_view tag, std::string_view marker, const std::pair<std::string, int64_t>& entry) {
+      reply += std::string(tag) + std::string(marker) + entry.first;
+      ranks += std::string(Wire::kFriendRankTag) + std::to_string(entry.second);
+    };
+    for (const auto& entry : friends) add(Wire::kFriendTag, "", entry);
+    for (const auto& entry : sent) add(Wire::kSentTag, Wire::kSentMarker, entry);
+    for (const auto& entry : received) add(Wire::kReceivedTag, Wire::kReceivedMarker, entry);
     return reply + ranks;
   };
   // Every friend action names the other player; the caller's side of the link decides what it may do.
@@ -228,9 +235,9 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::FriendOperat
       return Success();
     };
   };
-  for (std::string_view op : {Wire::kOpFriendAdd, Wire::kOpFriendDeleteRequest, Wire::kOpFriendRefuseLock,
-                              Wire::kOpFriendUnlock, Wire::kOpFriendAccept, Wire::kOpFriendDecline,
-                              Wire::kOpFriendRemove}) {
+  for (std::string_view op :
+       {Wire::kOpFriendAdd, Wire::kOpFriendDeleteRequest, Wire::kOpFriendRefuseLock, Wire::kOpFriendUnlock,
+        Wire::kOpFriendAccept, Wire::kOpFriendDecline, Wire::kOpFriendRemove}) {
     ops[std::string(op)] = action(op);
   }
   ops[std::string(Wire::kOpSocialDetailed)] = [](GameServer& server, const Call& call) {
@@ -243,9 +250,9 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::FriendOperat
     const auto& r = rows.at(0);
     std::string flags = r[6].empty() ? std::string(Wire::kNoAchievementFlags) : r[6];
     const char sep = Wire::kProfileSeparator;
-    return Success(std::to_string(standing.rank) + sep + r[0] + sep + std::to_string(std::min<int64_t>(standing.position, 3)) +
-                   sep + std::to_string(standing.position) + sep + r[1] + sep + r[2] + sep + r[3] + sep + r[4] + sep +
-                   r[5] + sep + flags);
+    return Success(std::to_string(standing.rank) + sep + r[0] + sep +
+                   std::to_string(std::min<int64_t>(standing.position, 3)) + sep + std::to_string(standing.position) +
+                   sep + r[1] + sep + r[2] + sep + r[3] + sep + r[4] + sep + r[5] + sep + flags);
   };
   return ops;
 }
@@ -269,9 +276,8 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::SocialOperat
   ops[std::string(Wire::kOpDropBattle)] = [](GameServer& server, const Call& call) {
     auto caller = server.Caller(call);
     if (!caller) return Denied("token");
-    int changed = server.store_.Execute(
-        "DELETE FROM battles WHERE id = ? AND challenger = ? AND state = 'pending'",
-        {call.Param(Wire::kKeyBattle), caller->id});
+    int changed = server.store_.Execute("DELETE FROM battles WHERE id = ? AND challenger = ? AND state = 'pending'",
+                                        {call.Param(Wire::kKeyBattle), caller->id});
     return changed > 0 ? Success() : Missing("battle");
   };
   ops[std::string(Wire::kOpPublicTable)] = [](GameServer& server, const Call& call) {
@@ -297,19 +303,24 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ChatOperatio
     std::string text = CleanText(call.Param(Wire::kKeyChatText), "<>\r\n");
     if (text.empty()) return Failure("empty");
     if (text.size() > static_cast<size_t>(Wire::kChatMaxText)) text.resize(Wire::kChatMaxText);
-    server.store_.Execute("INSERT INTO chat (channel, name, rank, text, time) VALUES (?, ?, ?, ?, ?)",
-                          {call.Param(Wire::kKeyChannel), caller->display, server.StandingOf(caller->id).rank, text,
-                           server.Now()});
+    server.store_.Execute(
+        "INSERT INTO chat (channel, name, rank, text, time) VALUES (?, ?, ?, ?, ?)",
+        {call.Param(Wire::kKeyChannel), caller->display, server.StandingOf(caller->id).rank, text, server.Now()});
     return Success();
   };
   ops[std::string(Wire::kOpChatReceive)] = [](GameServer& server, const Call& call) {
     if (!server.Caller(call)) return Denied("token");
     auto rows = server.store_.Query(
-        "SELECT name, rank, text, time FROM (SELECT id, name, rank, text, time FROM chat WHERE channel = ? AND time > ? "
+        "SELECT name, rank, text, time FROM (SELECT id, name, rank, text, time FROM chat WHERE channel = ? AND time > "
+        "? "
         "ORDER BY time DESC, id DESC LIMIT ?) ORDER BY time, id",
         {call.Param(Wire::kKeyChannel), call.Int(Wire::kKeyChatSince, 0), int64_t{Wire::kChatMaxReply}});
     std::string reply(Wire::kChatPrefix);
-    for (const auto& row : rows) reply += "<" + row[0] + "|" + row[1] + "|" + row[2] + "|" + row[3] + ">";
+    for (const auto& row : rows) {
+      reply += std::string(Wire::kChatOpen) + row[0] + std::string(Wire::kChatField) + row[1] +
+               std::string(Wire::kChatField) + row[2] + std::string(Wire::kChatField) + row[3] +
+               std::string(Wire::kChatClose);
+    }
     return reply;
   };
   return ops;
@@ -334,7 +345,8 @@ std::string GameServer::ContentVersion(GameServer& server, const Call& call) {
   std::string key = "content_version:" + call.Param(Wire::kKeyContentSet);
   std::string channel = call.Param(Wire::kKeyContentChannel);
   std::string version;
-  if (!channel.empty()) version = server.store_.Scalar("SELECT value FROM settings WHERE key = ?", {key + ":" + channel});
+  if (!channel.empty())
+    version = server.store_.Scalar("SELECT value FROM settings WHERE key = ?", {key + ":" + channel});
   if (version.empty()) version = server.store_.Scalar("SELECT value FROM settings WHERE key = ?", {key});
   return version.empty() ? Missing("content set") : version;
 }

@@ -156,7 +156,7 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::FriendOperat
     if (!caller) return Denied("token");
     auto rows = server.store_.Query(
         "SELECT requester, target, state FROM friends WHERE (requester = ? OR target = ?) AND state <> 'blocked' "
-        "ORDER BY since",
+        "ORDER BY since, rowid",
         {caller->id, caller->id});
     std::vector<std::pair<std::string, int64_t>> friends, sent, received;
     for (const auto& row : rows) {

@@ -268,6 +268,10 @@ inline constexpr std::string_view kSignaturePattern = R"(^SUCCESS:sig=([A-Za-z0-
 inline constexpr std::string_view kSignaturePrefix = "SUCCESS:sig=";
 
 // ---- Blob storage ---------------------------------------------------------------------------
+// The storage emulator that scripts/play --server starts: a path-style address, the account in the
+// path instead of the host name. The game server's defaults sign for this development account.
+inline constexpr std::string_view kLocalStorageEndpoint = "http://127.0.0.1:10000/devstoreaccount1";
+inline constexpr std::string_view kLocalStorageAccount = "devstoreaccount1";
 // Containers. Saves: "<user>_<slot>.sav"; public records: "<name>.pub"; the rest are listed below.
 inline constexpr std::string_view kContainerSaves = "saves";
 inline constexpr std::string_view kContainerPublic = "public";

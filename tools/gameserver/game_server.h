@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/wire_protocol.h"
 #include "server_store.h"
 
 namespace httplib {
@@ -36,7 +37,7 @@ struct GameServerOptions {
   // The /_control routes (journal, faults, clock) that tests use.
   bool control = false;
   // The storage account whose key signs blob requests: by default the emulator's development account.
-  std::string storage_account = "devstoreaccount1";
+  std::string storage_account = std::string(Wire::kLocalStorageAccount);
   std::string storage_key = "Eby8vdM02xNOcqFlqUwJPLlmEtlCDXJ1OUzFT50uSRZ6IFsuFq2UVErCz4I6tq/K1SZFPTOtr/KBHBeksoGMGw==";
 };
 

@@ -39,8 +39,7 @@ class BlobAuthorisation : public ::testing::Test {
     };
   }
   BlobSigning::Client Store(BlobSigning::Signer signer) {
-    return BlobSigning::Client(blob_port, OnlineWorld::Shared().server.port > 0 ? "devstoreaccount1" : "",
-                               std::move(signer));
+    return BlobSigning::Client(blob_port, S(Wire::kLocalStorageAccount), std::move(signer));
   }
   int port = -1;
   int blob_port = -1;

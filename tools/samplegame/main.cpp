@@ -16,6 +16,7 @@
 #include "samplegame/sample_mine_lights.h"
 #include "samplegame/sample_save_point.h"
 #include "samplegame/sample_particles.h"
+#include "samplegame/sample_public_records.h"
 #include "samplegame/sample_sounds.h"
 #include "samplegame/sprite_content.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     samplegame::WriteLightPicture(out);
     samplegame::WriteSavePointPictures(out);
     samplegame::WriteClassCostumes(out);
+    samplegame::WriteSamplePublicRecords(out);
     samplegame::WriteBattlerSheets(out);
     samplegame::WriteSampleParticles(out);
     WriteSampleSounds(out);

@@ -1,0 +1,216 @@
+// Accounts: registration with a code, log-in tokens with expiry, log-out, password reset, and the
+// look-ups the other operations share.
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+#include "game_server.h"
+#include "online/wire_protocol.h"
+#include "server_crypto.h"
+
+namespace ServerAccounts {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || name.size() > 24) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.'; });
+}
+
+// Issued passwords are upper-case letters and digits: the game upper-cases a password typed again.
+std::string NewPassword() {
+  static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  std::string out;
+  for (int i = 0; i < 12; ++i) out.push_back(kAlphabet[ServerCrypto::RandomBelow(sizeof kAlphabet - 1)]);
+  return out;
+}
+
+std::string Success(std::string_view rest = "") { return std::string(Wire::kSuccess) + std::string(rest); }
+std::string Denied(std::string_view why) { return std::string(Wire::kCredentialsError) + std::string(why); }
+std::string Missing(std::string_view what) { return std::string(Wire::kNotFound) + std::string(what); }
+std::string Failure(std::string_view why) { return std::string(Wire::kFailure) + std::string(why); }
+
+}  // namespace ServerAccounts
+
+using namespace ServerAccounts;
+
+std::optional<GameServer::Account> GameServer::CreateAccount(const std::string& user, const std::string& display,
+                                                             const std::string& email, const std::string& password) {
+  std::lock_guard lock(store_.mutex());
+  if (FindAccount(user) || FindAccount(display)) return std::nullopt;
+  std::string hash = password.empty() ? "" : ServerCrypto::HashPassword(password, options_.pbkdf2_iterations);
+  store_.Execute("INSERT INTO accounts (user, display, email, password, created) VALUES (?, ?, ?, ?, ?)",
+                 {Lower(user), CleanName(display), email, hash, Now()});
+  int64_t id = store_.LastInsertId();
+  store_.Execute("INSERT INTO ladder (account) VALUES (?)", {id});
+  return AccountById(id);
+}
+
+std::string GameServer::IssueRegistrationCode(int64_t account) {
+  std::string code = std::to_string(ServerCrypto::RandomBelow(2147483647u));
+  store_.Execute("INSERT OR REPLACE INTO registration_codes (code, account, created) VALUES (?, ?, ?)",
+                 {ServerCrypto::Sha256Hex(code), account, Now()});
+  return code;
+}
+
+std::optional<GameServer::Account> GameServer::FindAccount(std::string_view name) const {
+  auto rows = store_.Query("SELECT id, user, display FROM accounts WHERE user = ? OR display = ? COLLATE NOCASE",
+                           {Lower(name), std::string(name)});
+  if (rows.empty()) return std::nullopt;
+  return Account{std::stoll(rows[0][0]), rows[0][1], rows[0][2]};
+}
+
+std::optional<GameServer::Account> GameServer::AccountById(int64_t id) const {
+  auto rows = store_.Query("SELECT id, user, display FROM accounts WHERE id = ?", {id});
+  if (rows.empty()) return std::nullopt;
+  return Account{std::stoll(rows[0][0]), rows[0][1], rows[0][2]};
+}
+
+std::optional<GameServer::Account> GameServer::Caller(const Call& call) const {
+  std::string token = call.Param(Wire::kKeyToken);
+  if (token.empty()) return std::nullopt;
+  std::string id = store_.Scalar("SELECT account FROM tokens WHERE token = ? AND expiry > ?",
+                                 {ServerCrypto::Sha256Hex(token), Now()});
+  if (id.empty()) return std::nullopt;
+  return AccountById(std::stoll(id));
+}
+
+std::optional<GameServer::Account> GameServer::ClientAccount(const Call& call) {
+  std::lock_guard lock(store_.mutex());
+  std::string client = call.Param(Wire::kKeyClient);
+  std::string name = call.Param(Wire::kKeyArenaName);
+  if (!name.empty()) {
+    auto account = FindAccount(name);
+    if (account && !client.empty()) {
+      store_.Execute("UPDATE accounts SET client = '' WHERE client = ?", {client});
+      store_.Execute("UPDATE accounts SET client = ? WHERE id = ?", {client, account->id});
+    }
+    return account;
+  }
+  if (client.empty()) return std::nullopt;
+  std::string id = store_.Scalar("SELECT id FROM accounts WHERE client = ?", {client});
+  if (id.empty()) return std::nullopt;
+  return AccountById(std::stoll(id));
+}
+
+std::map<std::string, GameServer::Handler, std::less<>> GameServer::AccountOperations() {
+  std::map<std::string, Handler, std::less<>> ops;
+  // Redeems a registration code once: the device gets the user name, a password issued for it
+  // (only its salted hash stays here) and the display name.
+  ops[std::string(Wire::kOpRegistrationData)] = [](GameServer& server, const Call& call) {
+    std::lock_guard lock(server.store_.mutex());
+    std::string code = call.Param(Wire::kKeyCode);
+    std::string id = server.store_.Scalar("SELECT account FROM registration_codes WHERE code = ? AND used = 0",
+                                          {ServerCrypto::Sha256Hex(code)});
+    auto account = id.empty() ? std::nullopt : server.AccountById(std::stoll(id));
+    if (!account) return Missing("code");
+    std::string password = NewPassword();
+    server.store_.Execute("UPDATE accounts SET password = ? WHERE id = ?",
+                          {ServerCrypto::HashPassword(password, server.options_.pbkdf2_iterations), account->id});
+    server.store_.Execute("UPDATE registration_codes SET used = 1 WHERE code = ?", {ServerCrypto::Sha256Hex(code)});
+    const char sep = Wire::kReplyFieldSeparator;
+    return std::string(Wire::kRegistrationPrefix) + sep + account->user + sep + password + sep + account->display;
+  };
+  ops[std::string(Wire::kOpLogin)] = [](GameServer& server, const Call& call) {
+    std::string user = Lower(call.Param(Wire::kKeyUser));
+    auto rows = server.store_.Query("SELECT id, display, password FROM accounts WHERE user = ?", {user});
+    if (rows.empty() || !ServerCrypto::VerifyPassword(call.Param(Wire::kKeyPassword), rows[0][2])) {
+      return Denied("credentials");
+    }
+    std::string token = ServerCrypto::RandomHex(16);
+    int64_t expiry = server.Now() + server.options_.token_seconds;
+    server.store_.Execute("DELETE FROM tokens WHERE expiry <= ?", {server.Now()});
+    server.store_.Execute("INSERT INTO tokens (token, account, expiry) VALUES (?, ?, ?)",
+                          {ServerCrypto::Sha256Hex(token), std::stoll(rows[0][0]), expiry});
+    const char sep = Wire::kReplyFieldSeparator;
+    return std::string(Wire::kLoginSuccess) + sep + rows[0][1] + sep + token + sep + std::to_string(expiry);
+  };
+  ops[std::string(Wire::kOpLogout)] = [](GameServer& server, const Call& call) {
+    server.store_.Execute("DELETE FROM tokens WHERE token = ?", {ServerCrypto::Sha256Hex(call.Param(Wire::kKeyToken))});
+    return Success();
+  };
+  // A reset issues a new registration code; redeeming it gives the device a new password. The code
+  // goes to the server's console, standing in for the mail a public server would send.
+  ops[std::string(Wire::kOpResetPassword)] = [](GameServer& server, const Call& call) {
+    std::lock_guard lock(server.store_.mutex());
+    auto account = server.FindAccount(call.Param(Wire::kKeyUser));
+    if (!account) return Missing("player");
+    std::string code = server.IssueRegistrationCode(account->id);
+    std::cout << "gameserver: password reset for " << account->user << ": registration code " << code << std::endl;
+    return std::string(Wire::kResetDone);
+  };
+  return ops;
+}
+
+std::map<std::string, GameServer::Handler, std::less<>> GameServer::RegistrationOperations() {
+  std::map<std::string, Handler, std::less<>> ops;
+  // The device picks the code; the account is usable once the code is redeemed.
+  ops[std::string(Wire::kOpRegister)] = [](GameServer& server, const Call& call) {
+    std::string code = call.Param(Wire::kKeyCode);
+    std::string player = call.Param(Wire::kKeyPlayer);
+    if (!ValidName(player)) return Failure("name");
+    if (code.empty() || code.size() > 10 || !std::all_of(code.begin(), code.end(), ::isdigit)) return Failure("code");
+    std::lock_guard lock(server.store_.mutex());
+    auto account = server.CreateAccount(player, player, call.Param(Wire::kKeyEmail), "");
+    if (!account) return Denied("name taken");
+    server.store_.Execute("INSERT OR REPLACE INTO registration_codes (code, account, created) VALUES (?, ?, ?)",
+                          {ServerCrypto::Sha256Hex(code), account->id, server.Now()});
+    return Success();
+  };
+  return ops;
+}
+
+std::map<std::string, GameServer::Handler, std::less<>> GameServer::SaveTimeOperations() {
+  std::map<std::string, Handler, std::less<>> ops;
+  ops[std::string(Wire::kOpSaveTimeGet)] = [](GameServer& server, const Call& call) {
+    auto caller = server.Caller(call);
+    if (!caller) return Denied("token");
+    auto rows = server.store_.Query("SELECT time, digest FROM save_times WHERE account = ? AND slot = ?",
+                                    {caller->id, call.Param(Wire::kKeySlot)});
+    std::string reply(Wire::kSaveTimePrefix);
+    if (!rows.empty()) reply += " " + rows[0][0] + " " + rows[0][1];
+    return reply;
+  };
+  ops[std::string(Wire::kOpSaveTimeRecord)] = [](GameServer& server, const Call& call) {
+    auto caller = server.Caller(call);
+    if (!caller) return Denied("token");
+    std::string digest = call.Param(Wire::kKeyDigest);
+    if (digest.find(' ') != std::string::npos) return Failure("digest");
+    server.store_.Execute("INSERT OR REPLACE INTO save_times (account, slot, time, digest) VALUES (?, ?, ?, ?)",
+                          {caller->id, call.Param(Wire::kKeySlot), server.Now(), digest});
+    return Success();
+  };
+  return ops;
+}
+
+// Saves and public records kept by the server itself: one file of each kind per player. Blobs
+// would carry them in the game's usual set-up; these answer a game set to the server-file mode.
+std::map<std::string, GameServer::Handler, std::less<>> GameServer::FileOperations(std::string kind) {
+  std::map<std::string, Handler, std::less<>> ops;
+  ops[std::string(Wire::kOpFileDownload)] = [kind](GameServer& server, const Call& call) {
+    auto caller = server.Caller(call);
+    if (!caller) return Denied("token");
+    int64_t owner = caller->id;
+    if (kind == "public" && call.Has(Wire::kKeyFriend)) {
+      auto other = server.FindAccount(call.Param(Wire::kKeyFriend));
+      if (!other) return Missing("player");
+      owner = other->id;
+    }
+    auto rows = server.store_.Query("SELECT bytes FROM files WHERE kind = ? AND account = ?", {kind, owner});
+    return rows.empty() ? Missing("file") : rows[0][0];
+  };
+  ops[std::string(Wire::kOpFileUpload)] = [kind](GameServer& server, const Call& call) {
+    auto caller = server.Caller(call);
+    if (!caller) return Denied("token");
+    auto file = call.File(Wire::kUploadField);
+    if (!file) return Failure("no file");
+    server.store_.Execute("INSERT OR REPLACE INTO files (kind, account, bytes, time) VALUES (?, ?, ?, ?)",
+                          {kind, caller->id, *file, server.Now()});
+    return Success();
+  };
+  return ops;
+}

@@ -99,7 +99,7 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   EXPECT_EQ(infos[0], nullptr);
   EXPECT_EQ(infos[1]->name, "Brookvale");
   auto common = LoadArray<RPG::CommonEvent>(samplegame::kCommonEventsFile);
-  ASSERT_EQ(common.size(), 2u);
+  ASSERT_EQ(common.size(), 3u);  // the blessing and the potion
   common[1]->DigestParameters();
   // A message header (face, face index, background, position) and its line.
   ASSERT_GE(common[1]->list.size(), 2u);

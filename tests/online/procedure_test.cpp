@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -111,7 +111,9 @@ TEST_F(ProcedureTest, AForkWithExclusiveBranchesRunsTheJoinStepOnce) {
     auto p = Make("fork");
     p->data->set("path", path);
     const auto takes = [](std::string which) {
-      return [which](bool, const std::shared_ptr<ProcedureData>& data) { return data->get<std::string>("path") == which; };
+      return [which](bool, const std::shared_ptr<ProcedureData>& data) {
+        return data->get<std::string>("path") == which;
+      };
     };
     p->add_step(Step(ran, "root"), "root");
     p->add_steps({ProcFactory::makeNode(*p, Step(ran, "left"), "left", takes("left")),
@@ -178,17 +180,31 @@ TEST_F(ProcedureTest, AStepReportingAfterACancelIsAbortedAndNothingFollows) {
 TEST_F(ProcedureTest, TheCompletionFiresExactlyOnceUnderEightConcurrentBranches) {
   Procedure::set_log(nullptr);  // a thousand procedures' lines would only slow this down
   constexpr int kBranches = 8, kRounds = 1000;
+  std::vector<ProcedureNodeCallback> done(kBranches);
+  std::shared_ptr<Procedure> p;
+  std::atomic<int> reported{0};
+  // The same eight threads serve every round: all report between the two meetings.
+  std::barrier meet(kBranches + 1);
+  std::vector<std::thread> threads;
+  for (int b = 0; b < kBranches; ++b)
+    threads.emplace_back([&, b] {
+      for (int round = 0; round < kRounds; ++round) {
+        meet.arrive_and_wait();
+        ++reported;
+        done[size_t(b)](true, p->data);
+        meet.arrive_and_wait();
+      }
+    });
   int wrong = 0;
-  for (int round = 0; round < kRounds && wrong == 0; ++round) {
-    auto p = std::make_shared<Procedure>("branches");
+  for (int round = 0; round < kRounds; ++round) {
+    p = std::make_shared<Procedure>("branches");
+    reported = 0;
     std::atomic<int> completions{0};
-    std::atomic<int> reported{0};
     std::atomic<int> seen_at_completion{-1};
     p->on_completed = [&](bool ok, const std::shared_ptr<ProcedureData>&) {
       seen_at_completion = reported.load();
       if (ok) ++completions;
     };
-    std::vector<ProcedureNodeCallback> done(kBranches);
     std::vector<Procedure::ProcedureNode*> branches;
     p->add_step([](const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback report) { report(true, data); },
                 "root");
@@ -201,19 +217,14 @@ TEST_F(ProcedureTest, TheCompletionFiresExactlyOnceUnderEightConcurrentBranches)
           "branch" + std::to_string(b), nullptr));
     p->add_steps(branches);
     p->run();
-    std::latch go(kBranches);
-    std::vector<std::thread> threads;
-    for (int b = 0; b < kBranches; ++b)
-      threads.emplace_back([&, b] {
-        go.arrive_and_wait();
-        ++reported;
-        done[size_t(b)](true, p->data);
-      });
-    for (std::thread& t : threads) t.join();
+    meet.arrive_and_wait();
+    meet.arrive_and_wait();
     if (completions != 1 || seen_at_completion != kBranches || p->get_terminated() != kBranches + 1 ||
         p->get_started() != kBranches + 1 || p->get_state() != State::completed)
       ++wrong;
+    for (ProcedureNodeCallback& callback : done) callback = nullptr;
   }
+  for (std::thread& t : threads) t.join();
   EXPECT_EQ(wrong, 0);
 }
 

@@ -28,6 +28,7 @@
 #include "online/achievement_provider_base.h"
 #include "online/game_icon_log.h"
 #include "online/game_mailbox.h"
+#include "online/procedure.h"
 #include "platform/content_manager.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
@@ -107,10 +108,12 @@ void Game1::OpenGameLog() {
   if (!RPG::FileTools::Saves) return;
   Globals::game_log = std::make_shared<Game_IconLog>(RPG::FileTools::Saves, Game_IconLog::kFileName, true);
   SetLogs(Globals::game_log.get());
+  Procedure::set_log(Globals::game_log);
 }
 
 void Game1::CloseGameLog() {
   SetLogs(nullptr);
+  Procedure::set_log(nullptr);
   if (!Globals::game_log) return;
   try {
     Globals::game_log->Close();

@@ -48,7 +48,9 @@
 #include "data/system.h"
 #include "data/troop.h"
 #include "data/usable_item.h"
+#include "online/game_icon_log.h"
 #include "online/offline_scheduler.h"
+#include "online/procedure.h"
 #include "util/local_dictionary.h"
 
 namespace Globals {
@@ -204,6 +206,8 @@ void Update() {
     const int32_t steps = std::max(61 / frame_rate, 1);
     for (int32_t i = 0; i < steps; ++i) SceneStep();
   }
+  // The status icons move on while the scene waits or is missing too.
+  if (game_log) game_log->Update();
   retired_scenes.clear();
 }
 
@@ -287,14 +291,17 @@ void post_draw() {
   draw_frozen_state();
   Scene_Base* scene = get_scene();
   if (scene && !scene_halted) scene->post_draw();
-  std::lock_guard<std::recursive_mutex> guard(windows_lock);
-  const auto on_top = [](const Window* w) { return w->always_on_top; };
-  if (sprite_batch && std::any_of(windows.begin(), windows.end(), on_top)) {
-    SpriteBatchBegin(DrawContext::Menu, platform::SpriteSortMode::FrontToBack);
-    for (size_t i = 0; i < windows.size(); ++i)
-      if (windows[i]->always_on_top) windows[i]->Draw();
-    sprite_batch->End();
+  {
+    std::lock_guard<std::recursive_mutex> guard(windows_lock);
+    const auto on_top = [](const Window* w) { return w->always_on_top; };
+    if (sprite_batch && std::any_of(windows.begin(), windows.end(), on_top)) {
+      SpriteBatchBegin(DrawContext::Menu, platform::SpriteSortMode::FrontToBack);
+      for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i]->always_on_top) windows[i]->Draw();
+      sprite_batch->End();
+    }
   }
+  if (game_log) game_log->Draw();
 }
 
 RPG::BaseItem* data_baseitem(int32_t kind, int32_t id) {
@@ -314,8 +321,10 @@ RPG::BaseItem* data_baseitem(int32_t kind, int32_t id) {
 }
 
 void Reset() {
-  // The database worker writes these statics: it finishes before anything is reset.
+  // The database worker writes these statics: it finishes before anything is reset. So do the
+  // threads of online steps.
   Scene_Loading::Reset();
+  Procedure::JoinThreads();
   Scene_StartupBase::ResetIntro();
   Messages_Manager::Reset();
   Particle_Engine::Reset();

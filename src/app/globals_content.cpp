@@ -18,6 +18,7 @@
 #include "data/my_content_manager.h"
 #include "data/rpg_map.h"
 #include "data/texture_factory.h"
+#include "online/game_icon_log.h"
 #include "platform/texture.h"
 #include "util/clock.h"
 #include "util/random.h"
@@ -76,6 +77,7 @@ void LoadContentSoft(int stage, const RPG::GameServices& services) {
   LoadInitialTextures();
   shadow_texture = SolidTexture(platform::Color(0, 0, 0, 164), "shadow");
   if (turn_reduction.empty()) CreateTurnReductionVector();
+  if (game_log) game_log->Init();
   content_loaded = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/globals.h"
+#include "online/game_icon_log.h"
 #include "state/save_load_utilities.h"
 #include "util/scheduled_task.h"
 
@@ -10,4 +12,9 @@ OfflineScheduler::OfflineScheduler() : Common::Scheduler(kInterval) {
                                                    kAutosaveSeconds));
 }
 
-bool OfflineScheduler::autosave_run() { return LoadSaveUtilities::save_auto(); }
+bool OfflineScheduler::autosave_run() {
+  if (!LoadSaveUtilities::save_auto()) return false;
+  // The autosave icon shows for two seconds.
+  if (Globals::game_log) Globals::game_log->Add_IconNotification(Game_IconLog::kAutosave, 2.0f);
+  return true;
+}

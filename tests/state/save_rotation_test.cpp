@@ -1,5 +1,6 @@
 // Slot files: rotation through new, current and backup files, the kinds of save, and listing,
 // clearing and swapping a slot's files.
+#include "online/game_icon_log.h"
 #include "online/offline_scheduler.h"
 #include "save_fixture.h"
 #include "util/scheduled_task.h"
@@ -38,6 +39,7 @@ TEST_F(SaveGameTest, TheNewestLocalSavePrefersTheTemporaryKind) {
 }
 
 TEST_F(SaveGameTest, TheAutosaveRespectsTheSaveRuleAndRunsFromTheOfflineScheduler) {
+  Globals::game_log = std::make_shared<Game_IconLog>(RPG::FileTools::Saves, Game_IconLog::kFileName, true);
   auto scenes = std::make_shared<FakeSaveScenes>();
   LSU::set_scenes(scenes);
   scenes->saving_allowed = false;
@@ -50,8 +52,15 @@ TEST_F(SaveGameTest, TheAutosaveRespectsTheSaveRuleAndRunsFromTheOfflineSchedule
   EXPECT_FALSE(Globals::offline_scheduler->paused());
   ASSERT_EQ(Globals::offline_scheduler->tasks().size(), 1u);
   EXPECT_EQ(Globals::offline_scheduler->tasks()[0]->period_seconds(), OfflineScheduler::kAutosaveSeconds);
+  EXPECT_TRUE(Globals::game_log->notifications_snapshot().empty());
   Globals::offline_scheduler->Request(OfflineScheduler::kAutosaveTask);
   EXPECT_TRUE(LSU::save_exists(0));
+  // A done autosave shows its icon for two seconds.
+  const auto icons = Globals::game_log->notifications_snapshot();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].icon, Game_IconLog::kAutosave);
+  EXPECT_EQ(icons[0].stay, 2.0f);
+  Globals::game_log.reset();
 }
 
 TEST_F(SaveGameTest, RestoringBackupsSwapsAndTwiceGivesTheFilesBack) {

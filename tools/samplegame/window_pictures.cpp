@@ -103,22 +103,63 @@ Canvas Faces() {
 
 // The game log's status icons, 24 x 24 cells in a row: autosave (a disk), mail (an envelope), a
 // step started (an arrow), done (a tick) and failed (a cross).
+// The game log's status icons, cell i at column i mod 5, row i / 5; cell 0 stays empty.
 Canvas StatusIcons() {
-  Canvas sheet(5 * kCell, kCell);
-  sheet.FillRoundedRect({3, 3, 18, 18}, 3.0f, kOutline);
-  sheet.FillRoundedRect({5, 5, 14, 14}, 2.0f, Color{70, 120, 200, 255});
-  sheet.FillRect({8, 5, 8, 5}, Color{230, 230, 240, 255});
-  sheet.FillRect({8, 13, 8, 6}, Color{40, 60, 110, 255});
-  sheet.FillRect({kCell + 2, 6, 20, 13}, kOutline);
-  sheet.FillRect({kCell + 3, 7, 18, 11}, Color{245, 235, 210, 255});
-  sheet.DrawLine({kCell + 3.5f, 7.5f}, {kCell + 12, 13}, 1.5f, kOutline);
-  sheet.DrawLine({kCell + 20.5f, 7.5f}, {kCell + 12, 13}, 1.5f, kOutline);
-  const std::array<Vector2, 3> arrow = {{{2 * kCell + 6.0f, 4}, {2 * kCell + 19.0f, 12}, {2 * kCell + 6.0f, 20}}};
-  sheet.FillPolygon(arrow, Color{255, 214, 64, 255});
-  sheet.DrawLine({3 * kCell + 5.0f, 13}, {3 * kCell + 10.0f, 18}, 3.0f, Color{80, 200, 90, 255});
-  sheet.DrawLine({3 * kCell + 10.0f, 18}, {3 * kCell + 19.0f, 6}, 3.0f, Color{80, 200, 90, 255});
-  sheet.DrawLine({4 * kCell + 6.0f, 6}, {4 * kCell + 18.0f, 18}, 3.0f, Color{220, 60, 60, 255});
-  sheet.DrawLine({4 * kCell + 18.0f, 6}, {4 * kCell + 6.0f, 18}, 3.0f, Color{220, 60, 60, 255});
+  Canvas sheet(5 * kCell, 2 * kCell);
+  const auto cell = [](int icon) { return Vector2{float(icon % 5 * kCell), float(icon / 5 * kCell)}; };
+  const Color blue{70, 120, 200, 255}, green{80, 200, 90, 255}, red{220, 60, 60, 255}, amber{255, 170, 40, 255};
+  // 1 online: a globe.
+  {
+    const Vector2 o = cell(1);
+    sheet.FillCircle({o.X + 12, o.Y + 12}, 9.0f, blue);
+    sheet.StrokeCircle({o.X + 12, o.Y + 12}, 9.0f, 1.5f, kOutline);
+    sheet.DrawLine({o.X + 3.5f, o.Y + 12}, {o.X + 20.5f, o.Y + 12}, 1.0f, kInk);
+    sheet.DrawLine({o.X + 12, o.Y + 3.5f}, {o.X + 12, o.Y + 20.5f}, 1.0f, kInk);
+  }
+  // 2 log-in failed: a padlock in red.
+  {
+    const Vector2 o = cell(2);
+    sheet.StrokeCircle({o.X + 12, o.Y + 9}, 5.0f, 2.0f, kOutline);
+    sheet.FillRoundedRect({int(o.X) + 5, int(o.Y) + 10, 14, 11}, 2.0f, red);
+    sheet.FillRect({int(o.X) + 11, int(o.Y) + 13, 2, 5}, kOutline);
+  }
+  // 3 autosave: a disk.
+  {
+    const Vector2 o = cell(3);
+    const int x = int(o.X), y = int(o.Y);
+    sheet.FillRoundedRect({x + 3, y + 3, 18, 18}, 3.0f, kOutline);
+    sheet.FillRoundedRect({x + 5, y + 5, 14, 14}, 2.0f, blue);
+    sheet.FillRect({x + 8, y + 5, 8, 5}, Color{230, 230, 240, 255});
+    sheet.FillRect({x + 8, y + 13, 8, 6}, Color{40, 60, 110, 255});
+  }
+  // 4 mail waiting: an envelope.
+  {
+    const Vector2 o = cell(4);
+    const int x = int(o.X), y = int(o.Y);
+    sheet.FillRect({x + 2, y + 6, 20, 13}, kOutline);
+    sheet.FillRect({x + 3, y + 7, 18, 11}, Color{245, 235, 210, 255});
+    sheet.DrawLine({o.X + 3.5f, o.Y + 7.5f}, {o.X + 12, o.Y + 13}, 1.5f, kOutline);
+    sheet.DrawLine({o.X + 20.5f, o.Y + 7.5f}, {o.X + 12, o.Y + 13}, 1.5f, kOutline);
+  }
+  // 5 to 8: arrows down (download) and up (upload), blue and amber while they run, red when they
+  // failed.
+  const auto arrow = [&](int icon, bool down, Color colour) {
+    const Vector2 o = cell(icon);
+    const float tip = down ? 21.0f : 3.0f, base = down ? 11.0f : 13.0f;
+    sheet.FillRect({int(o.X) + 9, int(o.Y) + (down ? 3 : 13), 6, 8}, colour);
+    const std::array<Vector2, 3> head = {{{o.X + 4, o.Y + base}, {o.X + 20, o.Y + base}, {o.X + 12, o.Y + tip}}};
+    sheet.FillPolygon(head, colour);
+  };
+  arrow(5, true, blue);
+  arrow(6, false, amber);
+  arrow(7, true, red);
+  arrow(8, false, red);
+  // 9 done: a green tick.
+  {
+    const Vector2 o = cell(9);
+    sheet.DrawLine({o.X + 5, o.Y + 13}, {o.X + 10, o.Y + 18}, 3.0f, green);
+    sheet.DrawLine({o.X + 10, o.Y + 18}, {o.X + 19, o.Y + 6}, 3.0f, green);
+  }
   return sheet;
 }
 

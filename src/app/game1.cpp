@@ -14,6 +14,7 @@
 #include "app/vocab.h"
 #include "battle_ui/battle_screen_helper.h"
 #include "battle_ui/scene_battle.h"
+#include "data/cache.h"
 #include "menus/scene_new_menu.h"
 #include "battle_ui/scene_new_victory.h"
 #include "data/account_preferences.h"
@@ -97,6 +98,8 @@ Game1::~Game1() {
   CloseGameLog();
   Globals::Reset();
   Scene_NewInterface::ReleaseShared();
+  // The resource cache holds the content manager this object owns: it must not outlive it.
+  RPG::Cache::Reset();
   sprite_batch_.reset();
   ApplicationUtilities::Reset();
   lock_frames = 0;

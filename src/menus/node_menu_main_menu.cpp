@@ -6,7 +6,7 @@
 #include "platform/texture.h"
 
 Node_Menu_MainMenu::Node_Menu_MainMenu(const std::string& title, int32_t icon_index)
-    : Node_Menu(title), icon_sheet(RPG::Cache::System(kIconSheetName)), icon(icon_index) {}
+    : Node_Menu(title), icon(icon_index) {}
 
 int32_t Node_Menu_MainMenu::draw_node(ThreeNode& node, std::optional<platform::Point> point) {
   const bool top_level = node.parent && !node.parent->parent;
@@ -23,6 +23,7 @@ int32_t Node_Menu_MainMenu::draw_node(ThreeNode& node, std::optional<platform::P
     w->draw_text_now(point->X, text_y, kTitleWidth, kLineHeight, node.text, 0);
   } else {
     w->draw_text_now(point->X + kIconTextX, text_y, kTitleWidth, kLineHeight, node.text, 0);
+    if (!icon_sheet) icon_sheet = RPG::Cache::System(kIconSheetName);
     w->draw_icon(icon_sheet.get(), kIconSide, kIconSide, icon, point->X, point->Y + 8, true);
   }
   w->font_color = normal;

@@ -27,6 +27,7 @@ class Node_Menu_MainMenu : public Node_Menu {
 
   int32_t draw_node(ThreeNode& node, std::optional<platform::Point> point) override;
 
+  // Loaded when the row is first drawn.
   std::shared_ptr<platform::Texture2D> icon_sheet;
   int32_t icon = -1;
 };

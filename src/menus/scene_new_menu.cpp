@@ -14,6 +14,7 @@
 #include "menus/node_menu_rizidazud.h"
 #include "menus/node_menu_social.h"
 #include "menus/node_menu_status.h"
+#include "online/procedure.h"
 #include "state/game_switches.h"
 #include "state/game_temp.h"
 #include "state/save_load_utilities.h"
@@ -103,6 +104,16 @@ void Scene_NewMenu::Update() {
     return;
   }
   if (Messages_Manager::queued() == 0) {
+    using State = Procedure::ProcedureState;
+    const auto running = [](const auto& p) { return p && p->get_state() == State::running; };
+    if (std::any_of(running_procedures.begin(), running_procedures.end(), running)) {
+      // A page's online work runs: the menu waits for it, and forgets what has ended meanwhile.
+      std::erase_if(running_procedures, [](const auto& p) {
+        const State state = p ? p->get_state() : State::completed;
+        return state == State::aborted || state == State::completed || state == State::ended_with_aborts;
+      });
+      return;
+    }
     Game_Temp* temp = Globals::game_temp.get();
     if (temp && temp->get_next_scene() == Scene_Loading::kLoadRequest) {
       if (!LoadSaveUtilities::get_load_guard()) LoadSaveUtilities::determine_load_file();

@@ -237,11 +237,10 @@ void PublicData::read_body(Common::BinaryReader& reader) {
   }
   actors.clear();
   if (reader.ReadInt32() == kActorCount) {
-    for (int32_t i = 0; i < kActorCount; ++i) {
-      PublicActorData actor;
-      actor.binary_read(reader);
-      actors.push_back(std::move(actor));
-    }
+    // All four or none: the troop and the emulator take the actors by position.
+    std::vector<PublicActorData> read_actors(static_cast<size_t>(kActorCount));
+    for (PublicActorData& actor : read_actors) actor.binary_read(reader);
+    actors = std::move(read_actors);
   }
   battleback_id = reader.ReadInt32();
   if (current) {

@@ -35,8 +35,8 @@ class PublicData : public IBinarizable {
   static int32_t max_item_quality;
 
   // Limits of a record as the game writes it, with room to spare: a count beyond one is damage.
-  // Map messages a player may leave.
-  static constexpr int32_t kMaxMessages = 100;
+  // Map messages: the older form, whose first integer is their count, cannot hold more.
+  static constexpr int32_t kMaxMessages = kVersionThreshold - 1;
   // Key and value pairs: the shared variables, the perk slots and the battle order.
   static constexpr int32_t kMaxPairs = 256;
   // Level-up bonuses of one actor (the game keeps eight).

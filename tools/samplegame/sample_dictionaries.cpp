@@ -25,6 +25,13 @@ const std::vector<LocalizedRow> kItemRows = {
     {"item_9", {"Scroll of Flames Everlasting", "Casts Fire on every enemy."},
      {"Pergamena delle fiamme eterne", "Lancia Fuoco su ogni nemico."},
      {"Pergamino de llamas eternas", "Lanza Fuego a cada enemigo."}},
+    // Arena battle backgrounds: name, description, preview cell.
+    {"battleback_292", {"Arena", "Sand, stone and a crowd that wants a show.", "0,0"},
+     {"Arena", "Sabbia, pietra e una folla che vuole spettacolo.", "0,0"},
+     {"Arena", "Arena, piedra y un público que quiere espectáculo.", "0,0"}},
+    {"battleback_288", {"Mine Floor", "Lantern light on the old mine's rock.", "1,0"},
+     {"Fondo della miniera", "Luce di lanterna sulla roccia della vecchia miniera.", "1,0"},
+     {"Fondo de la mina", "Luz de farol sobre la roca de la vieja mina.", "1,0"}},
     {"weapon_1", {"Bronze Sword"}, {"Spada di bronzo"}, {"Espada de bronce"}},
     {"weapon_2", {"Oak Staff"}, {"Bastone di quercia"}, {"Bastón de roble"}},
     {"armor_1", {"Leather Vest"}, {"Gilet di cuoio"}, {"Chaleco de cuero"}},

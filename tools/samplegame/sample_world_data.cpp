@@ -11,6 +11,7 @@
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
 #include "samplegame/event_commands.h"
+#include "samplegame/sample_battle_map.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_flow_events.h"
 #include "samplegame/sample_party.h"
@@ -241,6 +242,8 @@ std::vector<RPG::Item> Items() {
   RPG::Item& key = items[7];
   key.description = "Opens the old mine.";
   key.priority = 1;
+  // Whoever holds the key may fight arena battles on the mine's floor.
+  key.battleback_id = kMineBattleMap;
   RPG::Item& scroll = items[8];
   scroll.description = "Casts Fire on every enemy.";
   scroll.scope = 2;

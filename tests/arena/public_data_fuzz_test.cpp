@@ -3,8 +3,8 @@
 // allocations are counted while a record is read.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <random>
 
@@ -126,9 +126,15 @@ TEST(PublicDataFuzz, MutatedRecordsNeverCrashThrowOrAllocateBeyondASmallBound) {
   // beyond the bytes would ask for megabytes or more.
   constexpr size_t kLargestAllocation = 64 * 1024;
   constexpr size_t kTotalPerRecord = 256 * 1024;
+  // The count sees the program's allocations (the replaced operator new is the one in use).
+  public_data_fuzz::largest = 0;
+  public_data_fuzz::counting = true;
+  auto probe = std::make_unique<std::vector<uint8_t>>(kLargestAllocation + 1);
+  public_data_fuzz::counting = false;
+  ASSERT_GT(public_data_fuzz::largest, kLargestAllocation);
+  probe.reset();
   std::mt19937 random(20261218);
-  size_t largest_seen = 0, failures = 0;
-  const auto start = std::chrono::steady_clock::now();
+  size_t failures = 0;
   for (int n = 0; n < kRecords; ++n) {
     Common::MemoryStream stream(Mutated(bases[static_cast<size_t>(n) % bases.size()], random));
     Common::BinaryReader reader(stream);
@@ -143,7 +149,6 @@ TEST(PublicDataFuzz, MutatedRecordsNeverCrashThrowOrAllocateBeyondASmallBound) {
     }
     public_data_fuzz::counting = false;
     failures += record.read_error.has_value();
-    largest_seen = std::max(largest_seen, public_data_fuzz::largest);
     ASSERT_LE(public_data_fuzz::largest, kLargestAllocation) << "record " << n;
     ASSERT_LE(public_data_fuzz::total, kTotalPerRecord) << "record " << n;
     // What was read stays within the record's limits.
@@ -151,12 +156,9 @@ TEST(PublicDataFuzz, MutatedRecordsNeverCrashThrowOrAllocateBeyondASmallBound) {
     ASSERT_LE(record.messages.size(), size_t{PublicData::kMaxMessages});
     ASSERT_LE(record.shared_variables.size(), size_t{PublicData::kMaxPairs});
   }
-  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Most mutations break the record; some leave it readable. Both kinds must have been fed.
   EXPECT_GT(failures, size_t{kRecords / 4});
   EXPECT_LT(failures, size_t{kRecords});
-  RecordProperty("largest_allocation", static_cast<int>(largest_seen));
-  RecordProperty("seconds", std::to_string(seconds));
 }
 
 }  // namespace

@@ -78,13 +78,13 @@ TEST_F(BattleConfigurationsTest, TheSectionIsWrittenAndReadBackByteForByte) {
     w.WriteString("Duel");
     w.WriteBoolean(true);
     PutInts(w, {288, 3, 3, 0, 7});
-    PutInts(w, {0, 2, 102, 2, 1, 2, 0, 1, 9, 3});  // part 0: class, costume, the three skill lists, 3 rules
+    PutInts(w, {0, 2, 102, 2, 1, 2, 0, 1, 9, 3});  // hero 1: class, costume, the three skill lists, 3 rules
     WriteRule(w, 1);
     w.WriteInt32(-1);  // the gap
     WriteRule(w, 2);
-    w.WriteInt32(-1);                          // part 1 empty
-    PutInts(w, {0, 0, 0, 0, 0, 0, 0});            // part 2: nothing chosen
-    w.WriteInt32(-1);                          // part 3 empty
+    w.WriteInt32(-1);                   // hero 2 not set
+    PutInts(w, {0, 0, 0, 0, 0, 0, 0});  // hero 3: nothing chosen
+    w.WriteInt32(-1);                   // hero 4 not set
     for (int i = 0; i < 4; ++i) w.WriteString(Configurations::empty_configuration_marker);
   });
   EXPECT_EQ(SectionBytes([&](Common::BinaryWriter& w) { saved.write_section(w); }), golden);

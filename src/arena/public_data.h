@@ -2,8 +2,9 @@
 // A player's public party record: what other players may see of a save and fight. It travels as
 // one binary record (uploaded, downloaded, kept in the save header, embedded in battle
 // recordings). Another player's record is outside input: reading it never fails towards the
-// caller (the failure is kept), its counts are bounded by the bytes left, and its actors are
-// brought within the game's limits as they are read.
+// caller (the failure is kept), every count is checked against the bytes left and the record's own
+// limits before anything is allocated, and its actors are brought within the game's limits as
+// they are read.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "data/enemy_action.h"
 #include "online/net_message.h"
 #include "util/ibinarizable.h"
+
+class Game_Actor;
 
 class PublicData : public IBinarizable {
  public:
@@ -31,8 +34,26 @@ class PublicData : public IBinarizable {
   // The highest quality digit an equipment id may carry.
   static int32_t max_item_quality;
 
+  // Limits of a record as the game writes it, with room to spare: a count beyond one is damage.
+  // Map messages: the older form, whose first integer is their count, cannot hold more.
+  static constexpr int32_t kMaxMessages = kVersionThreshold - 1;
+  // Key and value pairs: the shared variables, the perk slots and the battle order.
+  static constexpr int32_t kMaxPairs = 256;
+  // Level-up bonuses of one actor (the game keeps eight).
+  static constexpr int32_t kMaxStatBonuses = 32;
+  // Auto-battle rules of one actor.
+  static constexpr int32_t kMaxAutoActions = 256;
+  // Resource maxima (the game keeps eleven).
+  static constexpr int32_t kMaxResourceKinds = 64;
+
   class PublicActorData : public IBinarizable {
    public:
+    PublicActorData() = default;
+    // The actor as the party has it: class, level, equipment, costume, bonuses, and the class's
+    // auto-battle rules for the skills its slots hold, plus a plain rule for every slotted skill
+    // that has none.
+    explicit PublicActorData(const Game_Actor& actor);
+
     void binary_write(Common::BinaryWriter& writer) const override;
     // Reads the fields, derives the class from the costume, then validates.
     void binary_read(Common::BinaryReader& reader) override;
@@ -62,6 +83,10 @@ class PublicData : public IBinarizable {
   // The two shared-value flags.
   void setup();
   bool get_cheater() const;
+  // Empties the perk slots that `rank` does not allow: perks not unlocked yet, and, charging the
+  // slots in order, those the rank's points no longer cover. Sets `perks_invalid` when it empties
+  // one.
+  void ValidatePerks();
   // Some slot holds a database perk with an effect of the type.
   bool equipped_perks_has_effect(int32_t type) const;
 

@@ -74,7 +74,7 @@ void Item::binary_write(Common::BinaryWriter& writer) const {
   writer.WriteBoolean(flag_e);
   for (int32_t value : {int_m, int_n, int_o, int_p, int_q, int_r}) writer.WriteInt32(value);
   writer.WriteBoolean(flag_d);
-  for (int32_t value : {int_s, int_t, int_u, int_v}) writer.WriteInt32(value);
+  for (int32_t value : {int_s, battleback_id, int_u, int_v}) writer.WriteInt32(value);
 }
 
 void Item::binary_read(Common::BinaryReader& reader) {
@@ -83,7 +83,7 @@ void Item::binary_read(Common::BinaryReader& reader) {
   flag_e = reader.ReadBoolean();
   for (int32_t* value : {&int_m, &int_n, &int_o, &int_p, &int_q, &int_r}) *value = reader.ReadInt32();
   flag_d = reader.ReadBoolean();
-  for (int32_t* value : {&int_s, &int_t, &int_u, &int_v}) *value = reader.ReadInt32();
+  for (int32_t* value : {&int_s, &battleback_id, &int_u, &int_v}) *value = reader.ReadInt32();
 }
 
 void Skill::binary_write(Common::BinaryWriter& writer) const {

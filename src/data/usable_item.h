@@ -80,7 +80,8 @@ class Item : public UsableItem {
   int32_t int_r = 0;
   bool flag_d = false;
   int32_t int_s = 2;
-  int32_t int_t = -1;
+  // The arena battle background (a battle map id, 1 to 999) that owning the item unlocks; -1 none.
+  int32_t battleback_id = -1;
   int32_t int_u = -1;
   int32_t int_v = 0;
 };

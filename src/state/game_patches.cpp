@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "arena/game_battle_configurations.h"
 #include "battle/game_perks.h"
 #include "data/account_preferences.h"
 #include "data/enemy_action.h"
@@ -29,6 +30,7 @@ constexpr int32_t kCostumes = 2197;
 constexpr int32_t kActions = 2198;
 constexpr int32_t kMailbox = 2330;
 constexpr int32_t kPartyPerks = 2420;
+constexpr int32_t kBattleConfigurations = 2424;
 constexpr int32_t kAnalytics = 2480;
 constexpr int32_t kAnalyticsTimes = 2507;
 constexpr int32_t kParticleLimit = 2590;
@@ -83,7 +85,6 @@ Game_patches::Game_patches() { init(); }
 void Game_patches::init() {
   known_versions_ = kKnownVersions;
   unknown_sections_ = {};
-  carried_bodies_.clear();
   last_version_ = 0;
 }
 
@@ -157,6 +158,12 @@ void Game_patches::version_specific_reading(int32_t version, Common::BinaryReade
       Globals::game_party->get_perks().read_slots(body_reader);
       return;
     }
+    case kBattleConfigurations: {
+      Common::MemoryStream body = SectionBody(reader, length);
+      Common::BinaryReader body_reader(body);
+      Game_BattleConfigurations::read_section(body_reader);
+      return;
+    }
     case kAnalytics:
       Account().analytics_number = reader.ReadInt32();
       ReadAnalyticsBody(reader, int64_t{length} - static_cast<int64_t>(sizeof(int32_t)), &Game_Analitics::binary_read_v2480);
@@ -169,7 +176,7 @@ void Game_patches::version_specific_reading(int32_t version, Common::BinaryReade
       Particle_Engine::set_limit_particle(length >= 1 && Remaining(reader) >= 1 && reader.ReadBoolean());
       return;
     default:
-      carried_bodies_[version] = reader.ReadBytes(length);
+      return;
   }
 }
 
@@ -195,6 +202,13 @@ void Game_patches::write_specific(int32_t version, Common::BinaryWriter& writer)
     case kPartyPerks:
       if (Globals::game_party) Globals::game_party->get_perks().write_slots(writer);
       return;
+    case kBattleConfigurations:
+      if (Globals::game_battle_configurations) {
+        Globals::game_battle_configurations->write_section(writer);
+      } else {
+        Game_BattleConfigurations().write_section(writer);
+      }
+      return;
     case kAnalytics: {
       RPG::AccountData& account = Account();
       if (account.analytics_number == 0) account.analytics_number = Globals::random->Next();
@@ -209,9 +223,7 @@ void Game_patches::write_specific(int32_t version, Common::BinaryWriter& writer)
       writer.WriteBoolean(Particle_Engine::get_limit_particle());
       return;
     default:
-      if (auto it = carried_bodies_.find(version); it != carried_bodies_.end()) {
-        writer.WriteBytes(it->second.data(), it->second.size());
-      }
+      return;
   }
 }
 

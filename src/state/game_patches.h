@@ -7,7 +7,6 @@
 // Section: Int32 version, Int32 body length, the body. The block runs to the end of the stream.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "util/ibinarizable.h"
@@ -43,7 +42,4 @@ class Game_patches : public IBinarizable {
   std::array<int32_t, 9> known_versions_{};
   Common::OrderedMap<int32_t, std::vector<uint8_t>> unknown_sections_;
   int32_t last_version_ = 0;
-  // Bodies of known sections whose owners (arena configurations) the game does not hold yet:
-  // written back as they were read, empty otherwise.
-  std::map<int32_t, std::vector<uint8_t>> carried_bodies_;
 };

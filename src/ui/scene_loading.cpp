@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "app/paths.h"
+#include "arena/game_battle_configurations.h"
 #include "battle/game_battle_log.h"
 #include "data/cache.h"
 #include "data/content_error.h"
@@ -165,6 +166,7 @@ void Scene_Loading::create_game_objects() {
   if (Game_Achievements::fixed_list.empty()) Game_Achievements::fixed_list = AchievementProviderBase::builtin_list();
   Globals::game_achievements = std::make_shared<Game_Achievements>();
   Globals::game_analitics = std::make_shared<Game_Analitics>();
+  Globals::game_battle_configurations = std::make_shared<Game_BattleConfigurations>();
   Globals::game_sidequests.clear();
   Sidequest_Factory::create_sidequests(RPG::Cache::LoadDictionary(Paths::get_Sidequests(), Paths::Sidequests_en));
 }

@@ -520,7 +520,7 @@ TEST(ItemRecords, NewRecordsHaveTheirDefaults) {
   EXPECT_EQ(item.scope, 7);
   EXPECT_TRUE(item.flag_e);
   EXPECT_EQ(item.int_s, 2);
-  EXPECT_EQ(item.int_t, -1);
+  EXPECT_EQ(item.battleback_id, -1);
   EXPECT_EQ(item.variance, 20.0f);
   const RPG::Skill skill("Cure", 9);
   EXPECT_EQ(skill.base_name, "Cure");

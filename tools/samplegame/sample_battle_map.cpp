@@ -15,12 +15,12 @@ constexpr int32_t kPath = 1544;
 constexpr int32_t kTree = 16;
 constexpr int32_t kWidth = 17, kHeight = 13;
 
-RPG::Map Battlefield() {
+RPG::Map Battlefield(int32_t ground = kGrass, bool trees = true) {
   RPG::Map map(kWidth, kHeight);
   map.DigestParameters();
   for (int32_t x = 0; x < kWidth; ++x)
-    for (int32_t y = 0; y < kHeight; ++y) map.data.set(x, y, 0, y == 7 ? kPath : kGrass);
-  for (int32_t x = 0; x < kWidth; x += 3) map.data.set(x, 1, 1, kTree);
+    for (int32_t y = 0; y < kHeight; ++y) map.data.set(x, y, 0, y == 7 ? kPath : ground);
+  for (int32_t x = 0; trees && x < kWidth; x += 3) map.data.set(x, 1, 1, kTree);
   map.parallax_name = "sky";
   map.parallax_loop_x = true;
   map.parallax_sx = 1;
@@ -40,6 +40,11 @@ void WriteBattlefieldMap(const std::string& content_root) {
   WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kBattlefieldMap), Battlefield());
   // Battles on ground that names no battle map of its own are fought here too.
   WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kFallbackBattleMap), Battlefield());
+  // The arena's backgrounds: a bare ground of trodden path, and the mine's floor.
+  WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kArenaBattleMap), Battlefield(kPath, false));
+  RPG::Map mine = Battlefield(kPath, false);
+  mine.parallax_name.clear();
+  WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kMineBattleMap), mine);
 }
 
 }  // namespace samplegame

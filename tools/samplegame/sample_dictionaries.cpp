@@ -31,6 +31,13 @@ const std::vector<LocalizedRow> kItemRows = {
     {"category_consumables", {"Consumables"}, {"Consumabili"}, {"Consumibles"}},
     {"category_keys", {"Key items"}, {"Oggetti chiave"}, {"Objetos clave"}},
     {"category_equipment", {"Equipment"}, {"Equipaggiamento"}, {"Equipo"}},
+    // Arena battle backgrounds: name, description, preview cell.
+    {"battleback_292", {"Arena", "Sand, stone and a crowd that wants a show.", "0,0"},
+     {"Arena", "Sabbia, pietra e una folla che vuole spettacolo.", "0,0"},
+     {"Arena", "Arena, piedra y un público que quiere espectáculo.", "0,0"}},
+    {"battleback_288", {"Mine Floor", "Lantern light on the old mine's rock.", "1,0"},
+     {"Fondo della miniera", "Luce di lanterna sulla roccia della vecchia miniera.", "1,0"},
+     {"Fondo de la mina", "Luz de farol sobre la roca de la vieja mina.", "1,0"}},
     {"weapon_1", {"Bronze Sword"}, {"Spada di bronzo"}, {"Espada de bronce"}},
     {"weapon_2", {"Oak Staff"}, {"Bastone di quercia"}, {"Bastón de roble"}},
     {"armor_1", {"Leather Vest"}, {"Gilet di cuoio"}, {"Chaleco de cuero"}},

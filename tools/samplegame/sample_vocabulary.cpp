@@ -36,6 +36,10 @@ const std::vector<LocalizedRow>& VocabularyRows() {
        {"Impossibile raggiungere il server."},
        {"No se puede conectar con el servidor."}},
       {"hp_label", {"HP"}, {"PV"}, {"PV"}},
+      {"online_battleback_default",
+       {"Arena", "Sand, stone and a crowd that wants a show."},
+       {"Arena", "Sabbia, pietra e una folla che vuole spettacolo."},
+       {"Arena", "Arena, piedra y un público que quiere espectáculo."}},
       // A skill's preview: the damage, the healing or neither, then the states it adds and removes.
       {"skill_info_1", {"Dmg"}, {"Danno"}, {"Daño"}},
       {"skill_info_2", {"Heal"}, {"Cura"}, {"Cura"}},

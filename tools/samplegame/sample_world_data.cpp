@@ -11,6 +11,7 @@
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
 #include "samplegame/event_commands.h"
+#include "samplegame/sample_battle_map.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_flow_events.h"
 #include "samplegame/sample_party.h"
@@ -259,6 +260,8 @@ std::vector<RPG::Item> Items() {
   key.description = "Opens the old mine.";
   key.priority = 1;
   key.text_b = "keys";
+  // Whoever holds the key may fight arena battles on the mine's floor.
+  key.battleback_id = kMineBattleMap;
   RPG::Item& map = items[9];
   map.description = "Shows the paths of the Greenway.";
   map.text_b = "keys";

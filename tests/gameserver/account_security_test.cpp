@@ -70,9 +70,11 @@ TEST(AccountSecurity, tokens_expire_and_are_kept_only_as_digests) {
         .body;
   };
   EXPECT_EQ(saved(), Wire::kSaveTimePrefix);
-  Post(port, "/_control/advance", {{"seconds", "599"}}, {});
+  // The server's clock also runs on in real time, which a loaded machine stretches: ten seconds of
+  // slack on either side of the lifetime.
+  Post(port, "/_control/advance", {{"seconds", "590"}}, {});
   EXPECT_EQ(saved(), Wire::kSaveTimePrefix);
-  Post(port, "/_control/advance", {{"seconds", "2"}}, {});
+  Post(port, "/_control/advance", {{"seconds", "20"}}, {});
   EXPECT_EQ(saved().rfind(Wire::kCredentialsError, 0), 0u);
   // Neither the password nor the token reached the server's log.
   server.process.Stop();

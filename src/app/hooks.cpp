@@ -43,7 +43,6 @@ const std::vector<std::string_view>& awaiting_owners() {
       "battle listener: achievements",
       // The menus.
       "scene: classchange",
-      "scene: shop",
       "scene: skillshop",
       "scene: developer",
       "scene: benchmark",

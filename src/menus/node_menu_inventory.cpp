@@ -86,11 +86,16 @@ int32_t Node_Menu_Inventory::h_drawResources(ThreeNode&, std::optional<platform:
       ActorDrawing::draw_generic_gauge(*w, x + kGaugeX, y, kGaugeWidth, maximum, count,
                                        Game_Party::resource_colors1[size_t(r - 1)],
                                        Game_Party::resource_colors2[size_t(r - 1)]);
-      if (r - 1 < int32_t(Globals::data_items.size()) && Globals::data_items[size_t(r - 1)])
-        ActorDrawing::draw_item_name(*w, Globals::data_items[size_t(r - 1)].get(), x, y);
-      if (r == Game_Party::kGoldItemId)
+      const RPG::BaseItem* record =
+          r - 1 < int32_t(Globals::data_items.size()) ? Globals::data_items[size_t(r - 1)].get() : nullptr;
+      if (r == Game_Party::kGoldItemId) {
+        // Gold: the record's icon, with the currency text where its name would stand.
+        if (record) ActorDrawing::draw_baseitem_icon(*w, *record, x, y, true);
         w->draw_text_now(x + node_menu_inventory::kCurrencyX, y, node_menu_inventory::kCurrencyWidth, kLineHeight,
                          Vocab::currency_unit, 0);
+      } else if (record) {
+        ActorDrawing::draw_item_name(*w, record, x, y);
+      }
       w->font_color = Window::get_normalFontColor();
       w->draw_text_now(x + node_menu_inventory::kAmountX, y, node_menu_inventory::kAmountWidth, kLineHeight,
                        Ext_Generic::Format(Vocab::resource_amount_format,

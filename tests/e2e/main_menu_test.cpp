@@ -21,7 +21,7 @@
 #include "ui/scene_map.h"
 #include "ui/window_message.h"
 
-namespace {
+namespace main_menu_test {
 
 using platform::Keys;
 
@@ -133,4 +133,4 @@ TEST_F(MainMenu, TheClickSequenceSwitchesTheDeveloperPage) {
   EXPECT_EQ(&Current(), &Page(1));
 }
 
-}  // namespace
+}  // namespace main_menu_test

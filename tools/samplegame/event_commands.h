@@ -59,6 +59,7 @@ enum EventCode : int32_t {
   kIfEscape = 602,
   kIfLose = 603,
   kShopProcessing = 302,
+  kShopGoods = 605,
   kChangeHp = 311,
   kRecoverAll = 314,
   kCallSaveScreen = 352,

@@ -45,6 +45,16 @@ constexpr int32_t kSwordIcon = 48;
 constexpr int32_t kStaffIcon = 60;
 constexpr int32_t kBootsIcon = 75;
 
+// The shop command with its first goods (kind, id) and its purchase-only flag, a boolean parameter.
+RPG::EventCommand ShopCommand(int32_t kind, int32_t id) {
+  RPG::EventCommand command;
+  command.code = kShopProcessing;
+  command.int_params = {kind, id};
+  command.bool_params = {false};
+  command.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
+  return command;
+}
+
 // A one-line message: its header and the line.
 Commands Text(const std::string& face, const std::string& text, int32_t indent = 0) {
   return MessageCommands(face, 0, {text}, indent);
@@ -106,9 +116,13 @@ RPG::Map Brookvale() {
   AddEvent(map, std::move(guard));
 
   AddEvent(map, MakeEvent(4, "Shopkeeper", 6, 8, "npc_shop",
-                          Join({Text("", "shop_welcome"), {Command(kShopProcessing, 0, {int32_t{0}, int32_t{1}}),
-                           Command(kShopProcessing, 0, {int32_t{1}, int32_t{1}}),
-                           Command(kShopProcessing, 0, {int32_t{2}, int32_t{1}})}})));
+                          Join({Text("", "shop_welcome"),
+                                {// One shop: the potion, both weapons and both armours.
+                                 ShopCommand(0, kPotionItem),
+                                 Command(kShopGoods, 0, {int32_t{1}, int32_t{1}}),
+                                 Command(kShopGoods, 0, {int32_t{1}, int32_t{2}}),
+                                 Command(kShopGoods, 0, {int32_t{2}, int32_t{1}}),
+                                 Command(kShopGoods, 0, {int32_t{2}, int32_t{2}})}})));
   AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn",
                           Join({Text("", "inn_welcome"), {Command(kChangeGold, 0, {int32_t{1}, int32_t{0}, int32_t{10}}),
                            Command(kFadeOut, 0, {int32_t{30}}), Command(kRecoverAll, 0, {int32_t{0}}),

@@ -1,0 +1,61 @@
+// The town's shop played through input: the shopkeeper's greeting opens the shop over the map, the
+// keys open the potion's row and confirm its price, the potion is bought, and the shop closes back
+// to the map. Screenshots are kept in <build>/shop/.
+#include <gtest/gtest.h>
+
+#include "data/account_preferences.h"
+#include "data/usable_item.h"
+#include "menus/scene_new_shop.h"
+#include "play_fixture.h"
+#include "state/game_party.h"
+#include "ui/scene_map.h"
+
+namespace shop_test {
+
+using platform::Keys;
+
+constexpr int32_t kPotion = 7;
+// The shopkeeper stands at (6, 8) in the town; the player speaks to him from below.
+constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
+
+class Shop : public PlayTest {
+ protected:
+  Shop() : PlayTest("shop") {}
+  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
+  static Scene_NewShop* ShopScene() { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()); }
+};
+
+TEST_F(Shop, TheShopkeeperSellsAPotion) {
+  Boot("Desktop", 544, 416);
+  RPG::Preferences::get_instance()->language = 1;
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
+  runner->Step(30);
+  NoEncounters();
+  Player().reserve_transfer(kTown, kShopX, kShopY + 1, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Settle();
+  Game_Party& party = *Globals::game_party;
+  party.gold = 100;
+  const RPG::Item& potion = static_cast<const RPG::Item&>(*Globals::data_items[kPotion - 1]);
+  const int32_t potions = party.item_number(&potion);
+
+  Talk();
+  ASSERT_TRUE(StepUntil([] { return ShopScene() && !ShopScene()->transitioning(); }, 200)) << "no shop";
+  runner->Step(20);
+  Scene_NewShop& shop = *ShopScene();
+  ASSERT_EQ(shop.root->child_count(), 5) << "the potion, two weapons and two armours";
+  ASSERT_EQ(shop.current, &shop.root->get_child(0));
+  Press(Keys::Right);
+  ASSERT_EQ(shop.current, &shop.root->get_child(0).get_child(1)) << "the price row";
+  Shot("1_price");
+  Press(Keys::Enter);
+  runner->Step(2);
+  EXPECT_EQ(party.item_number(&potion), potions + 1);
+  EXPECT_EQ(party.gold, 100 - potion.price);
+  Shot("2_bought");
+
+  Press(Keys::Escape);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120)) << "the shop closes to the map";
+}
+
+}  // namespace shop_test

@@ -9,6 +9,7 @@
 #include "canvas.h"
 #include "icon_sheet.h"
 #include "input_overlay.h"
+#include "menu_pictures.h"
 #include "quest_bar_pictures.h"
 #include "startup_pictures.h"
 #include "tile_sheets.h"
@@ -38,6 +39,7 @@ void WriteSampleGraphics(const std::string& content_root) {
   WriteCursorPictures(content_root);
   WriteStartupPictures(content_root);
   WriteTileSheets(content_root);
+  WriteMenuPictures(content_root);
 }
 
 }  // namespace samplegame

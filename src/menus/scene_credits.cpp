@@ -73,9 +73,16 @@ void Scene_Credits::post_draw() {
 }
 
 std::vector<Scene_Credits::PlacedLine> Scene_Credits::placed_lines() const {
-  const auto top = static_cast<int32_t>((start_time - get_t()) * kScrollSpeed + Globals::screen_height / 2);
+  return place_lines(get_t() - start_time, static_cast<int32_t>(lines.size()), Globals::screen_height);
+}
+
+std::vector<Scene_Credits::PlacedLine> Scene_Credits::place_lines(double elapsed, int32_t line_count,
+                                                                  int32_t screen_height) {
+  // The first line starts at the middle of the screen and climbs; `first` is the first line that
+  // may still show.
+  const auto top = static_cast<int32_t>(-elapsed * kScrollSpeed + screen_height / 2);
   const auto first = static_cast<int32_t>(top * (-1.0 / kLineSpacing) - 1);
-  const int32_t end = std::min(first + kShownLines, static_cast<int32_t>(lines.size()));
+  const int32_t end = std::min(first + kShownLines, line_count);
   std::vector<PlacedLine> placed;
   for (int32_t i = std::max(first, 0); i < end; ++i) placed.push_back({i, top + kLineSpacing * i});
   return placed;

@@ -54,6 +54,8 @@ class Scene_Credits : public Scene_Base {
   static double get_t();
   // The lines to draw now and where; DrawCredits draws exactly these.
   std::vector<PlacedLine> placed_lines() const;
+  // The same for `elapsed` seconds after the start, `line_count` lines and a screen that high.
+  static std::vector<PlacedLine> place_lines(double elapsed, int32_t line_count, int32_t screen_height);
   void DrawCredits();
 
   std::vector<std::string> lines;

@@ -26,26 +26,28 @@ void Save(const Canvas& canvas, const std::string& content_root, const std::stri
   if (!canvas.SavePng(path.string())) throw std::runtime_error("cannot write " + path.string());
 }
 
+// As large as the screen.
 Canvas CreditsBackground() {
-  Canvas c(480, 360);
-  c.FillVerticalGradient({0, 0, 480, 360}, Color{30, 40, 110, 255}, Color{200, 190, 230, 255});
+  constexpr int W = 544, H = 416;
+  Canvas c(W, H);
+  c.FillVerticalGradient({0, 0, W, H}, Color{30, 40, 110, 255}, Color{200, 190, 230, 255});
   // Stars, placed by a fixed sequence.
   uint32_t seed = 7;
   const auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) & 0x7fff;
   };
-  for (int i = 0; i < 60; ++i)
-    c.FillCircle({float(next() % 480), float(next() % 200)}, 1.0f + float(next() % 2), Color{255, 255, 230, 255});
-  c.FillCircle({380, 70}, 28, Color{250, 245, 215, 255});
+  for (int i = 0; i < 70; ++i)
+    c.FillCircle({float(next() % W), float(next() % 230)}, 1.0f + float(next() % 2), Color{255, 255, 230, 255});
+  c.FillCircle({430, 80}, 32, Color{250, 245, 215, 255});
   // Two rows of hills.
   const auto hills = [&c](float base, float height, float waves, float phase, Color colour) {
-    c.FillShape({0, 0, 480, 360}, [=](Vector2 p) {
-      return p.Y > base - height * float(std::sin(p.X / 480 * waves * std::numbers::pi + phase));
+    c.FillShape({0, 0, W, H}, [=](Vector2 p) {
+      return p.Y > base - height * float(std::sin(p.X / W * waves * std::numbers::pi + phase));
     }, colour);
   };
-  hills(270, 30, 3, 0.5f, Color{60, 110, 90, 255});
-  hills(310, 24, 5, 1.7f, Color{35, 75, 60, 255});
+  hills(310, 34, 3, 0.5f, Color{60, 110, 90, 255});
+  hills(356, 28, 5, 1.7f, Color{35, 75, 60, 255});
   return c;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Pictures of the menus, in the system folder: the credits background (a night sky over hills,
-// drawn tinted by the credits scene) and the achievement sheet (32 x 32 cells, ten a row: the first
-// 80 cells the achievements' own medals, the next 80 the same medals locked, in grey).
+// Pictures of the menus, in the system folder: the credits background (a night sky over hills as
+// large as the screen, drawn tinted by the credits scene) and the achievement sheet (32 x 32 cells,
+// ten a row: the first 80 cells the achievements' own medals, the next 80 the same medals locked).
 #include <string>
 
 namespace samplegame {

@@ -165,6 +165,6 @@ int32_t Node_Skill::h_drawSkillDescriptionCompact(ThreeNode& node, std::optional
   DrawStates(*w, Vocab::skill_info_4, skill->state_set, x, y + 3 * L, 120);
   DrawStates(*w, Vocab::skill_info_5, skill->minus_state_set, x, y + 4 * L, 120);
   for (int32_t i = top; i < std::min(count, top + kCompactLines); ++i)
-    w->draw_text_now(x, y + 124 + kCompactLineSpacing * (i - top), kDescriptionWidth, L, lines[size_t(i)]);
+    w->draw_text_now(x, y + kCompactTextTop + kCompactLineSpacing * (i - top), kDescriptionWidth, L, lines[size_t(i)]);
   return y + kCompactHeight;
 }

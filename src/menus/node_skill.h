@@ -37,6 +37,8 @@ class Node_Skill : public Node_Menu {
   static constexpr int32_t kCompactLines = 3;
   static constexpr int32_t kCompactScrollFrames = 91;
   static constexpr int32_t kCompactLineSpacing = 20;
+  // The description's first line; the third must end inside the block's window.
+  static constexpr int32_t kCompactTextTop = 118;
 
   // `actor`: the battler whose page the row is on; its damage is shown instead of the base damage.
   Node_Skill(const RPG::Skill* skill, NodeActionHandler action = nullptr,

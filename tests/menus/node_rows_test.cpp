@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../battle/battler_fixture.h"
 #include "app/globals.h"
 #include "app/vocab.h"
 #include "data/usable_item.h"
@@ -92,6 +93,23 @@ TEST(NodeSkill, DescriptionBlockOnlyWhenAskedAndWritten) {
     EXPECT_EQ(block.draw(block, std::nullopt), c.block_height);
     EXPECT_EQ(block.draw(block, platform::Point(5, 40)), 40 + c.block_height) << "drawn without a window";
     EXPECT_EQ(Node_Skill::shown_damage(block), -30) << "no holder: the base damage";
+  }
+}
+
+using NodeSkillHolder = battler_fixture::BattlerTest;
+
+TEST_F(NodeSkillHolder, BlocksOnAnActorsPageShowItsDamage) {
+  auto holder = battler_fixture::TestBattler::Living();
+  RPG::Skill skill = MakeSkill("Burns one foe.");
+  skill.base_damage = 30;
+  skill.power_offset = 100;  // grows with the holder's might
+  const auto expected = static_cast<int32_t>(holder->calc_skill_damage(skill));
+  ASSERT_NE(expected, 30);
+  for (auto mode : {Node_Skill::CompactDescription, Node_Skill::FullDescription}) {
+    Node_Skill row(&skill, nullptr, mode, holder.get());
+    EXPECT_EQ(Node_Skill::shown_damage(row.get_child(0)), expected);
+    Node_Skill plain(&skill, nullptr, mode);
+    EXPECT_EQ(Node_Skill::shown_damage(plain.get_child(0)), 30);
   }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// The main menu's icon sheet among the system pictures:
-//   menu_icons  256 x 32: eight 32 x 32 cells, one per menu page: a bag (inventory), a figure
-//               (status), a star (powers), a sword (battle powers), two figures (social), a book
-//               (journal), a globe (encyclopedia), a gear (options and the developer page)
+// Pictures of the menus, in the system folder: the credits background (a night sky over hills as
+// large as the screen, drawn tinted by the credits scene) and the achievement sheet (32 x 32 cells,
+// ten a row: the first 80 cells the achievements' own medals, the next 80 the same medals locked).
 #include <string>
 
 namespace samplegame {
 
-// Writes it under the content root; throws std::runtime_error when the file cannot be written.
+// Writes them under the content root; throws std::runtime_error when a file cannot be written.
 void WriteMenuPictures(const std::string& content_root);
 
 }  // namespace samplegame

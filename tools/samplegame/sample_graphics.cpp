@@ -9,6 +9,7 @@
 #include "canvas.h"
 #include "icon_sheet.h"
 #include "input_overlay.h"
+#include "main_menu_icons.h"
 #include "menu_pictures.h"
 #include "quest_bar_pictures.h"
 #include "startup_pictures.h"
@@ -40,6 +41,7 @@ void WriteSampleGraphics(const std::string& content_root) {
   WriteStartupPictures(content_root);
   WriteTileSheets(content_root);
   WriteMenuPictures(content_root);
+  WriteMainMenuIcons(content_root);
 }
 
 }  // namespace samplegame

@@ -112,7 +112,8 @@ void Node_MultiChoice::generateListNodes(const NameGenerator& namer, int32_t cou
 
 // --- Node_Multiline ---
 
-Node_Multiline::Node_Multiline(std::vector<std::string> text_lines) : Node_Menu(std::string()), lines(std::move(text_lines)) {
+Node_Multiline::Node_Multiline(std::vector<std::string> text_lines)
+    : Node_Menu(std::string()), lines(std::move(text_lines)) {
   end_line = visible_lines();
 }
 
@@ -174,7 +175,12 @@ void Node_NumericUpDown::refresh_text() {
 
 Node_Slider::Node_Slider(const std::string& label, std::function<void(int32_t)> changed, int32_t low, int32_t high,
                          int32_t step_size, int32_t start)
-    : Node_Menu(label), on_change(std::move(changed)), current_value(start), step(step_size), minimum(low), maximum(high) {
+    : Node_Menu(label),
+      on_change(std::move(changed)),
+      current_value(start),
+      step(step_size),
+      minimum(low),
+      maximum(high) {
   const NodeActionHandler handler = [this](ThreeNode& node, int32_t index) { change(node, index); };
   add_new_child(Vocab::increase_label, handler);
   add_new_child(Vocab::decrease_label, handler);

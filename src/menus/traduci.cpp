@@ -64,6 +64,13 @@ std::string Labelled(const std::string& label, const std::string& name) {
   return name.empty() ? label : label + " " + name;
 }
 
+// Kinds 11 to 14 (lowest hp, lowest mp, highest hp, highest mp): the same title as text and as
+// formula, on the target side only.
+std::string ExtremeTitle(const Side& side, bool target) {
+  return target ? At(Vocab::formula_shared_list, kLowestHpTitle + size_t(side.kind - kLowestHp))
+                : Vocab::condition_text_1;
+}
+
 }  // namespace traduci
 
 int32_t Traduci::Condition(int32_t choice, bool target) {
@@ -95,8 +102,7 @@ std::string Traduci::Formula(const RPG::Enemy_Action& action, bool target) {
     case 12:
     case 13:
     case 14:
-      return target ? At(Vocab::formula_shared_list, kLowestHpTitle + size_t(side.kind - kLowestHp))
-                    : Vocab::condition_text_1;
+      return ExtremeTitle(side, target);
     default:
       return Vocab::condition_text_1;
   }
@@ -136,8 +142,7 @@ std::string Traduci::Condizione(const RPG::Enemy_Action& action, bool target) {
     case 12:
     case 13:
     case 14:
-      return target ? At(Vocab::formula_shared_list, kLowestHpTitle + size_t(side.kind - kLowestHp))
-                    : Vocab::condition_text_1;
+      return ExtremeTitle(side, target);
     default:
       return Vocab::condition_text_1;
   }

@@ -91,8 +91,8 @@ void Window_Smart::Draw(int32_t width, int32_t x, ThreeNode& node, std::vector<D
 
 void Window_Smart::draw_extended_arrow(platform::Vector2 position, platform::Color colour) {
   if (!visible || !window_smart::BatchOpen()) return;
-  draw_skin(extended_arrow_source, platform::Vector2(position.X + float(kArrowOffset.X), position.Y + float(kArrowOffset.Y)),
-            layer_depth(kIconLayer), colour);
+  const platform::Vector2 at(position.X + float(kArrowOffset.X), position.Y + float(kArrowOffset.Y));
+  draw_skin(extended_arrow_source, at, layer_depth(kIconLayer), colour);
 }
 
 void Window_Smart::draw_toggle(int32_t x, int32_t y, bool on) {

@@ -6,7 +6,9 @@
 
 #include "app/vocab.h"
 #include "menu_fixture.h"
+#include "menus/node_menu_inventory.h"
 #include "menus/node_menu_main_menu.h"
+#include "util/local_dictionary.h"
 #include "menus/scene_new_menu.h"
 #include "online/procedure.h"
 #include "state/game_switches.h"
@@ -72,6 +74,21 @@ TEST_F(SceneNewMenuTest, TheMenuWaitsWhileAPageProcedureRuns) {
   running->set_state(Procedure::ProcedureState::completed);
   Press(Keys::Down);
   EXPECT_EQ(menu.current, &menu.root->get_child(2));
+}
+
+TEST_F(SceneNewMenuTest, CategoryNamesFollowTheLanguageOfTheItemTexts) {
+  const auto with = [](const std::string& name) {
+    auto dictionary = std::make_shared<Common::LocalDictionary>();
+    (*dictionary)["item_7"] = {"Potion"};
+    (*dictionary)[std::string(Node_Menu_Inventory::kCategoryPrefix) + "keys"] = {name};
+    return dictionary;
+  };
+  Globals::item_dictionary = with("Key items");
+  ASSERT_EQ(Node_Menu_Inventory::categories().size(), 1u) << "a key without the prefix is no category";
+  EXPECT_EQ(Node_Menu_Inventory::categories()[0], (Node_Menu_Inventory::Category{"keys", "Key items"}));
+  Globals::item_dictionary = with("Oggetti chiave");
+  EXPECT_EQ(Node_Menu_Inventory::categories()[0].second, "Oggetti chiave") << "not kept from the first language";
+  Globals::item_dictionary.reset();
 }
 
 }  // namespace scene_new_menu_test

@@ -140,7 +140,8 @@ std::string SmartRequest::prepare_url(const std::string& url, const std::string&
   bool ok = code == CURLUE_OK && host && *host;
   curl_free(host);
   curl_url_cleanup(parsed);
-  if (!ok) throw std::invalid_argument("not a URL: " + full);
+  // The URL may carry a login token: it stays out of the message.
+  if (!ok) throw std::invalid_argument("not a URL");
   return full;
 }
 

@@ -73,13 +73,25 @@ void Setup(CURL* easy, Transfer& transfer) {
   const std::string& method = info.method();
   if (method == "HEAD") {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  } else if (method != "GET" || !info.data().empty()) {
+  } else if (method == "POST" || !info.data().empty()) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, info.data().data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(info.data().size()));
     if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (method != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
   // Bodies go at once: no waiting for an interim "continue" reply.
   transfer.header_list = curl_slist_append(transfer.header_list, "Expect:");
+  // A body that is not a form carries no content type unless the caller names one.
+  bool typed = false;
+  for (const auto& header : info.headers) {
+    std::string name = header.first;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (name == "content-type") typed = true;
+  }
+  if (!typed && method != "POST" && !info.data().empty()) {
+    transfer.header_list = curl_slist_append(transfer.header_list, "Content-Type:");
+  }
   for (const auto& [name, value] : info.headers) {
     std::string line = value.empty() ? name + ";" : name + ": " + value;
     transfer.header_list = curl_slist_append(transfer.header_list, line.c_str());

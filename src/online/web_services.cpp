@@ -3,6 +3,7 @@
 #include <mutex>
 #include <regex>
 
+#include "online/azure_api.h"
 #include "online/wire_protocol.h"
 #include "util/file_manager.h"
 
@@ -82,11 +83,13 @@ void WebServices::init(const std::string& endpoint) {
     state.server_uri = S(Wire::kSchemePrefix) + name + "/";
     state.initialized = true;
   }
+  Azure::RESTHelper::SetAuthorisationBase(server_uri());
   SmartRequest::Initialize(name);
   clear();
 }
 
 void WebServices::clear() {
+  Azure::RESTHelper::SetToken("");
   auto& state = WebServicesDetail::TheState();
   std::lock_guard lock(state.lock);
   state.token.clear();
@@ -95,6 +98,7 @@ void WebServices::clear() {
 }
 
 void WebServices::setup(const std::string& token, int64_t expiry, const std::string& user) {
+  Azure::RESTHelper::SetToken(token);
   auto& state = WebServicesDetail::TheState();
   std::lock_guard lock(state.lock);
   state.token = token;

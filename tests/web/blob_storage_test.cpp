@@ -1,0 +1,160 @@
+// The blob-storage client against the storage emulator, signed by the local game server.
+#include "online/azure_api.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "blob_signing.h"
+#include "game_server.h"
+#include "online/web_services.h"
+#include "online/wire_protocol.h"
+#include "util/statistical.h"
+#include "web_fixture.h"
+
+namespace BlobStorageTest {
+
+using Azure::AuthMethod;
+using Azure::AzureApi;
+using WebTest::Catcher;
+
+LocalServices::BlobStoreProcess* g_store = nullptr;
+
+std::string S(std::string_view text) { return std::string(text); }
+
+// A text and bytes reply, waited for.
+struct BytesReply {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool done = false;
+  std::string text;
+  std::optional<std::vector<uint8_t>> bytes;
+  std::vector<float> progress;
+};
+
+}  // namespace BlobStorageTest
+
+using namespace BlobStorageTest;
+
+class BlobStorage : public WebTest::WebLayerTest {
+ public:
+  static void SetUpTestSuite() {
+    WebLayerTest::SetUpTestSuite();
+    if (!g_store) g_store = new LocalServices::BlobStoreProcess(LocalServices::StartBlobStore());
+    if (g_store->port > 0) {
+      BlobSigning::Client admin(g_store->port, S(Wire::kLocalStorageAccount),
+                                BlobSigning::KeySigner(GameServerOptions{}.storage_key));
+      admin.CreateContainer(S(Wire::kContainerSaves), false);
+      admin.CreateContainer(S(Wire::kContainerPublic), true);
+    }
+  }
+  static void TearDownTestSuite() {
+    WebLayerTest::TearDownTestSuite();
+    delete g_store;
+    g_store = nullptr;
+  }
+
+ protected:
+  void SetUp() override {
+    WebLayerTest::SetUp();
+    if (g_store->port <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
+    AzureApi::SetEndpoint("http://127.0.0.1:" + std::to_string(g_store->port) + "/" + S(Wire::kLocalStorageAccount),
+                          S(Wire::kLocalStorageAccount));
+  }
+
+  // Registers a player and logs in through the client; returns the user name.
+  std::string LogIn() {
+    std::string code = std::to_string(800000 + ::getpid() % 100000);
+    std::string display = "Keeper" + std::to_string(::getpid() % 1000);
+    Catcher registered, data, login;
+    RUVev::WebServices::register_NoBrowser(display, display + "@example.invalid", code, registered.callback());
+    EXPECT_TRUE(registered.Wait());
+    RUVev::WebServices::GetRegistrationData(code, data.callback());
+    EXPECT_TRUE(data.Wait());
+    std::smatch match;
+    std::string reply = data.text();
+    if (!std::regex_search(reply, match, std::regex(S(Wire::kRegistrationPattern), std::regex::icase))) return "";
+    std::string user = match[1];
+    RUVev::WebServices::Login(user, match[2], login.callback());
+    EXPECT_TRUE(login.Wait());
+    return user;
+  }
+
+  static std::shared_ptr<BytesReply> Get(const std::string& container, const std::string& blob, AuthMethod mode) {
+    auto reply = std::make_shared<BytesReply>();
+    AzureApi::getFileAsync(
+        container, blob,
+        [reply](const std::string& text, const std::vector<uint8_t>* bytes) {
+          std::lock_guard lock(reply->mutex);
+          reply->text = text;
+          if (bytes) reply->bytes = *bytes;
+          reply->done = true;
+          reply->wake.notify_all();
+        },
+        [reply](float fraction) {
+          std::lock_guard lock(reply->mutex);
+          reply->progress.push_back(fraction);
+        },
+        mode);
+    std::unique_lock lock(reply->mutex);
+    reply->wake.wait_for(lock, std::chrono::seconds(10), [&] { return reply->done; });
+    return reply;
+  }
+};
+
+TEST_F(BlobStorage, SignedPutGetHeadDeleteAndAnonymousPublicReads) {
+  std::string user = LogIn();
+  ASSERT_FALSE(user.empty());
+  std::vector<uint8_t> bytes(5000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  std::string save = user + "_1" + S(Wire::kSaveBlobSuffix);
+  std::string record = user + S(Wire::kPublicBlobSuffix);
+  int trips = Azure::RESTHelper::RoundTrip().sample_count();
+
+  Catcher put, put_public;
+  AzureApi::sendFileAsync(S(Wire::kContainerSaves), save, bytes, put.callback());
+  AzureApi::sendFileAsync(S(Wire::kContainerPublic), record, {1, 2, 3}, put_public.callback());
+  ASSERT_TRUE(put.Wait());
+  ASSERT_TRUE(put_public.Wait());
+  ASSERT_EQ(put.text(), S(Wire::kSuccess));
+  ASSERT_EQ(put_public.text(), S(Wire::kSuccess));
+
+  auto got = Get(S(Wire::kContainerSaves), save, AuthMethod::SharedKeyThroughServer);
+  ASSERT_EQ(got->text, S(Wire::kSuccess));
+  EXPECT_EQ(got->bytes, bytes);
+  ASSERT_FALSE(got->progress.empty());
+  EXPECT_TRUE(std::is_sorted(got->progress.begin(), got->progress.end()));
+  EXPECT_FLOAT_EQ(got->progress.back(), 1.0f);
+
+  Catcher head;
+  AzureApi::getFileTimeAsync(S(Wire::kContainerSaves), save, head.callback());
+  ASSERT_TRUE(head.Wait());
+  ASSERT_EQ(head.text().rfind(AzureApi::PropertyPrefix(), 0), 0u) << head.text();
+  EXPECT_NE(head.text().find("GMT"), std::string::npos);
+
+  // Anonymous reads: the public record yes, the save no.
+  auto public_read = Get(S(Wire::kContainerPublic), record, AuthMethod::Anonymous);
+  EXPECT_EQ(public_read->text, S(Wire::kSuccess));
+  EXPECT_EQ(public_read->bytes, (std::vector<uint8_t>{1, 2, 3}));
+  auto private_read = Get(S(Wire::kContainerSaves), save, AuthMethod::Anonymous);
+  EXPECT_EQ(private_read->text.rfind(AzureApi::FailureMarker(), 0), 0u);
+  EXPECT_FALSE(private_read->bytes.has_value());
+
+  AzureApi::deleteBlobAsync(S(Wire::kContainerSaves), save);
+  std::string gone;
+  for (int i = 0; i < 100 && gone != AzureApi::FailureMarker(); ++i) {
+    Catcher after;
+    AzureApi::getFileTimeAsync(S(Wire::kContainerSaves), save, after.callback());
+    ASSERT_TRUE(after.Wait());
+    gone = after.text();
+  }
+  EXPECT_EQ(gone, AzureApi::FailureMarker());
+  EXPECT_GT(Azure::RESTHelper::RoundTrip().sample_count(), trips);
+
+  // Logged out, signed requests fail at once without reaching the storage.
+  RUVev::WebServices::clear();
+  Catcher refused;
+  AzureApi::sendFileAsync(S(Wire::kContainerSaves), save, bytes, refused.callback());
+  ASSERT_TRUE(refused.Wait());
+  EXPECT_EQ(refused.text().rfind(AzureApi::FailureMarker(), 0), 0u);
+}

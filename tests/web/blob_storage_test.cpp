@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <ctime>
 #include <regex>
 
 #include "blob_signing.h"
@@ -157,4 +160,43 @@ TEST_F(BlobStorage, SignedPutGetHeadDeleteAndAnonymousPublicReads) {
   AzureApi::sendFileAsync(S(Wire::kContainerSaves), save, bytes, refused.callback());
   ASSERT_TRUE(refused.Wait());
   EXPECT_EQ(refused.text().rfind(AzureApi::FailureMarker(), 0), 0u);
+}
+
+TEST_F(BlobStorage, ListingOfThreePagesGathersEveryBlob) {
+  // A container that anyone may list, made with the account key as the server's tools would.
+  std::string container = "listing" + std::to_string(::getpid());
+  std::string key = GameServerOptions{}.storage_key;
+  std::string account = S(Wire::kLocalStorageAccount);
+  std::string path = "/" + account + "/" + container;
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char date[64];
+  std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  std::vector<std::pair<std::string, std::string>> headers = {{"x-ms-blob-public-access", "container"},
+                                                              {"x-ms-date", date},
+                                                              {"x-ms-version", S(BlobSigning::kServiceVersion)}};
+  auto signer = BlobSigning::KeySigner(key);
+  std::string signature =
+      signer(BlobSigning::StringToSign("PUT", path, account, {{"restype", "container"}}, headers, 0));
+  httplib::Headers sent;
+  for (const auto& [name, value] : headers) sent.emplace(name, value);
+  sent.emplace("Authorization", "SharedKey " + account + ":" + signature);
+  httplib::Client admin("127.0.0.1", g_store->port);
+  auto created = admin.Put((path + "?restype=container").c_str(), sent, "", "");
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 201) << created->body;
+  BlobSigning::Client blobs(g_store->port, account, signer);
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(blobs.PutBlob(container, "b" + std::to_string(i), std::string(i + 1, 'x')), 201);
+
+  int trips = Azure::RESTHelper::RoundTrip().sample_count();
+  auto list = AzureApi::blobHelper(AuthMethod::Anonymous).ListBlobs(container, "", 2);
+  ASSERT_EQ(list.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(list[size_t(i)].name, "b" + std::to_string(i));
+    EXPECT_EQ(list[size_t(i)].size, i + 1);
+  }
+  EXPECT_EQ(Azure::RESTHelper::RoundTrip().sample_count(), trips + 3);
+  // A container nobody may list ends the listing empty.
+  EXPECT_TRUE(AzureApi::blobHelper(AuthMethod::Anonymous).ListBlobs(S(Wire::kContainerSaves)).empty());
 }

@@ -1,11 +1,14 @@
 #include "online/web_services.h"
 
+#include <curl/curl.h>
+
 #include <mutex>
 #include <regex>
 
 #include "online/azure_api.h"
 #include "online/wire_protocol.h"
 #include "util/file_manager.h"
+#include "util/stream.h"
 
 namespace WebServicesDetail {
 
@@ -59,6 +62,34 @@ RUVev::GetParams WithToken(std::string_view op) {
 }
 
 void Ignore(const std::string&) {}
+
+std::vector<uint8_t> ReadWhole(FileManager& files, const std::string& name) {
+  std::unique_ptr<Common::Stream> file = files.OpenStreamRead(name);
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[8192];
+  size_t read = 0;
+  while ((read = file->Read(buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + read);
+  return bytes;
+}
+
+// Writes a downloaded blob to a local file; the callback gets the success text or the failure.
+void DownloadTo(FileManager& files, const std::string& local, const std::string& container, const std::string& blob,
+                RUVev::ReplyCallback callback) {
+  Azure::AzureApi::getFileAsync(container, blob, [&files, local, callback](const std::string& text,
+                                                                           const std::vector<uint8_t>* bytes) {
+    std::string reply = text;
+    if (text.rfind(Azure::AzureApi::FailureMarker(), 0) != 0 && bytes) {
+      try {
+        std::unique_ptr<Common::Stream> file = files.OpenStreamWrite(local);
+        file->Write(bytes->data(), bytes->size());
+        file->Flush();
+      } catch (const std::exception& error) {
+        reply = std::string(Wire::kFailure) + "storage: " + error.what();
+      }
+    }
+    if (callback) callback(reply);
+  });
+}
 
 }  // namespace WebServicesDetail
 
@@ -414,25 +445,69 @@ void WebServices::getLadderInfo(Callback callback) {
   SmartRequest::GET(S(Wire::kPathLadderInfo), {}, std::move(callback));
 }
 
+int WebServices::blob_mode = 1;
+
 void WebServices::GetLastSave(FileManager& files, Callback callback) {
+  if (blob_mode == 1) {
+    WebServicesDetail::DownloadTo(files, kSaveDownloadFile, S(Wire::kContainerSaves), save_blob_name(),
+                                  std::move(callback));
+    return;
+  }
   SmartRequest::FILE_GET(files, S(Wire::kPathSaveFile), WithToken(Wire::kOpFileDownload), std::move(callback),
                          kSaveDownloadFile);
 }
 
 void WebServices::SendSave(FileManager& files, const std::string& file_name, Callback callback) {
+  if (blob_mode == 1) {
+    Azure::AzureApi::sendFileAsync(S(Wire::kContainerSaves), save_blob_name(),
+                                   WebServicesDetail::ReadWhole(files, file_name), std::move(callback));
+    return;
+  }
   SmartRequest::FILE_POST(files, S(Wire::kPathSaveFile), WithToken(Wire::kOpFileUpload), file_name,
                           std::move(callback));
 }
 
 void WebServices::SendPublicBlob(FileManager& files, const std::string& file_name, Callback callback) {
+  if (blob_mode == 1) {
+    Azure::AzureApi::sendFileAsync(S(Wire::kContainerPublic), public_blob_name(),
+                                   WebServicesDetail::ReadWhole(files, file_name), std::move(callback));
+    return;
+  }
   SmartRequest::FILE_POST(files, S(Wire::kPathPublicFile), WithToken(Wire::kOpFileUpload), file_name,
                           std::move(callback));
 }
 
 void WebServices::GetLastPublicBlob(FileManager& files, Callback callback, const std::string& user) {
+  if (blob_mode == 1) {
+    std::string blob = user + S(Wire::kPublicBlobSuffix);
+    std::string local = LocalPublicFile(user);
+    Azure::AzureApi::getFileTimeAsync(S(Wire::kContainerPublic), blob, [&files, blob, local, callback](
+                                                                             const std::string& reply) {
+      if (reply.rfind(Wire::kSuccess, 0) == 0 && files.FileExists(local)) {
+        std::string date = reply.substr(Azure::AzureApi::PropertyPrefix().size());
+        time_t parsed = curl_getdate(date.c_str(), nullptr);
+        if (parsed >= 0 && std::chrono::system_clock::from_time_t(parsed) < files.GetLastWriteTime(local).utc) {
+          if (callback) callback(S(Wire::kSuccess));
+          return;
+        }
+      }
+      WebServicesDetail::DownloadTo(files, local, S(Wire::kContainerPublic), blob, callback);
+    });
+    return;
+  }
   GetParams params;
   params.Add(Wire::kKeyToken, token()).Add(Wire::kKeyFriend, user).Add(Wire::kKeyOp, Wire::kOpFileDownload);
   SmartRequest::FILE_GET(files, S(Wire::kPathPublicFile), params, std::move(callback), LocalPublicFile(user));
+}
+
+void WebServices::GetLastPublicBlob(BytesCallback callback, const std::string& user) {
+  if (blob_mode != 1) return;
+  Azure::AzureApi::getFileAsync(S(Wire::kContainerPublic), user + S(Wire::kPublicBlobSuffix), std::move(callback));
+}
+
+void WebServices::DeleteSaveBlob(const std::string& user, int slot) {
+  Azure::AzureApi::deleteBlobAsync(S(Wire::kContainerSaves), user + "_" + std::to_string(slot) +
+                                                                  S(Wire::kSaveBlobSuffix));
 }
 
 }  // namespace RUVev

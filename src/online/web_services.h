@@ -78,11 +78,16 @@ class WebServices {
   static void ReceiveChatMessages(const std::string& channel, int64_t since, Callback callback);
   static void getLadderInfo(Callback callback);
 
-  // ---- Files, through the game server's file routes ----
+  // ---- Files: blob storage when blob_mode is 1 (the game's way), else the game server's file routes ----
+  static int blob_mode;
+  using BytesCallback = std::function<void(const std::string& reply, const std::vector<uint8_t>* bytes)>;
   static void GetLastSave(FileManager& files, Callback callback);
   static void SendSave(FileManager& files, const std::string& file_name, Callback callback);
   static void SendPublicBlob(FileManager& files, const std::string& file_name, Callback callback);
+  // Downloads a player's public record unless the local copy is newer than the blob.
   static void GetLastPublicBlob(FileManager& files, Callback callback, const std::string& user);
+  static void GetLastPublicBlob(BytesCallback callback, const std::string& user);
+  static void DeleteSaveBlob(const std::string& user, int slot);
 
   // The reply of a ping before init.
   static const char* const kNotInitialised;

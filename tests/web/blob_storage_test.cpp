@@ -6,12 +6,16 @@
 #include <httplib.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <regex>
 
 #include "blob_signing.h"
 #include "game_server.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
+#include "util/file_manager_storage_folder.h"
 #include "util/statistical.h"
 #include "web_fixture.h"
 
@@ -67,8 +71,10 @@ class BlobStorage : public WebTest::WebLayerTest {
 
   // Registers a player and logs in through the client; returns the user name.
   std::string LogIn() {
-    std::string code = std::to_string(800000 + ::getpid() % 100000);
-    std::string display = "Keeper" + std::to_string(::getpid() % 1000);
+    static int count = 0;
+    ++count;
+    std::string code = std::to_string(800000 + (::getpid() % 10000) * 10 + count);
+    std::string display = "Keeper" + std::to_string(::getpid() % 1000) + "x" + std::to_string(count);
     Catcher registered, data, login;
     RUVev::WebServices::register_NoBrowser(display, display + "@example.invalid", code, registered.callback());
     EXPECT_TRUE(registered.Wait());
@@ -199,4 +205,46 @@ TEST_F(BlobStorage, ListingOfThreePagesGathersEveryBlob) {
   EXPECT_EQ(Azure::RESTHelper::RoundTrip().sample_count(), trips + 3);
   // A container nobody may list ends the listing empty.
   EXPECT_TRUE(AzureApi::blobHelper(AuthMethod::Anonymous).ListBlobs(S(Wire::kContainerSaves)).empty());
+}
+
+TEST_F(BlobStorage, CloudSaveAndPublicRecordGoThroughBlobStorage) {
+  std::string user = LogIn();
+  ASSERT_FALSE(user.empty());
+  std::string dir = LocalServices::MakeTempDir("web-blob-files");
+  FileManager_StorageFolder files(dir, false);
+  std::ofstream(dir + "/save.bin") << "cloud save";
+  std::ofstream(dir + "/mine.pub") << "public record";
+  RUVev::WebServices::setup_blob(user, "", 2);
+  Catcher sent, published;
+  RUVev::WebServices::SendSave(files, "save.bin", sent.callback());
+  RUVev::WebServices::SendPublicBlob(files, "mine.pub", published.callback());
+  ASSERT_TRUE(sent.Wait());
+  ASSERT_TRUE(published.Wait());
+  ASSERT_EQ(sent.text(), S(Wire::kSuccess));
+  ASSERT_EQ(published.text(), S(Wire::kSuccess));
+
+  auto read = [&](const std::string& name) {
+    std::ifstream in(dir + "/" + name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  Catcher fetched;
+  RUVev::WebServices::GetLastSave(files, fetched.callback());
+  ASSERT_TRUE(fetched.Wait());
+  EXPECT_EQ(fetched.text(), S(Wire::kSuccess));
+  EXPECT_EQ(read(RUVev::WebServices::kSaveDownloadFile), "cloud save");
+
+  std::string local = RUVev::WebServices::LocalPublicFile(user);
+  Catcher first;
+  RUVev::WebServices::GetLastPublicBlob(files, first.callback(), user);
+  ASSERT_TRUE(first.Wait());
+  EXPECT_EQ(read(local), "public record");
+  // A local copy newer than the blob is kept as it is.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  std::ofstream(dir + "/" + local) << "newer here";
+  Catcher second;
+  RUVev::WebServices::GetLastPublicBlob(files, second.callback(), user);
+  ASSERT_TRUE(second.Wait());
+  EXPECT_EQ(second.text(), S(Wire::kSuccess));
+  EXPECT_EQ(read(local), "newer here");
+  std::filesystem::remove_all(dir);
 }

@@ -294,8 +294,10 @@ std::vector<BlobHelper::BlockBlob> BlobHelper::ListBlobs(const std::string& cont
       blob.size = static_cast<int32_t>(properties.child("Content-Length").text().as_llong());
       blob.property_text = properties.child_value("Content-Type");
       time_t modified = curl_getdate(properties.child_value("Last-Modified"), nullptr);
-      blob.last_modified = modified < 0 ? Common::DateTimeOffset{std::chrono::system_clock::time_point::min(), {}}
-                                        : Common::DateTimeOffset::FromUtc(std::chrono::system_clock::from_time_t(modified));
+      blob.last_modified = Common::DateTimeOffset{std::chrono::system_clock::time_point::min(), {}};
+      if (modified >= 0) {
+        blob.last_modified = Common::DateTimeOffset::FromUtc(std::chrono::system_clock::from_time_t(modified));
+      }
       blobs.push_back(blob);
     }
     marker = result.child_value("NextMarker");

@@ -105,7 +105,8 @@ void Finish(CURL* easy, Transfer& transfer, CURLcode code) {
     transfer.reply.ok = true;
   } else {
     transfer.reply.ok = false;
-    transfer.reply.error = std::string(curl_easy_strerror(code)) + (transfer.error[0] ? std::string(": ") + transfer.error : "");
+    transfer.reply.error = curl_easy_strerror(code);
+    if (transfer.error[0]) transfer.reply.error += std::string(": ") + transfer.error;
   }
   curl_slist_free_all(transfer.header_list);
   transfer.header_list = nullptr;

@@ -313,7 +313,8 @@ void SmartRequest::HttpUploadFile(FileManager& files, const std::string& url, co
   body += "\r\n--" + boundary + "--\r\n";
   auto info = std::make_unique<Common::RequestInfo>("POST", url, id, std::move(body));
   info->headers.emplace_back("Content-Type", std::string(SmartRequestDetail::kMultipartContentType) + boundary);
-  info->set_timeout(Scaled(DefaultTimeout));
+  // One limit covers sending and the reply: room for a whole save on a slow line.
+  info->set_timeout(Scaled(5 * DefaultTimeout));
   SmartRequestDetail::Send(std::move(info));
 }
 

@@ -193,7 +193,9 @@ TEST_F(BlobStorage, ListingOfThreePagesGathersEveryBlob) {
   ASSERT_TRUE(created);
   ASSERT_EQ(created->status, 201) << created->body;
   BlobSigning::Client blobs(g_store->port, account, signer);
-  for (int i = 0; i < 5; ++i) ASSERT_EQ(blobs.PutBlob(container, "b" + std::to_string(i), std::string(i + 1, 'x')), 201);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(blobs.PutBlob(container, "b" + std::to_string(i), std::string(size_t(i + 1), 'x')), 201);
+  }
 
   int trips = Azure::RESTHelper::RoundTrip().sample_count();
   auto list = AzureApi::blobHelper(AuthMethod::Anonymous).ListBlobs(container, "", 2);

@@ -51,6 +51,7 @@
 #include "online/game_icon_log.h"
 #include "online/offline_scheduler.h"
 #include "online/procedure.h"
+#include "online/request_info.h"
 #include "util/local_dictionary.h"
 
 namespace Globals {
@@ -325,6 +326,8 @@ void Reset() {
   // threads of online steps.
   Scene_Loading::Reset();
   Procedure::JoinThreads();
+  // Requests still on the wire are dropped and the transfer thread joins; the next request starts it again.
+  Common::HttpTransfers::Shutdown();
   Scene_StartupBase::ResetIntro();
   Messages_Manager::Reset();
   Particle_Engine::Reset();

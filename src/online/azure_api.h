@@ -1,0 +1,120 @@
+#pragma once
+// The blob-storage client: Shared Key requests signed by the game server's authorisation endpoint
+// (the device never holds the account key), or anonymous reads of public blobs. The mode is chosen
+// per request. Replies reach the callbacks on the transfer thread in the web library's text
+// convention: the success text, or a failure text starting with the failure marker.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/date_time_offset.h"
+
+namespace Common {
+struct HttpReply;
+class Statistical;
+}  // namespace Common
+
+namespace Azure {
+
+enum class ApiType : int { Blob = 0 };
+// 0: signed through the game server; any other value: no authorization header.
+enum class AuthMethod : int { SharedKeyThroughServer = 0, Anonymous = 2 };
+
+class RESTHelper {
+ public:
+  // The reply (any status), or nothing and a failure text.
+  using ReplyHandler = std::function<void(const Common::HttpReply* reply, const std::string& failure)>;
+  using Progress = std::function<void(float fraction)>;
+
+  RESTHelper(std::string endpoint, std::string account, AuthMethod mode);
+  virtual ~RESTHelper() = default;
+
+  const std::string& Endpoint() const { return endpoint_; }
+  const std::string& StorageAccount() const { return account_; }
+  AuthMethod mode() const { return mode_; }
+
+  static int DefaultTimeout;
+  // Set by the game-server operations: where signatures come from, and whose login asks.
+  static void SetAuthorisationBase(const std::string& url);
+  static void SetToken(const std::string& token);
+  static Common::Statistical& ClockOffset();
+  static Common::Statistical& RoundTrip();
+  static Common::DateTimeOffset LastDate();
+
+  // `resource` is relative to the endpoint and may carry a query.
+  void SendAsyncRESTRequest(const std::string& method, const std::string& resource, std::string body,
+                            const std::map<std::string, std::string>& headers, ReplyHandler handler,
+                            Progress progress = nullptr);
+
+  // The Blob service's string-to-sign; `headers` are the request's headers.
+  static std::string MessageSignature(const std::string& method, const std::string& content_length,
+                                      const std::vector<std::pair<std::string, std::string>>& headers,
+                                      const std::string& url, const std::string& account);
+  static std::string GetCanonicalizedHeaders(const std::vector<std::pair<std::string, std::string>>& headers);
+  static std::string GetCanonicalizedResource(const std::string& url, const std::string& account);
+
+ private:
+  std::string endpoint_;
+  std::string account_;
+  AuthMethod mode_;
+};
+
+class BlobHelper : public RESTHelper {
+ public:
+  struct BlockBlob {
+    std::string name;
+    std::string property_text;  // the content type
+    int32_t size = 0;
+    Common::DateTimeOffset last_modified{};
+  };
+  using TextCallback = std::function<void(const std::string& text)>;
+  using BytesCallback = std::function<void(const std::string& text, const std::vector<uint8_t>* bytes)>;
+
+  BlobHelper(const std::string& endpoint, const std::string& account, AuthMethod mode)
+      : RESTHelper(endpoint, account, mode) {}
+
+  // One page of the listing: the service's XML, or a failure text.
+  void ListBlobsAsync(const std::string& container, TextCallback callback, const std::string& prefix,
+                      const std::string& marker, bool flag, int page_size = 0);
+  // Every page, blocking: never call it on the transfer thread.
+  std::vector<BlockBlob> ListBlobs(const std::string& container, const std::string& prefix = "", int page_size = 0);
+  void GetBlobAsync(const std::string& container, const std::string& blob, BytesCallback callback,
+                    Progress progress = nullptr);
+  void PutBlobAsync(const std::string& container, const std::string& blob, std::vector<uint8_t> bytes,
+                    TextCallback callback);
+  void DeleteBlobAsync(const std::string& container, const std::string& blob, TextCallback callback = nullptr);
+  // The success text followed by the value of the reply header `property`; the failure marker alone
+  // for another status.
+  void GetBlobPropertiesAsync(const std::string& container, const std::string& blob, const std::string& property,
+                              TextCallback callback);
+};
+
+class AzureApi {
+ public:
+  // The storage address ("http://127.0.0.1:10000/devstoreaccount1" for the emulator) and account.
+  static void SetEndpoint(const std::string& endpoint, const std::string& account);
+  // The helper of one authorisation mode.
+  static BlobHelper& blobHelper(AuthMethod mode = AuthMethod::SharedKeyThroughServer);
+
+  static void sendFileAsync(const std::string& container, const std::string& blob, std::vector<uint8_t> bytes,
+                            BlobHelper::TextCallback callback, AuthMethod mode = AuthMethod::SharedKeyThroughServer);
+  static void getFileAsync(const std::string& container, const std::string& blob, BlobHelper::BytesCallback callback,
+                           RESTHelper::Progress progress = nullptr,
+                           AuthMethod mode = AuthMethod::SharedKeyThroughServer);
+  static void getFileTimeAsync(const std::string& container, const std::string& blob,
+                               BlobHelper::TextCallback callback,
+                               AuthMethod mode = AuthMethod::SharedKeyThroughServer);
+  static void deleteBlobAsync(const std::string& container, const std::string& blob,
+                              AuthMethod mode = AuthMethod::SharedKeyThroughServer);
+  static std::vector<BlobHelper::BlockBlob> getBlobList(const std::string& container,
+                                                        AuthMethod mode = AuthMethod::Anonymous);
+
+  // The property-reply prefix and the failure marker of this client.
+  static const std::string& PropertyPrefix();
+  static const std::string& FailureMarker();
+};
+
+}  // namespace Azure

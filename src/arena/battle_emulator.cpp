@@ -130,11 +130,13 @@ std::vector<Game_Battler*> Game_EmulatedInterpreter::iterate_enemy_index(int32_t
 
 // ---- The emulator ----
 
-BattleEmulator::BattleEmulator(FileManager* storage, std::shared_ptr<Game_BattleRecording> replayed)
+BattleEmulator::BattleEmulator(FileManager* storage, std::shared_ptr<Game_BattleRecording> replayed,
+                               std::shared_ptr<Common::Log> log)
     : battle_emulator::Sides(*replayed),
       Scene_BattleBase(Globals::database(), *own, *opponent, battle_emulator::rules_random(), quiet),
       file_manager(storage),
-      recording(std::move(replayed)) {
+      recording(std::move(replayed)),
+      given_log(std::move(log)) {
   Game_Troop::online_ranked = true;
   try {
     setup();
@@ -162,7 +164,8 @@ void BattleEmulator::setup() {
   own->set_opponent(opponent.get());
   opponent->set_opponent(own.get());
   report = BattleEmulationReport();
-  if (file_manager)
+  report.log = given_log;
+  if (!report.log && file_manager)
     report.log = std::make_shared<Common::Log>(*file_manager, log_name_for(recording->opponent_name), false, false,
                                                false);
   debug_log = report.log.get();

@@ -83,7 +83,8 @@ class BattleEmulator : private battle_emulator::Sides, public Scene_BattleBase {
 
   // The log goes into `storage` (no log with none); throws when a side or the background's set-up
   // event cannot be built, with the game's party and troop handed back.
-  BattleEmulator(FileManager* storage, std::shared_ptr<Game_BattleRecording> recording);
+  BattleEmulator(FileManager* storage, std::shared_ptr<Game_BattleRecording> recording,
+                 std::shared_ptr<Common::Log> log = nullptr);
   ~BattleEmulator() override;
 
   // Runs the battle to its end and reports the result.
@@ -111,6 +112,8 @@ class BattleEmulator : private battle_emulator::Sides, public Scene_BattleBase {
   int32_t emulation_phase = kCommand;
   // The attack command's skill, remade for each attack.
   std::unique_ptr<RPG::Skill> attack_skill;
+  // A log given to the constructor, used instead of one of its own.
+  std::shared_ptr<Common::Log> given_log;
 
  private:
   void update_target_selection(bool ally);

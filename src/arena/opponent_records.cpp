@@ -68,9 +68,16 @@ std::shared_ptr<PublicData> own_party_record() {
   auto record = std::make_shared<PublicData>();
   if (!Globals::game_party || !Globals::game_actors) return record;
   for (int32_t id = 1; id <= PublicData::kActorCount; ++id) {
-    const Game_Actor* actor = Globals::game_actors->get_Item(id);
-    if (!actor) return std::make_shared<PublicData>();
-    record->actors.emplace_back(*actor);
+    // A game without that hero publishes an empty actor in its place.
+    const Game_Actor* actor = nullptr;
+    try {
+      actor = Globals::game_actors->get_Item(id);
+    } catch (const std::exception&) {
+    }
+    if (actor)
+      record->actors.emplace_back(*actor);
+    else
+      record->actors.emplace_back();
   }
   std::vector<int32_t> order = Globals::game_party->actors;
   std::vector<int32_t> sorted = order;

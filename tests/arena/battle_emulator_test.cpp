@@ -102,7 +102,8 @@ TEST_F(BattleEmulatorTest, ARecordingPlaysTheSameBattleEveryTimeAndFromItsFile) 
   const auto troop = Globals::game_troop.slot();
   const Run first = Emulate(Stored(77, AutoTurns(2000)));
   EXPECT_TRUE(first.report.failure.empty()) << first.report.failure;
-  EXPECT_TRUE(first.report.result == BattleEmulationReport::kWon || first.report.result == BattleEmulationReport::kLost);
+  EXPECT_TRUE(first.report.result == BattleEmulationReport::kWon ||
+              first.report.result == BattleEmulationReport::kLost);
   EXPECT_EQ(Globals::game_party.slot(), party);
   EXPECT_EQ(Globals::game_troop.slot(), troop);
   EXPECT_FALSE(Game_Troop::online_ranked);
@@ -147,7 +148,7 @@ TEST_F(BattleEmulatorTest, CancelledTargetsAndUnusableSkillsAreReadAsTheSceneWro
   // Any misread pairs a command with a target step (or the reverse) and stops the replay.
   EXPECT_TRUE(run.report.failure.empty()) << run.report.failure;
   EXPECT_NE(run.report.result, BattleEmulationReport::kUndecided);
-  EXPECT_GT(run.read, entries.size() > 5 ? 5u : 0u);
+  EXPECT_GT(run.read, 5u);
 }
 
 TEST_F(BattleEmulatorTest, RunningOutOfInputsEndsUndecidedWithTheGlobalsBack) {

@@ -5,6 +5,7 @@
 
 #include "app/game_constants.h"
 #include "app/globals.h"
+#include "arena/opponent_records.h"
 #include "battle/battle_records.h"
 #include "battle/game_battler.h"
 #include "data/usable_item.h"
@@ -58,7 +59,7 @@ Game_BattleRecording::Game_BattleRecording(int32_t seed_, std::shared_ptr<Public
       seed(seed_),
       replayed_battle(replayed) {
   reseed(seed);
-  own_record = std::make_shared<PublicData>();
+  own_record = OpponentRecords::own_party_record();
   NewTurnRecording(true);
 }
 
@@ -174,7 +175,7 @@ void Game_BattleRecording::binary_read(Common::BinaryReader& reader) {
   data_version = reader.ReadInt32();
   seed = reader.ReadInt32();
   opponent_name = reader.ReadString();
-  own_record = std::make_shared<PublicData>();
+  own_record = OpponentRecords::own_party_record();
   own_record->binary_read(reader);
   opponent_record = std::make_shared<PublicData>();
   opponent_record->binary_read(reader);

@@ -1,11 +1,17 @@
 #include "arena/opponent_records.h"
 
 #include <charconv>
+#include <algorithm>
 #include <exception>
 
 #include "app/globals.h"
 #include "arena/public_data.h"
 #include "online/net_public_data.h"
+#include "battle/game_perks.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_party.h"
+#include "state/game_variables.h"
 #include "util/binary_reader.h"
 #include "util/memory_stream.h"
 
@@ -53,6 +59,34 @@ std::shared_ptr<PublicData> from_configuration(const std::string& index_text) {
   // The saved battle configurations and the record of the player's own party are made by the
   // arena, which does not hand them out yet.
   return nullptr;
+}
+
+// The variable that holds the chosen arena background's map id.
+constexpr int32_t kBattlebackVariable = 234;
+
+std::shared_ptr<PublicData> own_party_record() {
+  auto record = std::make_shared<PublicData>();
+  if (!Globals::game_party || !Globals::game_actors) return record;
+  for (int32_t id = 1; id <= PublicData::kActorCount; ++id) {
+    // A game without that hero publishes an empty actor in its place.
+    const Game_Actor* actor = nullptr;
+    try {
+      actor = Globals::game_actors->get_Item(id);
+    } catch (const std::exception&) {
+    }
+    if (actor)
+      record->actors.emplace_back(*actor);
+    else
+      record->actors.emplace_back();
+  }
+  std::vector<int32_t> order = Globals::game_party->actors;
+  std::vector<int32_t> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted == std::vector<int32_t>(PublicData::kDefaultOrder.begin(), PublicData::kDefaultOrder.end()))
+    record->party_order = order;
+  record->equipped_perks = Globals::game_party->get_perks().equipped_perks;
+  if (Globals::game_variables) record->battleback_id = Globals::game_variables->get_Item(kBattlebackVariable);
+  return record;
 }
 
 }  // namespace OpponentRecords

@@ -1,0 +1,221 @@
+// Arena battles replayed headless from their recordings: the same recording always plays the same
+// battle, read back from its file form too; the replayed inputs (auto actions, commands, cancelled
+// targets, unusable skills) are consumed as the battle scene wrote them; a mutual wipe is a loss;
+// and the game's party and troop are back when the emulation ends, whatever happened.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "arena/battle_emulator.h"
+#include "arena/game_battle_recording.h"
+#include "arena/game_emulation_troop.h"
+#include "arena/opponent_records.h"
+#include "arena/public_data.h"
+#include "battle/game_battler.h"
+#include "battle/game_enemy.h"
+#include "data/enemy.h"
+#include "data/usable_item.h"
+#include "harness/sample_game_test.h"
+#include "state/game_party.h"
+#include "state/game_troop.h"
+#include "util/binary_reader.h"
+#include "util/binary_writer.h"
+#include "util/file_manager_storage_folder.h"
+#include "util/log.h"
+#include "util/memory_stream.h"
+
+namespace {
+
+using Recording = Game_BattleRecording;
+
+class EmulationTrace : public Common::Log {
+ public:
+  explicit EmulationTrace(FileManager& storage) : Common::Log(storage, "emulation.log", false, false, false) {}
+  void log(const std::string& text, Category) override { lines.push_back(text); }
+  void transferDataToFile() override {}
+  std::vector<std::string> lines;
+};
+
+class BattleEmulatorTest : public harness::SampleGameTest {
+ protected:
+  void SetUp() override { NewGame(true); }
+  void TearDown() override { Game_Troop::online_ranked = false; }
+
+  // Both sides from the sample party; the opponent stands in another order.
+  static std::shared_ptr<Recording> Stored(int32_t seed, std::vector<Recording::Entry> entries) {
+    auto recording = std::make_shared<Recording>();
+    recording->seed = seed;
+    recording->opponent_name = "rival";
+    recording->own_record = Party();
+    recording->opponent_record = Party();
+    recording->opponent_record->party_order = {3, 1, 4, 2};
+    recording->entries = std::move(entries);
+    return recording;
+  }
+  // The sample party's record; the sample has three heroes, the first stands in for the fourth.
+  // Passed through its stored form, as every record the arena fights is.
+  static std::shared_ptr<PublicData> Party() {
+    auto record = OpponentRecords::own_party_record();
+    record->actors.at(3) = record->actors.at(0);
+    Common::MemoryStream stream;
+    Common::BinaryWriter writer(stream);
+    record->binary_write(writer);
+    Common::MemoryStream bytes(stream.ToArray());
+    Common::BinaryReader reader(bytes);
+    auto stored = std::make_shared<PublicData>();
+    stored->binary_read(reader);
+    EXPECT_FALSE(stored->read_error);
+    return stored;
+  }
+  // Every side-0 turn decided by the auto-battle rules.
+  static std::vector<Recording::Entry> AutoTurns(size_t turns) {
+    std::vector<Recording::Entry> entries;
+    for (size_t i = 0; i < turns; ++i) {
+      entries.push_back({Recording::AutoAction, -1});
+      entries.push_back({Recording::TargetSelection, 0});
+    }
+    return entries;
+  }
+  struct Run {
+    BattleEmulationReport report;
+    std::vector<std::string> trace;
+    size_t read = 0;
+  };
+  Run Emulate(const std::shared_ptr<Recording>& recording) {
+    auto trace = std::make_shared<EmulationTrace>(storage);
+    BattleEmulator emulator(nullptr, recording, trace);
+    Run run;
+    run.report = emulator.Emulate();
+    run.trace = trace->lines;
+    run.read = recording->replay_cursor;
+    return run;
+  }
+
+  FileManager_StorageFolder storage{::testing::TempDir(), false};
+};
+
+TEST_F(BattleEmulatorTest, ARecordingPlaysTheSameBattleEveryTimeAndFromItsFile) {
+  const auto party = Globals::game_party.slot();
+  const auto troop = Globals::game_troop.slot();
+  const Run first = Emulate(Stored(77, AutoTurns(2000)));
+  EXPECT_TRUE(first.report.failure.empty()) << first.report.failure;
+  EXPECT_TRUE(first.report.result == BattleEmulationReport::kWon ||
+              first.report.result == BattleEmulationReport::kLost);
+  EXPECT_EQ(Globals::game_party.slot(), party);
+  EXPECT_EQ(Globals::game_troop.slot(), troop);
+  EXPECT_FALSE(Game_Troop::online_ranked);
+  ASSERT_GT(first.trace.size(), 4u);
+
+  // Written and read back: the same battle.
+  Common::MemoryStream stream;
+  Common::BinaryWriter writer(stream);
+  Stored(77, AutoTurns(2000))->binary_write(writer);
+  Common::MemoryStream bytes(stream.ToArray());
+  Common::BinaryReader reader(bytes);
+  auto read = std::make_shared<Recording>();
+  read->binary_read(reader);
+  const Run again = Emulate(read);
+  EXPECT_EQ(again.report.result, first.report.result);
+  EXPECT_EQ(again.read, first.read);
+  EXPECT_EQ(again.trace, first.trace);
+
+  // Another seed is another battle.
+  EXPECT_NE(Emulate(Stored(78, AutoTurns(2000))).trace, first.trace);
+}
+
+TEST_F(BattleEmulatorTest, CancelledTargetsAndUnusableSkillsAreReadAsTheSceneWroteThem) {
+  // A skill that costs mana: an arena battle starts without any, so it cannot be used.
+  int32_t costly = 0;
+  for (const auto& skill : Globals::data_skills)
+    if (skill && skill->mp_cost > 0 && skill->for_opponent()) {
+      costly = skill->id;
+      break;
+    }
+  ASSERT_GT(costly, 0);
+  const auto recording = Stored(5, {});
+  // The first foe's battler id: side 0 takes ids 0..3, side 2 follows.
+  std::vector<Recording::Entry> entries = {{Recording::ActorCommand, costly},
+                                           {Recording::ActorCommand, -1},
+                                           {Recording::TargetCancel, 0},
+                                           {Recording::ActorCommand, -1},
+                                           {Recording::TargetSelection, 4}};
+  for (const Recording::Entry& entry : AutoTurns(2000)) entries.push_back(entry);
+  recording->entries = entries;
+  const Run run = Emulate(recording);
+  // Any misread pairs a command with a target step (or the reverse) and stops the replay.
+  EXPECT_TRUE(run.report.failure.empty()) << run.report.failure;
+  EXPECT_NE(run.report.result, BattleEmulationReport::kUndecided);
+  EXPECT_GT(run.read, 5u);
+}
+
+TEST_F(BattleEmulatorTest, RunningOutOfInputsEndsUndecidedWithTheGlobalsBack) {
+  const auto party = Globals::game_party.slot();
+  for (const auto& entries : {std::vector<Recording::Entry>{},
+                              std::vector<Recording::Entry>{{Recording::BattleEnd, 1}},
+                              std::vector<Recording::Entry>{{Recording::TargetSelection, 0}}}) {
+    const Run run = Emulate(Stored(3, entries));
+    EXPECT_EQ(run.report.result, BattleEmulationReport::kUndecided);
+    EXPECT_FALSE(run.report.failure.empty());
+    EXPECT_EQ(Globals::game_party.slot(), party);
+    EXPECT_FALSE(Game_Troop::online_ranked);
+  }
+}
+
+TEST_F(BattleEmulatorTest, AMutualWipeIsALoss) {
+  BattleEmulator emulator(nullptr, Stored(1, {}));
+  for (Game_Unit* unit : emulator.units)
+    for (Game_Battler* member : unit->members()) {
+      member->immortal = false;
+      member->set_hp(0);
+    }
+  EXPECT_TRUE(emulator.judge_win_loss());
+  EXPECT_EQ(emulator.report.result, BattleEmulationReport::kLost);
+  const BattleEmulationReport report = emulator.Emulate();
+  EXPECT_EQ(report.result, BattleEmulationReport::kLost);
+}
+
+TEST_F(BattleEmulatorTest, EachSideIsBuiltInItsPartyOrderIntoItsOwnEnemyRecords) {
+  auto record = Party();
+  record->party_order = {3, 1, 4, 2};
+  for (int round = 0; round < 2; ++round) {
+    Game_EmulationTroop opponent(Game_Unit::kTroopSide, record);
+    Game_EmulationTroop own(Game_Unit::kPartySide, record);
+    const std::vector<int32_t> ids_by_order = {232, 230, 233, 231};
+    ASSERT_EQ(opponent.enemies.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(opponent.enemies[k]->get_enemy_id(), ids_by_order[k]);
+      EXPECT_EQ(own.enemies[k]->get_enemy_id(), ids_by_order[k] + 4);
+      EXPECT_EQ(opponent.enemies[k]->index, int32_t(k));
+    }
+    EXPECT_EQ(Globals::data_enemies.at(229)->level, float(record->actors[0].level));
+  }
+  record->party_order = {0, 2, 3, 5};
+  EXPECT_THROW(Game_EmulationTroop(Game_Unit::kTroopSide, record), std::invalid_argument);
+}
+
+TEST_F(BattleEmulatorTest, ResourcesCountFromTheEntryAfterTheKindAndPerksWidenNothingByDefault) {
+  auto record = Party();
+  record->equipped_perks = {};
+  Game_EmulationTroop side(Game_Unit::kTroopSide, record);
+  side.activatePerks();
+  for (int32_t id : {1, 2, 3, 4, 6}) EXPECT_EQ(side.resource_max(id), 100) << id;
+  EXPECT_EQ(side.resource_max(5), 0);
+  side.change_resource(0, 5, false);
+  EXPECT_EQ(side.resource_count(1), 5);
+  side.change_resource(0, 500, false);
+  EXPECT_EQ(side.resource_count(1), 100);
+  side.change_resource(0, -900, false);
+  EXPECT_EQ(side.resource_count(1), 0);
+  EXPECT_EQ(side.resource_count(11), 0);
+
+  for (const auto& enemy : side.enemies) enemy->set_hp(0);
+  side.enemies[1]->immortal = true;
+  EXPECT_FALSE(side.get_all_dead());
+  side.enemies[1]->immortal = false;
+  EXPECT_TRUE(side.get_all_dead());
+}
+
+}  // namespace

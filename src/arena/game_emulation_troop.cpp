@@ -21,27 +21,6 @@ constexpr int32_t kUnclampedMax = 10000;
 constexpr int32_t kWidening = 200;
 constexpr int32_t kSmallestBattleMax = 100;
 
-// The reserved enemy record of that id; the table grows to reach it.
-RPG::Enemy& reserved_enemy(int32_t id) {
-  auto& table = Globals::data_enemies;
-  while (table.size() < static_cast<size_t>(id)) {
-    auto blank = std::make_unique<RPG::Enemy>();
-    blank->id = static_cast<int32_t>(table.size()) + 1;
-    table.push_back(std::move(blank));
-  }
-  auto& slot = table[static_cast<size_t>(id) - 1];
-  if (!slot) {
-    slot = std::make_unique<RPG::Enemy>();
-    slot->id = id;
-  }
-  return *slot;
-}
-
-bool skill_known(int32_t id) {
-  return id >= 1 && static_cast<size_t>(id) <= Globals::data_skills.size() &&
-         Globals::data_skills[static_cast<size_t>(id) - 1];
-}
-
 }  // namespace emulation_troop
 
 Game_EmulationTroop::Game_EmulationTroop(Side side, std::shared_ptr<PublicData> record)
@@ -87,7 +66,7 @@ std::shared_ptr<Game_SuperEnemy> Game_EmulationTroop::onlineActorToEnemy(int32_t
 
 void Game_EmulationTroop::set_enemy_data_to_publicactor_data(int32_t enemy_id,
                                                              const PublicData::PublicActorData& actor) {
-  RPG::Enemy& record = emulation_troop::reserved_enemy(enemy_id);
+  RPG::Enemy& record = Game_Troop::reserved_enemy(enemy_id);
   record.name = actor.class_name + Game_Troop::kLevelSeparator + std::to_string(actor.level);
   record.display_name = record.name;
   record.weapon_id = actor.weapon_id;
@@ -103,7 +82,7 @@ void Game_EmulationTroop::set_enemy_data_to_publicactor_data(int32_t enemy_id,
   // The rules come from another player's record: skills this game does not have are left out, as
   // the live troop leaves them out.
   for (const RPG::Enemy_Action& action : actor.auto_actions) {
-    if (action.get_skill() && !emulation_troop::skill_known(action.skill_id)) continue;
+    if (action.get_skill() && !Game_Troop::skill_known(action.skill_id)) continue;
     record.actions.push_back(action.clone());
   }
 }

@@ -22,6 +22,7 @@ class PublicData;
 class Random;
 namespace RPG {
 class BaseItem;
+class Enemy;
 class Member;
 class Page;
 class Troop;
@@ -57,6 +58,11 @@ class Game_Troop : public Game_Unit {
   // The battler graphic of every actor-based enemy, and the name of an anonymous one.
   static constexpr const char* kHeroBattlerName = "hero_battler";
   static constexpr const char* kAnonymousName = "???";
+  // The database enemy that a generated enemy (an online opponent's member) overwrites; the table
+  // grows to reach it.
+  static RPG::Enemy& reserved_enemy(int32_t id);
+  // Whether the database holds a skill of that id: another player's rules may name unknown ones.
+  static bool skill_known(int32_t id);
   // Between an online enemy's class name and its level.
   static constexpr const char* kLevelSeparator = " Lv.";
 

@@ -40,22 +40,6 @@ constexpr int32_t kAlternativeCostumesEffect = 25;
 // The battle picture of a class-and-costume code.
 constexpr const char* kCostumeBattlerPattern = "battle_costume_";
 
-// The database enemy a generated enemy overwrites; the table grows to reach it.
-RPG::Enemy& ReservedEnemy(int32_t id) {
-  auto& table = Globals::data_enemies;
-  while (table.size() < static_cast<size_t>(id)) {
-    auto blank = std::make_unique<RPG::Enemy>();
-    blank->id = static_cast<int32_t>(table.size()) + 1;
-    table.push_back(std::move(blank));
-  }
-  auto& slot = table[static_cast<size_t>(id) - 1];
-  if (!slot) {
-    slot = std::make_unique<RPG::Enemy>();
-    slot->id = id;
-  }
-  return *slot;
-}
-
 const RPG::Class* ClassRecord(int32_t class_id) {
   const auto& table = Globals::data_classes;
   if (class_id < 1 || static_cast<size_t>(class_id) > table.size()) return nullptr;
@@ -76,11 +60,6 @@ std::string Bounded(const std::string& text, size_t limit) {
   size_t end = limit;
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return text.substr(0, end);
-}
-
-bool SkillKnown(int32_t id) {
-  return id >= 1 && static_cast<size_t>(id) <= Globals::data_skills.size() &&
-         Globals::data_skills[static_cast<size_t>(id) - 1];
 }
 
 void LogLine(const std::string& line) {
@@ -203,7 +182,7 @@ std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::assegnaOnlineBattle() {
 }
 
 void Game_Troop::set_enemy_data_to_actor_data(int32_t enemy_id, const Game_Actor& actor) {
-  RPG::Enemy& record = ReservedEnemy(enemy_id);
+  RPG::Enemy& record = Game_Troop::reserved_enemy(enemy_id);
   const Game_Class* game_class = actor.get_game_class();
   record.battler_name = kHeroBattlerName;
   record.weapon_id = game_class ? game_class->weapon_id : 0;
@@ -249,7 +228,7 @@ std::string Game_Troop::getLocalizatedName(int32_t class_id) {
 
 void Game_Troop::set_enemy_data_to_publicactor_data(int32_t enemy_id, int32_t actor_index) {
   const PublicData::PublicActorData& a = opponent_data->actors.at(static_cast<size_t>(actor_index));
-  RPG::Enemy& record = ReservedEnemy(enemy_id);
+  RPG::Enemy& record = Game_Troop::reserved_enemy(enemy_id);
   std::string name = kAnonymousName;
   if (!opponent_data->equipped_perks_has_effect(kAnonymousClassesEffect)) {
     std::string class_name = getLocalizatedName(a.class_id);
@@ -270,7 +249,7 @@ void Game_Troop::set_enemy_data_to_publicactor_data(int32_t enemy_id, int32_t ac
   record.actions.clear();
   // Another player's rules may name skills this game does not have: those are left out.
   for (const RPG::Enemy_Action& action : a.auto_actions) {
-    if (action.get_skill() && !SkillKnown(action.skill_id)) continue;
+    if (action.get_skill() && !Game_Troop::skill_known(action.skill_id)) continue;
     record.actions.push_back(action.clone());
   }
 }
@@ -308,4 +287,24 @@ bool Game_Troop::controllaGraficaCostume(int32_t costume) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+RPG::Enemy& Game_Troop::reserved_enemy(int32_t id) {
+  auto& table = Globals::data_enemies;
+  while (table.size() < static_cast<size_t>(id)) {
+    auto blank = std::make_unique<RPG::Enemy>();
+    blank->id = static_cast<int32_t>(table.size()) + 1;
+    table.push_back(std::move(blank));
+  }
+  auto& slot = table[static_cast<size_t>(id) - 1];
+  if (!slot) {
+    slot = std::make_unique<RPG::Enemy>();
+    slot->id = id;
+  }
+  return *slot;
+}
+
+bool Game_Troop::skill_known(int32_t id) {
+  return id >= 1 && static_cast<size_t>(id) <= Globals::data_skills.size() &&
+         Globals::data_skills[static_cast<size_t>(id) - 1];
 }

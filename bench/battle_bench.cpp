@@ -43,15 +43,7 @@ int main(int argc, char** argv) {
 
   auto game = bench::HeadlessGame();
   auto content = bench::CachedContent(*game, bench::ContentRoot());
-  Globals::content = content.get();
-  Vocab::Initialize();
-  Scene_Loading::load_database_thread();
-  Globals::data_system = std::make_unique<RPG::System>(
-      content->Load_Binary<RPG::System>(Scene_Loading::kCommonFolder, Scene_Loading::kSystemFile));
-  Globals::random = std::make_unique<Random>(1);
-  Globals::presentation_random = std::make_unique<Random>(2);
-  Scene_Loading::create_game_objects();
-  Globals::game_party->setup_starting_members();
+  bench::NewSampleGame(*content);
   HeadlessBattles::EquipFirstSkills(*Globals::game_party);
   const auto troops = static_cast<int32_t>(Globals::data_troops.size());
   if (troops == 0) {

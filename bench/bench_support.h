@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/vocab.h"
 #include "data/cache.h"
 #include "data/game_services.h"
 #include "data/my_content_manager.h"
@@ -16,10 +17,12 @@
 #include "data/xna_extensions.h"
 #include "platform/content_manager.h"
 #include "platform/game.h"
+#include "state/game_party.h"
 #include "state/game_self_switches.h"
 #include "state/game_switches.h"
 #include "state/game_system.h"
 #include "state/game_variables.h"
+#include "ui/scene_loading.h"
 #include "util/random.h"
 
 namespace bench {
@@ -47,6 +50,20 @@ inline std::unique_ptr<RPG::MyContentManager> CachedContent(platform::Game& game
   services.content = content.get();
   RPG::Cache::initialize(services, nullptr);
   return content;
+}
+
+// The sample database read through `content`, and a new game's objects with the sample's starting
+// party; the rules' generator seeded 1, the presentation's 2.
+inline void NewSampleGame(RPG::MyContentManager& content) {
+  Globals::content = &content;
+  Vocab::Initialize();
+  Scene_Loading::load_database_thread();
+  Globals::data_system = std::make_unique<RPG::System>(
+      content.Load_Binary<RPG::System>(Scene_Loading::kCommonFolder, Scene_Loading::kSystemFile));
+  Globals::random = std::make_unique<Random>(1);
+  Globals::presentation_random = std::make_unique<Random>(2);
+  Scene_Loading::create_game_objects();
+  Globals::game_party->setup_starting_members();
 }
 
 // The sample's passage tables into the system record (made empty when there is none).

@@ -71,15 +71,7 @@ int main(int argc, char** argv) {
 
   auto game = bench::HeadlessGame();
   auto content = bench::CachedContent(*game, bench::ContentRoot());
-  Globals::content = content.get();
-  Vocab::Initialize();
-  Scene_Loading::load_database_thread();
-  Globals::data_system = std::make_unique<RPG::System>(
-      content->Load_Binary<RPG::System>(Scene_Loading::kCommonFolder, Scene_Loading::kSystemFile));
-  Globals::random = std::make_unique<Random>(1);
-  Globals::presentation_random = std::make_unique<Random>(2);
-  Scene_Loading::create_game_objects();
-  Globals::game_party->setup_starting_members();
+  bench::NewSampleGame(*content);
 
   std::vector<std::vector<uint8_t>> stored;
   for (int32_t seed = 1; seed <= count; ++seed) stored.push_back(RecordingBytes(seed));

@@ -84,12 +84,19 @@ TEST_F(BlobAuthorisation, requests_for_other_players_blobs_are_refused) {
                 [&] { return thief.PutBlob(S(Wire::kContainerPublic), owner.display + ".pub", "x"); }},
            Case{"write shared content", [&] { return thief.PutBlob(S(Wire::kContainerContent), "news.txt", "x"); }},
            Case{"make a container", [&] { return thief.CreateContainer("mine", false); }},
+           Case{"list the saves", [&] { return thief.ListBlobs(S(Wire::kContainerSaves), &read); }},
        }) {
     SCOPED_TRACE(c.what);
     refusal.clear();
     EXPECT_EQ(c.request(), 0);
     EXPECT_EQ(refusal.rfind(Wire::kCredentialsError, 0), 0u) << refusal;
   }
+  // The public records may be listed, with the server's signature.
+  ASSERT_EQ(Store(Through(owner)).PutBlob(S(Wire::kContainerPublic), owner.display + S(Wire::kPublicBlobSuffix), "r"),
+            201);
+  std::string listing;
+  EXPECT_EQ(Store(Through(other)).ListBlobs(S(Wire::kContainerPublic), &listing), 200);
+  EXPECT_NE(listing.find(owner.display), std::string::npos) << listing;
   // Without a valid token nothing is signed; a forged signature is refused by the store itself.
   OnlineWorld::Player nobody;
   nobody.token = "0123456789abcdef0123456789abcdef";

@@ -58,11 +58,19 @@ std::optional<Resource> ParseStringToSign(std::string_view text, std::string_vie
   resource.container = std::string(path.substr(0, slash));
   if (slash != std::string_view::npos) resource.blob = std::string(path.substr(slash + 1));
   if (resource.container.empty()) return std::nullopt;
+  bool container_request = false;
   for (size_t i = index + 1; i < lines.size(); ++i) {
-    if (lines[i] == "comp:list") resource.listing = true;
-    // Container and service settings are the server's own business.
-    if (detail::StartsWith(lines[i], "restype:") || detail::StartsWith(lines[i], "comp:acl")) return std::nullopt;
+    if (lines[i] == "comp:list") {
+      resource.listing = true;
+    } else if (lines[i] == "restype:container") {
+      container_request = true;
+    } else if (detail::StartsWith(lines[i], "restype:") || detail::StartsWith(lines[i], "comp:acl")) {
+      return std::nullopt;
+    }
   }
+  // A container's blob list names the container as the resource type; any other request on a
+  // container (its creation, deletion or settings) is the server's own business.
+  if (container_request && (!resource.listing || !resource.blob.empty())) return std::nullopt;
   if (resource.blob.empty() && !resource.listing) return std::nullopt;
   return resource;
 }
@@ -166,6 +174,10 @@ int Client::GetBlob(const std::string& container, const std::string& blob, std::
 
 int Client::DeleteBlob(const std::string& container, const std::string& blob) {
   return Send("DELETE", container, blob, {}, {}, "", nullptr);
+}
+
+int Client::ListBlobs(const std::string& container, std::string* xml) {
+  return Send("GET", container, "", {{"comp", "list"}, {"restype", "container"}}, {}, "", xml);
 }
 
 }  // namespace BlobSigning

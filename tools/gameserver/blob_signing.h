@@ -55,6 +55,8 @@ class Client {
   int PutBlob(const std::string& container, const std::string& blob, const std::string& bytes);
   int GetBlob(const std::string& container, const std::string& blob, std::string* bytes);
   int DeleteBlob(const std::string& container, const std::string& blob);
+  // The container's blob list (its XML answer).
+  int ListBlobs(const std::string& container, std::string* xml);
 
  private:
   int Send(const std::string& method, const std::string& container, const std::string& blob,

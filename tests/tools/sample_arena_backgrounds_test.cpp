@@ -8,8 +8,7 @@
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
 #include "data/xna_extensions.h"
-#include "harness/headless.h"
-#include "platform/content_manager.h"
+#include "sample_content_fixture.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_dictionaries.h"
 #include "samplegame/sample_world_data.h"
@@ -17,17 +16,7 @@
 
 namespace {
 
-class SampleArenaBackgrounds : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_root_ = platform::TitleContainer::Root();
-    platform::TitleContainer::SetRoot(harness::ContentRoot());
-  }
-  void TearDown() override { platform::TitleContainer::SetRoot(saved_root_); }
-
- private:
-  std::string saved_root_;
-};
+using SampleArenaBackgrounds = SampleContentTest;
 
 TEST_F(SampleArenaBackgrounds, EachBackgroundHasAMapAndItsTextsInEachLanguage) {
   std::set<int32_t> backgrounds = {OnlineBattleBack::kDefaultId};

@@ -11,9 +11,8 @@
 #include "data/rpg_map.h"
 #include "data/troop.h"
 #include "data/xna_extensions.h"
-#include "harness/headless.h"
-#include "platform/content_manager.h"
 #include "samplegame/sample_battle_data.h"
+#include "sample_content_fixture.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_dictionaries.h"
 #include "samplegame/sample_world_data.h"
@@ -36,17 +35,7 @@ void Collect(const std::vector<RPG::EventCommand>& list, const std::string& wher
   }
 }
 
-class SampleMessages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_root_ = platform::TitleContainer::Root();
-    platform::TitleContainer::SetRoot(harness::ContentRoot());
-  }
-  void TearDown() override { platform::TitleContainer::SetRoot(saved_root_); }
-
- private:
-  std::string saved_root_;
-};
+using SampleMessages = SampleContentTest;
 
 TEST_F(SampleMessages, EveryLineAndChoiceIsADataTextInEachLanguage) {
   namespace fs = std::filesystem;

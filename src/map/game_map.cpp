@@ -14,9 +14,11 @@
 #include "map/game_interpreter.h"
 #include "map/game_message.h"
 #include "map/game_vehicle.h"
+#include "render/spriteset_map.h"
 #include "state/game_picture.h"
 #include "state/game_screen.h"
 #include "state/game_system.h"
+#include "ui/scene_map.h"
 
 namespace {
 
@@ -135,6 +137,11 @@ void Game_Map::update() {
 }
 
 void Game_Map::update_events() {
+  // Events placed at run time get their sprites from a rebuild of the map scene's characters.
+  if (events_added) {
+    if (auto* scene = dynamic_cast<Scene_Map*>(Globals::get_scene()); scene && scene->spriteset)
+      scene->spriteset->create_characters();
+  }
   events_added = false;
   for (const auto& [id, event] : live_events) event->update();
   for (const auto& common_event : common_events) common_event->update();

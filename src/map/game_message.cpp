@@ -250,6 +250,25 @@ bool Game_Message::setup_choices(const std::vector<std::string>& choices, int32_
   return true;
 }
 
+size_t Game_Message::first_choice_entry() const {
+  int32_t counted = 0;
+  for (size_t i = 0; i < text_lines.size(); ++i) {
+    if (text_lines[i].empty()) continue;
+    if (counted >= choice_start) return i;
+    counted += int32_t(Split(text_lines[i], kEndOfLine).size());
+  }
+  return text_lines.size();
+}
+
+int32_t Game_Message::choice_row() const {
+  if (choice_start == kNoChoices) return choice_start;
+  const size_t first = first_choice_entry();
+  int32_t rows = 0;
+  for (size_t i = 0; i < first; ++i)
+    rows += text_lines[i].empty() ? 1 : int32_t(Split(text_lines[i], kEndOfLine).size());
+  return rows;
+}
+
 bool Game_Message::can_append_choices(int32_t count) const { return display_lines(true) + count <= max_lines; }
 
 void Game_Message::set_event_texts(const Common::LocalDictionary& current, const Common::LocalDictionary& fallback) {

@@ -68,6 +68,11 @@ class Game_Message : public IBinarizable {
   void add_choice(const std::string& text);
   bool setup_choices(const std::vector<std::string>& choices, int32_t cancel_type, ChoiceProc proc);
   bool can_append_choices(int32_t count) const;
+  // Where the choices stand once shown: the entry of `text_lines` holding the first choice and its
+  // display row. `choice_start` counts only the text's non-empty lines, but the window shows empty
+  // lines too, so a blank line before the choices moves them down a row.
+  size_t first_choice_entry() const;
+  int32_t choice_row() const;
 
   std::vector<std::string> process_line(const std::string& text);
   static std::vector<std::string> ReplaceCodes(const std::vector<std::string>& lines);

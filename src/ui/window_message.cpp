@@ -94,8 +94,9 @@ void Window_Message::start_message() {
   Game_Message* m = model();
   text = std::string();
   if (gold_window && gold_window->hide_timer > 0) gold_window->hide_timer = -1;
+  const size_t first_choice = m->choice_start > 0 ? m->first_choice_entry() : m->text_lines.size();
   for (size_t i = 0; i < m->text_lines.size(); ++i) {
-    if (m->choice_start > 0 && int32_t(i) >= m->choice_start && m->position != 4) *text += kIndentText;
+    if (i >= first_choice && m->position != 4) *text += kIndentText;
     *text += m->text_lines[i] + kLineEndText;
   }
   item_max = m->choice_count;

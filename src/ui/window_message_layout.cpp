@@ -153,7 +153,7 @@ Rectangle Window_Message::item_rect(int32_t i) const {
   const Game_Message* m = model();
   const int32_t start = m ? m->choice_start : 0;
   const bool face = m && !m->face_name.empty();
-  Rectangle r(8, get_line_y(i + start) + line_height / 2, 0, line_height);
+  Rectangle r(8, get_line_y(i + (m ? m->choice_row() : 0)) + line_height / 2, 0, line_height);
   if (position != 4 && start != 0) r.X = line_height / 2 + (face ? kFaceTextX : 16);
   if (large_lines) {
     r.X += 2;

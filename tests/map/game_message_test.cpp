@@ -65,6 +65,9 @@ TEST_F(GameMessageTest, ChoicesFitTheFourLinesAndEmptyLinesCountOnlyForAppending
   EXPECT_FALSE(m.can_append_choices(2));
   EXPECT_TRUE(m.setup_choices({"Yes", "No"}, 0, nullptr));
   EXPECT_EQ(m.choice_start, 2);
+  // The window shows the empty entry as a blank row, so the choices stand one row lower.
+  EXPECT_EQ(m.first_choice_entry(), 2u);
+  EXPECT_EQ(m.choice_row(), 3);
 }
 
 TEST_F(GameMessageTest, AChoiceCallbackRunsOnce) {

@@ -274,6 +274,16 @@ void WriteCharacterSheets(const std::string& root) {
     if (prefixed.size() < kSheetCharacters) prefixed.push_back(object);
   }
   SaveSpritePicture(ObjectSheet(prefixed), root, CharacterPath("!objects"));
+  // Friends' message signs: a board at index 1 (a message) and a shrine at index 7 (a message with a choice).
+  SaveSpritePicture(ObjectSheet({{Shape::Barrel, {140, 90, 50}},
+                                 {Shape::Board, {230, 210, 150}},
+                                 {Shape::Barrel, {140, 90, 50}},
+                                 {Shape::Barrel, {140, 90, 50}},
+                                 {Shape::Barrel, {140, 90, 50}},
+                                 {Shape::Barrel, {140, 90, 50}},
+                                 {Shape::Barrel, {140, 90, 50}},
+                                 {Shape::Shrine, {200, 200, 230}}}),
+                    root, CharacterPath("!net_messages"));
   // The resource cache reads "$" in a name as "_".
   SaveSpritePicture(SingleSheet({{170, 170, 175}, {120, 120, 125}, {140, 140, 145}}), root, CharacterPath("_statue"));
 }

@@ -339,6 +339,9 @@ const std::vector<LocalizedRow>& VocabularyRows() {
        {"A secret achievement."},
        {"Un obiettivo segreto."},
        {"Un logro secreto."}},
+      // A friend's message sign.
+      {"net_message_keep", {"Leave it"}, {"Lascialo"}, {"Dejarlo"}},
+      {"net_message_erase", {"Erase it"}, {"Cancellalo"}, {"Borrarlo"}},
   };
   return rows;
 }

@@ -16,6 +16,7 @@
 #include "battle_ui/scene_battle.h"
 #include "data/cache.h"
 #include "menus/scene_new_menu.h"
+#include "menus/scene_bench_mark.h"
 #include "menus/scene_new_shop.h"
 #include "battle_ui/scene_new_victory.h"
 #include "data/account_preferences.h"
@@ -91,6 +92,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   KR::register_victory_scene_factory();
   Scene_NewMenu::RegisterScenes();
   Scene_NewShop::RegisterScene();
+  Scene_BenchMark::RegisterScene();
   instance = this;
 }
 

@@ -45,7 +45,6 @@ const std::vector<std::string_view>& awaiting_owners() {
       "scene: classchange",
       "scene: skillshop",
       "scene: developer",
-      "scene: benchmark",
       // Online: messages, chat, the arena, the ladder, content download, the cloud saves and the
       // game-server account.
       "scene: messages",

@@ -229,6 +229,14 @@ void WriteSpritePictures(const std::string& root) {
     SaveSpritePicture(AnimationSheet(kFullCell, effect), root,
                       std::string("graphics/animations/") + kFullSizePrefix + name + ".png");
   }
+  // The developer benchmark loads twenty animation sheets; they cycle through the four effects.
+  const Effect effects[] = {Effect::Slash, Effect::Heal, Effect::Sparkle, Effect::Burst};
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = (i < 10 ? "bench_0" : "bench_") + std::to_string(i);
+    SaveSpritePicture(AnimationSheet(kHalfCell, effects[i % 4]), root, "graphics/animations/" + name + ".png");
+    SaveSpritePicture(AnimationSheet(kFullCell, effects[i % 4]), root,
+                      std::string("graphics/animations/") + kFullSizePrefix + name + ".png");
+  }
   SaveSpritePicture(Balloons(), root, "graphics/system/balloon.png");
   SaveSpritePicture(Compass(), root, "graphics/pictures/compass.png");
   SaveSpritePicture(MineMap(), root, "graphics/pictures/mine_map.png");

@@ -1,6 +1,7 @@
 // Finishing a load, the fix-ups of older saves, a new game, and the handling of a save that does
 // not load.
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "app/content_damage.h"
@@ -55,6 +56,22 @@ bool LoadSaveUtilities::load_guard_ = false;
 Common::Log* LoadSaveUtilities::log_ = nullptr;
 int32_t LoadSaveUtilities::saved_version_ = 0;
 std::string LoadSaveUtilities::chosen_file_;
+
+namespace save_load_pipeline {
+// Written by server replies, read by the game thread.
+std::mutex web_save_lock;
+std::optional<LoadSaveUtilities::SaveBlobParams> last_web_save;
+}  // namespace save_load_pipeline
+
+std::optional<LoadSaveUtilities::SaveBlobParams> LoadSaveUtilities::get_last_web_save_date() {
+  std::lock_guard lock(save_load_pipeline::web_save_lock);
+  return save_load_pipeline::last_web_save;
+}
+
+void LoadSaveUtilities::set_last_web_save_date(std::optional<SaveBlobParams> params) {
+  std::lock_guard lock(save_load_pipeline::web_save_lock);
+  save_load_pipeline::last_web_save = std::move(params);
+}
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/audio_file.h"
+#include "util/date_time_offset.h"
 
 class FileManager;
 class Game_Achievements;
@@ -115,6 +116,15 @@ class LoadSaveUtilities {
   static std::function<void(const std::string& path)> upload_damaged;
   static std::function<void(int32_t slot)> delete_cloud_slot;
   static std::function<void()> refresh_local_save_times;
+  // The cloud copy of the current slot as last reported by the server: its date, its digest and
+  // whether the digest is in the URL-safe form. None until the server has told.
+  struct SaveBlobParams {
+    Common::DateTimeOffset date;
+    std::string md5;
+    bool is_url_encoded_md5 = false;
+  };
+  static std::optional<SaveBlobParams> get_last_web_save_date();
+  static void set_last_web_save_date(std::optional<SaveBlobParams> params);
   // Creates account `n` online (choice "start over").
   static std::function<void(int32_t n)> create_account;
   // Whether the player has an online account; false while unset.

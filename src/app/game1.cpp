@@ -16,6 +16,7 @@
 #include "battle_ui/scene_battle.h"
 #include "data/cache.h"
 #include "menus/scene_new_menu.h"
+#include "menus/node_menu_debug.h"
 #include "menus/scene_bench_mark.h"
 #include "menus/scene_new_shop.h"
 #include "battle_ui/scene_new_victory.h"
@@ -43,6 +44,7 @@
 #include "ui/scene_log.h"
 #include "ui/scene_map_links.h"
 #include "ui/scene_registry.h"
+#include "util/exception_support.h"
 #include "ui/scene_startup_base.h"
 #include "util/action_queue.h"
 
@@ -93,10 +95,25 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_NewMenu::RegisterScenes();
   Scene_NewShop::RegisterScene();
   Scene_BenchMark::RegisterScene();
+  // Exceptions that end background work are written to the game log, on the game thread.
+  Common::ExceptionSupport::set_report_handler([](std::exception_ptr error) {
+    std::string text = "unknown exception";
+    try {
+      if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      text = e.what();
+    } catch (...) {
+    }
+    RunOnUIThread([text] {
+      if (Globals::game_log) Globals::game_log->error("Unhandled exception: " + text);
+    });
+  });
   instance = this;
 }
 
 Game1::~Game1() {
+  Node_Menu_Debug::JoinTestThreads();
+  Common::ExceptionSupport::set_report_handler({});
   // The log is written out while the world that holds it lives; the scenes and the hub's textures
   // go while the device still lives.
   CloseGameLog();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/developer_flags.h"
 #include "app/globals.h"
 #include "app/vocab.h"
 #include "app/graphics_management.h"
@@ -61,6 +62,10 @@ bool Scene_Battle::judge_win_loss() {
   // A ranked battle that ended waits for the server's answer.
   if (time_limit_reached) return true;
   if (!timeline.empty() && timeline.begin()->second->type == BattleEvent_Type::SkillReturn) return false;
+  if (Globals::instant_victory && Scene_Base::developer_mode) {
+    for (Game_Battler* enemy : enemy_unit.members())
+      if (enemy->get_exist()) enemy->forced_death();
+  }
   const bool party_down = player_unit.get_all_dead();
   const bool troop_down = enemy_unit.get_all_dead();
   if (!party_down && !troop_down) return false;

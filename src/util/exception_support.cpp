@@ -20,12 +20,19 @@ void ExceptionSupport::HandleExceptions(Task& task) {
   task.ContinueWhenFaulted([](const AggregateException& failure) { ReportAndExit(failure); });
 }
 
+namespace {
+ExceptionSupport::ReportHandler CurrentHandler() {
+  std::lock_guard guard(handler_lock);
+  return report_handler;
+}
+}  // namespace
+
+void ExceptionSupport::Report(std::exception_ptr error) {
+  if (ReportHandler handler = CurrentHandler()) handler(std::move(error));
+}
+
 void ExceptionSupport::ReportAndExit(const AggregateException& failure) {
-  ReportHandler handler;
-  {
-    std::lock_guard guard(handler_lock);
-    handler = report_handler;
-  }
+  ReportHandler handler = CurrentHandler();
   if (!handler) return;
   for (const auto& inner : failure.InnerExceptions()) handler(inner);
 }

@@ -17,6 +17,8 @@ class ExceptionSupport {
   static void set_report_handler(ReportHandler handler);
   // To be called right after the task starts.
   static void HandleExceptions(Task& task);
+  // Hands one exception that ended a thread's work to the handler.
+  static void Report(std::exception_ptr error);
   // Hands each exception directly inside the failure to the handler, in order.
   static void ReportAndExit(const AggregateException& failure);
 };

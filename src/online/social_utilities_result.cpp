@@ -46,7 +46,8 @@ std::vector<uint8_t> ReadRecording(const std::string& name) {
   if (!RPG::FileTools::Saves || !RPG::FileTools::Saves->FileExists(name)) return bytes;
   std::unique_ptr<Common::Stream> file = RPG::FileTools::Saves->OpenStreamRead(name);
   uint8_t buffer[8192];
-  for (size_t read = 0; (read = file->Read(buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + read);
+  for (size_t read = 0; (read = file->Read(buffer, sizeof buffer)) > 0;)
+    bytes.insert(bytes.end(), buffer, buffer + read);
   return bytes;
 }
 

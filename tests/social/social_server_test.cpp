@@ -216,8 +216,8 @@ TEST_F(SocialServer, FriendMessageReachesTheRecipientsMailList) {
 TEST_F(SocialServer, PublicRecordsFillTheOpponentTable) {
   LogIn(Hero());
   // Matchmaking: a missing record leaves a gap, the procedure still succeeds.
-  const ProcResult three =
-      Run(ProcFactory::PublicData_GetBlobForNotFriend_Proc(std::vector<std::string>{"Aria", "Nobody", "Bram"}, nullptr));
+  const std::vector<std::string> names = {"Aria", "Nobody", "Bram"};
+  const ProcResult three = Run(ProcFactory::PublicData_GetBlobForNotFriend_Proc(names, nullptr));
   EXPECT_TRUE(three.ok);
   EXPECT_EQ(TableSize(), 2u);
   EXPECT_TRUE(InTable("Aria"));

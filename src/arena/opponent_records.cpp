@@ -22,9 +22,17 @@ std::map<std::string, std::shared_ptr<PublicData>>& downloaded() {
   return records;
 }
 
+std::mutex& lock() {
+  static std::mutex guard;
+  return guard;
+}
+
 std::shared_ptr<PublicData> find(const std::string& key) {
-  auto& cache = downloaded();
-  if (auto it = cache.find(key); it != cache.end() && it->second) return it->second;
+  {
+    std::lock_guard<std::mutex> guard(lock());
+    auto& cache = downloaded();
+    if (auto it = cache.find(key); it != cache.end() && it->second) return it->second;
+  }
   if (!Globals::net_public_data) return nullptr;
   const std::vector<uint8_t>& block = Globals::net_public_data->saved_block();
   if (block.empty()) return nullptr;

@@ -4,14 +4,17 @@
 // record; or a saved battle configuration by its index.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class PublicData;
 
 namespace OpponentRecords {
 
-// Opponents downloaded for the arena, by key; filled by the arena.
+// Opponents downloaded for the arena, by key; filled by the arena. Downloads fill it from reply
+// threads: read and write it under lock().
 std::map<std::string, std::shared_ptr<PublicData>>& downloaded();
+std::mutex& lock();
 // The record stored under `key`: a downloaded opponent, else a friend's record of the save, else
 // the player's own record. Null when none can be read.
 std::shared_ptr<PublicData> find(const std::string& key);

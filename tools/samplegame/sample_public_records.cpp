@@ -30,6 +30,8 @@ void WriteSamplePublicRecords(const std::string& content_root) {
       actor.stat_bonus.assign(8, 0);
       record.actors.push_back(actor);
     }
+    // A record holds four heroes; the fourth one these players never met stays empty.
+    record.actors.emplace_back();
     record.party_order = {1, 2, 3, 4};
     Common::MemoryStream stream;
     Common::BinaryWriter writer(stream);

@@ -218,9 +218,12 @@ std::shared_ptr<Game_BattleRecording> ReadRecording(const std::string& file) {
 bool Node_Menu_Debug::replay_recording(const std::string& file) {
   std::shared_ptr<Game_BattleRecording> recording = node_menu_debug::ReadRecording(file);
   if (!recording || !recording->opponent_record) return false;
-  OpponentRecords::downloaded()[recording->opponent_name] = recording->opponent_record;
+  {
+    std::lock_guard lock(OpponentRecords::lock());
+    OpponentRecords::downloaded()[recording->opponent_name] = recording->opponent_record;
+  }
   Game_BattleRecording::replay_recording = recording;
-  Game_Troop::online_opponent_name = recording->opponent_name;
+  SocialUtilities::StartRankedBattle(recording->opponent_name);
   return true;
 }
 

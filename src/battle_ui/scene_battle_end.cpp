@@ -60,7 +60,7 @@ bool Scene_Battle::judge_win_loss() {
   }
   // A ranked battle that ended waits for the server's answer.
   if (time_limit_reached) return true;
-  if (!timeline.empty() && timeline.begin()->second->type == BattleEvent_Type::SkillReturn) return false;
+  if (action_returning()) return false;
   const bool party_down = player_unit.get_all_dead();
   const bool troop_down = enemy_unit.get_all_dead();
   if (!party_down && !troop_down) return false;

@@ -169,12 +169,13 @@ void BattleEmulator::setup() {
     report.log = std::make_shared<Common::Log>(*file_manager, log_name_for(recording->opponent_name), false, false,
                                                false);
   debug_log = report.log.get();
+  // As the map readies an online battle's sides before the battle scene starts: full hp, no mp.
+  own->start_challenge();
+  opponent->start_challenge();
   // The battle scene reseeds as its recording starts, before the perks draw; so does the replay.
   recording->setup_replaying(report.log.get(), own.get(), opponent.get());
   online_battle = true;
   start_online_perks(*own, *opponent);
-  own->start_challenge();
-  opponent->start_challenge();
   setup_map();
   if (Globals::game_temp) Globals::game_temp->set_in_battle(true);
   Scene_BattleBase::setup();
@@ -237,6 +238,8 @@ BattleEmulationReport BattleEmulator::Emulate() {
 }
 
 bool BattleEmulator::judge_win_loss() {
+  // As in the battle scene, an action that is still to return decides nothing yet.
+  if (action_returning()) return false;
   // The recording player's side first: a mutual wipe is a loss.
   if (own->get_all_dead()) {
     report.result = BattleEmulationReport::kLost;

@@ -24,11 +24,20 @@ constexpr const char* kAttackName = "Attack";
 constexpr const char* kSeparator = "-----";
 constexpr const char* kEndHeader = "Battle recording";
 
+// A side's state as both the battle and its emulation see it: the party's actors and the
+// emulated heroes differ in kind and name, not in the state a trace compares.
+std::string unit_line(const Game_Unit& unit) {
+  return "side " + std::to_string(unit.get_side()) + " resources " + std::to_string(unit.resource_count(1)) + "/" +
+         std::to_string(unit.resource_count(2)) + "/" + std::to_string(unit.resource_count(3)) + "/" +
+         std::to_string(unit.resource_count(4)) + " gold " + std::to_string(unit.resource_count(6)) + " members " +
+         std::to_string(unit.members().size());
+}
+
 std::string member_lines(const Game_Unit& unit, bool first_turn) {
   std::string text;
   for (const Game_Battler* member : unit.members()) {
     if (!member) continue;
-    text += "  " + member->ToString() + "\n";
+    text += "  " + member->Game_Battler::ToString() + "\n";
     if (!first_turn) continue;
     text += "  battler #" + std::to_string(member->battle_index) + "\n";
     std::vector<std::string> skills;
@@ -60,6 +69,7 @@ Game_BattleRecording::Game_BattleRecording(int32_t seed_, std::shared_ptr<Public
       replayed_battle(replayed) {
   reseed(seed);
   own_record = OpponentRecords::own_party_record();
+  if (!replayed_battle) emulation_log = live_trace_log;
   NewTurnRecording(true);
 }
 
@@ -107,7 +117,9 @@ std::optional<std::string> Game_BattleRecording::AddBattleEnd(int32_t result, Fi
 std::optional<Game_BattleRecording::Entry> Game_BattleRecording::NextEvent() {
   if (replay_cursor >= entries.size()) return std::nullopt;
   const Entry entry = entries[replay_cursor];
-  if (!in_scene_replay && entry.type == TargetSelection) NewTurnEmulating(false);
+  // The trace closes the turn this event ends: it counts as read.
+  if (!in_scene_replay && entry.type == TargetSelection)
+    trace(replay_units[0], replay_units[1], false, replay_cursor + 1);
   ++replay_cursor;
   return entry;
 }
@@ -126,22 +138,27 @@ void Game_BattleRecording::stopReplaying() {
 }
 
 void Game_BattleRecording::NewTurnRecording(bool first_turn) {
-  trace(Globals::game_party.get(), Globals::game_troop.get(), first_turn);
+  trace(Globals::game_party.get(), Globals::game_troop.get(), first_turn, entries.size());
 }
 
-void Game_BattleRecording::NewTurnEmulating(bool first_turn) { trace(replay_units[0], replay_units[1], first_turn); }
+void Game_BattleRecording::NewTurnEmulating(bool first_turn) {
+  trace(replay_units[0], replay_units[1], first_turn, replay_cursor);
+}
 
-void Game_BattleRecording::trace(Game_Unit* first, Game_Unit* second, bool first_turn) {
+void Game_BattleRecording::trace(Game_Unit* first, Game_Unit* second, bool first_turn, size_t seen) {
   if (!emulation_log) return;
   std::string text;
-  if (first) text += first->ToString() + "\n" + battle_recording::member_lines(*first, first_turn);
+  if (first) text += battle_recording::unit_line(*first) + "\n" + battle_recording::member_lines(*first, first_turn);
   text += std::string(battle_recording::kSeparator) + "\n";
-  if (second) text += second->ToString() + "\n" + battle_recording::member_lines(*second, first_turn);
+  if (second)
+    text += battle_recording::unit_line(*second) + "\n" + battle_recording::member_lines(*second, first_turn);
   text += battle_recording::kSeparator;
   emulation_log->log(text);
-  if (entries.size() < 2) return;
-  const Entry& command = entries[entries.size() - 2];
-  const Entry& target = entries.back();
+  // The turn's input: the last two events the battle has made, or the replay has read.
+  seen = std::min(seen, entries.size());
+  if (seen < 2) return;
+  const Entry& command = entries[seen - 2];
+  const Entry& target = entries[seen - 1];
   std::string name = std::to_string(command.type);
   if (command.type == ActorCommand) {
     const RPG::Skill* skill = command.value == -1 ? nullptr : BattleRecords::find_skill(command.value);

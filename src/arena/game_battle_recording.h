@@ -98,9 +98,13 @@ class Game_BattleRecording : public IBinarizable {
 
   // The recording the next battle scene replays (null for none); cleared when that battle ends.
   static std::shared_ptr<Game_BattleRecording> replay_recording;
+  // The log new recordings of played (not replayed) battles write their trace to, to compare a
+  // battle with its emulation; none by default. Not owned.
+  static inline Common::Log* live_trace_log = nullptr;
 
  private:
   void add(int32_t type, int32_t value) { entries.push_back({type, value}); }
-  void trace(Game_Unit* first, Game_Unit* second, bool first_turn);
+  // Both sides' state, then the input of the turn the first `seen` events close.
+  void trace(Game_Unit* first, Game_Unit* second, bool first_turn, size_t seen);
   static void reseed(int32_t value);
 };

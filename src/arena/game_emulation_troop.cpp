@@ -33,16 +33,14 @@ Game_EmulationTroop::Game_EmulationTroop(Side side, std::shared_ptr<PublicData> 
 Game_EmulationTroop::~Game_EmulationTroop() = default;
 
 std::vector<std::shared_ptr<Game_Enemy>> Game_EmulationTroop::assegnaOnlineBattle() {
-  std::vector<std::shared_ptr<Game_SuperEnemy>> built;
-  for (int32_t i = 0; i < PublicData::kActorCount; ++i) built.push_back(onlineActorToEnemy(i));
-  std::vector<std::shared_ptr<Game_Enemy>> list;
-  for (int32_t number : public_data->party_order) {
-    if (number < 1 || number > PublicData::kActorCount)
-      throw std::invalid_argument("a party order outside the party: " + std::to_string(number));
-    std::shared_ptr<Game_SuperEnemy> enemy = built[static_cast<size_t>(number) - 1];
-    enemy->set_index(static_cast<int32_t>(list.size()));
-    list.push_back(std::move(enemy));
-  }
+  // Built and ordered as the live troop builds an opponent: a place without a hero stands for
+  // nobody, and the order's repeats and gaps are mended the same way.
+  std::vector<std::shared_ptr<Game_Enemy>> built;
+  for (int32_t i = 0; i < PublicData::kActorCount; ++i)
+    built.push_back(public_data->actors[static_cast<size_t>(i)].names_hero() ? onlineActorToEnemy(i) : nullptr);
+  std::vector<std::shared_ptr<Game_Enemy>> list =
+      Game_Troop::in_party_order(std::move(built), public_data->party_order);
+  if (list.empty()) throw std::invalid_argument("an emulated side needs a record with a hero");
   return list;
 }
 

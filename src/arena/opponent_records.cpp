@@ -87,11 +87,16 @@ std::shared_ptr<PublicData> own_party_record() {
     else
       record->actors.emplace_back();
   }
-  std::vector<int32_t> order = Globals::game_party->actors;
-  std::vector<int32_t> sorted = order;
-  std::sort(sorted.begin(), sorted.end());
-  if (sorted == std::vector<int32_t>(PublicData::kDefaultOrder.begin(), PublicData::kDefaultOrder.end()))
-    record->party_order = order;
+  // The members in the party's order, then the heroes of the default order that are not members.
+  std::vector<int32_t> order;
+  for (int32_t id : Globals::game_party->actors)
+    if (std::find(PublicData::kDefaultOrder.begin(), PublicData::kDefaultOrder.end(), id) !=
+            PublicData::kDefaultOrder.end() &&
+        std::find(order.begin(), order.end(), id) == order.end())
+      order.push_back(id);
+  for (int32_t id : PublicData::kDefaultOrder)
+    if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+  record->party_order = order;
   record->equipped_perks = Globals::game_party->get_perks().equipped_perks;
   if (Globals::game_variables) record->battleback_id = Globals::game_variables->get_Item(kBattlebackVariable);
   return record;

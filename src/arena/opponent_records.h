@@ -21,9 +21,9 @@ std::shared_ptr<PublicData> find(const std::string& key);
 // The player's party with a saved battle configuration applied, by the decimal index text; null
 // when the text is no index or no such configuration can be built.
 std::shared_ptr<PublicData> from_configuration(const std::string& index_text);
-// The player's own public record as the game stands: heroes 1 to 4, the party's order (the default
-// order unless the party holds exactly those four), its equipped perks and the chosen arena
-// background. An empty record without a party or heroes.
+// The player's own public record as the game stands: heroes 1 to 4 (an empty place for a hero the
+// game lacks), the party's members in order followed by the heroes that are not members, its
+// equipped perks and the chosen arena background. An empty record without a party or heroes.
 std::shared_ptr<PublicData> own_party_record();
 
 }  // namespace OpponentRecords

@@ -82,8 +82,10 @@ PublicData::PublicActorData::PublicActorData(const Game_Actor& actor)
   }
   for (const Game_Class_Slot* slot : slots) {
     if (slot->skill_id < 1) continue;
-    const bool used = std::any_of(auto_actions.begin(), auto_actions.end(),
-                                  [slot](const RPG::Enemy_Action& a) { return a.skill_id == slot->skill_id; });
+    // Only a skill rule uses a skill: the skill field of an attack or a guard rule means nothing.
+    const bool used = std::any_of(auto_actions.begin(), auto_actions.end(), [slot](const RPG::Enemy_Action& a) {
+      return a.get_skill() && a.skill_id == slot->skill_id;
+    });
     if (used) continue;
     RPG::Enemy_Action plain;
     plain.kind = 1;

@@ -53,6 +53,9 @@ class PublicData : public IBinarizable {
     // auto-battle rules for the skills its slots hold, plus a plain rule for every slotted skill
     // that has none.
     explicit PublicActorData(const Game_Actor& actor);
+    // Whether the place holds one of the owner's heroes; a game of fewer than four heroes
+    // publishes an empty place (actor id 0) for each one it lacks.
+    bool names_hero() const { return actor_id >= 1; }
 
     void binary_write(Common::BinaryWriter& writer) const override;
     // Reads the fields, derives the class from the costume, then validates.

@@ -128,6 +128,9 @@ class Scene_BattleBase {
   virtual bool get_animation() { return false; }
   // The battle has ended (the subclass decides and ends it).
   virtual bool judge_win_loss() = 0;
+  // An action's return is the next entry: the battle is judged only once it is back, as the
+  // return may still change who stands (and files the user's next turn).
+  bool action_returning() const;
   virtual void process_battle_event() {}
   virtual void on_turn_changed();
   virtual void execute_action_skill_return() {}

@@ -19,6 +19,10 @@ bool Scene_BattleBase::isTurnReserved(float t) const {
                      [t](const Game_Battler* b) { return !b->get_dead() && b->next_turn_time == t; });
 }
 
+bool Scene_BattleBase::action_returning() const {
+  return !timeline.empty() && timeline.begin()->second->type == BattleEvent_Type::SkillReturn;
+}
+
 bool Scene_BattleBase::battle_event_list_add(float key, std::shared_ptr<Game_BattleEvent> entry) {
   log_line("now " + std::to_string(now) + " add " + entry->ToString());
   const bool turn = entry->type == BattleEvent_Type::BattlerTurn;

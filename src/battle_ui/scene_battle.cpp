@@ -81,6 +81,8 @@ Scene_Battle::~Scene_Battle() {
 }
 
 void Scene_Battle::setup() {
+  // A server answer left over from a battle that was dropped before reading it is not this one's.
+  online_result.reset();
   // Every battle is recorded from a seed of its own; a replayed one takes the stored seed.
   replay_source = Game_BattleRecording::replay_recording;
   int32_t seed;
@@ -94,6 +96,8 @@ void Scene_Battle::setup() {
       Game_Troop::online_ranked && Globals::game_troop ? Globals::game_troop->opponent_key : battle_scene::clock_text();
   recording = std::make_shared<Game_BattleRecording>(
       seed, Globals::game_troop ? Globals::game_troop->opponent_data : nullptr, opponent, replay_source != nullptr);
+  // A battle traced for comparison with its emulation logs its engine lines beside the trace.
+  if (recording->emulation_log) debug_log = recording->emulation_log;
   player_unit.set_opponent(&enemy_unit);
   enemy_unit.set_opponent(&player_unit);
   online_battle = Game_Troop::get_is_online_battle();

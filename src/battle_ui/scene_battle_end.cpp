@@ -61,7 +61,7 @@ bool Scene_Battle::judge_win_loss() {
   }
   // A ranked battle that ended waits for the server's answer.
   if (time_limit_reached) return true;
-  if (!timeline.empty() && timeline.begin()->second->type == BattleEvent_Type::SkillReturn) return false;
+  if (action_returning()) return false;
   if (Globals::instant_victory && Scene_Base::developer_mode) {
     for (Game_Battler* enemy : enemy_unit.members())
       if (enemy->get_exist()) enemy->forced_death();

@@ -63,6 +63,12 @@ class Game_Troop : public Game_Unit {
   static RPG::Enemy& reserved_enemy(int32_t id);
   // Whether the database holds a skill of that id: another player's rules may name unknown ones.
   static bool skill_known(int32_t id);
+  // The enemies built from a record's actors 1 to 4 (null for a place without a hero) in the
+  // record's party order, each with its place as its index. The order comes from another player:
+  // numbers outside the party, empty places and repeats are skipped (one battler cannot stand
+  // twice), and the actors it leaves out follow in their order. The emulated troop shares it.
+  static std::vector<std::shared_ptr<Game_Enemy>> in_party_order(std::vector<std::shared_ptr<Game_Enemy>> built,
+                                                                 const std::vector<int32_t>& order);
   // Between an online enemy's class name and its level.
   static constexpr const char* kLevelSeparator = " Lv.";
 
@@ -179,7 +185,5 @@ class Game_Troop : public Game_Unit {
   // The opponent record of an online battle, chosen by `opponent_key`; null when there is none.
   std::shared_ptr<PublicData> find_opponent_record() const;
   void setup_online();
-  // The actor-based enemies in the order the opponent record gives.
-  std::vector<std::shared_ptr<Game_Enemy>> in_party_order(std::vector<std::shared_ptr<Game_Enemy>> built) const;
   int32_t next_graphic_variant(const std::string& name);
 };

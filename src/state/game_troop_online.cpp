@@ -131,7 +131,8 @@ void Game_Troop::setup_online() {
   try {
     std::shared_ptr<PublicData> record = find_opponent_record();
     // Another player's record: it must hold the four actors the enemies are built from.
-    if (!record || record->read_error || record->actors.size() != static_cast<size_t>(kActorEnemies)) {
+    if (!record || record->read_error || record->actors.size() != static_cast<size_t>(kActorEnemies) ||
+        std::none_of(record->actors.begin(), record->actors.end(), [](const auto& a) { return a.names_hero(); })) {
       throw std::runtime_error("no usable record for opponent " + opponent_key);
     }
     opponent_data = std::move(record);
@@ -150,12 +151,9 @@ void Game_Troop::setup_online() {
 
 // ---- Actor-based enemies ----
 
-std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::in_party_order(
-    std::vector<std::shared_ptr<Game_Enemy>> built) const {
-  std::vector<int32_t> order;
-  if (opponent_data) order = opponent_data->party_order;
-  // The order comes from another player's record: numbers outside the party and repeats are
-  // skipped (one battler cannot stand twice), and the actors it leaves out follow in their order.
+std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::in_party_order(std::vector<std::shared_ptr<Game_Enemy>> built,
+                                                                  const std::vector<int32_t>& record_order) {
+  std::vector<int32_t> order = record_order;
   for (int32_t number = 1; number <= static_cast<int32_t>(built.size()); ++number) order.push_back(number);
   std::vector<std::shared_ptr<Game_Enemy>> list;
   std::vector<bool> placed(built.size(), false);
@@ -163,6 +161,7 @@ std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::in_party_order(
     if (number < 1 || static_cast<size_t>(number) > built.size() || placed[static_cast<size_t>(number) - 1]) continue;
     placed[static_cast<size_t>(number) - 1] = true;
     std::shared_ptr<Game_Enemy> enemy = built[static_cast<size_t>(number) - 1];
+    if (!enemy) continue;
     enemy->set_index(static_cast<int32_t>(list.size()));
     list.push_back(std::move(enemy));
   }
@@ -172,13 +171,15 @@ std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::in_party_order(
 std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::assegnaAutoBattle() {
   std::vector<std::shared_ptr<Game_Enemy>> built;
   for (int32_t i = 0; i < kActorEnemies; ++i) built.push_back(actorToEnemy(i));
-  return in_party_order(std::move(built));
+  return in_party_order(std::move(built), opponent_data ? opponent_data->party_order : std::vector<int32_t>{});
 }
 
 std::vector<std::shared_ptr<Game_Enemy>> Game_Troop::assegnaOnlineBattle() {
   std::vector<std::shared_ptr<Game_Enemy>> built;
-  for (int32_t i = 0; i < kActorEnemies; ++i) built.push_back(onlineActorToEnemy(i));
-  return in_party_order(std::move(built));
+  // A place of the record without a hero (a game of fewer heroes) stands for nobody.
+  for (int32_t i = 0; i < kActorEnemies; ++i)
+    built.push_back(opponent_data->actors.at(static_cast<size_t>(i)).names_hero() ? onlineActorToEnemy(i) : nullptr);
+  return in_party_order(std::move(built), opponent_data->party_order);
 }
 
 void Game_Troop::set_enemy_data_to_actor_data(int32_t enemy_id, const Game_Actor& actor) {

@@ -66,6 +66,9 @@ class Scene_Map : public Scene_Base {
   Window_Message* get_message_window() override { return message_window.get(); }
   // The current map scene's scroll in pixels; none while another scene is current.
   static std::optional<platform::Point> spriteset_scroll();
+  // Readies both sides for the battle the map enters: an online battle starts the party at full
+  // hp and no mp and the opponent at no mp; any other battle draws the steps to the next encounter.
+  static void prepare_battle_sides();
 
   // --- Fades: a fade of the graphics manager and a wait as long ---
   static void fadein(int32_t frames);

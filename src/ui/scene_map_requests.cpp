@@ -13,6 +13,7 @@
 #include "state/game_party.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
+#include "state/game_troop.h"
 #include "ui/scene_map.h"
 #include "ui/scene_registry.h"
 
@@ -112,8 +113,8 @@ void Scene_Map::call_battle() {
     ClearRequest();
     return;
   }
+  prepare_battle_sides();
   Game_Player& player = *Globals::game_player;
-  player.make_encounter_count();
   if (player.walk_anime || player.step_anime) player.pattern = 1;
   player.anime_count = 0;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) {
@@ -126,6 +127,15 @@ void Scene_Map::call_battle() {
   ClearRequest();
   ReplaceStack(SceneRequest::Battle);
   if (Globals::graphics_device) Globals::Initialize(false);
+}
+
+void Scene_Map::prepare_battle_sides() {
+  if (!Game_Troop::get_is_online_battle()) {
+    if (Globals::game_player) Globals::game_player->make_encounter_count();
+    return;
+  }
+  if (Globals::game_party) Globals::game_party->start_online_battle();
+  if (Globals::game_troop) Globals::game_troop->start_challenge();
 }
 
 // --- Scenes that replace the stack ---

@@ -192,7 +192,25 @@ TEST_F(BattleEmulatorTest, EachSideIsBuiltInItsPartyOrderIntoItsOwnEnemyRecords)
     }
     EXPECT_EQ(Globals::data_enemies.at(229)->level, float(record->actors[0].level));
   }
-  record->party_order = {0, 2, 3, 5};
+  // Another player's order is mended as the live troop mends it: numbers outside the party and
+  // repeats are passed over and the heroes it leaves out follow; a place without a hero (a game of
+  // fewer heroes) stands for nobody; a record without any hero builds no side.
+  struct Case {
+    std::vector<int32_t> order;
+    size_t heroes;
+    std::vector<int32_t> ids;
+  };
+  for (const Case& c : {Case{{0, 2, 3, 5}, 4, {231, 232, 230, 233}}, Case{{2, 2, 3, 3}, 4, {231, 232, 230, 233}},
+                        Case{{4, 1, 2, 3}, 3, {230, 231, 232}}}) {
+    auto mended = Party();
+    mended->party_order = c.order;
+    if (c.heroes == 3) mended->actors[3] = PublicData::PublicActorData();
+    Game_EmulationTroop side(Game_Unit::kTroopSide, mended);
+    std::vector<int32_t> ids;
+    for (const auto& enemy : side.enemies) ids.push_back(enemy->get_enemy_id());
+    EXPECT_EQ(ids, c.ids) << ::testing::PrintToString(c.order);
+  }
+  for (auto& actor : record->actors) actor = PublicData::PublicActorData();
   EXPECT_THROW(Game_EmulationTroop(Game_Unit::kTroopSide, record), std::invalid_argument);
 }
 

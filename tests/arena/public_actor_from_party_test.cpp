@@ -27,6 +27,7 @@ TEST_F(PublicActorFromParty, RulesFollowTheSlottedSkills) {
   ASSERT_FALSE(slotted.empty()) << "the sample hero starts with a skill in a slot";
   const int32_t unslotted = *std::max_element(slotted.begin(), slotted.end()) + 1;
   RPG::Enemy_Action attack;  // kind 0: always kept
+  attack.skill_id = slotted.back();  // an attack's skill field uses no skill: its plain rule stays
   RPG::Enemy_Action kept;
   kept.kind = 1;
   kept.skill_id = slotted.front();

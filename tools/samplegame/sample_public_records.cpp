@@ -30,7 +30,7 @@ void WriteSamplePublicRecords(const std::string& content_root) {
       actor.stat_bonus.assign(8, 0);
       record.actors.push_back(actor);
     }
-    // A record holds four heroes; the fourth one these players never met stays empty.
+    // A record holds four places; the sample's fourth holds no hero, and fights on neither side.
     record.actors.emplace_back();
     record.party_order = {1, 2, 3, 4};
     Common::MemoryStream stream;

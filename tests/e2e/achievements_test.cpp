@@ -67,8 +67,13 @@ TEST_F(Achievements, TheChroniclerAndAWonBattleRaiseAchievementsOnTheService) {
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil(MessageUp, 30));
   Shot("1_chronicler");
-  Press(Keys::Enter);
-  ASSERT_TRUE(StepUntil([] { return Steps(kOldFriend) == 1; }, 120));
+  // Accept until his words are through; the popup that follows is left up.
+  for (int press = 0; press < 10 && Steps(kOldFriend) == 0; ++press) {
+    runner->Step(10);
+    Press(Keys::Enter);
+    StepUntil([] { return Steps(kOldFriend) == 1; }, 30);
+  }
+  ASSERT_EQ(Steps(kOldFriend), 1);
   EXPECT_EQ(Steps(kCurious), 1);
   ASSERT_TRUE(StepUntil([] { return MessageUp() && TypedText().find("Old friend") != std::string::npos; }, 300))
       << "no completion popup";

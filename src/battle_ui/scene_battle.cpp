@@ -1,7 +1,6 @@
 // The battle scene's set-up, its opening transition, the per-frame step and drawing, and how it
 // stages actions on the battle stage.
 #include "battle_ui/scene_battle.h"
-#include "online/achievement_provider_base.h"
 
 #include <algorithm>
 #include <ctime>
@@ -34,6 +33,7 @@
 #include "data/usable_item.h"
 #include "map/game_battle.h"
 #include "map/game_interpreter.h"
+#include "online/achievement_provider_base.h"
 #include "platform/texture.h"
 #include "render/sprite.h"
 #include "state/game_party.h"

@@ -14,6 +14,8 @@
 #include "app/globals.h"
 #include "online/achievement_provider_base.h"
 #include "online/game_achievements.h"
+#include "data/usable_item.h"
+#include "state/game_actor.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
 #include "state/game_party.h"
@@ -241,6 +243,42 @@ TEST_F(AchievementSlotsTest, TheRecomputationSetsWhatTheSaveShowsAndASecondRunAd
 
   AchievementProviderBase::localSync();
   EXPECT_EQ(scope.steps(32) + scope.steps(33) + scope.steps(34), paid);
+}
+
+TEST_F(AchievementSlotsTest, ClassConditionsCountOnlyForTheirClassAndTalliesWaitForTheBattleEnd) {
+  BuiltInTable scope;
+  Game_Actor& actor = *Globals::game_party->get_actor_members().front();
+  RPG::Skill skill;
+  skill.id = 1224;
+  skill.mp_cost = 30;
+  const struct {
+    const char* name;
+    int32_t class_id, state_id, tallied, published;
+  } cases[] = {
+      // Class 1 tallies its skills' first value and its sleep spells; the tally waits for the end.
+      {"class 1", 1, 25, 2, 0},
+      {"class 1, the death state", 1, 1, 1, 0},
+      // Class 12's interrupt counts at once; another class's state is not its own.
+      {"class 12", 12, 25, 0, 1},
+      {"class 2", 2, 25, 0, 0},
+  };
+  for (const auto& c : cases) {
+    AchievementProviderBase::clearDict_AchievFineBattle();
+    const size_t before = scope.listener->raises().size();
+    actor.preview_class_change(c.class_id);
+    AchievementProviderBase::specificClassSkill(actor, skill);
+    AchievementProviderBase::specificClassSkillCheckStates(actor, c.state_id);
+    AchievementProviderBase::specificClassInterruptReactions(actor, skill);
+    EXPECT_EQ(int32_t(AchievementProviderBase::fine_battle().size()), c.tallied) << c.name;
+    EXPECT_EQ(scope.listener->raises().size() - before, size_t(c.published)) << c.name;
+  }
+  AchievementProviderBase::clearDict_AchievFineBattle();
+  actor.preview_class_change(1);
+  AchievementProviderBase::specificClassSkill(actor, skill);
+  AchievementProviderBase::specificClassSkill(actor, skill);
+  AchievementProviderBase::fixDict_AchievFineBattle();
+  EXPECT_EQ(scope.steps(45), 60);
+  EXPECT_EQ(scope.steps(50), 1);
 }
 
 }  // namespace achievement_tracker_test

@@ -29,6 +29,8 @@
 #include "data/preferences.h"
 #include "data/shut_down_detect.h"
 #include "data/sound_manager.h"
+#include "online/achievement_battle_listener.h"
+#include "online/achievement_provider.h"
 #include "online/achievement_provider_base.h"
 #include "online/game_icon_log.h"
 #include "online/game_mailbox.h"
@@ -44,14 +46,17 @@
 #include "ui/scene_log.h"
 #include "ui/scene_map_links.h"
 #include "ui/scene_registry.h"
-#include "util/exception_support.h"
 #include "ui/scene_startup_base.h"
 #include "util/action_queue.h"
+#include "util/exception_support.h"
+#include "util/file_manager.h"
 
 namespace {
 
 constexpr const char* kSharedFolderName = "rpg";
 constexpr const char* kLockPicture = "graphics/system/lock";
+// Where the local achievement service keeps the player's progress, in the save storage.
+constexpr const char* kAchievementServiceFile = "achievement_service.txt";
 
 Common::ActionQueue ui_actions;
 
@@ -108,6 +113,13 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
       if (Globals::game_log) Globals::game_log->error("Unhandled exception: " + text);
     });
   });
+  // Achievements: the tracker over the local achievement service, and its ear in battle.
+  if (RPG::FileTools::Saves) {
+    AchievementProviderBase::set_instance(
+        std::make_unique<AchievementProvider>(RPG::FileTools::Saves->getWinPath(kAchievementServiceFile)));
+  }
+  AchievementBattleListener::install();
+  KR::Scene_NewVictory::achievement_check = AchievementProviderBase::check_achi;
   instance = this;
 }
 
@@ -116,6 +128,7 @@ Game1::~Game1() {
   Common::ExceptionSupport::set_report_handler({});
   // The log is written out while the world that holds it lives; the scenes and the hub's textures
   // go while the device still lives.
+  AchievementProviderBase::set_instance(nullptr);
   CloseGameLog();
   Globals::Reset();
   Scene_NewInterface::ReleaseShared();

@@ -39,8 +39,6 @@ std::vector<Status> statuses() {
 
 const std::vector<std::string_view>& awaiting_owners() {
   static const std::vector<std::string_view> names = {
-      // The achievement tracker's battle conditions.
-      "battle listener: achievements",
       // The menus.
       "scene: classchange",
       "scene: skillshop",

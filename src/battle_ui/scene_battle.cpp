@@ -33,6 +33,7 @@
 #include "data/usable_item.h"
 #include "map/game_battle.h"
 #include "map/game_interpreter.h"
+#include "online/achievement_provider_base.h"
 #include "platform/texture.h"
 #include "render/sprite.h"
 #include "state/game_party.h"
@@ -111,6 +112,7 @@ void Scene_Battle::setup() {
   spriteset->get_action_queue().set(preview_timeline, battlers);
   create_info_viewport();
   if (battle_log) battle_log->Clear();
+  AchievementProviderBase::clearDict_AchievFineBattle();
 }
 
 // ---- The opening ----
@@ -275,6 +277,7 @@ void Scene_Battle::display_set_active_battler() {
   const std::vector<Game_Battler*> members = player_unit.members();
   const auto found = std::find(members.begin(), members.end(), active_battler);
   if (status_window && found != members.end()) status_window->set_index(int32_t(found - members.begin()));
+  if (active_battler && active_battler->get_isActor()) AchievementProviderBase::checkFullManaOnline();
 }
 
 void Scene_Battle::on_action_completed() {
@@ -300,6 +303,10 @@ Scene_Battle::ActionClip Scene_Battle::action_clip(Game_Battler& user, const RPG
 void Scene_Battle::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                                           const std::vector<Game_Battler*>& targets) {
   file_escape(user, skill);
+  if (skill) {
+    AchievementProviderBase::specificClassSkill(user, *skill);
+    AchievementProviderBase::skillGoldCost(user, *skill);
+  }
   Sprite_BattleCharacter* sprite = user.sprite;
   if (!sprite) {
     // A battler without a sprite has nothing to play: its hits land at once.

@@ -198,6 +198,9 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   void hit_landed(Game_Battler& user, const RPG::Skill* skill, Game_Battler& target, bool first);
   void action_staged(const RPG::Skill* skill, const std::vector<Game_Battler*>& targets);
   void count_challenge_kill(Game_Battler& user, Game_Battler& target);
+  // Commits the battle's achievement tally and counts the ending, once per battle.
+  void count_battle_achievements(int32_t ending);
+  bool achievements_counted = false;
   void apply_costume_perks(Game_Unit& unit);
   void update_tilemap_tint();
   void draw_overlays_under_windows();

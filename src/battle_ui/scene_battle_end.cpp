@@ -27,6 +27,7 @@
 #include "data/system.h"
 #include "data/troop.h"
 #include "map/game_message.h"
+#include "online/achievement_provider_base.h"
 #include "render/particle_engine.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
@@ -202,6 +203,7 @@ void Scene_Battle::battle_end(int32_t ending) {
     Globals::game_message->Clear();
     Globals::game_message->visible = false;
   }
+  count_battle_achievements(ending);
   if (end_online_battle(ending)) return;
   if (ending == kDefeat && !Globals::game_troop->can_lose) {
     call_gameover();
@@ -308,4 +310,19 @@ void Scene_Battle::give_up() {
     member->set_hp(0);
     if (!member->state(1) && !member->immortal) member->OnDie();
   }
+}
+
+void Scene_Battle::count_battle_achievements(int32_t ending) {
+  if (achievements_counted) return;
+  achievements_counted = true;
+  if (ending == kEscape) {
+    AchievementProviderBase::check_achi(1);
+  } else {
+    AchievementProviderBase::check_achi(0);
+    // The arena's flag: the opponents stood above the party's level.
+    if (Game_Troop::get_is_online_battle())
+      AchievementProviderBase::checkArenaAchi(ending == kVictory ? 0 : 1,
+                                             enemy_unit.get_avg_level() > player_unit.get_avg_level());
+  }
+  AchievementProviderBase::fixDict_AchievFineBattle();
 }

@@ -1,6 +1,7 @@
 // The view of the map: scroll commands, scrolling that follows the player, and camera areas that
 // bound the view.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/globals.h"
 #include "data/rpg_map.h"
@@ -10,12 +11,18 @@
 namespace {
 
 // Where the view starts on one axis for a camera area: centred on an area smaller than the
-// screen, else kept inside it.
+// screen, else kept inside it. Worked out wide, so that an area read from a damaged save cannot
+// overflow; the view is then clamped to what an int holds.
 int32_t bounded_display(int32_t display, int32_t start, int32_t length, int32_t screen) {
-  if (length < screen / Game_Set::kTilePixels)
-    return (((2 * start + length) * Game_Set::kTilePixels - screen) * 8) / 2;
-  display = std::max(display, start * Game_Set::kTile);
-  return std::min(display, ((start + length) * Game_Set::kTilePixels - screen) * 8);
+  const int64_t tile = Game_Set::kTilePixels, from = start, size = length;
+  int64_t wide = 0;
+  if (length < screen / Game_Set::kTilePixels) {
+    wide = (((2 * from + size) * tile - screen) * 8) / 2;
+  } else {
+    wide = std::max<int64_t>(display, from * Game_Set::kTile);
+    wide = std::min<int64_t>(wide, ((from + size) * tile - screen) * 8);
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(wide, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace

@@ -140,10 +140,10 @@ void settle_map() {
 }
 
 void install_achievements(const RecordSource& source) {
-  Globals::game_achievements = std::make_shared<Game_Achievements>();
-  Game_Achievements saved;
-  source(LoadSaveUtilities::kAchievementsFile, saved);
-  for (const AchievementData& entry : saved.get_Values()) Globals::game_achievements->SetSteps(entry.id, entry.steps);
+  // The stored slots replace the built-in ones whole: a slot keeps the target it was saved with.
+  auto table = std::make_shared<Game_Achievements>();
+  source(LoadSaveUtilities::kAchievementsFile, *table);
+  Globals::game_achievements = std::move(table);
 }
 
 }  // namespace save_records

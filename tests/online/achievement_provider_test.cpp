@@ -153,7 +153,7 @@ TEST_F(AchievementItemCommandTest, ItemOneByOperand111CountsTowardAchievement36)
 
 class AchievementSyncTest : public SaveGameTest {};
 
-TEST_F(AchievementSyncTest, ProgressStoredInTheSlotsCarriesOverUpToTheListedCount) {
+TEST_F(AchievementSyncTest, ProgressStoredInTheSlotsCarriesOverUpToTheLastListedSlot) {
   TrackerScope scope(AchievementProviderBase::builtin_list());
   scope.store(17, 5);
   scope.store(20, 30);
@@ -164,9 +164,9 @@ TEST_F(AchievementSyncTest, ProgressStoredInTheSlotsCarriesOverUpToTheListedCoun
   AchievementProviderBase::syncWithOtherSlots();
   EXPECT_EQ(scope.steps(17), 5);
   EXPECT_EQ(scope.steps(20), 40);
-  // The ids walked end at the listed count (65), so the last listed slot is not merged.
-  EXPECT_EQ(scope.steps(66), 0);
-  EXPECT_EQ(scope.published, (std::vector<Published>{{17, 5, 20}}));
+  // The last listed slot lies past the count of listed slots (65) and is merged all the same.
+  EXPECT_EQ(scope.steps(66), 3);
+  EXPECT_EQ(scope.published, (std::vector<Published>{{17, 5, 20}, {66, 3, 99}}));
 }
 
 }  // namespace

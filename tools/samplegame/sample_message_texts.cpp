@@ -93,6 +93,10 @@ const std::vector<LocalizedRow>& MessageTextRows() {
       {"mine_pebbles", {"Pebbles rattle down from the ceiling."},
        {"Dei sassolini cadono dal soffitto."}, {"Caen piedrecitas del techo."}},
       {"mine_ceiling_falls", {"The ceiling gives way!"}, {"Il soffitto cede!"}, {"¡El techo se derrumba!"}},
+      // The town's chronicler, who writes the party's deeds down as achievements.
+      {"chronicler_writes", {"Chronicler: An old friend of the road! I will write you down."},
+       {"Cronista: Un vecchio amico della strada! Vi annoterò."},
+       {"Cronista: ¡Un viejo amigo del camino! Os apuntaré."}},
   };
   return rows;
 }

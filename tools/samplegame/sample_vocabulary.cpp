@@ -375,6 +375,21 @@ const std::vector<LocalizedRow>& VocabularyRows() {
         "Riprova", "Rinuncia", "Indietro"},
        {"No se pudo enviar el resultado.", "¿Renunciar al resultado? La batalla no contará.", "Renunciar",
         "Reintentar", "Renunciar", "Volver"}},
+      // The achievement service's alerts.
+      {"achievement_done_title", {"Achievement completed"}, {"Obiettivo raggiunto"}, {"Logro completado"}},
+      {"achievement_done_format",
+       {"You completed \"{0}\"."},
+       {"Hai raggiunto \"{0}\"."},
+       {"Has completado \"{0}\"."}},
+      {"achievement_reset_title", {"Achievements"}, {"Obiettivi"}, {"Logros"}},
+      {"achievement_reset_done",
+       {"Your achievements were reset."},
+       {"I tuoi obiettivi sono stati azzerati."},
+       {"Tus logros se han reiniciado."}},
+      {"achievement_reset_failed",
+       {"The achievements could not be reset: "},
+       {"Impossibile azzerare gli obiettivi: "},
+       {"No se pudieron reiniciar los logros: "}},
   };
   return rows;
 }

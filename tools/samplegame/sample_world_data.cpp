@@ -10,6 +10,7 @@
 #include "sample_perks.h"
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
+#include "samplegame/sample_achievements.h"
 #include "samplegame/event_commands.h"
 #include "samplegame/sample_battle_map.h"
 #include "samplegame/sample_database.h"
@@ -145,6 +146,8 @@ RPG::Map Brookvale() {
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{2}, int32_t{8}, int32_t{11}, int32_t{8}})}, 1));
   AddEvent(map, TownNoticeBoard());
   AddEvent(map, TownSellsword());
+  // The chronicler, who counts achievements.
+  AddChronicler(map);
   return map;
 }
 

@@ -23,6 +23,7 @@
 #include "samplegame/sample_save_point.h"
 #include "samplegame/sample_scripts.h"
 #include "samplegame/sample_mercenary.h"
+#include "samplegame/sample_online_events.h"
 #include "samplegame/sample_town_events.h"
 
 namespace samplegame {
@@ -145,6 +146,8 @@ RPG::Map Brookvale() {
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{2}, int32_t{8}, int32_t{11}, int32_t{8}})}, 1));
   AddEvent(map, TownNoticeBoard());
   AddEvent(map, TownSellsword());
+  // Online: the chat room.
+  AddEvent(map, TownChatStone());
   return map;
 }
 

@@ -32,9 +32,15 @@
 #include "online/achievement_battle_listener.h"
 #include "online/achievement_provider.h"
 #include "online/achievement_provider_base.h"
+#include "online/azure_api.h"
 #include "online/game_icon_log.h"
 #include "online/game_mailbox.h"
 #include "online/procedure.h"
+#include "online/network_scheduler.h"
+#include "online/scene_changer_log.h"
+#include "online/scene_chat.h"
+#include "online/web_services.h"
+#include "online/wire_protocol.h"
 #include "platform/content_manager.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
@@ -85,6 +91,7 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Program::set_language(RPG::Preferences::get_active_language_string());
   Vocab::Initialize();
   Vocab::set_lang(RPG::Preferences::get_active_language_string());
+  Init_Web_Services();
   Globals::version_string = ApplicationUtilities::GetVersionString();
   Insights::GameCreating(Globals::version_string);
   SetContent(std::make_unique<RPG::MyContentManager>(Graphics(), "", true));
@@ -120,6 +127,9 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   }
   AchievementBattleListener::install();
   KR::Scene_NewVictory::achievement_check = AchievementProviderBase::check_achi;
+  // Online scenes.
+  Scene_Chat::RegisterScene();
+  Scene_ChangerLog::RegisterScene();
   instance = this;
 }
 
@@ -168,6 +178,16 @@ void Game1::SetLogs(Common::Log* log) {
   SceneRegistry::set_log(log);
   AchievementProviderBase::set_log(log);
   Game_MailBox::set_log(log);
+}
+
+// The game server is the constants file's current endpoint; blob storage is the storage address the
+// server signs for.
+void Game1::Init_Web_Services() {
+  RUVev::WebServices::init(RPG::Constants::get_current_endpoint());
+  Azure::AzureApi::SetEndpoint(std::string(Wire::kLocalStorageEndpoint), std::string(Wire::kLocalStorageAccount));
+  // Whether the server answers is known before a game starts, so the news can be shown after it.
+  // Offline this fails at once (or after the ping's time-out) and nothing else happens.
+  RUVev::WebServices::PingAsync(NetworkScheduler::ping_timeout, nullptr);
 }
 
 void Game1::Initialize() {

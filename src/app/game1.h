@@ -69,6 +69,8 @@ class Game1 : public platform::Game {
   static void OpenGameLog();
   static void CloseGameLog();
   static void SetLogs(Common::Log* log);
+  // The game-server client on the current endpoint, and the blob-storage address.
+  static void Init_Web_Services();
   void update_internal(const platform::GameTime& time);
   void Draw_Locked();
   void DrawGame();

@@ -6,6 +6,7 @@
 #include "app/application_utilities.h"
 #include "app/game_constants.h"
 #include "app/gameplay_recorder.h"
+#include "app/globals_online.h"
 #include "app/graphics_management.h"
 #include "app/hub_services.h"
 #include "app/my_sprite_batch.h"
@@ -49,6 +50,7 @@
 #include "data/troop.h"
 #include "data/usable_item.h"
 #include "online/game_icon_log.h"
+#include "online/network_scheduler.h"
 #include "online/offline_scheduler.h"
 #include "online/procedure.h"
 #include "online/request_info.h"
@@ -73,6 +75,7 @@ void UpdateWindows() {
 
 void SceneStep() {
   next_update_actions.Drain();
+  update_clock_error();
   update_freeze_state();
   Scene_Base* scene = get_scene();
   if (scene && !scene_halted) scene->Update();
@@ -83,6 +86,7 @@ void SceneStep() {
     game_party->Update();
     if (game_troop) game_troop->Update();
   }
+  if (network_scheduler) network_scheduler->Update();
   if (offline_scheduler) offline_scheduler->Update();
   CoroutineManager::Update();
   Messages_Manager::Update();
@@ -337,6 +341,9 @@ void Reset() {
   TileMap2D::bitmaps = {};
   TileMap2D::tile_replacements.clear();
   CoroutineManager::Clear();
+  reset_clock_warning();
+  NetworkScheduler::ResetTuning();
+  OfflineScheduler::ResetTuning();
   // The pause menu and the windows' shared pictures belong to this game's device.
   Scene_Base::invalidatePauseMenu();
   scene_stack.clear();

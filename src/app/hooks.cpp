@@ -43,10 +43,9 @@ const std::vector<std::string_view>& awaiting_owners() {
       "scene: classchange",
       "scene: skillshop",
       "scene: developer",
-      // Online: messages, chat, the arena, the ladder, content download, the cloud saves and the
+      // Online: messages, the arena, the ladder, content download, the cloud saves and the
       // game-server account.
       "scene: messages",
-      "scene: chat",
       "scene: selectopponent",
       "scene: arena",
       "scene: ladder",

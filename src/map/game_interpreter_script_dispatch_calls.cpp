@@ -83,6 +83,8 @@ void interface(Game_Interpreter&, const std::string&) { request_scene(SceneReque
 
 void arena(Game_Interpreter&, const std::string&) { request_scene(SceneRequest::Arena); }
 
+void chat(Game_Interpreter&, const std::string&) { request_scene(SceneRequest::Chat); }
+
 // The load replaces the map and the scene that run this line, so it waits for the start of the
 // next frame step.
 void load_save(Game_Interpreter&, const std::string& text) {
@@ -184,6 +186,7 @@ constexpr Row kCallRows[] = {
     {K::kQuestEnd, quest_end},
     {K::kQuestClear, quest_clear},
     {K::kReserved, no_effect},
+    {K::kChat, chat},
 };
 
 }  // namespace

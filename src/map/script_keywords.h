@@ -86,6 +86,8 @@ inline constexpr std::string_view kQuestStep = "quest step(";
 inline constexpr std::string_view kQuestEnd = "quest end(";
 inline constexpr std::string_view kQuestClear = "quest clear(";
 inline constexpr std::string_view kReserved = "reserved";
+// Opens the chat room of the player's language.
+inline constexpr std::string_view kChat = "chat";
 // Ends the argument list of the keywords that open one with '('.
 inline constexpr std::string_view kClose = ")";
 

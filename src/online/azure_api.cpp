@@ -15,7 +15,9 @@
 #include "online/request_info.h"
 #include "online/smart_request.h"
 #include "online/wire_protocol.h"
+#include "util/file_manager.h"
 #include "util/statistical.h"
+#include "util/stream.h"
 
 namespace AzureDetail {
 
@@ -400,6 +402,64 @@ void AzureApi::deleteBlobAsync(const std::string& container, const std::string& 
 
 std::vector<BlobHelper::BlockBlob> AzureApi::getBlobList(const std::string& container, AuthMethod mode) {
   return blobHelper(mode).ListBlobs(container);
+}
+
+void AzureApi::sendFileAsync(FileManager& files, const std::string& local_name, const std::string& container,
+                             const std::string& blob, BlobHelper::TextCallback callback, AuthMethod mode) {
+  std::unique_ptr<Common::Stream> file = files.OpenStreamRead(local_name);
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[8192];
+  size_t read = 0;
+  while ((read = file->Read(buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + read);
+  file.reset();
+  sendFileAsync(container, blob, std::move(bytes), std::move(callback), mode);
+}
+
+void AzureApi::getFileAsync(FileManager& files, const std::string& local_name, const std::string& container,
+                            const std::string& blob, BlobHelper::TextCallback callback, RESTHelper::Progress progress,
+                            AuthMethod mode) {
+  getFileAsync(
+      container, blob,
+      [&files, local_name, callback](const std::string& text, const std::vector<uint8_t>* bytes) {
+        std::string reply = text;
+        if (text.rfind(FailureMarker(), 0) != 0 && bytes) {
+          try {
+            std::unique_ptr<Common::Stream> file = files.OpenStreamWrite(local_name);
+            file->Write(bytes->data(), bytes->size());
+            file->Flush();
+          } catch (const std::exception& error) {
+            reply = FailureMarker() + "storage: " + error.what();
+          }
+        }
+        if (callback) callback(reply);
+      },
+      std::move(progress), mode);
+}
+
+Common::DateTimeOffset AzureApi::getFileTime(const std::string& container, const std::string& blob, AuthMethod mode) {
+  struct Wait {
+    std::mutex lock;
+    std::condition_variable done;
+    bool replied = false;
+    std::string text;
+  };
+  auto wait = std::make_shared<Wait>();
+  getFileTimeAsync(
+      container, blob,
+      [wait](const std::string& text) {
+        std::lock_guard guard(wait->lock);
+        wait->text = text;
+        wait->replied = true;
+        wait->done.notify_all();
+      },
+      mode);
+  std::unique_lock guard(wait->lock);
+  // The request layer's time-out always answers, so this wait ends.
+  wait->done.wait(guard, [&] { return wait->replied; });
+  if (wait->text.rfind(PropertyPrefix(), 0) != 0 || wait->text.size() == PropertyPrefix().size()) return {};
+  const time_t parsed = curl_getdate(wait->text.substr(PropertyPrefix().size()).c_str(), nullptr);
+  if (parsed < 0) return {};
+  return Common::DateTimeOffset::FromUtc(std::chrono::system_clock::from_time_t(parsed));
 }
 
 }  // namespace Azure

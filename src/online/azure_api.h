@@ -12,6 +12,8 @@
 
 #include "util/date_time_offset.h"
 
+class FileManager;
+
 namespace Common {
 struct HttpReply;
 class Statistical;
@@ -111,6 +113,22 @@ class AzureApi {
                               AuthMethod mode = AuthMethod::SharedKeyThroughServer);
   static std::vector<BlobHelper::BlockBlob> getBlobList(const std::string& container,
                                                         AuthMethod mode = AuthMethod::Anonymous);
+
+  // ---- Local files ----
+  // Uploads the whole local file. A file that cannot be read throws to the caller.
+  static void sendFileAsync(FileManager& files, const std::string& local_name, const std::string& container,
+                            const std::string& blob, BlobHelper::TextCallback callback,
+                            AuthMethod mode = AuthMethod::SharedKeyThroughServer);
+  // Downloads the blob into the local file (created or emptied); the callback gets the success text,
+  // or the failure text unchanged (the local file then stays as it was). `files` must outlive the reply.
+  static void getFileAsync(FileManager& files, const std::string& local_name, const std::string& container,
+                           const std::string& blob, BlobHelper::TextCallback callback,
+                           RESTHelper::Progress progress = nullptr,
+                           AuthMethod mode = AuthMethod::SharedKeyThroughServer);
+  // The blob's last-modified time, blocking (never call it on the transfer thread); the minimal date
+  // when the blob is missing, the request fails or the date does not parse.
+  static Common::DateTimeOffset getFileTime(const std::string& container, const std::string& blob,
+                                            AuthMethod mode = AuthMethod::Anonymous);
 
   // The property-reply prefix and the failure marker of this client.
   static const std::string& PropertyPrefix();

@@ -8,6 +8,7 @@
 #include "online/azure_api.h"
 #include "online/wire_protocol.h"
 #include "util/file_manager.h"
+#include "util/ibinarizable.h"
 #include "util/stream.h"
 
 namespace WebServicesDetail {
@@ -63,32 +64,10 @@ RUVev::GetParams WithToken(std::string_view op) {
 
 void Ignore(const std::string&) {}
 
-std::vector<uint8_t> ReadWhole(FileManager& files, const std::string& name) {
-  std::unique_ptr<Common::Stream> file = files.OpenStreamRead(name);
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[8192];
-  size_t read = 0;
-  while ((read = file->Read(buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + read);
-  return bytes;
-}
-
 // Writes a downloaded blob to a local file; the callback gets the success text or the failure.
 void DownloadTo(FileManager& files, const std::string& local, const std::string& container, const std::string& blob,
                 RUVev::ReplyCallback callback) {
-  Azure::AzureApi::getFileAsync(container, blob, [&files, local, callback](const std::string& text,
-                                                                           const std::vector<uint8_t>* bytes) {
-    std::string reply = text;
-    if (text.rfind(Azure::AzureApi::FailureMarker(), 0) != 0 && bytes) {
-      try {
-        std::unique_ptr<Common::Stream> file = files.OpenStreamWrite(local);
-        file->Write(bytes->data(), bytes->size());
-        file->Flush();
-      } catch (const std::exception& error) {
-        reply = std::string(Wire::kFailure) + "storage: " + error.what();
-      }
-    }
-    if (callback) callback(reply);
-  });
+  Azure::AzureApi::getFileAsync(files, local, container, blob, std::move(callback));
 }
 
 }  // namespace WebServicesDetail
@@ -113,6 +92,8 @@ void WebServices::init(const std::string& endpoint) {
     std::lock_guard lock(state.lock);
     state.server_uri = S(Wire::kSchemePrefix) + name + "/";
     state.initialized = true;
+    // A new address has not answered yet.
+    state.connected = false;
   }
   Azure::RESTHelper::SetAuthorisationBase(server_uri());
   SmartRequest::Initialize(name);
@@ -459,8 +440,7 @@ void WebServices::GetLastSave(FileManager& files, Callback callback) {
 
 void WebServices::SendSave(FileManager& files, const std::string& file_name, Callback callback) {
   if (blob_mode == 1) {
-    Azure::AzureApi::sendFileAsync(S(Wire::kContainerSaves), save_blob_name(),
-                                   WebServicesDetail::ReadWhole(files, file_name), std::move(callback));
+    Azure::AzureApi::sendFileAsync(files, file_name, S(Wire::kContainerSaves), save_blob_name(), std::move(callback));
     return;
   }
   SmartRequest::FILE_POST(files, S(Wire::kPathSaveFile), WithToken(Wire::kOpFileUpload), file_name,
@@ -469,8 +449,8 @@ void WebServices::SendSave(FileManager& files, const std::string& file_name, Cal
 
 void WebServices::SendPublicBlob(FileManager& files, const std::string& file_name, Callback callback) {
   if (blob_mode == 1) {
-    Azure::AzureApi::sendFileAsync(S(Wire::kContainerPublic), public_blob_name(),
-                                   WebServicesDetail::ReadWhole(files, file_name), std::move(callback));
+    Azure::AzureApi::sendFileAsync(files, file_name, S(Wire::kContainerPublic), public_blob_name(),
+                                   std::move(callback));
     return;
   }
   SmartRequest::FILE_POST(files, S(Wire::kPathPublicFile), WithToken(Wire::kOpFileUpload), file_name,
@@ -508,6 +488,29 @@ void WebServices::GetLastPublicBlob(BytesCallback callback, const std::string& u
 void WebServices::DeleteSaveBlob(const std::string& user, int slot) {
   Azure::AzureApi::deleteBlobAsync(S(Wire::kContainerSaves), user + "_" + std::to_string(slot) +
                                                                   S(Wire::kSaveBlobSuffix));
+}
+
+std::string WebServices::AnalyticsFile(int n) { return S(Wire::kAnalyticsFilePrefix) + std::to_string(n) + ".dat"; }
+
+void WebServices::SendAnalitics(FileManager& files, const IBinarizable& record, int n) {
+  const std::string name = AnalyticsFile(n);
+  files.writeToFile(name, record);
+  std::string user;
+  {
+    auto& state = WebServicesDetail::TheState();
+    std::lock_guard lock(state.lock);
+    user = state.token_user;
+  }
+  // The analytics container takes each player's files in a folder of their own; the local copy goes
+  // whatever the reply, so a failed upload is not sent twice.
+  Azure::AzureApi::sendFileAsync(files, name, S(Wire::kContainerAnalytics), user + "/" + name,
+                                 [&files, name](const std::string&) {
+                                   try {
+                                     files.DeleteFile(name);
+                                   } catch (const std::exception&) {
+                                     // Already gone: nothing to clean up.
+                                   }
+                                 });
 }
 
 }  // namespace RUVev

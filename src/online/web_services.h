@@ -12,6 +12,7 @@
 #include "util/date_time_offset.h"
 
 class FileManager;
+class IBinarizable;
 
 namespace RUVev {
 
@@ -88,6 +89,11 @@ class WebServices {
   static void GetLastPublicBlob(FileManager& files, Callback callback, const std::string& user);
   static void GetLastPublicBlob(BytesCallback callback, const std::string& user);
   static void DeleteSaveBlob(const std::string& user, int slot);
+  // Writes the record to the numbered analytics file and uploads it in the background; the local
+  // file is deleted once the upload answers, whatever the answer. A file that cannot be written
+  // throws to the caller. `files` must outlive the upload.
+  static void SendAnalitics(FileManager& files, const IBinarizable& record, int n);
+  static std::string AnalyticsFile(int n);
 
   // The reply of a ping before init.
   static const char* const kNotInitialised;

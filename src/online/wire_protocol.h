@@ -282,6 +282,8 @@ inline constexpr std::string_view kContainerContent = "content";
 inline constexpr std::string_view kContainerTranslations = "translations";
 inline constexpr std::string_view kSaveBlobSuffix = ".sav";
 inline constexpr std::string_view kPublicBlobSuffix = ".pub";
+// Analytics uploads: "<user>/<prefix><n>.dat" in the analytics container.
+inline constexpr std::string_view kAnalyticsFilePrefix = "analytics_";
 // Read by every player, written only by the server's own tools.
 inline constexpr std::array<std::string_view, 2> kReadOnlyContainers = {kContainerContent, kContainerTranslations};
 // Written by every logged-in player into their own folder "<user>/", read by nobody.

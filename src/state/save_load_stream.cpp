@@ -13,6 +13,7 @@
 #include "data/system.h"
 #include "online/achievement_provider_base.h"
 #include "online/game_achievements.h"
+#include "online/network_scheduler.h"
 #include "online/offline_scheduler.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
@@ -182,6 +183,10 @@ bool LoadSaveUtilities::loads(const std::string& path) {
 void LoadSaveUtilities::start_schedulers() {
   if (!Globals::offline_scheduler) Globals::offline_scheduler = std::make_shared<OfflineScheduler>();
   Globals::offline_scheduler->Start();
+  // The online refreshes: the rank is asked for at once, the rest when due.
+  if (!Globals::network_scheduler) Globals::network_scheduler = std::make_shared<NetworkScheduler>();
+  Globals::network_scheduler->Start();
+  Globals::network_scheduler->Request(NetworkScheduler::kRankTask);
 }
 
 std::shared_ptr<Game_Achievements> LoadSaveUtilities::read_achievements_of(const std::string& path) {

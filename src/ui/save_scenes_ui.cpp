@@ -5,6 +5,7 @@
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
 #include "ui/scene_file.h"
+#include "ui/scene_registry.h"
 
 std::unique_ptr<Scene_Base> SaveScenesUi::make_map_scene() { return make_map_ ? make_map_() : nullptr; }
 
@@ -14,6 +15,10 @@ void SaveScenesUi::enter_map() {
   Globals::clear_stack();
   // Made after the clear: only the scene constructed last may be pushed.
   Globals::scene_stack_push(make_map_());
+  // The server's news since the last look, over the map, when there is any to ask for.
+  if (SceneRegistry::has_factory(SceneRequest::ChangeLog))
+    if (std::unique_ptr<Scene_Base> news = SceneRegistry::make(SceneRequest::ChangeLog))
+      Globals::scene_stack_push(std::move(news));
 }
 
 bool SaveScenesUi::can_save() { return Scene_File::get_can_save(); }

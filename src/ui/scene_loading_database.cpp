@@ -35,6 +35,8 @@
 #include "menus/text_cache.h"
 #include "ui/scene_loading.h"
 #include "util/ext_generic.h"
+#include "online/network_scheduler.h"
+#include "online/offline_scheduler.h"
 #include "util/local_dictionary.h"
 
 namespace {
@@ -103,7 +105,13 @@ void Scene_Loading::load_database_thread() {
   }));
   data_secrets = Content_Load_Data<RPG::Secret>(kSecretsFile, false);
   data_mapinfos = Content_Load_Data<RPG::MapInfo>(kMapInfosFile, false);
-  GameConstants::Read(RPG::Cache::LoadDictionary(GameConstants::kDictionaryName));
+  {
+    const Common::LocalDictionary constants = RPG::Cache::LoadDictionary(GameConstants::kDictionaryName);
+    GameConstants::Read(constants);
+    // The schedulers are made when a game starts, after this: their tasks get the tuned periods.
+    NetworkScheduler::ReadTuning(constants);
+    OfflineScheduler::ReadTuning(constants);
+  }
   ReadBattleGraphics();
   // Wrapped descriptions of the old texts must not outlive them.
   TextCache::Clear();

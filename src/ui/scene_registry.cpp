@@ -44,6 +44,7 @@ constexpr std::array kRequestNames{
     RequestName{SceneRequest::PreLoading, "pre-loading", false},
     RequestName{SceneRequest::ContentDownload, "content download", false},
     RequestName{SceneRequest::OnlineVictory, "online victory", false},
+    RequestName{SceneRequest::ChangeLog, "change log", false},
 };
 
 constexpr size_t kKindCount = kRequestNames.size();

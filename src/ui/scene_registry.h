@@ -50,6 +50,8 @@ enum class SceneRequest {
   ContentDownload,
   // The results of a ranked online battle the server confirmed, called over the battle.
   OnlineVictory,
+  // The server's news, over the map scene that a new game or a load enters.
+  ChangeLog,
 };
 
 namespace SceneRegistry {

@@ -71,4 +71,10 @@ std::string Statistical::ToString() {
   return text;
 }
 
+void Statistical::Reset() {
+  std::lock_guard guard(lock_);
+  measures_.clear();
+  stale_ = true;
+}
+
 }  // namespace Common

@@ -33,6 +33,8 @@ class Statistical {
   double dev();
   int sample_count() const;
   std::string ToString();
+  // Forgets every measurement.
+  void Reset();
 
  private:
   // Recomputes when stale; the caller holds the lock.

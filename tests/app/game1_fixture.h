@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game1.h"
+#include "data/constants.h"
 #include "data/file_tools.h"
 #include "data/preferences.h"
 #include "data/shut_down_detect.h"
@@ -18,12 +19,19 @@
 
 class Game1Test : public ::testing::Test {
  protected:
+  // Nothing listens on port 1 of the loopback address.
+  static constexpr const char* kOfflineEndpoint = "http://127.0.0.1:1/";
+
   void SetUp() override {
     platform::SetFoldersRoot(dir.path());
     platform::TitleContainer::SetRoot(harness::ContentRoot());
+    // The game plays offline unless a test points it at a server of its own: a local server that
+    // happens to run on the default address must not change what the tests see.
+    RPG::Constants::default_endpoint = kOfflineEndpoint;
   }
   void TearDown() override {
     runner.reset();
+    RPG::Constants::default_endpoint = RPG::Constants::kLocalEndpoint;
     platform::DeviceInfo::Reset();
     RPG::FileTools::Reset();
     RPG::ShutDownDetect::Reset();

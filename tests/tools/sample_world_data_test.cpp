@@ -55,7 +55,7 @@ class SampleWorldData : public ::testing::Test {
 };
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
-  const size_t event_counts[samplegame::kSampleMapCount] = {11, 7, 7, 16};
+  const size_t event_counts[samplegame::kSampleMapCount] = {12, 7, 7, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);

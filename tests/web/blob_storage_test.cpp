@@ -15,7 +15,9 @@
 #include "game_server.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
+#include "util/binary_writer.h"
 #include "util/file_manager_storage_folder.h"
+#include "util/ibinarizable.h"
 #include "util/statistical.h"
 #include "web_fixture.h"
 
@@ -53,6 +55,8 @@ class BlobStorage : public WebTest::WebLayerTest {
                                 BlobSigning::KeySigner(GameServerOptions{}.storage_key));
       admin.CreateContainer(S(Wire::kContainerSaves), false);
       admin.CreateContainer(S(Wire::kContainerPublic), true);
+      admin.CreateContainer(S(Wire::kContainerAnalytics), false);
+      admin.CreateContainer(S(Wire::kContainerTranslations), true);
     }
   }
   static void TearDownTestSuite() {
@@ -248,5 +252,59 @@ TEST_F(BlobStorage, CloudSaveAndPublicRecordGoThroughBlobStorage) {
   ASSERT_TRUE(second.Wait());
   EXPECT_EQ(second.text(), S(Wire::kSuccess));
   EXPECT_EQ(read(local), "newer here");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(BlobStorage, AnalyticsUploadIntoThePlayersFolderAndTheLocalFileGoes) {
+  std::string user = LogIn();
+  ASSERT_FALSE(user.empty());
+  std::string dir = LocalServices::MakeTempDir("web-analytics");
+  FileManager_StorageFolder files(dir, false);
+  struct Checkpoints : IBinarizable {
+    void binary_write(Common::BinaryWriter& writer) const override { writer.WriteInt32(4242); }
+    void binary_read(Common::BinaryReader&) override {}
+  } record;
+  const std::string name = RUVev::WebServices::AnalyticsFile(7);
+  RUVev::WebServices::SendAnalitics(files, record, 7);
+  // The reply deletes the local file: wait for that.
+  for (int i = 0; i < 500 && files.FileExists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(files.FileExists(name));
+  BlobSigning::Client admin(g_store->port, S(Wire::kLocalStorageAccount),
+                            BlobSigning::KeySigner(GameServerOptions{}.storage_key));
+  std::string bytes;
+  ASSERT_EQ(admin.GetBlob(S(Wire::kContainerAnalytics), user + "/" + name, &bytes), 200);
+  EXPECT_EQ(bytes, std::string("\x92\x10\0\0", 4));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(BlobStorage, FileTimeIsTheBlobsLastModifiedOrTheMinimalDate) {
+  BlobSigning::Client admin(g_store->port, S(Wire::kLocalStorageAccount),
+                            BlobSigning::KeySigner(GameServerOptions{}.storage_key));
+  const auto before = std::chrono::system_clock::now() - std::chrono::seconds(2);
+  ASSERT_EQ(admin.PutBlob(S(Wire::kContainerTranslations), "fr_vocab.bin", "texts"), 201);
+  const Common::DateTimeOffset modified = AzureApi::getFileTime(S(Wire::kContainerTranslations), "fr_vocab.bin");
+  EXPECT_GT(modified.utc, before);
+  EXPECT_LT(modified.utc, std::chrono::system_clock::now() + std::chrono::seconds(2));
+  EXPECT_EQ(AzureApi::getFileTime(S(Wire::kContainerTranslations), "missing.bin"), Common::DateTimeOffset{});
+
+  // The same file through the local-file forms: uploaded from one file, downloaded into another.
+  std::string user = LogIn();
+  ASSERT_FALSE(user.empty());
+  std::string dir = LocalServices::MakeTempDir("web-file-forms");
+  FileManager_StorageFolder files(dir, false);
+  std::ofstream(dir + "/up.bin") << "round trip";
+  Catcher put, got;
+  AzureApi::sendFileAsync(files, "up.bin", S(Wire::kContainerPublic), user + S(Wire::kPublicBlobSuffix),
+                          put.callback());
+  ASSERT_TRUE(put.Wait());
+  ASSERT_EQ(put.text(), S(Wire::kSuccess));
+  AzureApi::getFileAsync(files, "down.bin", S(Wire::kContainerPublic), user + S(Wire::kPublicBlobSuffix),
+                         got.callback(), nullptr, AuthMethod::Anonymous);
+  ASSERT_TRUE(got.Wait());
+  EXPECT_EQ(got.text(), S(Wire::kSuccess));
+  std::ifstream in(dir + "/down.bin");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "round trip");
+  EXPECT_THROW(AzureApi::sendFileAsync(files, "absent.bin", S(Wire::kContainerPublic), "x.pub", put.callback()),
+               std::exception);
   std::filesystem::remove_all(dir);
 }

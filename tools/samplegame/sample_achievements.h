@@ -6,7 +6,7 @@
 namespace samplegame {
 
 // The chronicler's event number and place in the town, south of the road.
-inline constexpr int32_t kChroniclerEvent = 11, kChroniclerX = 20, kChroniclerY = 18;
+inline constexpr int32_t kChroniclerEvent = 12, kChroniclerX = 20, kChroniclerY = 18;
 
 // Adds the chronicler to the town.
 void AddChronicler(RPG::Map& town);

@@ -390,6 +390,27 @@ const std::vector<LocalizedRow>& VocabularyRows() {
        {"The achievements could not be reset: "},
        {"Impossibile azzerare gli obiettivi: "},
        {"No se pudieron reiniciar los logros: "}},
+      // The clock warning of the online services.
+      {"clock_warning_format",
+       {"Your device clock is {0}.<br>Please set the right time."},
+       {"L'orologio del dispositivo è {0}.<br>Imposta l'ora giusta."},
+       {"El reloj del dispositivo va {0}.<br>Ajusta la hora."}},
+      {"clock_warning_far", {"off by more than a day"}, {"sbagliato di più di un giorno"},
+       {"desfasado más de un día"}},
+      {"clock_warning_ahead", {"{0} ahead of the server"}, {"avanti di {0} rispetto al server"},
+       {"{0} por delante del servidor"}},
+      {"clock_warning_behind", {"{0} behind the server"}, {"indietro di {0} rispetto al server"},
+       {"{0} por detrás del servidor"}},
+      // The chat and the change log.
+      {"chat_texts",
+       {"Chat", "No messages yet.", "Press Enter to write.", "Say something"},
+       {"Chat", "Nessun messaggio.", "Premi Invio per scrivere.", "Scrivi qualcosa"},
+       {"Chat", "Aún no hay mensajes.", "Pulsa Intro para escribir.", "Di algo"}},
+      {"changelog_loading", {"Loading the news..."}, {"Caricamento delle novità..."}, {"Cargando las novedades..."}},
+      {"changelog_failure",
+       {"The news could not be loaded."},
+       {"Impossibile caricare le novità."},
+       {"No se pudieron cargar las novedades."}},
   };
   return rows;
 }

@@ -24,6 +24,7 @@
 #include "samplegame/sample_save_point.h"
 #include "samplegame/sample_scripts.h"
 #include "samplegame/sample_mercenary.h"
+#include "samplegame/sample_online_events.h"
 #include "samplegame/sample_town_events.h"
 
 namespace samplegame {
@@ -148,6 +149,8 @@ RPG::Map Brookvale() {
   AddEvent(map, TownSellsword());
   // The chronicler, who counts achievements.
   AddChronicler(map);
+  // Online: the chat room.
+  AddEvent(map, TownChatStone());
   return map;
 }
 

@@ -17,6 +17,7 @@
 #include "data/cache.h"
 #include "menus/scene_new_menu.h"
 #include "menus/scene_new_shop.h"
+#include "menus/scene_new_class.h"
 #include "battle_ui/scene_new_victory.h"
 #include "data/account_preferences.h"
 #include "data/constants.h"
@@ -91,6 +92,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   KR::register_victory_scene_factory();
   Scene_NewMenu::RegisterScenes();
   Scene_NewShop::RegisterScene();
+  // The class change.
+  Scene_NewClass::RegisterScene();
   instance = this;
 }
 

@@ -93,6 +93,12 @@ const std::vector<LocalizedRow>& MessageTextRows() {
       {"mine_pebbles", {"Pebbles rattle down from the ceiling."},
        {"Dei sassolini cadono dal soffitto."}, {"Caen piedrecitas del techo."}},
       {"mine_ceiling_falls", {"The ceiling gives way!"}, {"Il soffitto cede!"}, {"¡El techo se derrumba!"}},
+      // The class mentor.
+      {"mentor_greeting", {"Take these emblems and crystals. Let us see what you can become."},
+       {"Prendete questi emblemi e cristalli. Vediamo cosa potete diventare."},
+       {"Tomad estos emblemas y cristales. Veamos en qué podéis convertiros."}},
+      {"mentor_again", {"Ready to try another path?"}, {"Pronti a tentare un'altra via?"},
+       {"¿Listos para probar otro camino?"}},
   };
   return rows;
 }

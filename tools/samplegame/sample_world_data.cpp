@@ -24,6 +24,7 @@
 #include "samplegame/sample_scripts.h"
 #include "samplegame/sample_mercenary.h"
 #include "samplegame/sample_town_events.h"
+#include "samplegame/sample_class_mentor.h"
 
 namespace samplegame {
 
@@ -145,6 +146,7 @@ RPG::Map Brookvale() {
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{2}, int32_t{8}, int32_t{11}, int32_t{8}})}, 1));
   AddEvent(map, TownNoticeBoard());
   AddEvent(map, TownSellsword());
+  AddEvent(map, TownClassMentor());
   return map;
 }
 
@@ -288,6 +290,8 @@ std::vector<RPG::Item> Items() {
   scroll.price = 120;
   scroll.text_b = "consumables";
   AddClassCrystals(items);
+  // The class mentor's emblems and costumes.
+  AddClassEmblems(items);
   return items;
 }
 

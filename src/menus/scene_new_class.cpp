@@ -164,7 +164,8 @@ void Scene_NewClass::populate_class(ThreeNode& class_row) {
   const auto learnings = static_cast<int32_t>(record->learnings.size());
   const DrawHandler text = drawer(&Scene_NewInterface::h_drawNodeNameWithArrow);
   const auto bound = [this](int32_t (Scene_NewClass::*handler)(ThreeNode&, std::optional<platform::Point>)) {
-    return DrawHandler([this, handler](ThreeNode& n, std::optional<platform::Point> p) { return (this->*handler)(n, p); });
+    return DrawHandler(
+        [this, handler](ThreeNode& n, std::optional<platform::Point> p) { return (this->*handler)(n, p); });
   };
   const auto unselectable = [](ThreeNode& row) { row.selectable = false; };
 

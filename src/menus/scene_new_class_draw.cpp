@@ -74,7 +74,8 @@ std::string ClassName(const Game_Class& cls) {
 void DrawCostumeFrame(Window_Smart& w, int32_t costume, int32_t x, int32_t y, platform::Color tint) {
   if (!Globals::sprite_batch || !Globals::sprite_batch->drawing()) return;
   bool from_battlers = false;
-  const auto sheet = RPG::Cache::Character(GraphicsManagement::kCostumePattern + std::to_string(costume), from_battlers);
+  const std::string name = GraphicsManagement::kCostumePattern + std::to_string(costume);
+  const auto sheet = RPG::Cache::Character(name, from_battlers);
   if (!sheet || !MySpriteBatch::checkTexture(sheet.get())) return;
   const platform::Vector2 at(float(w.home_rect.X + w.text_offset.X + x), float(w.home_rect.Y + w.text_offset.Y + y));
   Globals::sprite_batch->Draw(sheet.get(), at, kStandingFrame, tint, 0, platform::Vector2(), 1.0f,

@@ -21,6 +21,7 @@
 #include "menus/three_node.h"
 #include "ui/scene_base.h"
 
+struct BattleDiaryEntry;
 class Procedure;
 class Window_Message;
 class Window_Smart;
@@ -113,6 +114,9 @@ class Scene_NewInterface : public Scene_Base {
   // Drawers of game content (scene_new_interface_content.cpp). Battle diary: a BattleDiaryEntry.
   int32_t h_drawBattleName(ThreeNode& node, std::optional<platform::Point> point);
   int32_t h_drawBattleDetails(ThreeNode& node, std::optional<platform::Point> point);
+  // The opponent a diary entry names: its second player when the first is the one playing here (by
+  // the account's display name), else its first.
+  static const std::string& diary_opponent(const BattleDiaryEntry& entry);
   // Classes: a Game_Class*.
   int32_t h_drawClassTags(ThreeNode& node, std::optional<platform::Point> point);
   int32_t h_drawClassElementalWeaks(ThreeNode& node, std::optional<platform::Point> point);

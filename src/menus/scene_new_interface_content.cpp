@@ -110,6 +110,11 @@ std::vector<std::pair<int32_t, int32_t>> Weaknesses(const RPG::Class& record) {
 
 // --- Battle diary ---
 
+const std::string& Scene_NewInterface::diary_opponent(const BattleDiaryEntry& entry) {
+  const RPG::AccountData* account = scene_new_interface_content::Account();
+  return account && entry.first_name == account->displayname ? entry.second_name : entry.first_name;
+}
+
 int32_t Scene_NewInterface::h_drawBattleName(ThreeNode& node, std::optional<platform::Point> point) {
   using namespace scene_new_interface_content;
   if (!point) return kRowHeight;
@@ -119,8 +124,7 @@ int32_t Scene_NewInterface::h_drawBattleName(ThreeNode& node, std::optional<plat
   const bool first_is_me = account && entry->first_name == account->displayname;
   Window_Smart& w = *smart_window;
   w.font_color = Window::get_normalFontColor();
-  w.draw_text_now(point->X + kOpponentX, point->Y, kBoxWidth, kRowHeight,
-                  first_is_me ? entry->second_name : entry->first_name, 0);
+  w.draw_text_now(point->X + kOpponentX, point->Y, kBoxWidth, kRowHeight, diary_opponent(*entry), 0);
   w.draw_rank_device_Icon(first_is_me ? kNameRowSecondIcon + entry->result : kNameRowFirstIcon - entry->result,
                           point->X, point->Y, true);
   return point->Y + kRowHeight;

@@ -65,8 +65,7 @@ TEST_F(ClassChange, TheMentorsGiftsBuyACostumeAClassLevelAndANewClass) {
 
   Talk();
   ASSERT_TRUE(StepUntil([] { return ClassScene() && !ClassScene()->transitioning(); }, 200))
-      << "no class change; next scene: " << Globals::game_temp->get_next_scene() << " shards " << Shards()
-      << " scene " << typeid(*Globals::get_scene()).name();
+      << "no class change; next scene: " << Globals::game_temp->get_next_scene() << ", shards " << Shards();
   runner->Step(10);
   ASSERT_EQ(Shards(), kShardsGiven);
   Scene_NewClass& scene = *ClassScene();

@@ -19,6 +19,7 @@
 #include "menus/node_menu_debug.h"
 #include "menus/scene_bench_mark.h"
 #include "menus/scene_new_shop.h"
+#include "menus/scene_new_class.h"
 #include "battle_ui/scene_new_victory.h"
 #include "data/account_preferences.h"
 #include "data/constants.h"
@@ -130,6 +131,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   // Online scenes.
   Scene_Chat::RegisterScene();
   Scene_ChangerLog::RegisterScene();
+  // The class change.
+  Scene_NewClass::RegisterScene();
   instance = this;
 }
 

@@ -21,6 +21,7 @@
 #include "menus/three_node.h"
 #include "ui/scene_base.h"
 
+struct BattleDiaryEntry;
 class Procedure;
 class Window_Message;
 class Window_Smart;
@@ -110,6 +111,21 @@ class Scene_NewInterface : public Scene_Base {
   int32_t h_drawNodeNameCentered(ThreeNode& node, std::optional<platform::Point> point);
   int32_t h_drawNodeNameWithArrow(ThreeNode& node, std::optional<platform::Point> point);
   int32_t h_drawMultilineText(ThreeNode& node, std::optional<platform::Point> point);
+  // Drawers of game content (scene_new_interface_content.cpp). Battle diary: a BattleDiaryEntry.
+  int32_t h_drawBattleName(ThreeNode& node, std::optional<platform::Point> point);
+  int32_t h_drawBattleDetails(ThreeNode& node, std::optional<platform::Point> point);
+  // The opponent a diary entry names: its second player when the first is the one playing here (by
+  // the account's display name), else its first.
+  static const std::string& diary_opponent(const BattleDiaryEntry& entry);
+  // Classes: a Game_Class*.
+  int32_t h_drawClassTags(ThreeNode& node, std::optional<platform::Point> point);
+  int32_t h_drawClassElementalWeaks(ThreeNode& node, std::optional<platform::Point> point);
+  int32_t h_drawClassCompact(ThreeNode& node, std::optional<platform::Point> point);
+  // Perks: nothing (the point gauge) or a const RPG::Perk*.
+  int32_t h_drawPerksSlots(ThreeNode& node, std::optional<platform::Point> point);
+  int32_t h_drawPerkName(ThreeNode& node, std::optional<platform::Point> point);
+  int32_t h_drawPerkDescription(ThreeNode& node, std::optional<platform::Point> point);
+
   // The same bound to this scene, to hand to a node.
   DrawHandler drawer(int32_t (Scene_NewInterface::*handler)(ThreeNode&, std::optional<platform::Point>));
   // The expansion arrow of a row with children: white on the current row, grey elsewhere.

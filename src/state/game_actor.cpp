@@ -103,6 +103,8 @@ void Game_Actor::set_class_id(int32_t id) {
   preview_class_change(id);
   if (Globals::game_party) Globals::game_party->update_passive_skills_states();
   RefreshActorGraphics();
+  // The new class wears the best the party owns.
+  if (Globals::game_party) Globals::game_party->autoequip_party();
   build_attack_skill();
   refresh_maxima();
 }

@@ -55,7 +55,8 @@ class SampleWorldData : public ::testing::Test {
 };
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
-  const size_t event_counts[samplegame::kSampleMapCount] = {12, 7, 7, 16};
+  // The town: ten townsfolk and things, the class mentor, the chronicler and the chat stone.
+  const size_t event_counts[samplegame::kSampleMapCount] = {13, 7, 7, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);

@@ -259,6 +259,8 @@ void WriteCharacterSheets(const std::string& root) {
   person("npc_shop", {{70, 150, 140}, {30, 30, 30}, {100, 80, 60}});
   person("npc_inn", {{210, 120, 150}, {150, 60, 40}, {90, 60, 60}});
   person("npc_miner", {{160, 110, 60}, {230, 190, 40}, {70, 60, 50}});
+  // The class mentor.
+  person("npc_mentor", {{110, 60, 160}, {200, 200, 210}, {60, 40, 90}});
   person("boss", {{40, 30, 50}, {170, 20, 30}, {30, 20, 30}});
   SaveSpritePicture(CreatureSheet({{235, 235, 225}, {60, 55, 50}, {50, 45, 40}}), root, CharacterPath("sheep"));
   // Objects one to a sheet under the names the maps use, and a sheet of objects with the prefix.

@@ -59,12 +59,32 @@ std::string CharacterPath(const std::string& name) {
   return std::string(RPG::Cache::kCharactersFolder) + "/" + name + ".png";
 }
 
+// The costumes of the costume items: the hero of the class (or the first hero for a costume shared
+// by the first classes of all) in a festive gold with a red hat.
+constexpr Color kFestiveBody{230, 180, 40};
+constexpr Color kFestiveHat{220, 40, 40};
+constexpr int kItemCostumes[] = {101, 111, 141};
+constexpr int kSharedCostumeFrom = 40;
+
+Canvas ItemCostumeSheet(int costume) {
+  const int class_id = costume % 100;
+  const int hero = class_id > kSharedCostumeFrom ? 0 : (class_id - 1) / kClassesPerHero;
+  Canvas canvas(kSteps * kFrame, kDirections * kFrame);
+  for (int facing = 0; facing < kDirections; ++facing)
+    for (int step = 0; step < kSteps; ++step)
+      Figure(canvas, step * kFrame, facing * kFrame, Facing(facing), step, kFestiveBody, kHairs[hero], kFestiveHat);
+  return canvas;
+}
+
 }  // namespace
 
 void WriteClassCostumes(const std::string& content_root) {
   SaveSpritePicture(Canvas(kSheetWidth, kSheetHeight), content_root, CharacterPath(GraphicsManagement::kClassesSheet));
   for (int costume = 1; costume <= kHeroCount * kClassesPerHero; ++costume)
     SaveSpritePicture(CostumeSheet(costume), content_root,
+                      CharacterPath(GraphicsManagement::kCostumePattern + std::to_string(costume)));
+  for (int costume : kItemCostumes)
+    SaveSpritePicture(ItemCostumeSheet(costume), content_root,
                       CharacterPath(GraphicsManagement::kCostumePattern + std::to_string(costume)));
 }
 

@@ -97,6 +97,12 @@ const std::vector<LocalizedRow>& MessageTextRows() {
       {"chronicler_writes", {"Chronicler: An old friend of the road! I will write you down."},
        {"Cronista: Un vecchio amico della strada! Vi annoterò."},
        {"Cronista: ¡Un viejo amigo del camino! Os apuntaré."}},
+      // The class mentor.
+      {"mentor_greeting", {"Take these emblems and crystals. Let us see what you can become."},
+       {"Prendete questi emblemi e cristalli. Vediamo cosa potete diventare."},
+       {"Tomad estos emblemas y cristales. Veamos en qué podéis convertiros."}},
+      {"mentor_again", {"Ready to try another path?"}, {"Pronti a tentare un'altra via?"},
+       {"¿Listos para probar otro camino?"}},
   };
   return rows;
 }

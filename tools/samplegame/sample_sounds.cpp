@@ -146,6 +146,8 @@ std::vector<SoundFile> SampleSounds() {
        {Melody(Wave::Square, 0.25f, victory_beat,
                {{12, 0.5f}, {16, 0.5f}, {19, 0.5f}, {24, 1.5f}, {22, 0.5f}, {24, 3}}),
         Melody(Wave::Sine, 0.3f, victory_beat, {{0, 1.5f}, {4, 1.5f}, {7, 3}})}},
+      // A class level bought in the class change.
+      {"audio/me/class_level_up", {Melody(Wave::Square, 0.25f, victory_beat, {{7, 0.5f}, {12, 0.5f}, {19, 1.5f}})}},
   };
 }
 

@@ -26,6 +26,7 @@
 #include "samplegame/sample_mercenary.h"
 #include "samplegame/sample_online_events.h"
 #include "samplegame/sample_town_events.h"
+#include "samplegame/sample_class_mentor.h"
 
 namespace samplegame {
 
@@ -151,6 +152,7 @@ RPG::Map Brookvale() {
   AddChronicler(map);
   // Online: the chat room.
   AddEvent(map, TownChatStone());
+  AddEvent(map, TownClassMentor());
   return map;
 }
 
@@ -294,6 +296,8 @@ std::vector<RPG::Item> Items() {
   scroll.price = 120;
   scroll.text_b = "consumables";
   AddClassCrystals(items);
+  // The class mentor's emblems and costumes.
+  AddClassEmblems(items);
   return items;
 }
 

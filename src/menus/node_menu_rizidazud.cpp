@@ -92,7 +92,8 @@ Node_Menu_Rizidazud::Node_Menu_Rizidazud() : Node_Menu_MainMenu(Vocab::encyclope
 void Node_Menu_Rizidazud::AddHelpPages() {
   Node_Menu& category = add_new_child(Vocab::help_pages_title);
   for (size_t i = 0; i < Globals::help_titles.size(); ++i)
-    category.add_new_child(Globals::help_titles[i], [i](ThreeNode&, int32_t) { show_help_as_popupmessage(int32_t(i)); });
+    category.add_new_child(Globals::help_titles[i],
+                           [i](ThreeNode&, int32_t) { show_help_as_popupmessage(int32_t(i)); });
 }
 
 void Node_Menu_Rizidazud::show_help_as_popupmessage(int32_t index) {
@@ -173,7 +174,8 @@ namespace node_menu_rizidazud {
 // Weapons and armours: the records within the equipment tier of each block of ten.
 template <class Record>
 void AddEquipment(Node_ProgressBar& bar, const std::vector<std::unique_ptr<Record>>& table,
-                  const std::vector<int32_t>* counters, void (*add)(Node_ProgressBar&, bool, std::unique_ptr<ThreeNode>),
+                  const std::vector<int32_t>* counters,
+                  void (*add)(Node_ProgressBar&, bool, std::unique_ptr<ThreeNode>),
                   void (*finish)(Node_ProgressBar&, int32_t, int32_t)) {
   int32_t total = 0, met = 0;
   for (size_t i = 0; i < table.size(); ++i) {

@@ -66,9 +66,9 @@ class Node_Menu_Rizidazud : public Node_Menu_MainMenu {
   std::shared_ptr<platform::Texture2D> described_texture;
 
  private:
-  // A gauged collection: `met` tells which eligible records the party has met; `make_row` makes
-  // a met record's row. Null when the title is empty.
+  // A gauged collection: its bar is appended first, then each eligible record's row when it was
+  // met or a placeholder, and last the gauge is set to met out of all.
   Node_ProgressBar& AddCollection(const std::string& title);
-  static void FinishCollection(Node_ProgressBar& bar, int32_t total, int32_t met);
   static void AddRecordOrPlaceholder(Node_ProgressBar& bar, bool met, std::unique_ptr<ThreeNode> row);
+  static void FinishCollection(Node_ProgressBar& bar, int32_t total, int32_t met);
 };

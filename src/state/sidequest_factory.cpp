@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "app/globals.h"
 #include "data/enemy.h"
+#include "data/equip.h"
+#include "data/usable_item.h"
 #include "state/game_sidequest.h"
 #include "util/ext_generic.h"
 #include "util/local_dictionary.h"
@@ -60,13 +63,36 @@ Sidequest_Objective kill_objective(const std::string& name, int32_t amount) {
   return {Type::KillEnemy, -1, amount};
 }
 
+// {kind, id, icon} of a thing a definition names: by its key in the item texts ("item_2",
+// "weapon_1", "armor_3"), by its name in the current language, or by its untranslated name, so a
+// definition reads the same in every language.
+std::optional<std::array<int32_t, 3>> find_item(const std::string& name) {
+  static constexpr std::array<std::string_view, 3> kKeyPrefixes = {"item_", "weapon_", "armor_"};
+  for (size_t kind = 0; kind < kKeyPrefixes.size(); ++kind) {
+    const std::string_view prefix = kKeyPrefixes[kind];
+    int id = 0;
+    if (name.rfind(prefix, 0) != 0 || !Ext_Generic::TryParseInt(name.substr(prefix.size()), id) || id < 1) continue;
+    const RPG::BaseItem* record = nullptr;
+    const size_t at = static_cast<size_t>(id - 1);
+    if (kind == 0 && at < Globals::data_items.size()) record = Globals::data_items[at].get();
+    if (kind == 1 && at < Globals::data_weapons.size()) record = Globals::data_weapons[at].get();
+    if (kind == 2 && at < Globals::data_armors.size()) record = Globals::data_armors[at].get();
+    if (record) return std::array<int32_t, 3>{static_cast<int32_t>(kind), record->id, record->icon_index};
+  }
+  for (const auto* names : {&Globals::item_names, &Globals::item_base_names}) {
+    auto entry = names->find(name);
+    if (entry != names->end()) return entry->second;
+  }
+  return std::nullopt;
+}
+
 Sidequest_Objective own_objective(const std::string& name, int32_t amount) {
-  auto entry = Globals::item_names.find(name);
-  if (entry == Globals::item_names.end()) return {Type::KillEnemy, -1, amount};
+  const auto entry = find_item(name);
+  if (!entry) return {Type::KillEnemy, -1, amount};
   static constexpr std::array<Type, 3> kByKind = {Type::OwnItem, Type::OwnWeapon, Type::OwnArmor};
-  const int32_t kind = entry->second[0];
+  const int32_t kind = (*entry)[0];
   const Type type = kind >= 0 && kind < 3 ? kByKind[static_cast<size_t>(kind)] : Type::KillEnemy;
-  return {type, entry->second[1], amount};
+  return {type, (*entry)[1], amount};
 }
 
 std::vector<Sidequest_Objective> objectives_of(const std::string& part) {
@@ -93,12 +119,12 @@ std::vector<Sidequest_Objective> objectives_of(const std::string& part) {
 Sidequest_Reward reward_of(const std::string& name, int32_t amount) {
   if (std::find(std::begin(kGoldWords), std::end(kGoldWords), name) != std::end(kGoldWords))
     return {RewardType::Gold, 0, Sidequest_Reward::kGoldIcon, amount};
-  auto entry = Globals::item_names.find(name);
-  if (entry == Globals::item_names.end()) return {RewardType::Gold, 0, 0, amount};
+  const auto entry = find_item(name);
+  if (!entry) return {RewardType::Gold, 0, 0, amount};
   static constexpr std::array<RewardType, 3> kByKind = {RewardType::Item, RewardType::Weapon, RewardType::Armor};
-  const int32_t kind = entry->second[0];
+  const int32_t kind = (*entry)[0];
   const RewardType type = kind >= 0 && kind < 3 ? kByKind[static_cast<size_t>(kind)] : RewardType::Gold;
-  return {type, entry->second[1], entry->second[2], amount};
+  return {type, (*entry)[1], (*entry)[2], amount};
 }
 
 std::vector<Sidequest_Reward> rewards_of(const std::string& part) {

@@ -7,6 +7,7 @@
 
 #include "data/enemy.h"
 #include "data/map_info.h"
+#include "data/usable_item.h"
 #include "state/game_sidequest.h"
 #include "state/party_unlocks.h"
 #include "state/sidequest_factory.h"
@@ -164,6 +165,27 @@ TEST_F(SidequestTest, ObjectivesFollowTheirCounters) {
   EXPECT_EQ(Sidequest_Objective(Type::OwnWeapon, 7, 1).ToString(),
             std::string("Collect 1 ") + Sidequest_Objective::kUnknownName);
   EXPECT_EQ(Sidequest_Objective(static_cast<Type>(6), 1, 1).ToString(), "");
+}
+
+// A definition reads the same in every language: a thing is found by its key in the item texts, by
+// its name in the current language, or by its untranslated name.
+TEST_F(SidequestTest, OwnedThingsAreFoundByKeyOrByNameInAnyLanguage) {
+  auto scroll = std::make_unique<RPG::Item>("Scroll", 77);
+  scroll->id = 1;
+  Globals::data_items.push_back(std::move(scroll));
+  Globals::item_names = {{"ferro grezzo", {0, 5, 55}}};
+  Globals::item_base_names = {{"iron ore", {0, 5, 55}}};
+  const Game_Sidequest level = Level("own 2 \"iron ore\", 1 \"ferro grezzo\", 3 item_1, 1 item_9 > 1 item_1");
+  std::vector<std::tuple<Type, int32_t, int32_t>> objectives;
+  for (const auto& o : level.objectives) objectives.emplace_back(o.type, o.id, o.amount);
+  const std::vector<std::tuple<Type, int32_t, int32_t>> expected = {
+      {Type::OwnItem, 5, 2}, {Type::OwnItem, 5, 1}, {Type::OwnItem, 1, 3}, {Type::KillEnemy, -1, 1}};
+  EXPECT_EQ(objectives, expected) << "a key past the table is unknown";
+  ASSERT_EQ(level.rewards.size(), 1u);
+  EXPECT_EQ(level.rewards[0].type, RewardType::Item);
+  EXPECT_EQ(level.rewards[0].icon, 77);
+  Globals::item_base_names.clear();
+  Globals::data_items.clear();
 }
 
 }  // namespace

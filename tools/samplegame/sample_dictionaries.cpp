@@ -58,6 +58,8 @@ const std::vector<LocalizedRow> kItemRows = {
     {"enemy_2", {"Cave Bat"}, {"Pipistrello"}, {"Murciélago"}},
     {"enemy_3", {"Bandit Chief"}, {"Capo dei banditi"}, {"Jefe bandido"}},
     {"enemy_6", {"Bandit Warlord"}, {"Signore dei banditi"}, {"Señor de los bandidos"}},
+    // The encyclopedia's collection of the key items the party has found.
+    {"artifacts_title", {"Artifacts"}, {"Reperti"}, {"Reliquias"}},
 };
 
 // Message texts of the map events, by message key.
@@ -76,9 +78,9 @@ const std::vector<LocalizedRow> kDataRows = {
 
 // Main quests (keys with fewer than two "_") and their steps.
 const std::vector<LocalizedRow> kQuestRows = {
-    {"main_1", {"The Old Mine", "Find out what stirs in the old mine."},
-     {"La vecchia miniera", "Scopri cosa si muove nella vecchia miniera."},
-     {"La vieja mina", "Descubre qué se mueve en la vieja mina."}},
+    {"main_1", {"1 The Old Mine", "Find out what stirs in the old mine."},
+     {"1 La vecchia miniera", "Scopri cosa si muove nella vecchia miniera."},
+     {"1 La vieja mina", "Descubre qué se mueve en la vieja mina."}},
     {"main_1_1", {"Talk to the elder."}, {"Parla con l'anziano."}, {"Habla con el anciano."}},
     {"main_1_2", {"Cross the bridge."}, {"Attraversa il ponte."}, {"Cruza el puente."}},
     {"bat_trouble", {"Bat Trouble"}, {"Guai coi pipistrelli"}, {"Plaga de murciélagos"}},

@@ -12,6 +12,7 @@
 #include "main_menu_icons.h"
 #include "menu_pictures.h"
 #include "quest_bar_pictures.h"
+#include "journal_pictures.h"
 #include "startup_pictures.h"
 #include "tile_sheets.h"
 #include "window_pictures.h"
@@ -42,6 +43,8 @@ void WriteSampleGraphics(const std::string& content_root) {
   WriteTileSheets(content_root);
   WriteMenuPictures(content_root);
   WriteMainMenuIcons(content_root);
+  // The journal page.
+  WriteJournalPictures(content_root);
 }
 
 }  // namespace samplegame

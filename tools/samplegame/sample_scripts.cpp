@@ -194,9 +194,9 @@ void AddMineScripts(RPG::Map& mine) {
 std::vector<LocalizedRow> WithMineQuestRows(std::vector<LocalizedRow> rows) {
   static const std::string keys[kCaveInSteps] = {StepKey(1), StepKey(2), StepKey(3)};
   rows.push_back({kCaveInQuest,
-                  {"The Cave-in", "A cave-in shut the east gallery of the old mine."},
-                  {"La frana", "Una frana ha chiuso la galleria est della vecchia miniera."},
-                  {"El derrumbe", "Un derrumbe cerró la galería este de la vieja mina."}});
+                  {"2 The Cave-in", "A cave-in shut the east gallery of the old mine."},
+                  {"2 La frana", "Una frana ha chiuso la galleria est della vecchia miniera."},
+                  {"2 El derrumbe", "Un derrumbe cerró la galería este de la vieja mina."}});
   rows.push_back({keys[0].c_str(),
                   {"Pull the lever by the cave-in."},
                   {"Tira la leva accanto alla frana."},

@@ -3,6 +3,7 @@
 // to be counted and gained), every dropped piece and the gold. The battle fills it, after applying
 // the gains itself, before it calls the results scene; the scene empties it when it is left. Opened
 // from the map it is normally empty. Game thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -71,7 +71,14 @@ TEST_F(PowerPages, AHealCastFromThePowersPageHealsTheLeader) {
   aren.set_hp(1);
   const int32_t mana = mira.mp;
 
-  OpenOnPage(2);
+  // The status page on the way: the leader's row and, beside it, the description.
+  OpenOnPage(1);
+  Press(Keys::Right);
+  runner->Step(5);
+  Shot("0_status");
+  Press(Keys::Left);
+  Press(Keys::Down);
+  ASSERT_EQ(&Current(), &Menu()->root->get_child(2));
   Press(Keys::Right);
   const auto* heal = dynamic_cast<const Node_Menu_Powers::Node_CastableSkill*>(&Current());
   ASSERT_NE(heal, nullptr);

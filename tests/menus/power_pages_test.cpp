@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/vocab.h"
 #include "data/actor.h"
 #include "data/class.h"
 #include "data/usable_item.h"
@@ -225,6 +226,7 @@ class BattlePowers : public PowerPagesTest {
 };
 
 TEST_F(BattlePowers, EachMemberShowsItsRulesThenBarsAndSlotsByKind) {
+  Actor(1).get_game_class()->passive_slots[0].is_open = true;  // no passive skill learned yet
   Scene_NewMenu& menu = OpenOn(kBattlePowersPage);
   Node_ActorPowers& aren = Member(menu, 0);
   const Game_Class& fencer = *Actor(1).get_game_class();
@@ -239,6 +241,11 @@ TEST_F(BattlePowers, EachMemberShowsItsRulesThenBarsAndSlotsByKind) {
   ASSERT_FALSE(locked.slot->is_open);
   EXPECT_FALSE(locked.selectable);
   EXPECT_FALSE(locked.has_children());
+  // An open slot that nothing fits: the header alone.
+  const ThreeNode& passive = aren.get_child(2 + int32_t(fencer.active_slots.size()) + 1);
+  ASSERT_EQ(passive.child_count(), 1);
+  EXPECT_EQ(passive.get_child(0).text, Vocab::power_none_header);
+  EXPECT_FALSE(passive.get_child(0).selectable);
   // The held skill leads its slot's list.
   Slot& first = static_cast<Slot&>(aren.get_child(2));
   first.slot->skill_id = kFlee;

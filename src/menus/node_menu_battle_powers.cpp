@@ -76,8 +76,6 @@ Node_Menu_BattlePowers::Node_Menu_BattlePowers() : Node_Menu_MainMenu(Vocab::bat
 Node_ActorPowers::Node_ActorPowers(Game_Actor* member, bool rules)
     : Node_Menu(member ? member->get_name() : std::string()), actor(member), with_rules(rules) {
   build_rows();
-  // Rebuilt whenever the scene repopulates it, so the bars follow the slots.
-  populate_callback = [this](ThreeNode&) { build_rows(); };
   set_sub_menu_index(kFirstSlotRow);
 }
 
@@ -93,15 +91,22 @@ void Node_ActorPowers::build_rows() {
   }
   Game_Class* game_class = actor->get_game_class();
   if (!game_class) return;
-  const auto kind = [&](const std::string& caption, int32_t total, int32_t used, std::vector<Game_Class_Slot>& slots) {
-    add_child(std::make_unique<Node_SlotBar>(caption, total, used));
+  using Count = int32_t (Game_Class::*)() const;
+  const auto kind = [&](const std::string& caption, Count total, Count used, std::vector<Game_Class_Slot>& slots) {
+    auto bar = std::make_unique<Node_SlotBar>(caption, (game_class->*total)(), (game_class->*used)());
+    // Counted again whenever the member's rows are measured, so an equip shows at once.
+    bar->recount = [game_class, total, used](Node_SlotBar& counted) {
+      counted.total = (game_class->*total)();
+      counted.used = (game_class->*used)();
+    };
+    add_child(std::move(bar));
     for (Game_Class_Slot& slot : slots) add_child(std::make_unique<Node_PowerConfig>(actor, game_class, &slot));
   };
-  kind(Vocab::actor_powers_2, game_class->get_power_slots_total_active(), game_class->get_power_slots_used_active(),
+  kind(Vocab::actor_powers_2, &Game_Class::get_power_slots_total_active, &Game_Class::get_power_slots_used_active,
        game_class->active_slots);
-  kind(Vocab::actor_powers_3, game_class->get_power_slots_total_passive(), game_class->get_power_slots_used_passive(),
+  kind(Vocab::actor_powers_3, &Game_Class::get_power_slots_total_passive, &Game_Class::get_power_slots_used_passive,
        game_class->passive_slots);
-  kind(Vocab::power_item_caption, game_class->get_power_slots_total_items(), game_class->get_power_slots_used_items(),
+  kind(Vocab::power_item_caption, &Game_Class::get_power_slots_total_items, &Game_Class::get_power_slots_used_items,
        game_class->item_slots);
 }
 
@@ -138,7 +143,10 @@ std::string Node_ActorPowers::Node_SlotBar::numbers() const {
 }
 
 int32_t Node_ActorPowers::Node_SlotBar::draw_node(ThreeNode& node, std::optional<platform::Point> point) {
-  if (!point) return kLineHeight;
+  if (!point) {
+    if (recount) recount(*this);
+    return kLineHeight;
+  }
   if (Window_Smart* w = get_smart_window()) {
     const int32_t half = column_width() / 2;
     const int32_t x = point->X, top = point->Y;
@@ -259,17 +267,14 @@ void Node_ActorPowers::Node_PowerConfig::uneqipSkill(ThreeNode&, int32_t) {
   if (slot->skill_id > 0) {
     const int32_t removed = slot->skill_id;
     slot->skill_id = -1;
+    // The member's rows stay; only this slot's list is made again.
     if (menu && parent) {
-      ThreeNode* member = parent;
-      const int32_t at = index_on_parent();
-      menu->repopulate(member, [menu, member, at, removed] {
-        if (at < 0 || at >= member->child_count()) return;
-        ThreeNode& rebuilt = member->get_child(at);
-        for (int32_t i = 0; i < rebuilt.child_count(); ++i) {
-          const auto* row = dynamic_cast<const Node_Skill*>(&rebuilt.get_child(i));
+      menu->repopulate(parent, [menu, this, removed] {
+        for (int32_t i = 0; i < child_count(); ++i) {
+          const auto* row = dynamic_cast<const Node_Skill*>(&get_child(i));
           if (!row || !row->skill || row->skill->id != removed) continue;
-          rebuilt.set_sub_menu_index(i);
-          menu->current = &rebuilt;
+          set_sub_menu_index(i);
+          menu->current = this;
           menu->cursor_right();
           menu->set_index(i);
           return;

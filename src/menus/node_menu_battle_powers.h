@@ -5,6 +5,7 @@
 // equips it, confirming a filled slot empties it. The arena hub builds member nodes of its own,
 // with the member's name in place of the rules.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ class Node_ActorPowers : public Node_Menu {
 
   int32_t draw_node(ThreeNode& node, std::optional<platform::Point> point) override;
   int32_t get_height() override { return kHeight; }
-  // The rule list (or name row), the bars and the slots of the member's current class.
+  // The rule list (or name row), the bars and the slots of the member's current class. The rows
+  // stay for the life of the node: a repopulate re-measures the bars and refills the slot lists.
   void build_rows();
 
   Game_Actor* actor = nullptr;
@@ -66,6 +68,8 @@ class Node_ActorPowers::Node_SlotBar : public Node_Menu {
 
   int32_t used = 0;
   int32_t total = 0;
+  // Counts the slots again; run each time the bar is measured.
+  std::function<void(Node_SlotBar&)> recount;
 };
 
 class Node_ActorPowers::Node_PowerConfig : public Node_Menu {

@@ -30,7 +30,7 @@ using Target = Castable::Node_MenuSkillTarget;
 using Slot = Node_ActorPowers::Node_PowerConfig;
 
 constexpr int32_t kStatusPage = 1, kPowersPage = 2, kBattlePowersPage = 3;
-constexpr int32_t kFire = 1, kHeal = 2, kFlee = 10;
+constexpr int32_t kFire = 1, kHeal = 2, kFlee = 10, kPotion = 7;
 
 Game_Party& Party() { return *Globals::game_party; }
 Game_Actor& Actor(int32_t id) { return *Globals::game_actors->get_Item(id); }
@@ -250,6 +250,13 @@ TEST_F(BattlePowers, EachMemberShowsItsRulesThenBarsAndSlotsByKind) {
   Slot& first = static_cast<Slot&>(aren.get_child(2));
   first.slot->skill_id = kFlee;
   EXPECT_EQ(first.candidates(), (std::vector<int32_t>{kFlee, kFire}));
+}
+
+TEST_F(BattlePowers, BuildingTheMenuLeavesEveryPagesSelectionAlone) {
+  Party().gain_item(Globals::data_items[kPotion - 1].get(), 1);  // the inventory lists a category
+  Scene_NewMenu& menu = OpenOn(kBattlePowersPage);
+  EXPECT_EQ(menu.root->get_child(0).get_sub_menu_index(), 1) << "the inventory's first category";
+  EXPECT_EQ(Member(menu, 0).get_sub_menu_index(), Node_ActorPowers::kFirstSlotRow);
 }
 
 TEST_F(BattlePowers, EquippingAndUnequippingPutTheCursorWhereThePlayerLooks) {

@@ -1,11 +1,67 @@
 #pragma once
-// The main menu's page of the party's status and tactics, and the order of its members.
-// The page's row stands in the menu; its rows come with the page's own work.
-#include "app/vocab.h"
+// The main menu's page of the party's status and tactics: one row per member with its compact
+// status block and, beside it, the full description. Confirming a row starts the reorder mode, in
+// which up and down move that member through the party order; confirming again ends it. Members
+// with an actor id above 4 keep their place.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "menus/node_menu_main_menu.h"
+
+class Game_Actor;
+namespace RPG {
+class Equip;
+}
 
 class Node_Menu_Status : public Node_Menu_MainMenu {
  public:
   static constexpr int32_t kIcon = 1;
-  Node_Menu_Status() : Node_Menu_MainMenu(Vocab::status_description_1, kIcon) {}
+  // Only the heroes may be moved.
+  static constexpr int32_t kLastMovableActor = 4;
+  static constexpr const char* kNotAnActorFormat = "status page: party member {0} is not an actor";
+
+  class Node_Status;
+
+  Node_Menu_Status();
+};
+
+class Node_Menu_Status::Node_Status : public Node_Menu {
+ public:
+  static constexpr int32_t kHeight = 96;
+
+  class Node_Status_Description;
+
+  explicit Node_Status(int32_t id);
+
+  int32_t draw_node(ThreeNode& node, std::optional<platform::Point> point) override;
+  int32_t get_height() override { return kHeight; }
+  // Starts or ends the reorder mode.
+  void on_action(ThreeNode& node, int32_t index) override;
+  // Move the member one place up or down; true when the move was refused (the command is spent).
+  bool tattica_su(ThreeNode& node, int32_t index);
+  bool tattica_giu(ThreeNode& node, int32_t index);
+  Game_Actor* actor() const;
+
+  int32_t actor_id = 0;
+
+ private:
+  // Swaps this row with its neighbour `to` among the page's rows and the party's places.
+  void move_to(int32_t from, int32_t to);
+};
+
+class Node_Menu_Status::Node_Status::Node_Status_Description : public Node_Menu {
+ public:
+  static constexpr int32_t kHeight = 384;
+
+  explicit Node_Status_Description(int32_t id);
+
+  int32_t draw_node(ThreeNode& node, std::optional<platform::Point> point) override;
+  int32_t get_height() override { return kHeight; }
+  // The element indexes of the class listed as affinities with their rank (1 or 2), in order.
+  static std::vector<std::pair<int32_t, int32_t>> affinities(const Game_Actor& actor);
+
+  int32_t actor_id = 0;
+  std::vector<const RPG::Equip*> equips;
+  bool equips_cached = false;
 };

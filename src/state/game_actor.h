@@ -170,6 +170,9 @@ class Game_Actor : public Game_Battler {
   bool skill_can_use_menu(const RPG::Skill* skill) const;
   // The battler's payment, the mp paid counted in the statistics.
   int32_t apply_skill_cost(const RPG::Skill& skill, bool for_reaction) override;
+  // Who casts a skill from the menu: the member whose class learned it, else (an item skill) the
+  // party's best skill user; null without a party.
+  static Game_Actor* actor_from_skill(const RPG::Skill& skill);
 
   // ---- Leader bonus ----
   // (characteristic index, amount): what the actor grants every member while it leads.

@@ -40,7 +40,6 @@ std::vector<Status> statuses() {
 const std::vector<std::string_view>& awaiting_owners() {
   static const std::vector<std::string_view> names = {
       // The menus.
-      "scene: classchange",
       "scene: skillshop",
       "scene: developer",
       // Online: messages, the arena, the ladder, content download, the cloud saves and the

@@ -260,28 +260,7 @@ void declinaRichiesta(const std::shared_ptr<ProcedureData>& data, ProcedureNodeC
 
 // ---- Parsers ----
 
-std::vector<Game_ChangeLog> changelog_Traduction(const std::string& reply) {
-  std::vector<Game_ChangeLog> entries;
-  if (!reply.starts_with(Wire::kSuccess) || reply.size() < Wire::kChangeLogHeader.size()) return entries;
-  const std::string rest = reply.substr(Wire::kChangeLogHeader.size());
-  if (rest.empty()) return entries;
-  size_t start = 0;
-  while (true) {
-    const size_t end = rest.find(Wire::kChangeLogSeparator, start);
-    const std::string piece = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    // A broken entry is skipped; the others still count.
-    const size_t first = piece.find('#');
-    const size_t second = first == std::string::npos ? first : piece.find('#', first + 1);
-    if (second != std::string::npos) {
-      const auto time = ParseInt(std::string_view(piece).substr(0, first));
-      const auto category = ParseInt(std::string_view(piece).substr(first + 1, second - first - 1));
-      if (time && category) entries.push_back({piece.substr(second + 1), *time, *category});
-    }
-    if (end == std::string::npos) break;
-    start = end + Wire::kChangeLogSeparator.size();
-  }
-  return entries;
-}
+std::vector<Game_ChangeLog> changelog_Traduction(const std::string& reply) { return Game_ChangeLog::Parse(reply); }
 
 std::vector<Feedback> feedBack_Traduction(const std::string& reply) {
   std::vector<Feedback> entries;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "online/game_change_log.h"
 #include "online/procedure.h"
 
 class Game_BattleRecording;
@@ -38,12 +39,6 @@ struct Feedback {
   bool liked = false;
 };
 
-// One entry of the change log.
-struct Game_ChangeLog {
-  std::string text;
-  int64_t date = 0;  // Unix seconds
-  int32_t category = 0;
-};
 
 namespace SocialUtilities {
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/game_options.h"
+#include "app/vocab.h"
 #include "battle/game_battler.h"
 #include "battle/game_enemy.h"
 #include "battle_ui/scene_battle.h"

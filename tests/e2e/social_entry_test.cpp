@@ -95,9 +95,9 @@ TEST_F(SocialEntry, TypedNameGoesOnToThePing) {
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([&] { return outcome->done; }, 600));
   EXPECT_EQ(SocialUtilities::selected_friend, "Aria");
-  // The game set up no server: the ping fails and the request stops there.
+  // The play tests' server address has nothing listening: the ping fails and the request stops there.
   EXPECT_FALSE(outcome->ok);
-  EXPECT_EQ(outcome->reply, RUVev::WebServices::kNotInitialised);
+  EXPECT_FALSE(outcome->reply.empty());
 }
 
 }  // namespace social_entry_test

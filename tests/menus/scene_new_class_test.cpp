@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "app/vocab.h"
 #include "data/class.h"
+#include "data/state.h"
 #include "data/usable_item.h"
 #include "harness/sample_game_test.h"
 #include "menus/node_skill.h"

@@ -60,8 +60,8 @@ TEST_F(SocialReplies, FeedbackAndChangeLogRepliesParseEntryByEntry) {
   const auto log = SocialUtilities::changelog_Traduction(W(Wire::kChangeLogHeader) + "300#2#Third" + sep + "broken" +
                                                          sep + "x#1#bad" + sep + "100#1#First#with hash");
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].date, 300);
-  EXPECT_EQ(log[0].category, 2);
+  EXPECT_EQ(log[0].date.ToUnixTimeSeconds(), 300);
+  EXPECT_EQ(static_cast<int32_t>(log[0].category), 2);
   EXPECT_EQ(log[0].text, "Third");
   EXPECT_EQ(log[1].text, "First#with hash");
   EXPECT_TRUE(SocialUtilities::changelog_Traduction(W(Wire::kChangeLogHeader)).empty());

@@ -38,6 +38,7 @@
 #include "online/game_mailbox.h"
 #include "online/procedure.h"
 #include "online/network_scheduler.h"
+#include "online/social_utilities.h"
 #include "online/scene_changer_log.h"
 #include "online/scene_chat.h"
 #include "online/web_services.h"
@@ -185,8 +186,21 @@ void Game1::SetLogs(Common::Log* log) {
 
 // The game server is the constants file's current endpoint; blob storage is the storage address the
 // server signs for.
+namespace game1_online {
+
+// What the network scheduler refreshes through the social client.
+class SocialRefreshes : public NetworkScheduler::Refreshes {
+ public:
+  void rank() override { SocialUtilities::downloadRankData(); }
+};
+
+}  // namespace game1_online
+
 void Game1::Init_Web_Services() {
   RUVev::WebServices::init(RPG::Constants::get_current_endpoint());
+  // Ranked results go to the server, and the arena rank is refreshed while online.
+  SocialUtilities::InstallBattleResultSender();
+  NetworkScheduler::set_refreshes(std::make_shared<game1_online::SocialRefreshes>());
   Azure::AzureApi::SetEndpoint(std::string(Wire::kLocalStorageEndpoint), std::string(Wire::kLocalStorageAccount));
   // Whether the server answers is known before a game starts, so the news can be shown after it.
   // Offline this fails at once (or after the ping's time-out) and nothing else happens.

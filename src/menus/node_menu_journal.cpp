@@ -336,18 +336,16 @@ int32_t Node_Menu_Journal::h_drawSidequest_Detail(ThreeNode& node, std::optional
 // ---- Achievements ----
 
 void Node_Menu_Journal::sync_achi(ThreeNode&, int32_t) {
-  // The progress of the account's other slots counts here too; the platform service is told of
-  // every raise as it happens.
-  AchievementProviderBase::syncWithOtherSlots();
+  // What the save state proves and the progress of the account's other slots count here too;
+  // then every achievement with progress is published again.
+  AchievementProviderBase::localSync();
+  AchievementProviderBase::syncronize();
   if (achievement_node)
     if (Scene_NewInterface* scene = get_scene()) scene->repopulate(achievement_node);
 }
 
 void Node_Menu_Journal::reset_local_achi(ThreeNode&, int32_t) {
-  if (const auto& table = Globals::game_achievements) {
-    for (const AchievementData& achievement : table->get_Values())
-      AchievementProviderBase::set_steps(achievement.id, 0, true);
-  }
+  AchievementProviderBase::get_instance().reset_achievements();
   if (achievement_node)
     if (Scene_NewInterface* scene = get_scene()) scene->repopulate(achievement_node);
 }

@@ -12,6 +12,7 @@
 #include "data/state.h"
 #include "data/usable_item.h"
 #include "menus/node_skill.h"
+#include "online/achievement_provider_base.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_class.h"
@@ -292,6 +293,7 @@ void Scene_NewClass::levelupClass(ThreeNode& node, int32_t) {
   if (sound) sound->play_ME(kLevelUpMusic, 100, 100);
   cls->change_cLevel(level + 1, true);
   for (const auto& [item_id, amount] : *cost) party.gain_item(ItemRecord(item_id), -amount, false);
+  AchievementProviderBase::checkUpgradeClass(*cost);
   repopulate(member, [this, member, cls] {
     // Back on the raised class's level-up entry.
     ThreeNode* class_row = FirstSelectable(*member, [cls](const ThreeNode& row) { return ClassOf(&row) == cls; });

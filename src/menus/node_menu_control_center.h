@@ -26,7 +26,8 @@ class Node_Menu_ControlCenter : public Node_Menu {
 
   static std::unique_ptr<ThreeNode> MakeServerClockNode();
   static std::unique_ptr<ThreeNode> MakeAzureClockNode();
-  static std::unique_ptr<ThreeNode> MakeSavesNode(Common::Statistical& server_offset, Common::Statistical& cloud_offset);
+  static std::unique_ptr<ThreeNode> MakeSavesNode(Common::Statistical& server_offset,
+                                                  Common::Statistical& cloud_offset);
   // The mean of the clock-offset means that exist; 0 while neither service has answered.
   static double calcCompensation(Common::Statistical& server_offset, Common::Statistical& cloud_offset);
 

@@ -76,6 +76,12 @@ void CloseMenu() {
   if (Scene_NewInterface* scene = Node_Menu::get_scene()) scene->Esci();
 }
 
+// Leaves the menu with a request for the map scene.
+void RequestAndClose(SceneRequest request) {
+  if (Globals::game_temp) Globals::game_temp->set_next_scene(std::string(SceneRegistry::request_text(request)));
+  CloseMenu();
+}
+
 // A task that waits until the map is on screen, then does `start` once.
 void WhenOnTheMap(std::function<void()> start) {
   if (!Globals::offline_scheduler) return;
@@ -120,7 +126,10 @@ Node_Menu_Debug::Node_Menu_Debug() : Node_Menu_MainMenu(Vocab::debug_title, kIco
       "Instant victory", [] { return Globals::instant_victory; }, [](bool on) { Globals::instant_victory = on; }));
   add_child(std::make_unique<Node_NumericUpDown>(
       "Party level",
-      [] { return Globals::game_party ? static_cast<float>(static_cast<int32_t>(Globals::game_party->get_avg_level())) : 0.f; },
+      [] {
+        if (!Globals::game_party) return 0.f;
+        return static_cast<float>(static_cast<int32_t>(Globals::game_party->get_avg_level()));
+      },
       &Node_Menu_Debug::step_party_level));
   add_child(std::make_unique<Node_CommonEvent>("Test event", kTestCommonEvent));
   // The channel is kept in the constants file's spare integer, so it survives a restart.
@@ -132,8 +141,7 @@ Node_Menu_Debug::Node_Menu_Debug() : Node_Menu_MainMenu(Vocab::debug_title, kIco
       }));
   add_child(std::make_unique<Node_Menu_ControlCenter>());
   add_new_child("Map request", [](ThreeNode&, int32_t) {
-    if (Globals::game_temp) Globals::game_temp->set_next_scene(std::string(SceneRegistry::request_text(SceneRequest::Developer)));
-    node_menu_debug::CloseMenu();
+    node_menu_debug::RequestAndClose(SceneRequest::Developer);
   });
   Node_Menu& analytics = add_new_child("Test analytics", [](ThreeNode&, int32_t) { GeneraTestAnalitics(); });
   analytics.enabled = SocialUtilities::connesso && !SocialUtilities::get_is_registered();
@@ -143,8 +151,7 @@ Node_Menu_Debug::Node_Menu_Debug() : Node_Menu_MainMenu(Vocab::debug_title, kIco
   recordings.populate_callback = [this](ThreeNode& node) { populate_battle_emulator(node); };
 
   add_new_child("Benchmark", [](ThreeNode&, int32_t) {
-    if (Globals::game_temp) Globals::game_temp->set_next_scene(std::string(SceneRegistry::request_text(SceneRequest::Benchmark)));
-    node_menu_debug::CloseMenu();
+    node_menu_debug::RequestAndClose(SceneRequest::Benchmark);
   });
 
   Node_Menu& exceptions = add_new_child("Test exceptions");
@@ -237,7 +244,8 @@ int32_t Node_Menu_Debug::emulate_recording(const std::string& file) {
 void Node_Menu_Debug::clear_battle_replays(ThreeNode&, int32_t) {
   if (RPG::FileTools::Saves) {
     const std::string pattern = std::string(Game_BattleRecording::kFilePrefix) + "*";
-    for (const std::string& file : RPG::FileTools::Saves->GetFiles("", pattern)) RPG::FileTools::Saves->DeleteFile(file);
+    for (const std::string& file : RPG::FileTools::Saves->GetFiles("", pattern))
+      RPG::FileTools::Saves->DeleteFile(file);
   }
   if (Scene_NewInterface* scene = get_scene(); scene && base_emulator_node_) scene->repopulate(base_emulator_node_);
 }

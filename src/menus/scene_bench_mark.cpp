@@ -82,7 +82,8 @@ void Scene_BenchMark::post_draw() {
   for (int32_t k = 0; k < kImages; ++k) {
     const platform::Texture2D* image = bench_images[k].get();
     if (!image || image->IsDisposed()) continue;
-    const platform::Vector2 at{static_cast<float>(k % kGridColumns * kCell), static_cast<float>(k / kGridColumns * kCell)};
+    const platform::Vector2 at{static_cast<float>(k % kGridColumns * kCell),
+                               static_cast<float>(k / kGridColumns * kCell)};
     batch->Draw(image, at, platform::Rectangle(0, 0, kCell, kCell), platform::Color::White());
   }
   batch->End();

@@ -35,8 +35,8 @@ class ChangeLog : public OnlinePlayTest {
   static int ChangeLogRequests() {
     const std::string journal = LocalServices::Get(port(), "/_control/journal", {}).body;
     int count = 0;
-    for (size_t at = journal.find("/changelog.api"); at != std::string::npos; at = journal.find("/changelog.api", at + 1))
-      ++count;
+    const std::string route = "/changelog.api";
+    for (size_t at = journal.find(route); at != std::string::npos; at = journal.find(route, at + 1)) ++count;
     return count;
   }
 };

@@ -30,7 +30,8 @@ class Chat : public OnlinePlayTest {
   static int Reads() { return Requests(LocalServices::Route(Wire::kPathChat), std::string(Wire::kOpChatReceive)); }
   static int Says() { return Requests(LocalServices::Route(Wire::kPathChat), std::string(Wire::kOpChatSend)); }
   bool Shows(const std::string& text) {
-    return StepWhileWaiting([&] { return Room() && !Room()->messages.empty() && Room()->messages.back().text == text; });
+    return StepWhileWaiting(
+        [&] { return Room() && !Room()->messages.empty() && Room()->messages.back().text == text; });
   }
   // Opens the entry line with accept, types the text into the keyboard dialog and sends it.
   void Say(const std::string& text) {

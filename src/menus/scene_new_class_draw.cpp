@@ -144,6 +144,15 @@ int32_t CostBlock(Window_Smart& w, const Game_Class& cls, const std::vector<Game
   return y;
 }
 
+// The costume a costume row shows; 0 when its text is no number.
+int32_t CostumeNumber(const Scene_NewClass::CostumeValue& value) {
+  try {
+    return std::stoi(value.first);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 }  // namespace scene_new_class_draw
 
 int32_t Scene_NewClass::h_drawActorStatus(ThreeNode& node, std::optional<platform::Point> point) {
@@ -234,11 +243,7 @@ int32_t Scene_NewClass::h_drawCostume(ThreeNode& node, std::optional<platform::P
   const auto* value = node.value_as<CostumeValue>();
   if (!value) return point->Y + kCostumeHeight;
   Window_Smart& w = *smart_window;
-  int32_t costume = 0;
-  try {
-    costume = std::stoi(value->first);
-  } catch (const std::exception&) {
-  }
+  const int32_t costume = CostumeNumber(*value);
   DrawCostumeFrame(w, costume, point->X, point->Y + kCostumeFrameY, platform::Color::White());
   const RPG::BaseItem* item = ItemRecord(value->second);
   w.font_color = Window::get_normalFontColor();
@@ -253,11 +258,7 @@ int32_t Scene_NewClass::h_drawLockedCostume(ThreeNode& node, std::optional<platf
   const auto* value = node.value_as<CostumeValue>();
   if (!value) return point->Y + kCostumeHeight;
   Window_Smart& w = *smart_window;
-  int32_t costume = 0;
-  try {
-    costume = std::stoi(value->first);
-  } catch (const std::exception&) {
-  }
+  const int32_t costume = CostumeNumber(*value);
   DrawCostumeFrame(w, costume, point->X, point->Y + kCostumeFrameY, platform::Color(0, 0, 0, kLockedAlpha));
   w.draw_icon(kLockedIcon, point->X + kLockX, point->Y + kLockY, true);
   const RPG::BaseItem* item = ItemRecord(value->second);

@@ -26,18 +26,11 @@
 #include "util/file_manager_storage_folder.h"
 #include "util/log.h"
 #include "util/memory_stream.h"
+#include "lines_log.h"
 
 namespace {
 
 using Recording = Game_BattleRecording;
-
-class EmulationTrace : public Common::Log {
- public:
-  explicit EmulationTrace(FileManager& storage) : Common::Log(storage, "emulation.log", false, false, false) {}
-  void log(const std::string& text, Category) override { lines.push_back(text); }
-  void transferDataToFile() override {}
-  std::vector<std::string> lines;
-};
 
 class BattleEmulatorTest : public harness::SampleGameTest {
  protected:
@@ -85,7 +78,7 @@ class BattleEmulatorTest : public harness::SampleGameTest {
     size_t read = 0;
   };
   Run Emulate(const std::shared_ptr<Recording>& recording) {
-    auto trace = std::make_shared<EmulationTrace>(storage);
+    auto trace = std::make_shared<arena_test::LinesLog>(storage, "emulation.log");
     BattleEmulator emulator(nullptr, recording, trace);
     Run run;
     run.report = emulator.Emulate();

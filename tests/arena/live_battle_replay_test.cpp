@@ -26,20 +26,12 @@
 #include "util/file_manager_storage_folder.h"
 #include "util/log.h"
 #include "util/memory_stream.h"
+#include "lines_log.h"
 
 namespace live_replay {
 
 using battle_stage_test::BattleStageTest;
 using Recording = Game_BattleRecording;
-
-// Keeps the lines a battle or its replay logs.
-class LinesLog : public Common::Log {
- public:
-  explicit LinesLog(FileManager& storage) : Common::Log(storage, "trace.log", false, false, false) {}
-  void log(const std::string& text, Category) override { lines.push_back(text); }
-  void transferDataToFile() override {}
-  std::vector<std::string> lines;
-};
 
 // Stands in for the scenes a battle ends in.
 class AfterBattle : public Scene_Base {
@@ -202,7 +194,7 @@ class LiveBattleReplaySeeds : public LiveBattleReplayTest, public ::testing::Wit
 TEST_P(LiveBattleReplaySeeds, ARankedBattleReadBackFromItsFileEmulatesToTheSameResultAndTrace) {
   const std::vector<Turn> turns = {Turn::Attack, Turn::CancelThenAttack, Turn::UnusableThenAttack, Turn::Auto};
   Globals::random = std::make_unique<Random>(GetParam().seed);
-  LinesLog live(storage);
+  arena_test::LinesLog live(storage, "trace.log");
   Recording::live_trace_log = &live;
   Scene_Battle& battle = OpenRanked("rival", GetParam().level);
   // The sample's three heroes against their stored selves: the record's fourth place is empty.
@@ -219,7 +211,7 @@ TEST_P(LiveBattleReplaySeeds, ARankedBattleReadBackFromItsFileEmulatesToTheSameR
   auto read = std::make_shared<Recording>();
   storage.readFromFile(*written, *read);
   EXPECT_EQ(read->entries, recorded);
-  LinesLog replay(storage);
+  arena_test::LinesLog replay(storage, "trace.log");
   BattleEmulator emulator(nullptr, read, std::shared_ptr<Common::Log>(&replay, [](Common::Log*) {}));
   const BattleEmulationReport report = emulator.Emulate();
   EXPECT_TRUE(report.failure.empty()) << report.failure;

@@ -17,8 +17,11 @@
 #include "battle/game_battler.h"
 #include "battle/game_enemy.h"
 #include "data/enemy.h"
+#include "data/file_tools.h"
 #include "data/usable_item.h"
 #include "harness/sample_game_test.h"
+#include "lines_log.h"
+#include "menus/node_menu_debug.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
 #include "util/binary_reader.h"
@@ -26,7 +29,6 @@
 #include "util/file_manager_storage_folder.h"
 #include "util/log.h"
 #include "util/memory_stream.h"
-#include "lines_log.h"
 
 namespace {
 
@@ -227,6 +229,24 @@ TEST_F(BattleEmulatorTest, ResourcesCountFromTheEntryAfterTheKindAndPerksWidenNo
   EXPECT_FALSE(side.get_all_dead());
   side.enemies[1]->immortal = false;
   EXPECT_TRUE(side.get_all_dead());
+}
+
+TEST_F(BattleEmulatorTest, TheDeveloperPageEmulatesAStoredRecordingToTheSameResult) {
+  const std::shared_ptr<FileManager> saves = RPG::FileTools::Saves;
+  auto folder = std::make_shared<FileManager_StorageFolder>(::testing::TempDir() + "/developer_saves", false);
+  RPG::FileTools::Saves = folder;
+  const std::string file = Recording::file_name_for("Rival");
+  {
+    std::unique_ptr<Common::Stream> stream = folder->OpenStreamWrite(file, Common::FileMode::Create);
+    Common::BinaryWriter writer(*stream);
+    Stored(77, AutoTurns(2000))->binary_write(writer);
+  }
+  EXPECT_EQ(Node_Menu_Debug::battle_recording_files(), std::vector<std::string>{file});
+  const int32_t result = Node_Menu_Debug::emulate_recording(file);
+  EXPECT_EQ(result, Emulate(Stored(77, AutoTurns(2000))).report.result) << "the arena's emulator, the same end";
+  EXPECT_EQ(Node_Menu_Debug::emulate_recording("battle_missing.rec"), BattleEmulationReport::kUndecided);
+  folder->DeleteFile(file);
+  RPG::FileTools::Saves = saves;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_battle_status.h"
 #include "battle_ui/window_target_enemy.h"
+#include "lines_log.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
@@ -26,7 +27,6 @@
 #include "util/file_manager_storage_folder.h"
 #include "util/log.h"
 #include "util/memory_stream.h"
-#include "lines_log.h"
 
 namespace live_replay {
 

@@ -38,6 +38,7 @@
 #include "online/game_mailbox.h"
 #include "online/procedure.h"
 #include "online/network_scheduler.h"
+#include "online/request_info.h"
 #include "online/social_utilities.h"
 #include "online/scene_changer_log.h"
 #include "online/scene_chat.h"
@@ -140,6 +141,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
 Game1::~Game1() {
   Node_Menu_Debug::JoinTestThreads();
   Common::ExceptionSupport::set_report_handler({});
+  // No reply reaches the game after it is gone: running requests end here without calling back.
+  Common::HttpTransfers::Shutdown();
   // The log is written out while the world that holds it lives; the scenes and the hub's textures
   // go while the device still lives.
   AchievementProviderBase::set_instance(nullptr);

@@ -20,7 +20,7 @@
 #include "data/file_tools.h"
 #include "data/usable_item.h"
 #include "harness/sample_game_test.h"
-#include "lines_log.h"
+#include "arena_test_support.h"
 #include "menus/node_menu_debug.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
@@ -55,15 +55,7 @@ class BattleEmulatorTest : public harness::SampleGameTest {
   static std::shared_ptr<PublicData> Party() {
     auto record = OpponentRecords::own_party_record();
     record->actors.at(3) = record->actors.at(0);
-    Common::MemoryStream stream;
-    Common::BinaryWriter writer(stream);
-    record->binary_write(writer);
-    Common::MemoryStream bytes(stream.ToArray());
-    Common::BinaryReader reader(bytes);
-    auto stored = std::make_shared<PublicData>();
-    stored->binary_read(reader);
-    EXPECT_FALSE(stored->read_error);
-    return stored;
+    return arena_test::Stored(*record);
   }
   // Every side-0 turn decided by the auto-battle rules.
   static std::vector<Recording::Entry> AutoTurns(size_t turns) {

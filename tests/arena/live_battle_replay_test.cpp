@@ -15,7 +15,7 @@
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_battle_status.h"
 #include "battle_ui/window_target_enemy.h"
-#include "lines_log.h"
+#include "arena_test_support.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
@@ -72,15 +72,7 @@ class LiveBattleReplayTest : public BattleStageTest {
   static std::shared_ptr<PublicData> StoredParty() {
     std::shared_ptr<PublicData> record = OpponentRecords::own_party_record();
     std::rotate(record->party_order.begin(), record->party_order.begin() + 1, record->party_order.end());
-    Common::MemoryStream stream;
-    Common::BinaryWriter writer(stream);
-    record->binary_write(writer);
-    Common::MemoryStream bytes(stream.ToArray());
-    Common::BinaryReader reader(bytes);
-    auto stored = std::make_shared<PublicData>();
-    stored->binary_read(reader);
-    EXPECT_FALSE(stored->read_error);
-    return stored;
+    return arena_test::Stored(*record);
   }
 
   // A ranked battle against `opponent`, the party stored as it stands, entered as the map enters

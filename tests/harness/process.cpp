@@ -37,14 +37,11 @@ class Watchdog : public ::testing::EmptyTestEventListener {
     if (const char* env = std::getenv("RPG_TEST_TIMEOUT")) limit_ = std::chrono::seconds(std::atoi(env));
     thread_ = std::thread([this] { Watch(); });
   }
-  ~Watchdog() override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
+  ~Watchdog() override { Stop(); }
+
+  // The thread ends with the tests: the leak check at exit runs before the listener is destroyed,
+  // and a thread still waiting then can make the checker itself fail.
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { Stop(); }
 
   void OnTestStart(const ::testing::TestInfo& info) override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -59,6 +56,15 @@ class Watchdog : public ::testing::EmptyTestEventListener {
   }
 
  private:
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
   void Watch() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {

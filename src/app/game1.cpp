@@ -189,21 +189,10 @@ void Game1::SetLogs(Common::Log* log) {
 
 // The game server is the constants file's current endpoint; blob storage is the storage address the
 // server signs for.
-namespace game1_online {
-
-// What the network scheduler refreshes through the social client.
-class SocialRefreshes : public NetworkScheduler::Refreshes {
- public:
-  void rank() override { SocialUtilities::downloadRankData(); }
-};
-
-}  // namespace game1_online
-
 void Game1::Init_Web_Services() {
   RUVev::WebServices::init(RPG::Constants::get_current_endpoint());
-  // Ranked results go to the server, and the arena rank is refreshed while online.
+  // Ranked results go to the server.
   SocialUtilities::InstallBattleResultSender();
-  NetworkScheduler::set_refreshes(std::make_shared<game1_online::SocialRefreshes>());
   Azure::AzureApi::SetEndpoint(std::string(Wire::kLocalStorageEndpoint), std::string(Wire::kLocalStorageAccount));
   // Whether the server answers is known before a game starts, so the news can be shown after it.
   // Offline this fails at once (or after the ping's time-out) and nothing else happens.

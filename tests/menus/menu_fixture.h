@@ -12,6 +12,7 @@
 #include "app/input_helper.h"
 #include "menus/node_menu.h"
 #include "menus/scene_new_interface.h"
+#include "menu_input.h"
 #include "platform/input.h"
 
 class TestMenuScene : public Scene_NewInterface {
@@ -62,22 +63,9 @@ class MenuTest : public UiTest {
     for (int frame = 0; frame < 60 && s.transitioning(); ++frame) Frame();
     return s;
   }
-  // One frame: the input fed since the last one, then the scene's update.
-  static void Frame() {
-    platform::input_feed::BeginFrame();
-    Globals::input->Update();
-    Globals::Update();
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  // A key down for one frame and up in the next (a confirm counts on its release).
-  static void Press(platform::Keys key) {
-    platform::input_feed::Key(key, true);
-    Frame();
-    platform::input_feed::Key(key, false);
-    Frame();
-  }
+  static void Frame() { menu_input::Frame(); }
+  static void Frames(int n) { menu_input::Frames(n); }
+  static void Press(platform::Keys key) { menu_input::Press(key); }
   static void Hold(platform::Keys key, bool down) { platform::input_feed::Key(key, down); }
   static bool Open_() { return Globals::get_scene() != nullptr; }
 };

@@ -11,6 +11,7 @@
 #include "harness/sample_game_test.h"
 #include "menus/scene_new_interface.h"
 #include "menus/scene_new_menu.h"
+#include "menu_input.h"
 #include "platform/input.h"
 
 class PowerPagesTest : public harness::SampleGameTest {
@@ -41,21 +42,9 @@ class PowerPagesTest : public harness::SampleGameTest {
     Frame();
     return menu;
   }
-  static void Frame() {
-    platform::input_feed::BeginFrame();
-    Globals::input->Update();
-    Globals::Update();
-    if (auto* sound = RPG::SoundManager::get_instance()) sound->update(0);
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  static void Press(platform::Keys key) {
-    platform::input_feed::Key(key, true);
-    Frame();
-    platform::input_feed::Key(key, false);
-    Frame();
-  }
+  static void Frame() { menu_input::Frame(); }
+  static void Frames(int n) { menu_input::Frames(n); }
+  static void Press(platform::Keys key) { menu_input::Press(key); }
   // Buzzes so far; waits out the buzzer's cool-down first so that the next one is heard.
   int32_t Buzzes() {
     Frames(12);

@@ -10,13 +10,20 @@
 #include "data/constants.h"
 #include "data/preferences.h"
 #include "platform/device_info.h"
+#include "online/smart_request.h"
 #include "platform/url_opener.h"
 #include "render/tilemap.h"
+#include "state/game_strings.h"
+#include "state/game_temp.h"
+#include "ui/scene_loading.h"
 #include "util/ext_generic.h"
 
 namespace {
 
 constexpr const char* kVersionFormatSuffix = " desktop";
+// The translation site's page on the game server, and how its key list is joined.
+constexpr const char* kTranslationPage = "translate.html";
+constexpr const char* kTranslationKeySeparator = ",";
 constexpr const char* kRateAddress = "https://store.example.com/app/rpg-1000000";
 
 // Bit n set: device n is slow. Bit n set in the second mask: device n has a dense screen.
@@ -112,9 +119,33 @@ void ApplicationUtilities::open_http(const std::string& url) {
   Game1::RunOnUIThread([url] { platform::UrlOpener::Open(url); });
 }
 
+std::string ApplicationUtilities::TranslationAddress(const std::vector<std::string>& recent_keys) {
+  std::string keys;
+  for (auto key = recent_keys.rbegin(); key != recent_keys.rend(); ++key)
+    keys += (keys.empty() ? "" : kTranslationKeySeparator) + *key;
+  const std::string language = Globals::game_strings ? Globals::game_strings->get_beta_lang() : std::string();
+  const RUVev::Params query = {{"user", RPG::Preferences::get_username()}, {"lang", language}, {"keys", keys},
+                               {"client", "game"}, {"view", "suggest"}};
+  return RUVev::SmartRequest::BaseUrl() + kTranslationPage + "?" + RUVev::SmartRequest::makeString(query);
+}
+
+void ApplicationUtilities::OpenTranslation(const std::vector<std::string>& recent_keys) {
+  open_http(TranslationAddress(recent_keys));
+}
+
 void ApplicationUtilities::open_rate_screen() { platform::UrlOpener::Open(kRateAddress); }
 
-void ApplicationUtilities::restart_game() { Globals::clear_stack(); }
+void ApplicationUtilities::restart_game() {
+  Globals::clear_stack();
+  // The database loads again (a beta language or new content may have changed it), then the save;
+  // the loading scene comes with the next frame step, on a stack emptied in this one.
+  Scene_Loading::Reset();
+  if (!Globals::game_temp) Globals::game_temp = std::make_shared<Game_Temp>();
+  Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
+  Globals::RunOnNextUpdate([] {
+    if (!Globals::get_scene()) Globals::scene_stack_push(std::make_unique<Scene_Loading>());
+  });
+}
 
 void ApplicationUtilities::onResumed() {
   std::vector<std::function<void()>> handlers;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math_types.h"
 
@@ -39,6 +40,10 @@ class ApplicationUtilities {
   // Opens the address on the game thread.
   static void open_http(const std::string& url);
   static void open_rate_screen();
+  // The community translation's page on the game server's site, for the player, the beta language
+  // and the keys (most recent first).
+  static void OpenTranslation(const std::vector<std::string>& recent_keys);
+  static std::string TranslationAddress(const std::vector<std::string>& recent_keys);
   // Drops every scene and starts again from loading.
   static void restart_game();
 

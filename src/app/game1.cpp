@@ -1,4 +1,6 @@
 #include "app/game1.h"
+#include "ui/scene_loading.h"
+#include "ui/window_translation_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +142,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
 
 Game1::~Game1() {
   Node_Menu_Debug::JoinTestThreads();
+  Scene_Loading::JoinBetaLanguage();
+  Window_TranslationSupport::JoinRefresh();
   Common::ExceptionSupport::set_report_handler({});
   // No reply reaches the game after it is gone: running requests end here without calling back.
   Common::HttpTransfers::Shutdown();

@@ -24,6 +24,7 @@ std::map<std::string, std::vector<std::string>> Game_Message::event_texts;
 std::map<std::string, std::vector<std::string>> Game_Message::default_event_texts;
 std::mutex Game_Message::texts_lock;
 FixedList<std::string> Game_Message::recent_text_keys(10);
+std::atomic<int32_t> Game_Message::texts_generation{0};
 std::mutex Game_Message::recent_keys_lock;
 
 namespace MessageText {

@@ -3,6 +3,7 @@
 // choice set-up and the callbacks run when a choice is made or the message closes. Also the text
 // pipeline that turns authored texts (dictionary keys, escape codes) into the window's
 // single-character control codes and wraps them to the box with the real font.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -104,6 +105,10 @@ class Game_Message : public IBinarizable {
   static bool looks_like_key(const std::string& text);
   static std::mutex texts_lock;
   static FixedList<std::string> recent_text_keys;
+  // The texts of the keys changed (the translation tools switched or fetched them): a message on
+  // screen shows its key's new text.
+  static void localization_changed() { ++texts_generation; }
+  static std::atomic<int32_t> texts_generation;
   static std::mutex recent_keys_lock;
 
   std::vector<std::string> text_lines;

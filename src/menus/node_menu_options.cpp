@@ -1,4 +1,5 @@
 #include "menus/node_menu_options.h"
+#include "menus/node_menu_crowd_translation.h"
 
 #include <cstdlib>
 #include <memory>
@@ -107,6 +108,7 @@ Node_Menu_Options::Node_Menu_Options() : Node_Menu_MainMenu(Vocab::options_page_
   add_new_child(Vocab::credits_label, [](ThreeNode&, int32_t) {
     if (Scene_NewInterface* scene = get_scene()) scene->call_scene(std::make_unique<Scene_Credits>());
   });
+  add_child(std::make_unique<Node_Menu_CrowdTranslation>());
   Node_Menu& support =
       add_new_child(Word(Vocab::support_words, 0, "support_words"), node_menu_options::WhenEnabled(support_request));
   support.enabled = support.selectable = node_menu_options::Online();

@@ -1,5 +1,8 @@
 #include "online/md5.h"
 
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace MD5Detail {
@@ -128,4 +131,14 @@ void MD5::Decode(uint32_t* output, const uint8_t* input, int length) {
     output[i] = uint32_t(input[j]) | (uint32_t(input[j + 1]) << 8) | (uint32_t(input[j + 2]) << 16) |
                 (uint32_t(input[j + 3]) << 24);
   }
+}
+
+std::string MD5::Base64Digest(std::string_view text) {
+  MD5 md5;
+  const std::vector<uint8_t> digest = md5.ComputeHash(text);
+  std::string encoded(4 * ((digest.size() + 2) / 3), '\0');
+  const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest.data(),
+                                   static_cast<int>(digest.size()));
+  encoded.resize(static_cast<size_t>(std::max(size, 0)));
+  return encoded;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ class MD5 {
   std::vector<uint8_t> ComputeHash(std::string_view text);
 
   void Initialize();
+  // The digest of the text in Base64, as version lists and the translation replies carry it.
+  static std::string Base64Digest(std::string_view text);
   // Adds bytes to the running digest.
   void HashCore(const uint8_t* data, int offset, int count);
   // Pads, appends the length and returns the digest; the object is then ready for a new message.

@@ -13,6 +13,7 @@
 #include "online/wire_protocol.h"
 #include "state/game_strings.h"
 #include "state/save_load_utilities.h"
+#include "ui/scene_loading.h"
 #include "util/exception_support.h"
 #include "util/file_manager.h"
 #include "util/local_dictionary.h"
@@ -140,14 +141,17 @@ bool NetworkScheduler::runLocalizationRefresh() {
 }
 
 bool NetworkScheduler::localizationRefreshInternal(const std::string& language) {
-  const auto blobs = Azure::AzureApi::getBlobList(std::string(Wire::kContainerTranslations));
+  // The translations are read by logged-in players, through the server's signature.
+  constexpr auto kSigned = Azure::AuthMethod::SharedKeyThroughServer;
+  const auto blobs = Azure::AzureApi::getBlobList(std::string(Wire::kContainerTranslations), kSigned);
   FileManager* files = RPG::FileTools::Saves.get();
   bool newer = false;
   for (const auto& blob : blobs) {
-    if (blob.name.rfind(language, 0) != 0) continue;
-    const std::string local = std::string(kTranslationsFolder) + "/" + blob.name;
+    // Only what the loading scene would fetch: a refused name must not ask for a restart each time.
+    if (!Scene_Loading::IsBetaBlob(blob.name, language)) continue;
+    const std::string local = std::string(Scene_Loading::kBetaFolder) + "/" + blob.name;
     if (!files || !files->FileExists(local) ||
-        Azure::AzureApi::getFileTime(std::string(Wire::kContainerTranslations), blob.name) >
+        Azure::AzureApi::getFileTime(std::string(Wire::kContainerTranslations), blob.name, kSigned) >
             files->GetLastWriteTime(local))
       newer = true;
   }

@@ -47,8 +47,6 @@ class NetworkScheduler : public Common::Scheduler {
   static constexpr const char* kRankPeriodKey = "rank_refresh_period";
   static constexpr const char* kDataPeriodKey = "data_refresh_period";
   static constexpr const char* kSocialPeriodKey = "social_refresh_period";
-  // The folder of the save storage that holds the downloaded translation files.
-  static constexpr const char* kTranslationsFolder = "translations";
 
   // Seconds; the configuration may change the first four before the scheduler is made.
   static int ping_period;

@@ -296,4 +296,21 @@ inline constexpr std::string_view kVersionListSuffix = ".vlist";
 // Characters the server replaces in stored names and texts, so positional replies stay whole.
 inline constexpr std::string_view kNameForbidden = "-|;,#~<>[]{}^\r\n";
 
+// Community translation: the current text of one message key in a beta language. The GET carries
+// the user, the client, the language, the reply form and the key; the reply is the Base64 MD5 of
+// the text, a line break, then the text (lines joined by line breaks), or one of the two failure
+// literals. Beta-language files live in the translations container: "<language>/<file>", or
+// "<language>.zip" holding a "<language>/" folder.
+inline constexpr std::string_view kPathTranslation = "translation";
+inline constexpr std::string_view kKeyTranslationUser = "user";
+inline constexpr std::string_view kKeyTranslationClient = "client";
+inline constexpr std::string_view kKeyTranslationLanguage = "lang";
+inline constexpr std::string_view kKeyTranslationForm = "form";
+inline constexpr std::string_view kKeyTranslationKey = "key";
+inline constexpr std::string_view kTranslationClient = "game";
+inline constexpr std::string_view kTranslationForm = "lines";
+inline constexpr std::string_view kTranslationMissing = "MISSING:translation";
+inline constexpr std::string_view kTranslationRefused = "DENIED:translation";
+inline constexpr std::string_view kTranslationArchiveSuffix = ".zip";
+
 }  // namespace Wire

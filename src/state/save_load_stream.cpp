@@ -15,6 +15,7 @@
 #include "online/game_achievements.h"
 #include "online/network_scheduler.h"
 #include "online/offline_scheduler.h"
+#include "ui/scene_loading.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/party_stats.h"
@@ -134,6 +135,7 @@ void LoadSaveUtilities::begin_loading(const std::string& path) {
   start_schedulers();
   RPG::ShutDownDetect::LoadingCompleted();
   Game_Gameplay_Recording::record_loaded_save(path);
+  Scene_Loading::setupBetaLanguage();
 }
 
 void LoadSaveUtilities::finish_loading() {

@@ -9,6 +9,10 @@
 
 #include "ui/scene_startup_base.h"
 
+namespace Common {
+class LocalDictionary;
+}
+
 class Scene_Loading : public Scene_StartupBase {
  public:
   // The request of Game_Temp that asks for the save to be loaded (set by a restart and at start).
@@ -41,6 +45,21 @@ class Scene_Loading : public Scene_StartupBase {
   static constexpr int32_t kEncounterMapId = 18;
   static constexpr const char* kHelpSeparator = "\n";
   static constexpr const char* kSidequestsName = "sidequests";
+  // The community translation's files in the save storage: "<folder>/<language>/<file>".
+  static constexpr const char* kBetaFolder = "translations";
+  static constexpr const char* kBetaItemsFile = "items.dict";
+  static constexpr const char* kBetaVocabularyFile = "vocabulary.dict";
+  static constexpr const char* kBetaTextsFile = "texts.dict";
+  static constexpr const char* kBetaItemTextsFile = "item_texts.dict";
+  static constexpr const char* kBetaQuestsFile = "quests.dict";
+  static constexpr const char* kBetaHelpFile = "help.dict";
+  // A download goes here first and replaces the file once its digest matched.
+  static constexpr const char* kBetaPartSuffix = ".part";
+  // Bounds on what a listing of the translations may make the game fetch.
+  static constexpr size_t kBetaMaxFiles = 64;
+  static constexpr size_t kBetaMaxName = 96;
+  // How long one blob call is waited for (a download twice as long).
+  static constexpr int32_t kBetaWaitMs = 20000;
 
   // Set from loading_complete on the game thread: the database may be read.
   static bool database_ready;
@@ -66,8 +85,21 @@ class Scene_Loading : public Scene_StartupBase {
   static void XNAPostProcessItems();
   static void XNAParseAreasNames();
   static void ReadHelpPages();
+  static void ReadHelpPages(const Common::LocalDictionary& help);
   static void CollectEnemyTags();
   static void ReadBattleGraphics();
+
+  // The community translation's beta language (string variable 1011): the save code calls this
+  // after a load; a worker fetches the language's files that are new or changed, and the game
+  // thread applies them over the loaded names and texts. Nothing happens without a beta language.
+  static void setupBetaLanguage();
+  static void setupBetaLanguageInternal();
+  static void ApplyBetaLanguage(const std::string& code);
+  static std::string BetaFilePath(const std::string& code, const char* file);
+  // A blob of the translations container that belongs to the language and is safe to store.
+  static bool IsBetaBlob(const std::string& name, const std::string& code);
+  // Waits for a running fetch (shutdown, tests).
+  static void JoinBetaLanguage();
 
  private:
   static void Simple_Monothreaded_Start();

@@ -137,8 +137,9 @@ void Scene_Loading::XNAParseAreasNames() {
   }
 }
 
-void Scene_Loading::ReadHelpPages() {
-  const Common::LocalDictionary help = RPG::Cache::LoadDictionary(Paths::get_HelpPages());
+void Scene_Loading::ReadHelpPages() { ReadHelpPages(RPG::Cache::LoadDictionary(Paths::get_HelpPages())); }
+
+void Scene_Loading::ReadHelpPages(const Common::LocalDictionary& help) {
   std::vector<std::string> titles, pages;
   for (const auto& [key, columns] : help) {
     if (columns.empty()) throw std::runtime_error("help page " + key + " has no text");

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "app/beta_languages.h"
 #include "app/command.h"
 #include "app/globals.h"
 #include "app/input_helper.h"
 #include "data/sound_manager.h"
 #include "map/game_message.h"
+#include "state/game_strings.h"
+#include "state/game_switches.h"
 #include "state/game_temp.h"
 #include "ui/message_item.h"
 #include "ui/scene_base.h"
 #include "ui/window_gold.h"
+#include "ui/window_translation_support.h"
 
 const std::string Window_Message::kLineEndText(1, Game_Message::kEndOfLine);
 std::shared_ptr<platform::Texture2D> Window_Message::dim_texture;
@@ -37,11 +41,34 @@ void Window_Message::initialize(bool with_gold) {
   position = 2;
   show_fast = line_show_fast = pause_skip = new_line_pending = false;
   if (with_gold) gold_window = std::make_unique<Window_Gold>();
+  seen_texts_generation_ = Game_Message::texts_generation;
+  add_translation_bar();
+}
+
+void Window_Message::add_translation_bar() {
+  if (translation_bar || !Globals::game_strings || !Globals::game_switches) return;
+  if (!Globals::game_switches->get_translation_tools()) return;
+  if (Globals::game_strings->get_beta_lang() == BetaLanguages::kNone) return;
+  translation_bar = std::make_unique<Window_TranslationSupport>(this);
+}
+
+void Window_Message::reload_changed_texts() {
+  if (seen_texts_generation_ == Game_Message::texts_generation) return;
+  seen_texts_generation_ = Game_Message::texts_generation;
+  Game_Message* m = model();
+  // A question keeps its text: its choices were laid out against it.
+  if (!m || !m->get_busy() || m->choice_count > 0 || m->choice_start != Game_Message::kNoChoices) return;
+  const std::vector<std::string> recent = Window_TranslationSupport::RecentKeys();
+  if (recent.empty()) return;
+  m->text_lines.clear();
+  m->add_texts(recent.back(), m->closed_by_program);
+  start_message();
 }
 
 void Window_Message::Dispose() {
   if (Scene_Base* scene = Globals::get_scene()) std::erase(scene->windows, static_cast<Window*>(this));
   if (gold_window) gold_window->Dispose();
+  if (translation_bar) translation_bar->Dispose();
   Window_Selectable::Dispose();
 }
 
@@ -50,6 +77,12 @@ Game_Message* Window_Message::model() { return Globals::game_message.get(); }
 void Window_Message::Update() {
   Window_Selectable::Update();
   if (gold_window) gold_window->Update();
+  // A window made before the game was loaded gets its bar once the loaded choice is known.
+  add_translation_bar();
+  if (translation_bar) {
+    translation_bar->Update();
+    reload_changed_texts();
+  }
   update_show_fast();
   if (!opening && !closing) {
     if (wait_count >= 1)

@@ -14,6 +14,7 @@
 
 class Game_Message;
 class Window_Gold;
+class Window_TranslationSupport;
 
 class Window_Message : public Window_Selectable {
  public:
@@ -76,12 +77,17 @@ class Window_Message : public Window_Selectable {
   int32_t get_page_row_max() const;
   int32_t page_row_max() const override { return get_page_row_max(); }
   void UpdateTouchScreen_Choice();
+  // Shows the message again from its key when the key texts changed (translation tools).
+  void reload_changed_texts();
+  // The translation bar, while the community translation's tools are on.
+  void add_translation_bar();
 
   // Lays out the next character or code of `rest` into the layout and returns what it was.
   static Piece take_piece(std::string& rest, const Layout& layout);
 
   std::optional<std::string> text;
   std::unique_ptr<Window_Gold> gold_window;
+  std::unique_ptr<Window_TranslationSupport> translation_bar;
   std::map<int32_t, int32_t> touch_presses;
   int32_t line_count = 0;
   int32_t wait_count = 0;
@@ -103,4 +109,7 @@ class Window_Message : public Window_Selectable {
   void update_show_fast();
   Layout layout();
   static Game_Message* model();
+
+ private:
+  int32_t seen_texts_generation_ = 0;
 };

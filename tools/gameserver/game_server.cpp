@@ -269,6 +269,7 @@ void GameServer::RegisterRoutes() {
   Serve(Wire::kPathChangeLog, {{"", &GameServer::ChangeLog}});
   Serve(Wire::kPathContentVersion, {{"", &GameServer::ContentVersion}});
   Serve(Wire::kPathAuthorise, {{"", &GameServer::Authorise}});
+  Serve(Wire::kPathTranslation, {{"", &GameServer::Translation}});
   Serve(Wire::kPathSaveFile, FileOperations("save"));
   Serve(Wire::kPathPublicFile, FileOperations("public"));
 }

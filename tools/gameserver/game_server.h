@@ -151,6 +151,8 @@ class GameServer {
   static std::string ChangeLog(GameServer& server, const Call& call);
   static std::string ContentVersion(GameServer& server, const Call& call);
   static std::string Authorise(GameServer& server, const Call& call);
+  // The community translation's current text of one key (settings "translation:<lang>:<key>").
+  static std::string Translation(GameServer& server, const Call& call);
 
   GameServerOptions options_;
   // Look-ups of const members read it too; the store locks itself.

@@ -168,6 +168,12 @@ bool SeedSampleWorld(GameServer& server, const SampleWorldOptions& options, std:
   db.Execute(
       "INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
       {"content_version:" + std::string(SampleWorld::kContentSet), std::to_string(SampleWorld::kContentVersion)});
+  // The community translation: texts suggested for two of the town's messages in German.
+  for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
+           {"elder_greeting", "Willkommen in Brookvale, Reisende."},
+           {"elder_question", "Wollt ihr mir helfen?\nDer alte Stollen ist voller Monster."}}) {
+    db.Execute("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)", {"translation:de:" + key, text});
+  }
   log << "seed: " << ids.size() << " players (log in as " << SampleWorld::kHero << " with the sample password)\n";
   return options.blob_port == 0 || SeedBlobs(server, options, log);
 }

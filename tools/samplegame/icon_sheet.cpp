@@ -630,6 +630,13 @@ Canvas DrawIconSheet() {
   for (int i = 0; i < 28; ++i) {  // element and tag orbs; element e (icon 1983 + e) is orb e - 1
     PaintIcon(sheet, 1980 + i, [&](const Cell& cell) { ElementOrb(cell, (i + 24) % 28); });
   }
+  // The translation bar: edit, cart, marked and unmarked, button hints, close and the shown mark.
+  const std::array<Icon, 10> bar = {{{254, Scroll, {240, 225, 180}}, {255, Bag, {160, 110, 70}},
+                                     {245, Check, {90, 200, 90}}, {246, Alert, {200, 200, 200}},
+                                     {247, Orb, {70, 200, 90}}, {248, Orb, {60, 120, 240}},
+                                     {249, Orb, {230, 200, 60}}, {250, Orb, {220, 60, 60}},
+                                     {252, Lock, {200, 200, 200}}, {253, Star, kGold}}};
+  for (const Icon& icon : bar) PaintIcon(sheet, icon.index, [&](const Cell& cell) { icon.paint(cell, icon.colour); });
   for (int i = 0; i < int(kFlags.size()); ++i) {  // language i of the list uses icon 240 - i
     PaintIcon(sheet, 240 - i, [&](const Cell& cell) { Flag(cell, kFlags[i], i % 2 == 0); });
   }

@@ -1,5 +1,5 @@
-// The cloud-save procedures (upload, download, the time of the stored copy), the support upload and
-// the new-game-plus carry-over.
+// The cloud-save procedures (upload, download, the time of the stored copy), the support upload and the new-game-plus
+// carry-over.
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -7,8 +7,8 @@
 #include "app/globals.h"
 #include "data/account_preferences.h"
 #include "data/file_tools.h"
-#include "data/usable_item.h"
 #include "data/preferences.h"
+#include "data/usable_item.h"
 #include "online/azure_api.h"
 #include "online/proc_factory.h"
 #include "online/social_utilities.h"
@@ -66,79 +66,97 @@ std::vector<std::string> Fields(const std::string& text) {
 
 }  // namespace proc_cloud_save
 
-using namespace proc_cloud_save;
-
 // ---- Builders ----
 
 std::shared_ptr<Procedure> ProcFactory::Save_Upload_Proc(const std::string& file, ProcedureCallback callback) {
-  auto procedure = Make("save upload", std::move(callback));
+  auto procedure = proc_cloud_save::Make("save upload", std::move(callback));
   procedure->data->set(kUploadFile, file);
-  Connect(*procedure).add_step(&Save_Send, Node::upload).add_step(&Update_Savetime, Node::none);
+  proc_cloud_save::Connect(*procedure)
+      .add_step(&Save_Send, proc_cloud_save::Node::upload)
+      .add_step(&Update_Savetime, proc_cloud_save::Node::none);
   return procedure;
 }
 
 std::shared_ptr<Procedure> ProcFactory::Save_Download_Proc(ProcedureCallback callback) {
-  auto procedure = Make("save download", std::move(callback));
-  Connect(*procedure).add_step(&Save_GetLast, Node::download);
+  auto procedure = proc_cloud_save::Make("save download", std::move(callback));
+  proc_cloud_save::Connect(*procedure).add_step(&Save_GetLast, proc_cloud_save::Node::download);
   return procedure;
 }
 
 std::shared_ptr<Procedure> ProcFactory::Save_Time_Proc(const std::string& user, const std::string& password,
                                                        const std::string& slot, ProcedureCallback callback) {
-  auto procedure = Make("save time", std::move(callback));
+  auto procedure = proc_cloud_save::Make("save time", std::move(callback));
   procedure->data->set(kUserName, user);
   procedure->data->set(kPassword, password);
   procedure->data->set(kCloudSaveSlot, slot);
-  Connect(*procedure).add_step(&Save_GetLastTime_New, Node::none).add_step(&Save_GetLastTime_Old, Node::none);
+  proc_cloud_save::Connect(*procedure)
+      .add_step(&Save_GetLastTime_New, proc_cloud_save::Node::none)
+      .add_step(&Save_GetLastTime_Old, proc_cloud_save::Node::none);
   return procedure;
 }
 
 std::shared_ptr<Procedure> ProcFactory::Save_Support_Proc(const std::string& code, ProcedureCallback callback) {
-  auto procedure = Make("support upload", std::move(callback));
+  auto procedure = proc_cloud_save::Make("support upload", std::move(callback));
   procedure->data->set(kCloudSupportCode, code);
-  Connect(*procedure).add_step(&Save_SupportSend, Node::upload);
+  proc_cloud_save::Connect(*procedure).add_step(&Save_SupportSend, proc_cloud_save::Node::upload);
   return procedure;
 }
 
 Procedure& ProcFactory::add_NewGamePlus_step(Procedure& procedure, PlusMode_Data blob) {
   procedure.data->set(kPlusModeData, std::move(blob));
-  procedure.add_step(&Save_NewGamePlus, "new game plus", Node::none);
+  procedure.add_step(&Save_NewGamePlus, "new game plus", proc_cloud_save::Node::none);
   procedure.getNode("new game plus")->run_mode = Procedure::ProcedureNode::kGameThread;
   return procedure;
 }
 
 // ---- Steps ----
 
-void ProcFactory::Save_Send(const Data& data, ProcedureNodeCallback done) {
-  const std::string file = Text(data, kUploadFile);
+void ProcFactory::Save_Send(const proc_cloud_save::Data& data, ProcedureNodeCallback done) {
+  const std::string file = proc_cloud_save::Text(data, kUploadFile);
   try {
-    RUVev::WebServices::SendSave(LoadSaveUtilities::saves(), file, Check(data, done));
+    RUVev::WebServices::SendSave(LoadSaveUtilities::saves(), file, proc_cloud_save::Check(data, done));
   } catch (const std::exception& error) {
     controllaErroreContinua(std::string(Wire::kFailure) + "the save " + file + " cannot be read: " + error.what(), data,
                             done);
   }
 }
 
-void ProcFactory::Update_Savetime(const Data& data, ProcedureNodeCallback done) {
+void ProcFactory::Update_Savetime(const proc_cloud_save::Data& data, ProcedureNodeCallback done) {
   const auto slot = data->get<std::string>(kCloudSaveSlot);
   const auto digest = data->get<std::string>(kCloudSaveDigest);
   if (!slot || !digest) {
     controllaErroreContinua(std::string(Wire::kFailure) + "no slot or digest to record", data, done);
     return;
   }
-  RUVev::WebServices::RecordSaveTime(*slot, *digest, Check(data, done));
+  RUVev::WebServices::RecordSaveTime(*slot, *digest, proc_cloud_save::Check(data, done));
 }
 
-void ProcFactory::Save_GetLast(const Data& data, ProcedureNodeCallback done) {
-  RUVev::WebServices::GetLastSave(LoadSaveUtilities::saves(), Check(data, done));
+void ProcFactory::Save_GetLast(const proc_cloud_save::Data& data, ProcedureNodeCallback done) {
+  RUVev::WebServices::GetLastSave(LoadSaveUtilities::saves(), [data, done](const std::string& reply) {
+    // The server's own file storage answers a missing save with its "missing" text as the file.
+    std::string text = reply;
+    const std::string file = RUVev::WebServices::kSaveDownloadFile;
+    const size_t marker = Wire::kNotFound.size();
+    if (reply.starts_with(Wire::kSuccess) && LoadSaveUtilities::saves().FileExists(file) &&
+        LoadSaveUtilities::saves().GetFileSize(file) < 64) {
+      const std::vector<uint8_t> bytes = LoadSaveUtilities::saves().getBytes(file);
+      if (bytes.size() >= marker && std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(marker)) ==
+                                        Wire::kNotFound) {
+        text.assign(bytes.begin(), bytes.end());
+      }
+    }
+    ProcFactory::controllaErroreContinua(text, data, done);
+  });
 }
 
-void ProcFactory::Save_GetLastTime_New(const Data& data, ProcedureNodeCallback done) {
-  RUVev::WebServices::GetLastSaveTimeServer(Text(data, kCloudSaveSlot), Check(data, done));
+void ProcFactory::Save_GetLastTime_New(const proc_cloud_save::Data& data, ProcedureNodeCallback done) {
+  RUVev::WebServices::GetLastSaveTimeServer(proc_cloud_save::Text(data, kCloudSaveSlot),
+                                            proc_cloud_save::Check(data, done));
 }
 
-void ProcFactory::Save_GetLastTime_Old(const Data& data, ProcedureNodeCallback done) {
-  const std::vector<std::string> fields = Fields(Text(data, ProcedureData::kReplyText));
+void ProcFactory::Save_GetLastTime_Old(const proc_cloud_save::Data& data, ProcedureNodeCallback done) {
+  const std::vector<std::string> fields =
+      proc_cloud_save::Fields(proc_cloud_save::Text(data, ProcedureData::kReplyText));
   // The prefix must be the whole first field: a reply of another form is a failure, not "no copy".
   if (fields.empty() || fields[0] != Wire::kSaveTimePrefix) return done(false, data);
   if (fields.size() == 1) return done(true, data);  // the server holds no copy of the slot
@@ -175,7 +193,7 @@ std::vector<std::string> ProcFactory::PackSupportArchive() {
   return names;
 }
 
-void ProcFactory::Save_SupportSend(const Data& data, ProcedureNodeCallback done) {
+void ProcFactory::Save_SupportSend(const proc_cloud_save::Data& data, ProcedureNodeCallback done) {
   Messages_Manager::ShowOperationInProgress();
   std::string failure;
   try {
@@ -185,9 +203,9 @@ void ProcFactory::Save_SupportSend(const Data& data, ProcedureNodeCallback done)
     }
     if (failure.empty()) {
       const std::string blob = RPG::Preferences::get_username() + "/" + std::string(Wire::kSupportBlobPrefix) +
-                               Text(data, kCloudSupportCode) + std::string(Wire::kSupportBlobSuffix);
+                               proc_cloud_save::Text(data, kCloudSupportCode) + std::string(Wire::kSupportBlobSuffix);
       Azure::AzureApi::sendFileAsync(LoadSaveUtilities::saves(), kSupportArchive, std::string(Wire::kContainerSupport),
-                                     blob, Check(data, done));
+                                     blob, proc_cloud_save::Check(data, done));
       return;
     }
   } catch (const std::exception& error) {
@@ -196,7 +214,7 @@ void ProcFactory::Save_SupportSend(const Data& data, ProcedureNodeCallback done)
   controllaErroreContinua(std::string(Wire::kFailure) + failure, data, done);
 }
 
-void ProcFactory::Save_NewGamePlus(const Data& data, ProcedureNodeCallback done) {
+void ProcFactory::Save_NewGamePlus(const proc_cloud_save::Data& data, ProcedureNodeCallback done) {
   const auto blob = data->get<PlusMode_Data>(kPlusModeData);
   SocialUtilities::clearAccountNetData();
   LoadSaveUtilities::start_new_game();
@@ -223,7 +241,7 @@ void ProcFactory::PlusMode_Data::Save() {
     Globals::game_classes->binary_write(writer);
     Game_patches::WriteActionsOnWriter(writer);
     for (int32_t id = kFirstItem; id <= kLastItem; ++id) {
-      const RPG::BaseItem* item = Item(id);
+      const RPG::BaseItem* item = proc_cloud_save::Item(id);
       writer.WriteInt32(item ? Globals::game_party->item_number(item) : 0);
     }
   }
@@ -237,7 +255,7 @@ void ProcFactory::PlusMode_Data::Load() const {
   Game_patches::ReadActionsFromReader(reader);
   for (int32_t id = kFirstItem; id <= kLastItem; ++id) {
     const int32_t count = reader.ReadInt32();
-    const RPG::BaseItem* item = Item(id);
+    const RPG::BaseItem* item = proc_cloud_save::Item(id);
     if (item && count > 0) Globals::game_party->gain_item(item, count);
   }
   for (const auto& game_class : Globals::game_classes->classes) {

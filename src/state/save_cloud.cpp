@@ -1,7 +1,7 @@
-// The cloud copy of the current slot: which save a choice loads (the local one or a newer cloud
-// copy), the download and installation of the cloud copy, the upload after a safe save, the
-// periodic check of the cloud copy's time and the questions before the cloud copy replaces a game.
-// Procedures answer on their reply threads; everything here runs on the game thread.
+// The cloud copy of the current slot: which save a choice loads (the local one or a newer cloud copy), the download and
+// installation of the cloud copy, the upload after a safe save, the periodic check of the cloud copy's time and the
+// questions before the cloud copy replaces a game. Procedures answer on their reply threads; everything here runs on
+// the game thread.
 #include <openssl/evp.h>
 
 #include <mutex>
@@ -13,6 +13,7 @@
 #include "data/file_tools.h"
 #include "data/preferences.h"
 #include "data/sound_manager.h"
+#include "map/game_message.h"
 #include "online/azure_api.h"
 #include "online/md5.h"
 #include "online/network_scheduler.h"
@@ -21,7 +22,6 @@
 #include "online/social_utilities.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
-#include "map/game_message.h"
 #include "state/game_analitics.h"
 #include "state/game_temp.h"
 #include "state/save_load_utilities.h"
@@ -38,6 +38,8 @@ using Data = std::shared_ptr<ProcedureData>;
 
 // The state of the choice; game thread only.
 struct CloudState {
+  // The newer of the slot's temporary and safe files, and its time.
+  std::string local_file;
   std::optional<Common::DateTimeOffset> local_time;
   bool cloud_newer = false;
   bool skip_cloud = false;
@@ -88,8 +90,6 @@ std::string LocalDateText(const Common::DateTimeOffset& date) {
 
 }  // namespace save_cloud
 
-using namespace save_cloud;
-
 std::string LoadSaveUtilities::cloud_archive_entry(int32_t slot) {
   // The upload-kind name without the account folder: the archive keeps bare names.
   const std::string path = current_file_name(kUploadKind, slot);
@@ -98,7 +98,7 @@ std::string LoadSaveUtilities::cloud_archive_entry(int32_t slot) {
 
 void LoadSaveUtilities::InstallCloud() {
   upload_safe_save = [](const std::string& archive, int32_t slot) {
-    auto procedure = ProcFactory::Save_Upload_Proc(archive, OnGameThread(&uploadComplete));
+    auto procedure = ProcFactory::Save_Upload_Proc(archive, save_cloud::OnGameThread(&uploadComplete));
     procedure->data->set(ProcFactory::kCloudSaveSlot, std::to_string(slot));
     procedure->data->set(ProcFactory::kCloudSaveDigest, getMd5Url(archive).value_or(""));
     procedure->run();
@@ -109,51 +109,55 @@ void LoadSaveUtilities::InstallCloud() {
     if (user.empty()) return;
     const std::string blob = user + "/" + std::string(Wire::kDamagedBlobPrefix) + std::to_string(current_slot()) +
                              std::string(Wire::kSaveBlobSuffix);
-    Azure::AzureApi::sendFileAsync(saves(), path, std::string(Wire::kContainerSupport), blob,
-                                   [](const std::string& reply) {
-                                     if (!reply.starts_with(Wire::kSuccess)) {
-                                       Globals::RunOnNextUpdate([reply] { log_error("damaged save upload: " + reply); });
-                                     }
-                                   });
+    Azure::AzureApi::sendFileAsync(
+        saves(), path, std::string(Wire::kContainerSupport), blob, [](const std::string& reply) {
+          if (!reply.starts_with(Wire::kSuccess)) {
+            Globals::RunOnNextUpdate([reply] { log_error("damaged save upload: " + reply); });
+          }
+        });
   };
   delete_cloud_slot = [](int32_t slot) {
-    if (Registered()) RUVev::WebServices::DeleteSaveBlob(RPG::Preferences::get_username(), slot);
+    if (save_cloud::Registered()) RUVev::WebServices::DeleteSaveBlob(RPG::Preferences::get_username(), slot);
   };
   // Checkpoints go to the server as they are taken, while a player is logged in.
   Game_Analitics::on_checkpoint = [](const Game_Analitics& checkpoints) {
     if (!RUVev::WebServices::token_valid()) return;
     try {
-      RUVev::WebServices::SendAnalitics(saves(), checkpoints, RPG::Preferences::get_instance()->account.analytics_number);
+      RUVev::WebServices::SendAnalitics(saves(), checkpoints,
+                                        RPG::Preferences::get_instance()->account.analytics_number);
     } catch (const std::exception& error) {
       log_error(std::string("checkpoint upload: ") + error.what());
     }
   };
   refresh_local_save_times = &RefreshLocalSaveTimes;
-  is_registered = &Registered;
+  is_registered = &save_cloud::Registered;
   on_slot_changed = [] { onSlotChanged(false); };
 }
 
 void LoadSaveUtilities::ResetCloud() {
-  State() = {};
+  save_cloud::State() = {};
   Game_Analitics::on_checkpoint = nullptr;
 }
 
-std::optional<Common::DateTimeOffset> LoadSaveUtilities::get_local_save_time() { return State().local_time; }
-bool LoadSaveUtilities::get_cloud_newer() { return State().cloud_newer; }
-bool LoadSaveUtilities::get_skip_cloud() { return State().skip_cloud; }
+std::string LoadSaveUtilities::get_local_save_file() { return save_cloud::State().local_file; }
+std::optional<Common::DateTimeOffset> LoadSaveUtilities::get_local_save_time() {
+  return save_cloud::State().local_time;
+}
+bool LoadSaveUtilities::get_cloud_newer() { return save_cloud::State().cloud_newer; }
+bool LoadSaveUtilities::get_skip_cloud() { return save_cloud::State().skip_cloud; }
 
 void LoadSaveUtilities::RefreshLocalSaveTimes() {
-  CloudState& state = State();
-  local_save_file.clear();
+  save_cloud::CloudState& state = save_cloud::State();
+  state.local_file.clear();
   state.local_time.reset();
   std::optional<Common::DateTimeOffset> temp_time, safe_time;
   if (saves().FileExists(get_temp_save_file())) temp_time = saves().GetLastWriteTime(get_temp_save_file());
   if (saves().FileExists(get_safe_save_file())) safe_time = saves().GetLastWriteTime(get_safe_save_file());
   if (temp_time && (!safe_time || *temp_time > *safe_time)) {
-    local_save_file = get_temp_save_file();
+    state.local_file = get_temp_save_file();
     state.local_time = temp_time;
   } else if (safe_time) {
-    local_save_file = get_safe_save_file();
+    state.local_file = get_safe_save_file();
     state.local_time = safe_time;
   }
   const auto web = get_last_web_save_date();
@@ -161,8 +165,8 @@ void LoadSaveUtilities::RefreshLocalSaveTimes() {
 }
 
 bool LoadSaveUtilities::cloud_takes_choice() {
-  CloudState& state = State();
-  if (!Registered() || state.skip_cloud) {
+  save_cloud::CloudState& state = save_cloud::State();
+  if (!save_cloud::Registered() || state.skip_cloud) {
     state.skip_cloud = false;
     return false;
   }
@@ -174,12 +178,12 @@ bool LoadSaveUtilities::cloud_takes_choice() {
   }
   load_guard_ = true;
   cloud_download_in_progress = true;
-  ProcFactory::Save_Download_Proc(OnGameThread(&on_save_downloaded))->run();
+  ProcFactory::Save_Download_Proc(save_cloud::OnGameThread(&on_save_downloaded))->run();
   return true;
 }
 
-void LoadSaveUtilities::on_save_downloaded(bool ok, const Data& data) {
-  CloudState& state = State();
+void LoadSaveUtilities::on_save_downloaded(bool ok, const save_cloud::Data& data) {
+  save_cloud::CloudState& state = save_cloud::State();
   cloud_download_in_progress = false;
   std::string failure;
   if (ok) {
@@ -198,7 +202,7 @@ void LoadSaveUtilities::on_save_downloaded(bool ok, const Data& data) {
       failure = std::string("the cloud save could not be installed: ") + error.what();
     }
   } else {
-    failure = Text(data, ProcedureData::kReplyText);
+    failure = save_cloud::Text(data, ProcedureData::kReplyText);
   }
   state.cloud_newer = false;
   const bool replacing = std::exchange(state.replacing, false);
@@ -208,7 +212,7 @@ void LoadSaveUtilities::on_save_downloaded(bool ok, const Data& data) {
     load_guard_ = false;
     return;  // the load request stays: the next frame loads the cloud copy
   }
-  if (!ok && failure.find(Wire::kBlobMissingStatus) != std::string::npos) {
+  if (!ok && (failure.starts_with(Wire::kNotFound) || failure.find(Wire::kBlobMissingStatus) != std::string::npos)) {
     // No cloud copy: this choice goes on with the local save or a new game.
     state.skip_cloud = true;
     load_guard_ = false;
@@ -226,53 +230,58 @@ void LoadSaveUtilities::on_save_downloaded(bool ok, const Data& data) {
     load_guard_ = false;  // the next choice loads the local save
     return;
   }
-  // No local save to fall back on: the player chooses between another try and playing offline.
-  // The guard stays up until the answer, so no second download starts behind the question.
-  Ask(Vocab::cloud_download_failed,
-      {Word(Vocab::cloud_download_answers, 0), Word(Vocab::cloud_download_answers, 1)}, &downloadFailedChoiceMade);
+  // No local save to fall back on: the player chooses between another try and playing offline. The guard stays up until
+  // the answer, so no second download starts behind the question.
+  load_guard_ = true;
+  save_cloud::Ask(
+      Vocab::cloud_download_failed,
+      {save_cloud::Word(Vocab::cloud_download_answers, 0), save_cloud::Word(Vocab::cloud_download_answers, 1)},
+      &downloadFailedChoiceMade);
 }
 
 void LoadSaveUtilities::downloadFailedChoiceMade(int32_t choice) {
-  if (choice != 0) State().skip_cloud = true;
+  if (choice != 0) save_cloud::State().skip_cloud = true;
   load_guard_ = false;
-  RequestLoad();
+  save_cloud::RequestLoad();
 }
 
-void LoadSaveUtilities::uploadComplete(bool ok, const Data& data) {
+void LoadSaveUtilities::uploadComplete(bool ok, const save_cloud::Data& data) {
   if (ok) {
     set_last_web_save_date(SaveBlobParams{Common::DateTimeOffset::Now(), "", false});
   } else {
-    log_error("cloud save upload: " + Text(data, ProcedureData::kReplyText));
+    log_error("cloud save upload: " + save_cloud::Text(data, ProcedureData::kReplyText));
   }
 }
 
-LoadSaveUtilities::SaveBlobParams LoadSaveUtilities::translateSaveTime(bool, const Data& data) {
+LoadSaveUtilities::SaveBlobParams LoadSaveUtilities::translateSaveTime(bool, const save_cloud::Data& data) {
   const auto time = data ? data->get<int32_t>(ProcFactory::kCloudSaveTime) : std::nullopt;
   if (!time || *time <= 0) return {};
-  return {RUVev::WebServices::UnixTimestampToDateTime(*time), Text(data, ProcFactory::kCloudSaveDigest), true};
+  return {RUVev::WebServices::UnixTimestampToDateTime(*time), save_cloud::Text(data, ProcFactory::kCloudSaveDigest),
+          true};
 }
 
-void LoadSaveUtilities::ApplySaveTime(const Data& data) {
+void LoadSaveUtilities::ApplySaveTime(const save_cloud::Data& data) {
   const SaveBlobParams web = translateSaveTime(true, data);
   set_last_web_save_date(web);
-  CloudState& state = State();
+  save_cloud::CloudState& state = save_cloud::State();
   state.cloud_newer = !state.local_time || web.date > *state.local_time;
 }
 
 void LoadSaveUtilities::refresh_save_time() {
-  CloudState& state = State();
-  if (!Registered() || state.refresh_running) return;
+  save_cloud::CloudState& state = save_cloud::State();
+  if (!save_cloud::Registered() || state.refresh_running) return;
   state.refresh_running = true;
   ProcFactory::Save_Time_Proc(RPG::Preferences::get_username(), RPG::Preferences::get_password(),
-                              std::to_string(current_slot()), OnGameThread(&scheduled_refresh_cloud_time_completed))
+                              std::to_string(current_slot()),
+                              save_cloud::OnGameThread(&scheduled_refresh_cloud_time_completed))
       ->run();
 }
 
-void LoadSaveUtilities::scheduled_refresh_cloud_time_completed(bool ok, const Data& data) {
-  CloudState& state = State();
+void LoadSaveUtilities::scheduled_refresh_cloud_time_completed(bool ok, const save_cloud::Data& data) {
+  save_cloud::CloudState& state = save_cloud::State();
   state.refresh_running = false;
   if (!ok) {
-    log_error("cloud save time: " + Text(data, ProcedureData::kReplyText));
+    log_error("cloud save time: " + save_cloud::Text(data, ProcedureData::kReplyText));
     return;
   }
   const SaveBlobParams cloud = translateSaveTime(ok, data);
@@ -289,13 +298,14 @@ void LoadSaveUtilities::update_cloud_save() {
     if (determine_load_file() && Globals::game_temp) Globals::game_temp->set_next_scene("");
     return;
   }
-  if (!State().cloud_newer || State().replacing) return;
+  if (!save_cloud::State().cloud_newer || save_cloud::State().replacing) return;
   if (Globals::game_message && Globals::game_message->visible) return;
   const auto web = get_last_web_save_date();
   // Asked once: declining clears the flag, accepting starts the download.
-  State().cloud_newer = false;
-  Ask(Vocab::cloud_newer_message + "\n" + (web ? LocalDateText(web->date) : std::string()),
-      {Word(Vocab::cloud_newer_answers, 0), Word(Vocab::cloud_newer_answers, 1)}, &cloudNewerChoiceMade);
+  save_cloud::State().cloud_newer = false;
+  save_cloud::Ask(Vocab::cloud_newer_message + "\n" + (web ? save_cloud::LocalDateText(web->date) : std::string()),
+                  {save_cloud::Word(Vocab::cloud_newer_answers, 0), save_cloud::Word(Vocab::cloud_newer_answers, 1)},
+                  &cloudNewerChoiceMade);
 }
 
 void LoadSaveUtilities::cloudNewerChoiceMade(int32_t choice) {
@@ -306,16 +316,16 @@ void LoadSaveUtilities::cloudNewerChoiceMade(int32_t choice) {
   }
   if (sound) sound->play_decision();
   // The local files stay until the cloud copy is in: a failed download leaves the game as it is.
-  State().cloud_newer = true;
-  State().replacing = true;
-  RequestLoad();
+  save_cloud::State().cloud_newer = true;
+  save_cloud::State().replacing = true;
+  save_cloud::RequestLoad();
 }
 
 void LoadSaveUtilities::onSlotChanged(bool forced) {
   RefreshLocalSaveTimes();
-  if (!Registered()) {
+  if (!save_cloud::Registered()) {
     Messages_Manager::TerminateMessage();
-    RequestLoad();
+    save_cloud::RequestLoad();
     return;
   }
   // The choice waits for the cloud copy's time.
@@ -325,32 +335,34 @@ void LoadSaveUtilities::onSlotChanged(bool forced) {
   RUVev::WebServices::setup_blob(user, RPG::Preferences::get_displayname(), current_slot());
   ProcFactory::Save_Time_Proc(
       user, RPG::Preferences::get_password(), std::to_string(current_slot()),
-      OnGameThread(forced ? &getSaveTimeCompleteForced : &getSaveTimeCompleteForSlotChange))
+      save_cloud::OnGameThread(forced ? &getSaveTimeCompleteForced : &getSaveTimeCompleteForSlotChange))
       ->run();
 }
 
-void LoadSaveUtilities::getSaveTimeCompleteForSlotChange(bool ok, const Data& data) {
+void LoadSaveUtilities::getSaveTimeCompleteForSlotChange(bool ok, const save_cloud::Data& data) {
   if (ok) {
     ApplySaveTime(data);
   } else {
-    log_error("cloud save time: " + Text(data, ProcedureData::kReplyText));
+    log_error("cloud save time: " + save_cloud::Text(data, ProcedureData::kReplyText));
   }
   start_schedulers();  // the rank is asked for at once
-  RequestLoad();
+  save_cloud::RequestLoad();
   Messages_Manager::TerminateMessage();
 }
 
-void LoadSaveUtilities::getSaveTimeCompleteForced(bool ok, const Data& data) {
+void LoadSaveUtilities::getSaveTimeCompleteForced(bool ok, const save_cloud::Data& data) {
   Messages_Manager::TerminateMessage();
   if (!ok) {
     // Without the cloud copy's time there is nothing to offer: the game goes on as it is.
-    log_error("cloud save time: " + Text(data, ProcedureData::kReplyText));
+    log_error("cloud save time: " + save_cloud::Text(data, ProcedureData::kReplyText));
     if (SaveScenes* scenes = LoadSaveUtilities::scenes()) scenes->show_error(Vocab::cloud_time_failed);
     return;
   }
   ApplySaveTime(data);
-  Ask(Word(Vocab::cloud_overwrite_texts, 0),
-      {Word(Vocab::cloud_overwrite_texts, 2), Word(Vocab::cloud_overwrite_texts, 3)}, &overwriteSaveChoiceMade);
+  save_cloud::Ask(
+      save_cloud::Word(Vocab::cloud_overwrite_texts, 0),
+      {save_cloud::Word(Vocab::cloud_overwrite_texts, 2), save_cloud::Word(Vocab::cloud_overwrite_texts, 3)},
+      &overwriteSaveChoiceMade);
 }
 
 void LoadSaveUtilities::overwriteSaveChoiceMade(int32_t choice) {
@@ -358,15 +370,15 @@ void LoadSaveUtilities::overwriteSaveChoiceMade(int32_t choice) {
   RPG::Preferences::Save();
   start_schedulers();  // the rank is asked for at once
   // The local saves are kept until the download has put the cloud copy in their place.
-  State().cloud_newer = true;
-  State().replacing = true;
-  RequestLoad();
+  save_cloud::State().cloud_newer = true;
+  save_cloud::State().replacing = true;
+  save_cloud::RequestLoad();
 }
 
 std::string LoadSaveUtilities::UrlEncode64(const std::vector<uint8_t>& bytes) {
   std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                     static_cast<int>(bytes.size()));
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
   text.resize(static_cast<size_t>(length));
   size_t padding = 0;
   while (!text.empty() && text.back() == '=') {
@@ -388,17 +400,17 @@ std::optional<std::vector<uint8_t>> FileDigest(const std::string& path) {
 }  // namespace save_cloud
 
 std::optional<std::string> LoadSaveUtilities::getMd5(const std::string& path) {
-  const auto digest = FileDigest(path);
+  const auto digest = save_cloud::FileDigest(path);
   if (!digest) return std::nullopt;
   std::string text(4 * ((digest->size() + 2) / 3) + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), digest->data(),
-                                     static_cast<int>(digest->size()));
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), digest->data(), static_cast<int>(digest->size()));
   text.resize(static_cast<size_t>(length));
   return text;
 }
 
 std::optional<std::string> LoadSaveUtilities::getMd5Url(const std::string& path) {
-  const auto digest = FileDigest(path);
+  const auto digest = save_cloud::FileDigest(path);
   if (!digest) return std::nullopt;
   return UrlEncode64(*digest);
 }

@@ -215,6 +215,7 @@ class LoadSaveUtilities {
   // The local save file and its time: the newer of the slot's temporary and safe files (a tie
   // goes to the safe one); then whether the known cloud copy is newer past the margin.
   static void RefreshLocalSaveTimes();
+  static std::string get_local_save_file();
   static std::optional<Common::DateTimeOffset> get_local_save_time();
   static bool get_cloud_newer();
   static bool get_skip_cloud();

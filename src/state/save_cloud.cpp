@@ -36,6 +36,9 @@ namespace save_cloud {
 
 using Data = std::shared_ptr<ProcedureData>;
 
+// The most a downloaded archive may unpack to.
+constexpr int64_t kArchiveLimit = 16 << 20;
+
 // The state of the choice; game thread only.
 struct CloudState {
   // The newer of the slot's temporary and safe files, and its time.
@@ -190,6 +193,12 @@ void LoadSaveUtilities::on_save_downloaded(bool ok, const save_cloud::Data& data
     try {
       const std::string entry = cloud_archive_entry(current_slot());
       saves().DeleteFile(entry);
+      // The archive comes from outside: only the slot's one save, of a plausible size, is taken out.
+      std::vector<std::string> names;
+      const int64_t size = RPG::FileTools::ZipSaves->getExtractedSize(RUVev::WebServices::kSaveDownloadFile, names);
+      if (names != std::vector<std::string>{entry} || size > save_cloud::kArchiveLimit) {
+        throw std::runtime_error("the cloud archive does not hold the one save " + entry);
+      }
       RPG::FileTools::ZipSaves->extractFile(RUVev::WebServices::kSaveDownloadFile);
       if (!saves().FileExists(entry)) throw std::runtime_error("the cloud archive lacks " + entry);
       // The local files stay as the slot's backups.

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "data/preferences.h"
+#include "online/scene_changer_log.h"
 #include "online/web_services.h"
 #include "online_play_fixture.h"
 #include "state/game_variables.h"
@@ -27,6 +28,8 @@ class CloudSave : public OnlinePlayTest {
     OnlinePlayTest::SetUp();
     // The server keeps the save itself: this suite runs no storage emulator.
     RUVev::WebServices::blob_mode = 0;
+    // The server's news were seen: the game goes straight to the map.
+    Scene_ChangerLog::changelog_done = true;
   }
   void TearDown() override {
     OnlinePlayTest::TearDown();

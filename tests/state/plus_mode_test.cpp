@@ -36,7 +36,7 @@ using namespace PlusModeTest;
 
 TEST_F(PlusMode, TheNewGameKeepsClassesRulesAndCrystalsButNotEquipmentItemSkillsOrArenaRules) {
   Game_Class& finished = *Globals::game_classes->get_Item(kClass);
-  finished.change_cLevel(5, false);
+  finished.change_cLevel(2, false);
   finished.weapon_id = 3;
   finished.armor2_id = 4;
   for (Game_Class_Slot& slot : finished.item_slots) slot.skill_id = 7;
@@ -46,19 +46,20 @@ TEST_F(PlusMode, TheNewGameKeepsClassesRulesAndCrystalsButNotEquipmentItemSkills
   blob.Save();
 
   LoadSaveUtilities::start_new_game();
+  const int32_t start = Crystals();
   Globals::game_party->gain_item(Globals::data_items[kCrystal - 1].get(), 1);
   ASSERT_EQ(Globals::game_classes->get_Item(kClass)->get_Level(), 1);
   blob.Load();
 
   const Game_Class& carried = *Globals::game_classes->get_Item(kClass);
-  EXPECT_EQ(carried.get_Level(), 5);
+  EXPECT_EQ(carried.get_Level(), 2);
   EXPECT_EQ(carried.weapon_id, 0);
   EXPECT_EQ(carried.armor2_id, 0);
   for (const Game_Class_Slot& slot : carried.item_slots) EXPECT_EQ(slot.skill_id, -1);
   std::vector<int32_t> rules;
   for (const RPG::Enemy_Action& rule : carried.auto_actions) rules.push_back(rule.skill_id);
   EXPECT_EQ(rules, (std::vector<int32_t>{1800, 1851}));
-  EXPECT_EQ(Crystals(), 3) << "added to what the new game holds";
+  EXPECT_EQ(Crystals(), start + 3) << "added to what the new game holds";
 
   // A blob with no crystals adds none.
   ProcFactory::PlusMode_Data empty;
@@ -66,10 +67,11 @@ TEST_F(PlusMode, TheNewGameKeepsClassesRulesAndCrystalsButNotEquipmentItemSkills
   empty.Save();
   Globals::game_party->gain_item(Globals::data_items[kCrystal - 1].get(), 1);
   empty.Load();
-  EXPECT_EQ(Crystals(), 1);
+  EXPECT_EQ(Crystals(), start + 1);
 }
 
 TEST_F(PlusMode, TheStepStartsTheNewGameAndReportsSoTheAccountCreationCompletes) {
+  const int32_t start = Crystals();
   Globals::game_party->gain_item(Globals::data_items[kCrystal - 1].get(), 4);
   ProcFactory::PlusMode_Data blob;
   blob.Save();
@@ -91,7 +93,7 @@ TEST_F(PlusMode, TheStepStartsTheNewGameAndReportsSoTheAccountCreationCompletes)
   EXPECT_TRUE(reported);
   EXPECT_TRUE(ok);
   EXPECT_EQ(Globals::game_variables->get_Item(10), 0) << "a new game";
-  EXPECT_EQ(Crystals(), 4);
+  EXPECT_EQ(Crystals(), start + 4);
   EXPECT_TRUE(Globals::game_switches->get_Item(ProcFactory::kPlusModeSwitch));
 
   // A blob that does not read still starts the game, and says so.

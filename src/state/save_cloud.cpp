@@ -354,7 +354,7 @@ void LoadSaveUtilities::getSaveTimeCompleteForSlotChange(bool ok, const save_clo
   } else {
     log_error("cloud save time: " + save_cloud::Text(data, ProcedureData::kReplyText));
   }
-  start_schedulers();  // the rank is asked for at once
+  // The load that follows starts the schedulers again and asks for the rank at once.
   save_cloud::RequestLoad();
   Messages_Manager::TerminateMessage();
 }
@@ -377,7 +377,6 @@ void LoadSaveUtilities::getSaveTimeCompleteForced(bool ok, const save_cloud::Dat
 void LoadSaveUtilities::overwriteSaveChoiceMade(int32_t choice) {
   if (choice == 0) return;
   RPG::Preferences::Save();
-  start_schedulers();  // the rank is asked for at once
   // The local saves are kept until the download has put the cloud copy in their place.
   save_cloud::State().cloud_newer = true;
   save_cloud::State().replacing = true;

@@ -42,6 +42,7 @@ class CloudSaveOnline : public SocialTest::SocialFixture {
   void TearDown() override {
     LoadSaveUtilities::Reset();
     RPG::Preferences::set_username("");
+    RPG::FileTools::ZipSaves.reset();
     SocialFixture::TearDown();
   }
 

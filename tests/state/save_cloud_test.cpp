@@ -33,7 +33,11 @@ class SaveCloud : public SaveGameTest {
     SaveGameTest::TearDown();
   }
 
-  static void Register() { RPG::Preferences::set_username("keeper"); }
+  // A player with an online account; safe saves then make the upload archive.
+  static void Register() {
+    RPG::Preferences::set_username("keeper");
+    LoadSaveUtilities::is_registered = [] { return true; };
+  }
   static std::string SafeFile() { return LoadSaveUtilities::get_safe_save_file(); }
 
   // A save of the running game in a slot file of that kind, written at `seconds` after the base time.
@@ -118,8 +122,8 @@ TEST_F(SaveCloud, OfflineTheRegisteredPlayerGetsTheLocalGameAndTheUnregisteredNe
   for (bool registered : {false, true}) {
     SCOPED_TRACE(registered);
     if (registered) Register();
-    LoadSaveUtilities::set_last_web_save_date(Params{At(1'000'000), "d", true});
-    LoadSaveUtilities::ApplySaveTime(TimeReply(1'000'000, "d"));  // the cloud copy is newer
+    LoadSaveUtilities::set_last_web_save_date(Params{At(200'000'000), "d", true});
+    LoadSaveUtilities::ApplySaveTime(TimeReply(200'000'000, "d"));  // the cloud copy is newer
     Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
     bool loaded = LoadSaveUtilities::determine_load_file();
     // Offline the cloud is skipped once: the request stays for the next frame, which loads.
@@ -164,7 +168,7 @@ TEST_F(SaveCloud, AFailedDownloadNeverTouchesTheLocalGame) {
   const std::vector<uint8_t> local = Bytes(TempFile());
 
   // The player asked for the cloud copy in play: the download fails, the game goes on.
-  LoadSaveUtilities::ApplySaveTime(TimeReply(1'000'000, "d"));
+  LoadSaveUtilities::ApplySaveTime(TimeReply(200'000'000, "d"));
   LoadSaveUtilities::cloudNewerChoiceMade(0);
   EXPECT_TRUE(LoadRequested());
   LoadSaveUtilities::on_save_downloaded(false, Failure("ERROR:timeout"));
@@ -211,13 +215,13 @@ TEST_F(SaveCloud, TheRecoveryQuestionComesOnlyAfterATimeCheckAndDecliningKeepsEv
   EXPECT_EQ(scenes_->questions, 0);
   EXPECT_EQ(scenes_->errors, std::vector<std::string>{Vocab::cloud_time_failed});
 
-  LoadSaveUtilities::getSaveTimeCompleteForced(true, TimeReply(1'000'000, "d"));
+  LoadSaveUtilities::getSaveTimeCompleteForced(true, TimeReply(200'000'000, "d"));
   ASSERT_EQ(scenes_->questions, 1);
   scenes_->Choose(Vocab::cloud_overwrite_texts[2]);  // keep
   EXPECT_FALSE(LoadRequested());
   EXPECT_EQ(Bytes(TempFile()), local);
 
-  LoadSaveUtilities::getSaveTimeCompleteForced(true, TimeReply(1'000'000, "d"));
+  LoadSaveUtilities::getSaveTimeCompleteForced(true, TimeReply(200'000'000, "d"));
   scenes_->Choose(Vocab::cloud_overwrite_texts[3]);  // replace: the download comes first
   EXPECT_TRUE(LoadRequested());
   EXPECT_TRUE(LoadSaveUtilities::get_cloud_newer());
@@ -228,7 +232,7 @@ TEST_F(SaveCloud, TheMapAsksOnceWhenTheCloudIsNewerAndDecliningKeepsPlaying) {
   Register();
   Play();
   LoadSaveUtilities::save_temp();
-  LoadSaveUtilities::ApplySaveTime(TimeReply(1'000'000, "d"));
+  LoadSaveUtilities::ApplySaveTime(TimeReply(200'000'000, "d"));
   LoadSaveUtilities::update_cloud_save();
   ASSERT_EQ(scenes_->questions, 1);
   EXPECT_EQ(scenes_->question.rfind(Vocab::cloud_newer_message, 0), 0u);

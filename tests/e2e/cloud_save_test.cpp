@@ -58,7 +58,7 @@ class CloudSave : public OnlinePlayTest {
 
 TEST_F(CloudSave, ANewerCopyFromAnotherDeviceIsOfferedOnTheMapAndReplacesTheGame) {
   BootOn(Endpoint());
-  SignInAs("Yara");
+  SignInAs("yara");
   ASSERT_TRUE(StepWhileWaiting(Playing, 60)) << "the registered player reached the map";
 
   // "Another device": a safe save with the mark 5 goes to the cloud.
@@ -79,7 +79,7 @@ TEST_F(CloudSave, ANewerCopyFromAnotherDeviceIsOfferedOnTheMapAndReplacesTheGame
   // The periodic check finds the copy newer; the map asks.
   LoadSaveUtilities::refresh_save_time();
   ASSERT_TRUE(StepWhileWaiting(MessageUp)) << "the question came";
-  runner->Step(30);
+  runner->Step(150);
   Shot("1_newer_copy");
   EXPECT_NE(TypedText().find("newer save"), std::string::npos) << TypedText();
   AcceptQuestion();
@@ -93,9 +93,11 @@ TEST_F(CloudSave, ANewerCopyFromAnotherDeviceIsOfferedOnTheMapAndReplacesTheGame
 
 TEST_F(CloudSave, OfflineTheRegisteredPlayerStartsWithoutWaitingForTheCloud) {
   BootOn(kOfflineEndpoint);
-  SignInAs("Yara");
+  SignInAs("yara");
   ASSERT_TRUE(StepWhileWaiting(Playing, 60)) << "a new game on the map";
   EXPECT_FALSE(LoadSaveUtilities::get_cloud_newer());
   runner->Step(30);
   EXPECT_TRUE(Playing()) << "nothing asked";
 }
+
+}  // namespace cloud_save_test

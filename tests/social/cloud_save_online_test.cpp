@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/globals.h"
 #include "blob_signing.h"
 #include "data/file_tools.h"
 #include "data/preferences.h"
@@ -33,7 +34,9 @@ class CloudSaveOnline : public SocialTest::SocialFixture {
     RPG::FileTools::setSaveManager(RPG::FileTools::Saves);
     LoadSaveUtilities::Reset();
     Globals::game_temp = std::make_shared<Game_Temp>();
-    player_ = OnlineWorld::NewPlayer(game_port(), "cloud");
+    // A seeded player with a public record: a new one would join the matchmaking of the other
+    // tests of this server without a record.
+    player_ = {"wren", "SAMPLE", "Wren", ""};
     LogIn(player_);
     RPG::Preferences::set_password(player_.password);
     RPG::Preferences::Save();
@@ -65,7 +68,8 @@ class CloudSaveOnline : public SocialTest::SocialFixture {
     auto upload = ProcFactory::Save_Upload_Proc(LoadSaveUtilities::kUploadArchive, nullptr);
     upload->data->set(ProcFactory::kCloudSaveSlot, std::string("0"));
     upload->data->set(ProcFactory::kCloudSaveDigest, *LoadSaveUtilities::getMd5Url(LoadSaveUtilities::kUploadArchive));
-    ASSERT_TRUE(Run(upload).ok);
+    const SocialTest::ProcResult result = Run(upload);
+    ASSERT_TRUE(result.ok) << result.data->get<std::string>(ProcedureData::kReplyText).value_or("");
   }
   static void AgeLocalFile(const std::string& name, int seconds) {
     std::filesystem::last_write_time(Saves().getWinPath(name), std::filesystem::file_time_type::clock::now() -
@@ -85,7 +89,7 @@ class CloudSaveOnline : public SocialTest::SocialFixture {
 using namespace CloudSaveOnlineTest;
 
 TEST_F(CloudSaveOnline, AnUploadedSaveReportsItsTimeAndDigestAndDownloadsWhole) {
-  auto empty = Run(ProcFactory::Save_Time_Proc(player_.user, player_.password, "0", nullptr));
+  auto empty = Run(ProcFactory::Save_Time_Proc(player_.user, player_.password, "1", nullptr));
   ASSERT_TRUE(empty.ok) << "no copy yet is no failure";
   EXPECT_FALSE(empty.data->contains(ProcFactory::kCloudSaveTime));
 

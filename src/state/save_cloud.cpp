@@ -49,6 +49,8 @@ struct CloudState {
   // The player asked for the cloud copy in play: a failed download leaves the game as it is.
   bool replacing = false;
   bool refresh_running = false;
+  // Set by InstallCloud: only then does the map take the load requests.
+  bool installed = false;
 };
 CloudState& State() {
   static CloudState state;
@@ -135,6 +137,7 @@ void LoadSaveUtilities::InstallCloud() {
   refresh_local_save_times = &RefreshLocalSaveTimes;
   is_registered = &save_cloud::Registered;
   on_slot_changed = [] { onSlotChanged(false); };
+  save_cloud::State().installed = true;
 }
 
 void LoadSaveUtilities::ResetCloud() {
@@ -302,7 +305,7 @@ void LoadSaveUtilities::scheduled_refresh_cloud_time_completed(bool ok, const sa
 }
 
 void LoadSaveUtilities::update_cloud_save() {
-  if (load_guard_) return;
+  if (load_guard_ || !save_cloud::State().installed) return;
   if (Globals::game_temp && Globals::game_temp->get_next_scene() == Scene_Loading::kLoadRequest) {
     if (determine_load_file() && Globals::game_temp) Globals::game_temp->set_next_scene("");
     return;

@@ -229,6 +229,7 @@ TEST_F(SaveCloud, TheRecoveryQuestionComesOnlyAfterATimeCheckAndDecliningKeepsEv
 }
 
 TEST_F(SaveCloud, TheMapAsksOnceWhenTheCloudIsNewerAndDecliningKeepsPlaying) {
+  LoadSaveUtilities::InstallCloud();
   Register();
   Play();
   LoadSaveUtilities::save_temp();

@@ -137,6 +137,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_ChangerLog::RegisterScene();
   // The class change.
   Scene_NewClass::RegisterScene();
+  // Cloud saves: uploads, slot deletion, the checks after a slot change, checkpoint uploads.
+  LoadSaveUtilities::InstallCloud();
   instance = this;
 }
 

@@ -50,13 +50,7 @@ const std::vector<std::string_view>& awaiting_owners() {
       "scene: ladder",
       "scene: online victory",
       "scene: content download",
-      "save code: upload safe save",
-      "save code: upload damaged save",
-      "save code: delete cloud slot",
-      "save code: refresh local save times",
       "save code: create account",
-      "save code: is registered",
-      "save code: slot changed",
   };
   return names;
 }

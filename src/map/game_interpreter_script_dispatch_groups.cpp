@@ -43,7 +43,6 @@ Game_Analitics* analytics(const Game_Interpreter& interpreter) {
 void checkpoint(Game_Interpreter& interpreter, const std::string&) {
   if (Game_Analitics* checkpoints = analytics(interpreter))
     checkpoints->Checkpoint(Globals::game_variables->get_Item(kCheckpointVariable));
-  if (SocialUtilities::connesso) not_available(interpreter, "sending checkpoints to the game server");
 }
 
 void observe_switch(Game_Interpreter& interpreter, const std::string& text) {

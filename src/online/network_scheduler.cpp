@@ -119,6 +119,8 @@ void NetworkScheduler::runMessagesRefresh() {
 
 void NetworkScheduler::runCloudSaveRefresh() { refreshes().cloud_save_time(); }
 
+void NetworkScheduler::Refreshes::cloud_save_time() { LoadSaveUtilities::refresh_save_time(); }
+
 bool NetworkScheduler::runLocalizationRefresh() {
   if (!Globals::game_strings) return true;
   const std::string language = Globals::game_strings->get_beta_lang();

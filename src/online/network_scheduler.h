@@ -28,7 +28,8 @@ class NetworkScheduler : public Common::Scheduler {
     virtual bool feedback_empty() { return true; }
     virtual void feedback() {}
     virtual void mail() {}
-    virtual void cloud_save_time() {}
+    // The check of the cloud save's time (the save code's), unless a client replaces it.
+    virtual void cloud_save_time();
   };
   static void set_refreshes(std::shared_ptr<Refreshes> refreshes);
   static Refreshes& refreshes();

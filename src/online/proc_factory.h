@@ -108,4 +108,64 @@ class ProcFactory {
 
   // Reads the downloaded record of `user` from the save storage; null when it cannot be read.
   static std::shared_ptr<PublicData> ReadDownloadedRecord(const std::string& user);
+
+  // ---- Cloud saves, the support upload and the new-game-plus carry-over ----
+  // The save-storage file Save_Send uploads.
+  static constexpr const char* kUploadFile = "upload_file";
+  // The slot as text; with the digest (URL-safe MD5 of the uploaded archive) it is recorded after
+  // an upload, and the time check reads it back with the server's save time (Unix seconds, int32).
+  static constexpr const char* kCloudSaveSlot = "cloud_save_slot";
+  static constexpr const char* kCloudSaveDigest = "cloud_save_digest";
+  static constexpr const char* kCloudSaveTime = "cloud_save_time";
+  static constexpr const char* kPlusModeData = "plus_mode_data";
+  // The code the player quotes to the support; it names the uploaded archive.
+  static constexpr const char* kCloudSupportCode = "support_code";
+  // The archive of the support upload, and the scrubbed copy of the options file it holds.
+  static constexpr const char* kSupportArchive = "support.zip";
+  static constexpr const char* kSupportOptionsCopy = "support_options";
+
+  // What a finished game hands to a new one on a new account: the classes, the auto-battle rules
+  // and the counts of items 221 to 238. Lives only in memory.
+  struct PlusMode_Data {
+    static constexpr int32_t kFirstItem = 221;
+    static constexpr int32_t kLastItem = 238;
+    // Rules of skills in [kFirstDroppedSkill, kEndDroppedSkill) do not carry over.
+    static constexpr int32_t kFirstDroppedSkill = 1801;
+    static constexpr int32_t kEndDroppedSkill = 1851;
+    std::vector<uint8_t> data;
+    // Writes the blob of the running game.
+    void Save();
+    // Applies the blob to the running (new) game. A blob that does not read throws.
+    void Load() const;
+  };
+  // The game switch that marks a game started with a carry-over.
+  static constexpr int32_t kPlusModeSwitch = 4;
+
+  // Ping, log in (the active account), send the file, record the time. The caller adds
+  // kCloudSaveSlot and kCloudSaveDigest before running.
+  static std::shared_ptr<Procedure> Save_Upload_Proc(const std::string& file, ProcedureCallback callback);
+  // Ping, log in, download the stored save into WebServices::kSaveDownloadFile.
+  static std::shared_ptr<Procedure> Save_Download_Proc(ProcedureCallback callback);
+  // Ping, log in with these credentials, ask for the time and digest of the slot's stored save;
+  // on success kCloudSaveTime and kCloudSaveDigest are set when the server holds a copy.
+  static std::shared_ptr<Procedure> Save_Time_Proc(const std::string& user, const std::string& password,
+                                                   const std::string& slot, ProcedureCallback callback);
+  // Ping, log in, the support upload of the account folder and the options (no credential).
+  static std::shared_ptr<Procedure> Save_Support_Proc(const std::string& code, ProcedureCallback callback);
+  // The entry point of account creation with a carry-over: appends the step that starts the new
+  // game and applies `blob` (on the game thread) to the procedure's current step.
+  static Procedure& add_NewGamePlus_step(Procedure& procedure, PlusMode_Data blob);
+
+  static void Save_Send(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void Update_Savetime(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void Save_GetLast(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void Save_GetLastTime_New(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  // Parses the time reply: the prefix alone (no copy stored) or the prefix, the time and the
+  // digest succeed; anything else fails.
+  static void Save_GetLastTime_Old(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void Save_SupportSend(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  // Game thread: a new game with the carry-over of kPlusModeData; reports when it is in place.
+  static void Save_NewGamePlus(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  // Packs the support archive into the save storage; the names of the files it holds.
+  static std::vector<std::string> PackSupportArchive();
 };

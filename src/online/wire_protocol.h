@@ -313,4 +313,13 @@ inline constexpr std::string_view kTranslationMissing = "MISSING:translation";
 inline constexpr std::string_view kTranslationRefused = "DENIED:translation";
 inline constexpr std::string_view kTranslationArchiveSuffix = ".zip";
 
+// ---- Cloud saves: the support and damaged-save uploads, the missing cloud copy ----
+// In the support container: "<user>/<support prefix><code><archive suffix>" and
+// "<user>/<damaged prefix><slot><save blob suffix>".
+inline constexpr std::string_view kSupportBlobPrefix = "support_";
+inline constexpr std::string_view kSupportBlobSuffix = ".zip";
+inline constexpr std::string_view kDamagedBlobPrefix = "damaged_";
+// The storage status in the failure text of a download whose blob does not exist.
+inline constexpr std::string_view kBlobMissingStatus = "404";
+
 }  // namespace Wire

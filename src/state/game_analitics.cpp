@@ -114,6 +114,8 @@ int32_t ClockUnixSeconds() {
 
 }  // namespace
 
+std::function<void(const Game_Analitics&)> Game_Analitics::on_checkpoint;
+
 void Game_Analitics::Checkpoint(int32_t id) {
   developer_ = developer_ || Globals::game_switches->get_Item(kDeveloperSwitch);
   if (checkpoints_.contains(id)) return;
@@ -144,6 +146,7 @@ void Game_Analitics::Checkpoint(int32_t id) {
   observed_switches_.clear();
   observed_variables_.clear();
   checkpoints_.insert_or_assign(id, std::move(checkpoint));
+  if (on_checkpoint) on_checkpoint(*this);
 }
 
 Game_Analitics::InfoCheckpoint Game_Analitics::previous_checkpoint(int32_t id) const {

@@ -5,6 +5,7 @@
 // variables the content asked to observe). They travel in the save (sections 2480 and 2507 of the
 // versioned block) and are sent to the game server as analytics.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "util/ibinarizable.h"
@@ -73,6 +74,9 @@ class Game_Analitics : public IBinarizable {
     int32_t battles_fled = 0;
     int32_t battles_won = 0;
   };
+
+  // Gets the whole table after every new checkpoint: the analytics upload; nothing while unset.
+  static std::function<void(const Game_Analitics&)> on_checkpoint;
 
   // Takes checkpoint `id` once; a second call only notes developer mode.
   void Checkpoint(int32_t id);

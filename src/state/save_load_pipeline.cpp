@@ -135,7 +135,12 @@ void Ask(const std::string& text, const std::vector<std::string>& labels, std::f
 
 }  // namespace
 
-void LoadSaveUtilities::determine_load_file() {
+bool LoadSaveUtilities::determine_load_file() {
+  if (load_guard_) {
+    log_error("the choice of the save was asked again while one runs");
+    return false;
+  }
+  if (cloud_takes_choice()) return false;
   load_guard_ = true;
   if (Globals::game_temp) Globals::game_temp->set_next_scene("");
   const bool chosen = !chosen_file_.empty();
@@ -160,13 +165,14 @@ void LoadSaveUtilities::determine_load_file() {
     Globals::game_temp = std::make_shared<Game_Temp>();
     load_guard_ = false;
     ContentDamage::Report(error);
-    return;
+    return false;
   } catch (const std::exception& error) {
     // The guard stays up until the player answers the damaged-save question.
     error_loading_save_management(error);
-    return;
+    return false;
   }
   load_guard_ = false;
+  return true;
 }
 
 void LoadSaveUtilities::continue_loading() {
@@ -332,4 +338,5 @@ void LoadSaveUtilities::Reset() {
   load_guard_ = false;
   log_ = nullptr;
   saved_version_ = 0;
+  ResetCloud();
 }

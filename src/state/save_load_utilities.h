@@ -21,6 +21,7 @@
 
 class FileManager;
 class Game_Achievements;
+class ProcedureData;
 class SaveDataBase;
 class SaveScenes;
 class ThreeNode;
@@ -186,7 +187,9 @@ class LoadSaveUtilities {
 
   // ---- Load pipeline ----
   // The local choice of the save: loads the current slot's newest local file or starts a new game.
-  static void determine_load_file();
+  // The choice of the save: the cloud copy when it is newer (registered players), else the slot's
+  // newest local file, else a new game. True when a game was loaded or started.
+  static bool determine_load_file();
   static bool get_load_guard() { return load_guard_; }
   static void continue_loading();
   static void fix_stuff();
@@ -199,6 +202,52 @@ class LoadSaveUtilities {
 
   // Every static back to its start value (tests).
   static void Reset();
+
+  // ---- The cloud copy of the current slot (registered players) ----
+  // A cloud copy counts as newer than the local save at start-up only past this margin.
+  static constexpr int32_t kCloudMarginSeconds = 30;
+  // A periodic check whose date is at most this much later than the known one changes nothing.
+  static constexpr int32_t kRefreshToleranceSeconds = 10;
+  // The file the uploaded archive holds, for a slot: the current file of the upload kind.
+  static std::string cloud_archive_entry(int32_t slot);
+  // Sets the save code's cloud seams (uploads, slot deletion, the checks after a slot change).
+  static void InstallCloud();
+  // The local save file and its time: the newer of the slot's temporary and safe files (a tie
+  // goes to the safe one); then whether the known cloud copy is newer past the margin.
+  static void RefreshLocalSaveTimes();
+  static std::string get_local_save_file();
+  static std::optional<Common::DateTimeOffset> get_local_save_time();
+  static bool get_cloud_newer();
+  static bool get_skip_cloud();
+  // Asked by determine_load_file before a local load: true when the cloud takes this choice (a
+  // download runs under the load guard); the load request then stays set for the next choice.
+  static bool cloud_takes_choice();
+  // After a slot or account change; `forced` asks the player before the cloud copy replaces the game.
+  static void onSlotChanged(bool forced);
+  // The periodic check of the cloud copy's time (the network scheduler).
+  static void refresh_save_time();
+  // Every frame of the map scene: the load request, and the question when the cloud copy is newer.
+  static void update_cloud_save();
+  // Procedure callbacks, on the game thread.
+  static void on_save_downloaded(bool ok, const std::shared_ptr<ProcedureData>& data);
+  static void uploadComplete(bool ok, const std::shared_ptr<ProcedureData>& data);
+  static void scheduled_refresh_cloud_time_completed(bool ok, const std::shared_ptr<ProcedureData>& data);
+  static void getSaveTimeCompleteForSlotChange(bool ok, const std::shared_ptr<ProcedureData>& data);
+  static void getSaveTimeCompleteForced(bool ok, const std::shared_ptr<ProcedureData>& data);
+  // Answers: to the forced recovery's question, to the newer-cloud question, to the failed download.
+  static void overwriteSaveChoiceMade(int32_t choice);
+  static void cloudNewerChoiceMade(int32_t choice);
+  static void downloadFailedChoiceMade(int32_t choice);
+  // The reply of a time check as a cloud copy; an empty value when it tells no time.
+  static SaveBlobParams translateSaveTime(bool ok, const std::shared_ptr<ProcedureData>& data);
+  static void ApplySaveTime(const std::shared_ptr<ProcedureData>& data);
+  // MD5 of a save-storage file: Base64, and the URL-safe form (see UrlEncode64); none when missing.
+  static std::optional<std::string> getMd5(const std::string& path);
+  static std::optional<std::string> getMd5Url(const std::string& path);
+  // Base64 with '+' as '-', '/' as '_' and the trailing '=' replaced by their count.
+  static std::string UrlEncode64(const std::vector<uint8_t>& bytes);
+  // The cloud state back to its start (part of Reset).
+  static void ResetCloud();
 
  private:
   // Reads records 1 to 15 of a slot file into objects that are not installed anywhere.

@@ -34,10 +34,6 @@ void MoveIfExists(const std::string& from, const std::string& to) {
   if (LoadSaveUtilities::saves().FileExists(from)) LoadSaveUtilities::saves().RenameFile(from, to, true);
 }
 
-void RefreshLocalSaveTimes() {
-  if (LoadSaveUtilities::refresh_local_save_times) LoadSaveUtilities::refresh_local_save_times();
-}
-
 }  // namespace
 
 std::string LoadSaveUtilities::account_folder() { return RPG::Preferences::get_account_folder(); }

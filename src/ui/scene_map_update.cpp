@@ -15,6 +15,7 @@
 #include "state/game_party.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
+#include "state/save_load_utilities.h"
 #include "state/world_battle_provider.h"
 #include "ui/scene_map.h"
 #include "ui/scene_registry.h"
@@ -60,6 +61,8 @@ bool Scene_Map::update_step() {
   message_window->Update();
   update_gameplay_messages();
   if (Globals::game_message && Globals::game_message->visible) return true;
+  LoadSaveUtilities::update_cloud_save();
+  if (Globals::get_scene() != this) return false;
   update_transfer_player();
   update_encounter();
   update_call_menu();

@@ -36,6 +36,10 @@ const std::vector<LocalizedRow>& MessageTextRows() {
        {"Nadie sale en pie de mi campamento."}},
       {"warlord_beaten", {"Take the road, then."}, {"Prendete pure la strada."}, {"Tomad el camino, pues."}},
       {"campfire_crackles", {"The fire crackles."}, {"Il fuoco scoppietta."}, {"El fuego crepita."}},
+      // The field's milestone (a gameplay checkpoint).
+      {"milestone_noted", {"A milestone of the Greenway. Your journey is noted."},
+       {"Una pietra miliare della Via Verde. Il vostro viaggio è annotato."},
+       {"Un hito del Camino Verde. Vuestro viaje queda anotado."}},
       {"miner_pickaxe", {"My pickaxe is lost somewhere below."},
        {"Ho perso il piccone da qualche parte là sotto."}, {"Perdí mi pico en algún lugar ahí abajo."}},
       {"blessing_light", {"A warm light surrounds the party."},

@@ -547,6 +547,26 @@ const std::vector<LocalizedRow>& VocabularyRows() {
        {"Il gioco ripartirà sulla mappa per caricare i testi. Continuare?"},
        {"El juego se reiniciará en el mapa para cargar los textos. ¿Seguir?"}},
       {"crowd_translation_confirm_answers", {"Yes", "No"}, {"Sì", "No"}, {"Sí", "No"}},
+      // Cloud saves.
+      {"cloud_newer_message", {"A newer save of this game is in the cloud, made on"},
+       {"Nel cloud c'è un salvataggio più recente di questa partita, del"},
+       {"En la nube hay una partida más reciente de este juego, del"}},
+      {"cloud_newer_answers", {"Load the cloud save", "Keep playing this game"},
+       {"Carica il salvataggio cloud", "Continua questa partita"},
+       {"Cargar la partida de la nube", "Seguir con esta partida"}},
+      {"cloud_overwrite_texts", {"Replace the game on this device with the cloud save?", "", "Keep this game",
+                                 "Replace it"},
+       {"Sostituire la partita di questo dispositivo con il salvataggio cloud?", "", "Tieni questa partita",
+        "Sostituiscila"},
+       {"¿Reemplazar la partida de este dispositivo con la de la nube?", "", "Conservar esta partida",
+        "Reemplazarla"}},
+      {"cloud_download_failed", {"The cloud save could not be downloaded."},
+       {"Non è stato possibile scaricare il salvataggio cloud."}, {"No se pudo descargar la partida de la nube."}},
+      {"cloud_download_answers", {"Try again", "Play offline"}, {"Riprova", "Gioca offline"},
+       {"Reintentar", "Jugar sin conexión"}},
+      {"cloud_time_failed", {"The cloud save could not be checked. Please try again later."},
+       {"Non è stato possibile controllare il salvataggio cloud. Riprova più tardi."},
+       {"No se pudo comprobar la partida de la nube. Inténtalo más tarde."}},
   };
   return rows;
 }

@@ -10,6 +10,7 @@
 #include "sample_perks.h"
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
+#include "map/script_keywords.h"
 #include "samplegame/sample_achievements.h"
 #include "samplegame/event_commands.h"
 #include "samplegame/sample_battle_map.h"
@@ -209,6 +210,14 @@ RPG::Map Greenway() {
                                 {Battle(5, false, false), Command(kIfWin, 0)},
                                 Text("", "warlord_beaten", 1),
                                 {Command(kEraseEvent, 1)}})));
+  // Gameplay checkpoints: a milestone takes checkpoint 1 of the story (variable 315), which a
+  // logged-in player's game sends to the server.
+  AddEvent(map, MakeEvent(8, "Milestone", 10, 14, "crystal",
+                          Join({{Command(kControlVariables, 0, {int32_t{315}, int32_t{315}, int32_t{0}, int32_t{0},
+                                                                int32_t{1}}),
+                                 Command(355, 0, {std::string(ScriptKeywords::kMarker) +
+                                                  std::string(ScriptKeywords::kCheckpoint)})},
+                                Text("", "milestone_noted")})));
   AddFieldShow(map);
   AddMineEntranceScripts(map);
   return map;

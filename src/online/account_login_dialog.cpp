@@ -59,9 +59,13 @@ void Finish(const std::shared_ptr<Dialog>& dialog, bool gave_up, const std::stri
 void TypePassword(const std::shared_ptr<Dialog>& dialog) {
   Window_TextInput* window = Scene_NewInterface::PrepareTextInputWindow();
   window->active = true;
+  window->password = true;
   window->setup(Vocab::password_prompt, AccountUtilities::kAutoWidth);
   window->add_onAccept([dialog](const std::optional<std::string>& text) {
-    if (Window_TextInput* input = Scene_NewInterface::get_text_input_window()) input->active = false;
+    if (Window_TextInput* input = Scene_NewInterface::get_text_input_window()) {
+      input->active = false;
+      input->password = false;
+    }
     if (!text || text->empty()) {
       Ask(dialog);
       return;

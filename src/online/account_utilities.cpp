@@ -44,13 +44,19 @@ bool Known(const Data& data, const std::string& name) {
   return known && std::find(known->begin(), known->end(), name) != known->end();
 }
 
-// Opens the shared text entry and hands the accepted text (none when cancelled) to `accept`.
-void Ask(const std::string& prompt, int32_t width, std::function<void(const std::optional<std::string>&)> accept) {
+// Opens the shared text entry and hands the accepted text (none when cancelled) to `accept`. A secret
+// entry shows marks instead of the characters; the shared window is plain again once it ends.
+void Ask(const std::string& prompt, int32_t width, std::function<void(const std::optional<std::string>&)> accept,
+         bool secret = false) {
   Window_TextInput* window = Scene_NewInterface::PrepareTextInputWindow();
   window->active = true;
+  window->password = secret;
   window->setup(prompt, width);
   window->add_onAccept([accept = std::move(accept)](const std::optional<std::string>& text) {
-    if (Window_TextInput* input = Scene_NewInterface::get_text_input_window()) input->active = false;
+    if (Window_TextInput* input = Scene_NewInterface::get_text_input_window()) {
+      input->active = false;
+      input->password = false;
+    }
     accept(text);
   });
 }
@@ -267,8 +273,9 @@ void AccountUtilities::inserisci_password(const account_utilities::Data& data, P
     done(false, data);
     return;
   }
-  account_utilities::Ask(Vocab::password_prompt, kAutoWidth,
-                         [data, done](const std::optional<std::string>& text) { AcceptPassword(text, data, done); });
+  account_utilities::Ask(
+      Vocab::password_prompt, kAutoWidth,
+      [data, done](const std::optional<std::string>& text) { AcceptPassword(text, data, done); }, true);
 }
 
 void AccountUtilities::AcceptPassword(const std::optional<std::string>& text, const account_utilities::Data& data,

@@ -20,6 +20,7 @@
 #include "state/game_switches.h"
 #include "state/game_temp.h"
 #include "state/save_load_utilities.h"
+#include "ui/scene_loading.h"
 #include "ui/messages_manager.h"
 #include "util/ext_generic.h"
 
@@ -69,12 +70,14 @@ void PauseAutosave() {
   if (const auto& scheduler = Globals::offline_scheduler.get()) scheduler->Pause();
 }
 
-// Reloads the game of the account now active (or checks it against its cloud copy).
+// Reloads the game of the account now active (or checks it against its cloud copy first).
 void SlotChanged(bool) {
-  if (LoadSaveUtilities::on_slot_changed)
+  if (LoadSaveUtilities::on_slot_changed) {
     LoadSaveUtilities::on_slot_changed();
-  else if (const auto& scheduler = Globals::offline_scheduler.get())
-    scheduler->Start();
+    return;
+  }
+  if (const auto& temp = Globals::game_temp.get()) temp->set_next_scene(Scene_Loading::kLoadRequest);
+  if (Scene_NewInterface* scene = Node_Menu::get_scene()) scene->Esci();
 }
 
 std::string Text(const std::shared_ptr<ProcedureData>& data, const char* key) {

@@ -135,6 +135,8 @@ void AccountUtilities::activate_account(const account_utilities::Data& data, Pro
   Scene_ChangerLog::set_last_changelog_id(0);
   account_utilities::LogLine("Account " + std::to_string(slot) + " becomes the active account");
   PauseNetwork();
+  // The account left keeps its options in its own file, even one never saved before.
+  RPG::Preferences::Save();
   FileManager& saves = *RPG::FileTools::Saves;
   if (saves.FileExists(ActiveOptionsFile())) saves.DeleteFile(ActiveOptionsFile());
   if (saves.FileExists(OptionsFile(slot))) LoadSaveUtilities::copy(OptionsFile(slot), ActiveOptionsFile());

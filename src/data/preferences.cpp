@@ -188,6 +188,14 @@ void Preferences::set_password(const std::string& value) {
   }
 }
 
+void Preferences::ForgetCredential(int32_t account_number) {
+  try {
+    Credentials().Remove(CredentialEntry(account_number));
+  } catch (const std::exception& failure) {
+    LogError(std::string("credential store unavailable, a deleted account's credential stays: ") + failure.what());
+  }
+}
+
 platform::CredentialStore Preferences::Credentials() {
   FileManager& saves = *FileTools::Saves;
   // The isolated store names files relative to its root; the credential store needs the full path.

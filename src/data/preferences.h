@@ -91,6 +91,8 @@ class Preferences {
   // Stores the credential in the credential store; the empty text removes it. When the store
   // refuses it, it is kept in the options file (saved at once) and the failure is logged.
   static void set_password(const std::string& value);
+  // Removes the stored credential of an account slot (a deleted local account); failures are logged.
+  static void ForgetCredential(int32_t account_number);
 
   static int32_t get_trailing_option() { return trailing_option_; }
   static void set_trailing_option(int32_t value) { trailing_option_ = value; }

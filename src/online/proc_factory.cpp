@@ -41,7 +41,7 @@ void ProcFactory::User_Login(const std::shared_ptr<ProcedureData>& data, Procedu
     password = RPG::Preferences::get_password();
   }
   RUVev::WebServices::Login(*user, *password, [data, done = std::move(done)](const std::string& reply) {
-    controllaErroreContinua(reply, data, done);
+    User_controllaErroreLoginContinua(reply, data, done);
   });
 }
 

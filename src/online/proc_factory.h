@@ -118,8 +118,6 @@ class ProcFactory {
   static constexpr const char* kCloudSaveDigest = "cloud_save_digest";
   static constexpr const char* kCloudSaveTime = "cloud_save_time";
   static constexpr const char* kPlusModeData = "plus_mode_data";
-  // The code the player quotes to the support; it names the uploaded archive.
-  static constexpr const char* kCloudSupportCode = "support_code";
   // The archive of the support upload, and the scrubbed copy of the options file it holds.
   static constexpr const char* kSupportArchive = "support.zip";
   static constexpr const char* kSupportOptionsCopy = "support_options";
@@ -168,4 +166,70 @@ class ProcFactory {
   static void Save_NewGamePlus(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
   // Packs the support archive into the save storage; the names of the files it holds.
   static std::vector<std::string> PackSupportArchive();
+  // ---- Accounts: create, switch, register, recover, log in and out, password reset, support ----
+  static constexpr const char* kDisplayName = "display_name";
+  // int32_t: the local account slot a procedure works on.
+  static constexpr const char* kAccountSlot = "account_slot";
+  // std::vector<std::string>: user names already used on this device.
+  static constexpr const char* kKnownAccounts = "known_accounts";
+  // bool entries, added (never replaced) by the name and password entries.
+  static constexpr const char* kNameAlreadyUsed = "name_already_used";
+  static constexpr const char* kInputCancelled = "input_cancelled";
+  static constexpr const char* kEMail = "e_mail";
+  static constexpr const char* kErrorMessage = "error_message";
+  static constexpr const char* kRegistrationCode = "registration_code";
+  static constexpr const char* kResetUserName = "reset_user_name";
+  static constexpr const char* kSupportTopic = "support_topic";
+  static constexpr const char* kSupportNotice = "support_notice";
+  // The code the player quotes to the support; it names the uploaded archive.
+  static constexpr const char* kSupportCode = "support_code";
+  // What the social page keeps in the data of its account procedures.
+  static constexpr const char* kRegistrationNode = "registration_node";  // ThreeNode*
+  static constexpr const char* kPreviousAccount = "previous_account";    // int32_t
+  static constexpr const char* kActiveSlotFlag = "active_slot";          // bool
+  static constexpr const char* kMessageToLog = "message_to_log";         // std::string
+
+  // The registration and password-reset pages of the game's site, filled with the endpoint (and code).
+  static constexpr const char* kRegisterPageFormat = "{0}account/register.html?code={1}";
+  static constexpr const char* kResetPageFormat = "{0}account/reset.html";
+  // The support mail's address; the mail opens with the system (on the desktop it is only logged).
+  static constexpr const char* kSupportAddress = "support@example.invalid";
+  static constexpr const char* kSupportCodeSeparator = "-";
+
+  static void controllaErroreContinuaResetPass(const std::string& reply, const std::shared_ptr<ProcedureData>& data,
+                                               const ProcedureNodeCallback& done);
+  static void controllaErroreSalvaDisplayName(const std::string& reply, const std::shared_ptr<ProcedureData>& data,
+                                              const ProcedureNodeCallback& done);
+  static void User_leggiUtentePass(const std::string& reply, const std::shared_ptr<ProcedureData>& data,
+                                   const ProcedureNodeCallback& done);
+  // The log-in check with the login-error dialog; see account_login_dialog.cpp.
+  static void User_controllaErroreLoginContinua(const std::string& reply, const std::shared_ptr<ProcedureData>& data,
+                                                const ProcedureNodeCallback& done);
+
+  static void User_LoginNoLoop(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void User_LoginNested(const std::shared_ptr<ProcedureData>& data,
+                               std::function<void(const std::string&)> then);
+  static void User_LogOut(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void User_Register(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void User_Register_NoBrowser(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void User_RecoverSessionData(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void User_ResetPassword(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void User_ResetPasswordNoUsername(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void reset_pass_NoUsername_completed(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+  static void User_EmailSupportRequest(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+
+  static std::shared_ptr<Procedure> User_Create_Proc(int32_t slot, ProcedureCallback callback);
+  // The new-game-plus record is made from the current game by the step the builder adds.
+  static std::shared_ptr<Procedure> User_Create_NGP_Proc(int32_t slot, ProcedureCallback callback);
+  static std::shared_ptr<Procedure> User_ChangeAccount_Proc(int32_t slot, ProcedureCallback callback);
+  static std::shared_ptr<Procedure> User_RegisterAccount_Proc_NoBrowser(int32_t slot, std::vector<std::string> known,
+                                                                        ProcedureCallback callback);
+  static std::shared_ptr<Procedure> User_RegisterAccount_Proc(int32_t slot, ProcedureCallback callback);
+  // The caller adds kAccountSlot.
+  static std::shared_ptr<Procedure> User_RecoverAccount_Proc(ProcedureCallback callback,
+                                                              std::vector<std::string> known);
+  static std::shared_ptr<Procedure> User_passResetNoUsername_Proc(ProcedureCallback callback);
+  // The caller adds kResetUserName.
+  static std::shared_ptr<Procedure> User_passReset_Proc(ProcedureCallback callback);
+  static std::shared_ptr<Procedure> User_SupportEmail(const std::string& topic, const std::string& notice);
 };

@@ -97,7 +97,7 @@ std::shared_ptr<Procedure> ProcFactory::Save_Time_Proc(const std::string& user, 
 
 std::shared_ptr<Procedure> ProcFactory::Save_Support_Proc(const std::string& code, ProcedureCallback callback) {
   auto procedure = proc_cloud_save::Make("support upload", std::move(callback));
-  procedure->data->set(kCloudSupportCode, code);
+  procedure->data->set(kSupportCode, code);
   proc_cloud_save::Connect(*procedure).add_step(&Save_SupportSend, proc_cloud_save::Node::upload);
   return procedure;
 }
@@ -203,7 +203,7 @@ void ProcFactory::Save_SupportSend(const proc_cloud_save::Data& data, ProcedureN
     }
     if (failure.empty()) {
       const std::string blob = RPG::Preferences::get_username() + "/" + std::string(Wire::kSupportBlobPrefix) +
-                               proc_cloud_save::Text(data, kCloudSupportCode) + std::string(Wire::kSupportBlobSuffix);
+                               proc_cloud_save::Text(data, kSupportCode) + std::string(Wire::kSupportBlobSuffix);
       Azure::AzureApi::sendFileAsync(LoadSaveUtilities::saves(), kSupportArchive, std::string(Wire::kContainerSupport),
                                      blob, proc_cloud_save::Check(data, done));
       return;

@@ -38,7 +38,7 @@ class IdleScene : public Scene_Base {
 
 void SocialFixture::SetUp() {
   ASSERT_GT(game_port(), 0) << "the game server did not start";
-  if (blob_port() <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
+  if (needs_blob_store && blob_port() <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
   Globals::Reset();
   Vocab::Initialize();
   Globals::swap_world(std::make_unique<Game_World>());

@@ -45,6 +45,8 @@ class SocialFixture : public ::testing::Test {
   int game_port() const { return OnlineWorld::Shared().server.port; }
   int blob_port() const { return OnlineWorld::Shared().blobs.port; }
   std::string saves_dir;
+  // Tests that never reach the blob storage run without its emulator.
+  bool needs_blob_store = true;
 };
 
 }  // namespace SocialTest

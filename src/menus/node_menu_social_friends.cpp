@@ -235,7 +235,13 @@ void Node_Menu_Social::challengeFriend(ThreeNode& node) {
   Game_Troop::online_opponent_name = name ? *name : std::string();
   if (Globals::game_map && Globals::game_map->interpreter) {
     const InterpreterCommands::Params params = {int32_t{0}, name ? *name : std::string(), false, true};
-    InterpreterCommands::command_301(*Globals::game_map->interpreter, params);
+    try {
+      InterpreterCommands::command_301(*Globals::game_map->interpreter, params);
+    } catch (const Game_Interpreter::ContentError& error) {
+      // A game without the online battle's troop: the menu stays, the challenge is dropped.
+      node_menu_social_friends::Log(std::string("The challenge cannot start: ") + error.what(), true);
+      Game_Troop::online_challenge = false;
+    }
   }
   if (Scene_NewInterface* scene = Node_Menu::get_scene()) scene->current = scene->root.get();
 }

@@ -22,6 +22,7 @@
 #include "state/save_load_utilities.h"
 #include "ui/scene_loading.h"
 #include "ui/messages_manager.h"
+#include "ui/window_detailed_social.h"
 #include "util/ext_generic.h"
 
 namespace node_menu_social {
@@ -91,6 +92,8 @@ void AddKnown(const std::string& name) {
 
 }  // namespace node_menu_social
 
+std::unique_ptr<Window_DetailedSocial> Node_Menu_Social::detail_window;
+
 Node_Menu_Social::Node_Menu_Social() : Node_Menu_MainMenu(Vocab::social_title, kIcon) {}
 
 void Node_Menu_Social::on_newly_shown() {
@@ -134,6 +137,12 @@ void Node_Menu_Social::setCurrentNodeToParent() {
 ThreeNode& Node_Menu_Social::addEntry(const std::string& label, std::function<void(ThreeNode&)> run, bool on) {
   auto row = run ? std::make_unique<Node_Menu>(label, [run = std::move(run)](ThreeNode& node, int32_t) { run(node); })
                  : std::make_unique<Node_Menu>(label);
+  row->enabled = row->selectable = on;
+  return addNodeToCurrent(std::move(row));
+}
+
+ThreeNode& Node_Menu_Social::addRow(const std::string& label, NodeActionHandler handler, bool on) {
+  auto row = handler ? std::make_unique<Node_Menu>(label, std::move(handler)) : std::make_unique<Node_Menu>(label);
   row->enabled = row->selectable = on;
   return addNodeToCurrent(std::move(row));
 }

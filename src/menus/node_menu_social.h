@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/vocab.h"
 #include "menus/node_menu_main_menu.h"
 #include "online/procedure.h"
+
+class Window_DetailedSocial;
 
 class Node_Menu_Social : public Node_Menu_MainMenu {
  public:
@@ -43,6 +46,8 @@ class Node_Menu_Social : public Node_Menu_MainMenu {
   // A plain row appended to `current`: its action gets the row's node; enabled and selectable both
   // take `enabled`.
   ThreeNode& addEntry(const std::string& label, std::function<void(ThreeNode&)> run, bool on = true);
+  // The same with an action that gets the row's node and index.
+  ThreeNode& addRow(const std::string& label, NodeActionHandler handler, bool on = true);
   // A sub-page row appended to `current`, filled by `fill` whenever it is populated.
   ThreeNode& addSubPage(const std::string& label, void (Node_Menu_Social::*fill)(ThreeNode&));
 
@@ -91,9 +96,80 @@ class Node_Menu_Social : public Node_Menu_MainMenu {
   int32_t changelog_page = 0;
   bool filled = false;
 
+  // The one profile window of the page, made on first use over the whole screen.
+  static std::unique_ptr<Window_DetailedSocial> detail_window;
+
+  // ---- Friends, requests and messages ----
+  static constexpr int32_t kPartySizeForChallenge = 4;
+  void generateFriendSubTree(ThreeNode& node);
+  static int32_t h_drawFriendNameWithRank(ThreeNode& node, std::optional<platform::Point> point);
+  void friendListUpdate(ThreeNode& node);
+  void InsertNameForRequest(ThreeNode& node);
+  void acceptInReq(ThreeNode& node);
+  void refuseInReq(ThreeNode& node);
+  void refuseAndLockInReq(ThreeNode& node);
+  void removeOutReq(ThreeNode& node);
+  void removeFriend(ThreeNode& node);
+  void sendMessageFriend(ThreeNode& node);
+  void challengeFriend(ThreeNode& node);
+  void UnlockUser(ThreeNode& node);
+  void on_friendlist_completed();
+  void on_friendlist_completed(bool ok);
+  void on_friendlist_completed(bool ok, const std::shared_ptr<ProcedureData>& data);
+  void on_friendRequestSent(bool ok, const std::shared_ptr<ProcedureData>& data);
+  void on_removeOutReq_completed(bool ok, const std::shared_ptr<ProcedureData>& data);
+  void on_sendMessageFriend_completed(bool ok, const std::shared_ptr<ProcedureData>& data);
+  // The user name a row action acts on: the value of the entry's parent row.
+  static std::string row_user(const ThreeNode& node);
+
+  // ---- Feedback board ----
+  static constexpr int32_t kFeedbackRowHeight = 48;
+  static constexpr int32_t kFeedbackFullHeight = 360;
+  // The entries the server sends per page.
+  static constexpr int32_t kFeedbackPageSize = 10;
+  // Set in the data of the network scheduler's background list refresh: no popup to close.
+  static constexpr const char* kBackgroundRefreshEntry = "background_refresh";
+  static int32_t h_drawFeed2Lines(ThreeNode& node, std::optional<platform::Point> point);
+  static int32_t h_drawFeedComplete(ThreeNode& node, std::optional<platform::Point> point);
+  void InsertFeedbackText(ThreeNode& node);
+  void download_feedbackList(ThreeNode& node, int32_t kind);
+  void download_feedbackPageList(ThreeNode& node);
+  void feedbackLike(ThreeNode& node);
+  void on_request_feedback_completed(bool ok, const std::shared_ptr<ProcedureData>& data);
+  void on_requestFeedback_list_completed(bool ok, const std::shared_ptr<ProcedureData>& data);
+  // The like answer: the entry counts as liked only once the server took the like.
+  void on_feedbackLike_completed(int32_t feedback_id, bool ok);
+  // The wrapped lines of a feedback's text for a tree window of that width.
+  static const std::vector<std::string>& feedback_lines(const std::string& text, int32_t window_width);
+
+  // ---- News ----
+  static constexpr int32_t kChangeLogColumnWidth = 116;
+  static int32_t h_drawChangeLog1Lines(ThreeNode& node, std::optional<platform::Point> point);
+  void download_changeLogList(ThreeNode& node);
+  void on_requestChanghelog_list_completed(const std::string& reply);
+  // The page to ask for next: the entries held divided by 3, rounded up.
+  static int32_t next_changelog_page(size_t entries) { return static_cast<int32_t>((entries + 2) / 3); }
+
+  // ---- Game slots ----
+  static constexpr int32_t kGameSlots = 3;
+  // Asks first; the answer to delete removes the slot here and in the cloud and rebuilds the list.
+  void confirm_delete_game_slot(ThreeNode& node, int32_t slot);
+  // The cloud copy of a slot of the active account goes too (registered accounts only).
+  static void delete_cloud_game_slot(int32_t slot);
+
   // User names that already exist on this device.
   static inline std::vector<std::string> known_user_names;
   static inline int32_t feedback_kind = 0;
   // Registration in the game instead of on the site (the platform's choice).
   static inline bool in_game_registration = false;
+
+ private:
+  // A procedure completion that runs on the game thread, and only while the page lives.
+  ProcedureCallback on_game_thread(void (Node_Menu_Social::*completion)(bool, const std::shared_ptr<ProcedureData>&));
+  // Runs `work` on the game thread while the page lives.
+  void later(std::function<void()> work);
+  // Rebuilds a sub-page through the scene on top.
+  static void repopulate(ThreeNode* node);
+  // Held by the page only: work queued for the game thread is dropped once the page is gone.
+  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };

@@ -13,6 +13,7 @@
 #include "menus/node_menu_powers.h"
 #include "menus/node_menu_rizidazud.h"
 #include "menus/node_menu_social.h"
+#include "ui/window_detailed_social.h"
 #include "menus/node_menu_status.h"
 #include "online/procedure.h"
 #include "state/game_switches.h"
@@ -99,6 +100,11 @@ void Scene_NewMenu::rebuild_pages() {
 
 void Scene_NewMenu::Update() {
   if (rebuild_pending_) rebuild_pages();
+  // The profile window is modal: while it shows, it alone is updated (it closes itself).
+  if (Window_DetailedSocial* profile = Node_Menu_Social::detail_window.get(); profile && profile->visible) {
+    profile->Update();
+    return;
+  }
   if (Window_TextInput* input = get_text_input_window(); input && input->visible) {
     input->Update();
     return;

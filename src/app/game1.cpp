@@ -44,6 +44,8 @@
 #include "online/scene_chat.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
+// The mail page.
+#include "online/scene_messages.h"
 #include "platform/content_manager.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
@@ -135,6 +137,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_ChangerLog::RegisterScene();
   // The class change.
   Scene_NewClass::RegisterScene();
+  // The mail page.
+  Scene_Messages::RegisterScene();
   instance = this;
 }
 

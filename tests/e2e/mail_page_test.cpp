@@ -3,6 +3,7 @@
 // is left back to the map. Screenshots are kept in <build>/mail_page/.
 #include <gtest/gtest.h>
 
+#include "data/account_preferences.h"
 #include "online/game_mailbox.h"
 #include "online/net_mail.h"
 #include "online/scene_messages.h"
@@ -41,6 +42,7 @@ class MailPage : public PlayTest {
 
 TEST_F(MailPage, ThePostBoxMailIsReadThenDeletedAfterAConfirmation) {
   Boot("Desktop", 544, 416);
+  RPG::Preferences::get_instance()->language = 1;
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
   runner->Step(30);
   NoEncounters();

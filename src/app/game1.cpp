@@ -46,6 +46,8 @@
 #include "online/scene_chat.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
+// The mail page.
+#include "online/scene_messages.h"
 #include "platform/content_manager.h"
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
@@ -139,6 +141,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_NewClass::RegisterScene();
   // Cloud saves: uploads, slot deletion, the checks after a slot change, checkpoint uploads.
   LoadSaveUtilities::InstallCloud();
+  // The mail page.
+  Scene_Messages::RegisterScene();
   instance = this;
 }
 

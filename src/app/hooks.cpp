@@ -42,9 +42,8 @@ const std::vector<std::string_view>& awaiting_owners() {
       // The menus.
       "scene: skillshop",
       "scene: developer",
-      // Online: messages, the arena, the ladder, content download, the cloud saves and the
+      // Online: the arena, the ladder, content download, the cloud saves and the
       // game-server account.
-      "scene: messages",
       "scene: selectopponent",
       "scene: arena",
       "scene: ladder",

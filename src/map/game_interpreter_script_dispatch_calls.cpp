@@ -15,6 +15,7 @@
 #include "map/game_interpreter.h"
 #include "map/game_interpreter_script_dispatch.h"
 #include "map/script_keywords.h"
+#include "online/net_public_data.h"
 #include "online/achievement_provider_base.h"
 #include "online/social_utilities.h"
 #include "render/particle_engine.h"
@@ -164,6 +165,12 @@ void quest_step(Game_Interpreter& interpreter, const std::string& text) { interp
 void quest_end(Game_Interpreter& interpreter, const std::string& text) { interpreter.End_Quest(text); }
 void quest_clear(Game_Interpreter& interpreter, const std::string& text) { interpreter.Clear_Quest(text); }
 
+void open_mailbox_page(Game_Interpreter&, const std::string&) { request_scene(SceneRequest::Messages); }
+
+void refresh_friend_records(Game_Interpreter&, const std::string&) {
+  Net_PublicData::instance().refresh_net_data(nullptr);
+}
+
 constexpr Row kCallRows[] = {
     {K::kParticles, particles},
     {K::kNoParticles, no_particles},
@@ -187,6 +194,9 @@ constexpr Row kCallRows[] = {
     {K::kQuestClear, quest_clear},
     {K::kReserved, no_effect},
     {K::kChat, chat},
+    // Mail and the friends' public records.
+    {K::kMailbox, open_mailbox_page},
+    {K::kRefreshFriends, refresh_friend_records},
 };
 
 }  // namespace

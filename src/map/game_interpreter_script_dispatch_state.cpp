@@ -10,6 +10,7 @@
 #include "map/game_interpreter_script_dispatch.h"
 #include "map/game_map.h"
 #include "map/script_keywords.h"
+#include "online/net_public_data.h"
 #include "platform/math_types.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -105,9 +106,7 @@ void class_level(Game_Interpreter&, const std::string& text) {
 
 void class_change(Game_Interpreter&, const std::string&) { request_scene(SceneRequest::ClassChange); }
 
-void publish_record(Game_Interpreter& interpreter, const std::string&) {
-  not_available(interpreter, "publishing the public party record");
-}
+void publish_record(Game_Interpreter&, const std::string&) { Net_PublicData::instance().commit(); }
 
 void save_point_copies(Game_Interpreter&, const std::string&) {
   Globals::game_strings->store_save_point();

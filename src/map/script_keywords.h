@@ -88,6 +88,9 @@ inline constexpr std::string_view kQuestClear = "quest clear(";
 inline constexpr std::string_view kReserved = "reserved";
 // Opens the chat room of the player's language.
 inline constexpr std::string_view kChat = "chat";
+// The mail page, and a refresh of the friends' public records (their signs and shared values).
+inline constexpr std::string_view kMailbox = "mailbox";
+inline constexpr std::string_view kRefreshFriends = "refresh friends";
 // Ends the argument list of the keywords that open one with '('.
 inline constexpr std::string_view kClose = ")";
 

@@ -3,6 +3,7 @@
 // texts by a code of the localised data texts; a message typed by a friend carries its text in
 // the code itself and has no localised fields.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "util/ibinarizable.h"
@@ -26,9 +27,15 @@ class Net_Mail : public IBinarizable {
 
   // A new empty mail for this player, dated now, with a random local id.
   Net_Mail();
+  // A mail to send: undated, localised from its code.
+  Net_Mail(std::string recipient, std::string sender, std::string text_code);
+  // One line of the server's mail list, "id;sender;text code;parameters;date;kind", localised. A
+  // line of fewer than three fields gives none.
+  static std::optional<Net_Mail> FromLine(const std::string& line);
 
   // Fills the title, subject, recipient line and body from the localised data texts by the text
-  // code; a code without texts leaves them as they are.
+  // code; a code without texts leaves them as they are. A body whose parameters do not fit its
+  // text is kept unformatted and logged.
   void RefreshLocalization();
 
   // Version, recipient, sender, text code, parameters, server id, date, kind. Reading refreshes

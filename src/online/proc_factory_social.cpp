@@ -123,7 +123,8 @@ std::shared_ptr<Procedure> ProcFactory::Messages_List_Proc(ProcedureCallback cal
   auto procedure = Make("Mail list", std::move(callback));
   // The mailbox's own last-message date (the newest date of the last list that brought mail).
   procedure->data->set(kMessagesSince, std::to_string(Game_MailBox::get_instance().newest_date));
-  Connect(*procedure).add_step(&Message_TotalRequest, Node::none);
+  Connect(*procedure).add_step(&Message_TotalRequest, Node::none).add_step(&Game_MailBox::parse_messages_list,
+                                                                          Node::none);
   return procedure;
 }
 

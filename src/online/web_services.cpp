@@ -2,10 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <mutex>
 #include <regex>
 
 #include "online/azure_api.h"
+#include "online/md5.h"
 #include "online/wire_protocol.h"
 #include "util/file_manager.h"
 #include "util/ibinarizable.h"
@@ -80,7 +82,35 @@ using WebServicesDetail::WithToken;
 const char* const WebServices::kNotInitialised = "ERROR:not initialised";
 const char* const WebServices::kSaveDownloadFile = "cloud_save.tmp";
 
-std::string WebServices::LocalPublicFile(const std::string& user) { return user + ".public"; }
+namespace web_services_files {
+constexpr size_t kMaxPublicFileStem = 120;
+}
+
+std::string WebServices::LocalPublicFile(const std::string& user) {
+  // The name comes from the server: every byte outside letters, digits, '-' and '_' is written as
+  // %XX, so the file stays in its folder and two names never share a file.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string file;
+  for (unsigned char c : user) {
+    if (std::isalnum(c) || c == '-' || c == '_') {
+      file += static_cast<char>(c);
+    } else {
+      file += '%';
+      file += kHex[c >> 4];
+      file += kHex[c & 15];
+    }
+  }
+  // A name too long for a file name is known by its digest.
+  if (file.size() > web_services_files::kMaxPublicFileStem) {
+    std::string digest;
+    for (uint8_t byte : MD5().ComputeHash(std::string_view(user))) {
+      digest += kHex[byte >> 4];
+      digest += kHex[byte & 15];
+    }
+    file = "%" + digest;
+  }
+  return (file.empty() ? std::string("%") : file) + ".public";
+}
 
 void WebServices::init(const std::string& endpoint) {
   std::string name = endpoint;

@@ -145,7 +145,7 @@ TEST_F(ScriptRowsTest, GroupThreePartyActorsClassesAndTheMap) {
        [this] { EXPECT_EQ(class_one().get_Level(), 3); }},
       {"class level needs two numbers", Line(K::kClassLevel, " 1"), {}, {}, 1},
       {"class change", Line(K::kClassChange), {}, [] { EXPECT_EQ(Request(), RequestOf(SceneRequest::ClassChange)); }},
-      {"publish record is not there yet", Line(K::kPublishRecord), {}, {}, 1},
+      {"publish record without an account sends nothing", Line(K::kPublishRecord), {}, {}},
       {"save-point copies", Line(K::kSavePointCopies),
        [this] {
          Globals::game_strings = std::make_shared<Game_Strings>();

@@ -2,6 +2,7 @@
 // and its save section.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "data/account_preferences.h"
 #include "data/preferences.h"
 #include "map/game_interpreter.h"
+#include "map/game_message.h"
 #include "map/script_keywords.h"
 #include "online/game_mailbox.h"
 #include "online/net_mail.h"
+#include "online/wire_protocol.h"
 #include "state/game_patches.h"
 #include "state/game_variables.h"
 #include "util/binary_reader.h"
@@ -20,6 +23,9 @@
 #include "util/local_dictionary.h"
 #include "util/memory_stream.h"
 #include "util/random.h"
+#include "../arena/arena_test_support.h"
+#include "online/window_instant_message.h"
+#include "util/file_manager_storage_folder.h"
 
 namespace {
 
@@ -75,7 +81,8 @@ TEST_F(MailboxTest, AScriptMailArrivesFirstAndUnread) {
   EXPECT_EQ(mail.title, "Welcome!");
   EXPECT_EQ(mail.subject, Net_Mail::kDefaultSubject);
   EXPECT_EQ(mail.recipient_name, "Hero");
-  EXPECT_EQ(mail.body, "Dear , see {1}.");
+  // The default parameters do not fill the text: it is shown as it stands.
+  EXPECT_EQ(mail.body, "Dear {0}, see {1}.");
   EXPECT_EQ(unread_variable(), 1);
 
   // A code without texts keeps its localised fields empty.
@@ -90,13 +97,14 @@ TEST_F(MailboxTest, AScriptMailArrivesFirstAndUnread) {
   EXPECT_EQ(box().mails.size(), 2u);
 }
 
-TEST_F(MailboxTest, MailsForOtherPlayersStayOutOfTheMailbox) {
+TEST_F(MailboxTest, WithoutADisplayNameAMailForAnotherPlayerFailsThroughItsCallback) {
+  RPG::Preferences::set_displayname("");
   Net_Mail mail;
   mail.recipient = "a friend";
-  bool called = false;
-  box().SendMail(mail, [&](const std::string&) { called = true; });
+  std::string reply;
+  box().SendMail(mail, [&](const std::string& text) { reply = text; });
+  EXPECT_TRUE(reply.starts_with(Wire::kFailure)) << reply;
   EXPECT_TRUE(box().mails.empty());
-  EXPECT_FALSE(called);
   EXPECT_EQ(unread_variable(), 0);
 }
 
@@ -168,6 +176,92 @@ TEST_F(MailboxTest, TheSaveSectionReplacesTheMailbox) {
   ASSERT_EQ(box().mails.size(), 1u);
   EXPECT_EQ(box().mails[0].sender, "Elder");
   EXPECT_EQ(stream.Position(), length);
+}
+
+TEST_F(MailboxTest, AServerLineGivesAMailAndParametersThatDoNotFitLeaveTheTextRawAndLogged) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "mailbox-log";
+  std::filesystem::create_directories(folder);
+  FileManager_StorageFolder storage(folder.string(), false);
+  arena_test::LinesLog log(storage, "mail.log");
+  Game_MailBox::set_log(&log);
+  struct LineCase {
+    std::string line;
+    bool gives_mail;
+    int64_t server_id;
+    std::string text_code, body;
+    int32_t kind;
+  };
+  const std::vector<LineCase> cases = {
+      {"41;Elder;welcome;Hero,the inn;1700000000;0", true, 41, "welcome", "Dear Hero, see the inn.", 0},
+      {"42;Elder;welcome;Hero;1700000000;0", true, 42, "welcome", "Dear {0}, see {1}.", 0},
+      {"x;Ann;See you{sc} soon;;1700000001;10", true, 0, "See you; soon", "", 10},
+      {"43;Ann;hello", true, 43, "hello", "", 0},
+      {"44;Ann", false, 0, "", "", 0},
+  };
+  for (const LineCase& c : cases) {
+    const std::optional<Net_Mail> mail = Net_Mail::FromLine(c.line);
+    ASSERT_EQ(mail.has_value(), c.gives_mail) << c.line;
+    if (!mail) continue;
+    EXPECT_EQ(mail->server_id, c.server_id) << c.line;
+    EXPECT_EQ(mail->textCode, c.text_code) << c.line;
+    EXPECT_EQ(mail->body, c.body) << c.line;
+    EXPECT_EQ(mail->kind, c.kind) << c.line;
+  }
+  // Only the mail whose parameters do not fit was logged.
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("welcome"), std::string::npos);
+  Game_MailBox::set_log(nullptr);
+}
+
+TEST_F(MailboxTest, AListAddsNewMailsNewestFirstOnceAndShowsInstantOnesInTheBanner) {
+  const std::string list = "SUCCESS:mail[[7;Ann;first;;100;0]][[8;Bob;second;;200;0]][[9;Cy;Look up!;;300;10]]";
+  box().apply_messages_list(list);
+  ASSERT_EQ(box().mails.size(), 2u);
+  EXPECT_EQ(box().mails[0].textCode, "second");
+  EXPECT_EQ(box().mails[1].textCode, "first");
+  EXPECT_EQ(box().newest_date, 300);
+  EXPECT_EQ(unread_variable(), 2);
+  ASSERT_NE(Game_MailBox::instant_window(), nullptr);
+  EXPECT_EQ(Game_MailBox::instant_window()->text(), "Look up!");
+
+  // A repeated mail adds nothing and keeps the date; a line without its fields is skipped.
+  box().apply_messages_list("SUCCESS:mail[[8;Bob;second;;250;0]][[bad]]");
+  EXPECT_EQ(box().mails.size(), 2u);
+  EXPECT_EQ(box().newest_date, 300);
+}
+
+TEST_F(MailboxTest, ReadingShowsTheBodyLinesAndDeletingTheLastUnreadClearsTheCount) {
+  Globals::game_message = std::make_shared<Game_Message>();
+  Net_Mail typed;
+  typed.textCode = "typed words";
+  Net_Mail lines;
+  lines.body = "one\\ntwo\nthree";
+  box().AddMail(typed);
+  box().AddMail(lines);
+  ASSERT_EQ(unread_variable(), 2);
+
+  box().readMail(box().mails[0]);
+  box().readMail(box().mails[1]);
+  EXPECT_EQ(unread_variable(), 0);
+  EXPECT_EQ(Globals::game_message->position, 1);
+
+  box().mails[0].read = false;
+  box().DelMail(box().mails[0]);
+  EXPECT_EQ(box().mails.size(), 1u);
+  EXPECT_EQ(unread_variable(), 0);
+  Globals::game_message.reset();
+}
+
+TEST_F(MailboxTest, ABannerTextSlidesOnlyPastFiftySixCharacters) {
+  Window_InstantMessage banner;
+  banner.set_text(std::string(56, 'a'), 1);
+  EXPECT_FALSE(banner.scrolls());
+  banner.set_text(std::string(57, 'a'), 1);
+  EXPECT_TRUE(banner.scrolls());
+  for (int i = 0; i < Window_InstantMessage::kDuration; ++i) banner.Update();
+  EXPECT_TRUE(banner.visible);
+  banner.Update();
+  EXPECT_FALSE(banner.visible);
 }
 
 }  // namespace

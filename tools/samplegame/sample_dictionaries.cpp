@@ -74,6 +74,12 @@ const std::vector<LocalizedRow> kDataRows = {
     {"inn_welcome", {"A bed for the night is 10 gold."}, {"Un letto per la notte costa 10 monete d'oro."},
      {"Una cama para esta noche cuesta 10 de oro."}},
     {"chest_empty", {"The chest is empty."}, {"Il forziere è vuoto."}, {"El cofre está vacío."}},
+    // The post box's welcome mail: title, subject, recipient (- for the player) and body.
+    {"post_welcome",
+     {"Postmaster", "Welcome to Brookvale", "-", "Welcome, traveller!\\nLetters from your friends arrive here."},
+     {"Ufficio postale", "Benvenuto a Brookvale", "-",
+      "Benvenuto, viaggiatore!\\nQui arrivano le lettere degli amici."},
+     {"Correos", "Bienvenido a Brookvale", "-", "¡Bienvenido, viajero!\\nAquí llegan las cartas de tus amigos."}},
 };
 
 // Main quests (keys with fewer than two "_") and their steps.

@@ -653,6 +653,24 @@ const std::vector<LocalizedRow>& VocabularyRows() {
        {"Not in the ladder", "Champion tier", "Gold tier", "Silver tier", "Bronze tier"},
        {"Fuori classifica", "Fascia campioni", "Fascia oro", "Fascia argento", "Fascia bronzo"},
        {"Fuera de la clasificación", "Nivel campeón", "Nivel oro", "Nivel plata", "Nivel bronce"}},
+      // The mail page and the friends' signs on the maps.
+      {"mailbox_page_texts",
+       {"Mails", "Mark all as read", "Delete read mails"},
+       {"Posta", "Segna tutto come letto", "Elimina i messaggi letti"},
+       {"Correo", "Marcar todo como leído", "Borrar los leídos"}},
+      {"mailbox_empty", {"No mail"}, {"Nessun messaggio"}, {"No hay correo"}},
+      {"mailbox_read", {"Read"}, {"Leggi"}, {"Leer"}},
+      {"mailbox_delete", {"Delete"}, {"Elimina"}, {"Borrar"}},
+      {"mailbox_meta_labels",
+       {"From", "To", "Subject", "Today", "Date"},
+       {"Da", "A", "Oggetto", "Oggi", "Data"},
+       {"De", "Para", "Asunto", "Hoy", "Fecha"}},
+      {"mailbox_meta_format", {"{0}: {1}"}, {"{0}: {1}"}, {"{0}: {1}"}},
+      {"mailbox_confirm_texts",
+       {"Delete this mail?", "Delete every read mail?", "Cancel", "Delete"},
+       {"Eliminare questo messaggio?", "Eliminare tutti i messaggi letti?", "Annulla", "Elimina"},
+       {"¿Borrar este correo?", "¿Borrar todos los correos leídos?", "Cancelar", "Borrar"}},
+      {"net_message_sign_format", {"{0} wrote: {1}"}, {"{0} ha scritto: {1}"}, {"{0} escribió: {1}"}},
   };
   return rows;
 }

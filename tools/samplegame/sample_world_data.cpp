@@ -25,6 +25,7 @@
 #include "samplegame/sample_save_point.h"
 #include "samplegame/sample_scripts.h"
 #include "samplegame/sample_mercenary.h"
+#include "samplegame/sample_mail_events.h"
 #include "samplegame/sample_online_events.h"
 #include "samplegame/sample_town_events.h"
 #include "samplegame/sample_class_mentor.h"
@@ -154,6 +155,8 @@ RPG::Map Brookvale() {
   // Online: the chat room.
   AddEvent(map, TownChatStone());
   AddEvent(map, TownClassMentor());
+  // Mail: the post box.
+  AddEvent(map, TownPostBox());
   return map;
 }
 

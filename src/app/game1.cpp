@@ -59,6 +59,8 @@
 #include "util/action_queue.h"
 #include "util/exception_support.h"
 #include "util/file_manager.h"
+#include "online/cloud_sync.h"
+#include "online/scene_content_download.h"
 
 namespace {
 
@@ -135,12 +137,16 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_ChangerLog::RegisterScene();
   // The class change.
   Scene_NewClass::RegisterScene();
+  // Content updates: the download screen at start-up.
+  Scene_ContentDownload::RegisterScene();
   instance = this;
 }
 
 Game1::~Game1() {
   Node_Menu_Debug::JoinTestThreads();
   Common::ExceptionSupport::set_report_handler({});
+  // A content update still running stops and its thread ends before the requests it waits for.
+  RUVev::CloudSync::Shutdown();
   // No reply reaches the game after it is gone: running requests end here without calling back.
   Common::HttpTransfers::Shutdown();
   // The log is written out while the world that holds it lives; the scenes and the hub's textures

@@ -60,7 +60,6 @@
 #include "util/exception_support.h"
 #include "util/file_manager.h"
 #include "online/cloud_sync.h"
-#include "online/scene_content_download.h"
 
 namespace {
 
@@ -137,8 +136,6 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_ChangerLog::RegisterScene();
   // The class change.
   Scene_NewClass::RegisterScene();
-  // Content updates: the download screen at start-up.
-  Scene_ContentDownload::RegisterScene();
   instance = this;
 }
 

@@ -12,6 +12,7 @@
 #include "online/scene_content_download.h"
 #include "online/wire_protocol.h"
 #include "online_play_fixture.h"
+#include "ui/scene_registry.h"
 #include "util/file_manager.h"
 
 namespace content_download_test {
@@ -42,9 +43,11 @@ class ContentDownload : public PlayTest {
     ASSERT_GT(server_->port, 0) << "the game server did not start";
     if (store_->port <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
     CloudSync::Reset();
+    Scene_ContentDownload::RegisterScene();
   }
   void TearDown() override {
     PlayTest::TearDown();
+    SceneRegistry::set_factory(SceneRequest::ContentDownload, nullptr);
     CloudSync::Reset();
   }
 

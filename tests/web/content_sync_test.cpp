@@ -170,7 +170,8 @@ TEST_F(ContentSync, AFirstInstallationJoinsAndUnpacksThePackagePartsThenStoresTh
   for (const char* gone : {"content.zip", "content.zip.part0", "content.zip.part1", CloudSync::kPendingMarker})
     EXPECT_FALSE(Exists(gone)) << gone;
   EXPECT_EQ(CloudSync::localVersion, 7);
-  EXPECT_EQ(Installed(CloudSync::LocalListName(0)), ReadFile(fs::path(dir_) / "vlists" / CloudSync::RemoteListName(0, 7)));
+  EXPECT_EQ(Installed(CloudSync::LocalListName(0)),
+            ReadFile(fs::path(dir_) / "vlists" / CloudSync::RemoteListName(0, 7)));
   const std::vector<std::string> updated = CloudSync::updated_file_names();
   for (const auto& [name, bytes] : content)
     EXPECT_NE(std::find(updated.begin(), updated.end(), name), updated.end()) << name;
@@ -314,7 +315,8 @@ TEST_F(ContentSync, ThePendingMarkerOfAKilledRunForcesTheCheckAtTheNextStart) {
 TEST_F(ContentSync, AnUnreadableVersionEndsTheRunWithoutTouchingTheFiles) {
   // No version is published for this set.
   Run();
-  EXPECT_EQ(CloudSync::Error, CloudSync::LocalListMissing | CloudSync::RemoteListMissing | CloudSync::VersionUnreadable);
+  EXPECT_EQ(CloudSync::Error,
+            CloudSync::LocalListMissing | CloudSync::RemoteListMissing | CloudSync::VersionUnreadable);
   EXPECT_FALSE(Exists(CloudSync::kVersionFile));
 }
 

@@ -63,6 +63,7 @@
 #include "util/action_queue.h"
 #include "util/exception_support.h"
 #include "util/file_manager.h"
+#include "online/cloud_sync.h"
 
 namespace {
 
@@ -151,6 +152,8 @@ Game1::~Game1() {
   Scene_Loading::JoinBetaLanguage();
   Window_TranslationSupport::JoinRefresh();
   Common::ExceptionSupport::set_report_handler({});
+  // A content update still running stops and its thread ends before the requests it waits for.
+  RUVev::CloudSync::Shutdown();
   // No reply reaches the game after it is gone: running requests end here without calling back.
   Common::HttpTransfers::Shutdown();
   // The log is written out while the world that holds it lives; the scenes and the hub's textures

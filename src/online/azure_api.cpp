@@ -295,6 +295,7 @@ std::vector<BlobHelper::BlockBlob> BlobHelper::ListBlobs(const std::string& cont
       pugi::xml_node properties = entry.child("Properties");
       blob.size = static_cast<int32_t>(properties.child("Content-Length").text().as_llong());
       blob.property_text = properties.child_value("Content-Type");
+      blob.content_md5 = properties.child_value("Content-MD5");
       time_t modified = curl_getdate(properties.child_value("Last-Modified"), nullptr);
       blob.last_modified = Common::DateTimeOffset{std::chrono::system_clock::time_point::min(), {}};
       if (modified >= 0) {

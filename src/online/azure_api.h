@@ -71,6 +71,7 @@ class BlobHelper : public RESTHelper {
     std::string property_text;  // the content type
     int32_t size = 0;
     Common::DateTimeOffset last_modified{};
+    std::string content_md5;  // Base64, as the service lists it; empty when it lists none
   };
   using TextCallback = std::function<void(const std::string& text)>;
   using BytesCallback = std::function<void(const std::string& text, const std::vector<uint8_t>* bytes)>;

@@ -158,9 +158,9 @@ int Client::Send(const std::string& method, const std::string& container, const 
   return result->status;
 }
 
-int Client::CreateContainer(const std::string& container, bool public_read) {
+int Client::CreateContainer(const std::string& container, bool public_read, const std::string& access) {
   std::vector<std::pair<std::string, std::string>> headers;
-  if (public_read) headers.emplace_back("x-ms-blob-public-access", "blob");
+  if (public_read) headers.emplace_back("x-ms-blob-public-access", access);
   return Send("PUT", container, "", {{"restype", "container"}}, headers, "", nullptr);
 }
 

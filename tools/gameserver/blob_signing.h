@@ -51,7 +51,8 @@ class Client {
  public:
   Client(int port, std::string account, Signer signer);
   // Status codes; 0 when no signature was given or the store did not answer.
-  int CreateContainer(const std::string& container, bool public_read);
+  // `access` is the public access level of a public container: "blob" reads, "container" also lists.
+  int CreateContainer(const std::string& container, bool public_read, const std::string& access = "blob");
   int PutBlob(const std::string& container, const std::string& blob, const std::string& bytes);
   int GetBlob(const std::string& container, const std::string& blob, std::string* bytes);
   int DeleteBlob(const std::string& container, const std::string& blob);

@@ -305,4 +305,10 @@ void GameServer::RegisterControlRoutes() {
     AdvanceClock(std::stoll(request.get_param_value("seconds")));
     response.set_content("ok", "text/plain");
   });
+  // Content updates: tests publish a content version ("key" and "value" of the settings table).
+  http_->Post("/_control/setting", [this](const httplib::Request& request, httplib::Response& response) {
+    store_.Execute("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
+                   {request.get_param_value("key"), request.get_param_value("value")});
+    response.set_content("ok", "text/plain");
+  });
 }

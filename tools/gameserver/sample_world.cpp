@@ -44,7 +44,9 @@ bool SeedBlobs(GameServer& server, const SampleWorldOptions& options, std::ostre
   for (std::string_view container :
        {Wire::kContainerSaves, Wire::kContainerPublic, Wire::kContainerRecordings, Wire::kContainerAnalytics,
         Wire::kContainerSupport, Wire::kContainerContent, Wire::kContainerTranslations}) {
-    int status = blobs.CreateContainer(std::string(container), container == Wire::kContainerContent);
+    // Content updates list the content container's package parts before any login.
+    int status = blobs.CreateContainer(std::string(container), container == Wire::kContainerContent,
+                                       container == Wire::kContainerContent ? "container" : "blob");
     if (status != 201 && status != 409) {
       log << "seed: container " << container << " answered " << status << "\n";
       ok = false;

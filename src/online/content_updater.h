@@ -1,0 +1,59 @@
+#pragma once
+// The game side of a content update: configures and starts a run of RUVev::CloudSync, asks before
+// a download of more than 1 MiB, turns the run's error flags into messages with try-again,
+// clean-up-and-try-again and quit choices, and drops the updated files from the resource cache
+// once the run is over. Driven every frame by the start-up download scene, or once a second by
+// RefreshVersion during play. Game thread, apart from RefreshVersion's own worker.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ContentUpdater {
+ public:
+  // Fixed names of a run.
+  static constexpr const char* kContentFolder = "";
+  static constexpr const char* kListFolder = "vlists";
+  static constexpr const char* kContentSet = "main";
+  // By the configured endpoint index 0, 1, 2.
+  static constexpr const char* kChannels[3] = {"", "beta", "dev"};
+  static constexpr int32_t kWrapWidth = 416;
+  static constexpr int32_t kMessagePosition = 4;
+  static constexpr int64_t kMiB = 1024 * 1024;
+  // The resource-cache folder of the game database files.
+  static constexpr const char* kDatabaseFolder = "data";
+
+  static const std::vector<int>& platform_ids();
+  // The channel of the configured endpoint index; std::out_of_range for another index.
+  static const char* ChannelOf(int32_t endpoint_index);
+
+  void Update();
+  void startRequest();
+  void UpdateUserConsentRequest();
+  void ShowConsentMessage1();
+  void ShowConsentMessage2();
+  void UpdateErrorState();
+  void setup_choices(const std::vector<std::string>& choices, const std::vector<std::function<void()>>& actions,
+                     int32_t cancel_type);
+
+  void onConsentGiven();
+  void onConsentForbidden();
+  void onTryAgain();
+  void onCleanupTryAgain();
+  // Ends the game.
+  void onShutDown();
+
+  // Drops the updated files from the resource cache; the number of game database files among them.
+  static int RefreshUpdatedFiles();
+  // The in-play update run, on a worker thread; does nothing unless the map scene is current.
+  static void RefreshVersion();
+
+  bool started = false;
+  int32_t error_state = 0;
+  int32_t consent_state = 0;
+  // Set by the Quit choice: no further dialogue is shown.
+  bool shut_down = false;
+
+ private:
+  static void AddWrapped(const std::string& text);
+};

@@ -46,7 +46,6 @@ const std::vector<std::string_view>& awaiting_owners() {
       // game-server account.
       "scene: messages",
       "scene: selectopponent",
-      "scene: arena",
       "scene: ladder",
       "scene: online victory",
       "scene: content download",

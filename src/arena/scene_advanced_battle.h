@@ -30,6 +30,11 @@ class SingleBattleConfiguration;
 
 class Scene_AdvancedBattle : public Scene_NewInterface {
  public:
+  // The value of a configuration slot's rows: the slot, looked up when drawn, since an action may
+  // replace or delete the configuration before the page is rebuilt.
+  struct ConfigSlotRef {
+    int32_t slot = -1;
+  };
   // Switch that leaves the skill page out of the hub.
   static constexpr int32_t kNoSkillPageSwitch = 224;
   // The chosen arena battle background (a map id).
@@ -176,6 +181,9 @@ class Scene_AdvancedBattle : public Scene_NewInterface {
 
   // Requests: the serial of the current one of each kind.
   std::array<int32_t, 2> request_serials_{};
+  // The skill and auto-battle pages, rebuilt when a configuration is loaded.
+  ThreeNode* skill_page_node_ = nullptr;
+  ThreeNode* auto_page_node_ = nullptr;
   // The perk slot of the last equip, for the cursor move after the rebuild.
   int32_t edited_perk_slot_ = -1;
   // Alive while the scene is; queued replies hold a weak copy.

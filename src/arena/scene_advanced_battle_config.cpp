@@ -14,6 +14,7 @@
 #include "data/cache.h"
 #include "data/usable_item.h"
 #include "data/sound_manager.h"
+#include "data/troop.h"
 #include "map/game_interpreter.h"
 #include "map/game_interpreter_commands.h"
 #include "map/game_map.h"
@@ -109,19 +110,25 @@ void ForMembersParts(const SingleBattleConfiguration& config, Visit visit) {
 
 // --- Top-level entries ---
 
+// Both pages point into the classes' slots and rules: they are built by their populate callback, so
+// that a loaded configuration rebuilds them.
 void Scene_AdvancedBattle::MainSkillConfig() {
-  addNodeToCurrentAndBegin(Vocab::battle_powers_title, drawer(&Scene_NewInterface::h_drawNodeNameWithArrow));
-  for (Game_Actor* member : scene_advanced_battle_config::Members())
-    addNodeToCurrent(std::make_unique<Node_ActorPowers>(member, false));
-  setCurrentNodeToParent();
+  ThreeNode& page =
+      addNodeToCurrent(Vocab::battle_powers_title, drawer(&Scene_NewInterface::h_drawNodeNameWithArrow));
+  skill_page_node_ = &page;
+  page.populate_callback = [this](ThreeNode&) {
+    for (Game_Actor* member : scene_advanced_battle_config::Members())
+      addNodeToCurrent(std::make_unique<Node_ActorPowers>(member, false));
+  };
 }
 
 void Scene_AdvancedBattle::MainAutoConfig() {
-  ThreeNode& page = addNodeToCurrentAndBegin(std::make_unique<Node_Menu_MainMenu>(Vocab::auto_config_title, -1));
-  (void)page;
-  for (Game_Actor* member : scene_advanced_battle_config::Members())
-    addNodeToCurrent(std::make_unique<Node_AutoActionList>(member, member->get_name()));
-  setCurrentNodeToParent();
+  ThreeNode& page = addNodeToCurrent(std::make_unique<Node_Menu_MainMenu>(Vocab::auto_config_title, -1));
+  auto_page_node_ = &page;
+  page.populate_callback = [this](ThreeNode&) {
+    for (Game_Actor* member : scene_advanced_battle_config::Members())
+      addNodeToCurrent(std::make_unique<Node_AutoActionList>(member, member->get_name()));
+  };
 }
 
 void Scene_AdvancedBattle::MainBattlebackConfig() {
@@ -206,9 +213,10 @@ void Scene_AdvancedBattle::on_populate_configManage(ThreeNode& node) {
     const SingleBattleConfiguration* config = ConfigAt(slot);
     const bool used = config != nullptr;
     ThreeNode& row = addNodeToCurrentAndBegin(
-        config, [this](ThreeNode& n, std::optional<platform::Point> p) { return h_drawNodeName48height(n, p); });
+        ConfigSlotRef{slot},
+        [this](ThreeNode& n, std::optional<platform::Point> p) { return h_drawNodeName48height(n, p); });
     if (config) row.SetText(config->name);
-    addNodeToCurrent(config, [this](ThreeNode& n, std::optional<platform::Point> p) {
+    addNodeToCurrent(ConfigSlotRef{slot}, [this](ThreeNode& n, std::optional<platform::Point> p) {
       return h_drawAutoConfigDetails(n, p);
     }).selectable = false;
     addNodeToCurrent(ConfigText(used ? 2 : 1), centred, action(&Scene_AdvancedBattle::saveAutoConfig));
@@ -268,6 +276,8 @@ void Scene_AdvancedBattle::loadConfig(ThreeNode& node, int32_t) {
   Messages_Manager::ShowMessage(ConfigText(15), 0, Messages_Manager::kWaitForPlayer);
   PlaySE(kLoadedSound, kLoadedVolume, kLoadedPitch);
   repopulate(perks_page_node);
+  repopulate(skill_page_node_);
+  repopulate(auto_page_node_);
 }
 
 void Scene_AdvancedBattle::renameConfig(ThreeNode& node, int32_t) {
@@ -355,6 +365,12 @@ void Scene_AdvancedBattle::testBattleConfig(ThreeNode& node, int32_t) {
 
 void Scene_AdvancedBattle::startTestBattle(int32_t slot, int32_t choice) {
   if (choice != 0 || !Globals::game_map || !Globals::game_map->interpreter) return;
+  const auto& troops = Globals::data_troops;
+  if (troops.size() < size_t(Game_Troop::kOnlineTroop) || !troops[size_t(Game_Troop::kOnlineTroop - 1)]) {
+    // A database without the online troop cannot hold the battle.
+    scene_advanced_battle_config::Log("No online troop for the test battle");
+    return;
+  }
   Game_Troop::online_challenge = true;
   SocialUtilities::challenger_name = Game_Troop::kConfigurationKeyPrefix + std::to_string(slot);
   const InterpreterCommands::Params params = {int32_t{0}, SocialUtilities::challenger_name, false, true};
@@ -370,8 +386,8 @@ int32_t Scene_AdvancedBattle::h_drawNodeName48height(ThreeNode& node, std::optio
   if (!at) return kSlotRowHeight;
   Window_Smart& w = *smart_window;
   const int32_t x = at->X, y = at->Y;
-  const auto* value = node.value_as<const SingleBattleConfiguration*>();
-  const SingleBattleConfiguration* config = value ? *value : nullptr;
+  const auto* ref = node.value_as<ConfigSlotRef>();
+  const SingleBattleConfiguration* config = ref ? ConfigAt(ref->slot) : nullptr;
   w.font_color = Window::get_normalFontColor();
   if (!config) {
     w.draw_text_now(x, y + 18, kTextBox, 32, ConfigText(16), 1);
@@ -393,8 +409,8 @@ int32_t Scene_AdvancedBattle::h_drawAutoConfigDetails(ThreeNode& node, std::opti
   if (!at) return kDetailsHeight;
   Window_Smart& w = *smart_window;
   const int32_t x = at->X, y = at->Y - 6;
-  const auto* value = node.value_as<const SingleBattleConfiguration*>();
-  const SingleBattleConfiguration* config = value ? *value : nullptr;
+  const auto* ref = node.value_as<ConfigSlotRef>();
+  const SingleBattleConfiguration* config = ref ? ConfigAt(ref->slot) : nullptr;
   w.font_color = Window::get_normalFontColor();
   if (!config) {
     w.draw_text_now(x, at->Y + 6, kTextBox, kLineHeight, ConfigText(16), 1);

@@ -42,14 +42,17 @@ class AdvancedBattleTest : public harness::SampleGameTest {
   void TearDown() override {
     Messages_Manager::TerminateMessage();
     Messages_Manager::Reset();
-    Globals::Update();  // drops replies still queued
-    scene_.reset();
+    Globals::clear_stack();
+    Globals::drop_retired_scenes();
     Scene_NewInterface::ReleaseShared();
     SocialUtilities::Reset();
   }
-  Scene_AdvancedBattle& Open() {
-    scene_ = std::make_unique<Scene_AdvancedBattle>();
-    return *scene_;
+  // The hub on the scene stack, whose step runs the queued replies.
+  static Scene_AdvancedBattle& Open() {
+    auto scene = std::make_unique<Scene_AdvancedBattle>();
+    Scene_AdvancedBattle& s = *scene;
+    Globals::scene_stack_push(std::move(scene));
+    return s;
   }
   // Applies a rank-data reply the way the worker hands it over.
   static void Reply(Scene_AdvancedBattle& s, const std::string& text) {
@@ -62,8 +65,6 @@ class AdvancedBattleTest : public harness::SampleGameTest {
     for (const auto& child : node.children) texts.push_back(child->text);
     return texts;
   }
-
-  std::unique_ptr<Scene_AdvancedBattle> scene_;
 };
 
 TEST(FoughtBattle, ReadsSevenFieldsAndRefusesBrokenEntries) {
@@ -131,24 +132,29 @@ TEST_F(AdvancedBattleTest, RankReplyFillsTheDiaryOnlyWhenCurrentAndOnTheGameThre
 
   // A reply for a scene that is gone is dropped.
   auto orphan = s.begin_request(Scene_AdvancedBattle::kRankRequest);
-  scene_.reset();
+  Globals::clear_stack();
+  Globals::drop_retired_scenes();
   orphan("SUCCESS:-7-7-7-7-7-7");
+  Open();
   Globals::Update();
   EXPECT_EQ(SocialUtilities::rank_points, 120);
 }
 
 TEST_F(AdvancedBattleTest, FailedOrEmptyRankRepliesGiveTheEmptyDiary) {
+  Scene_AdvancedBattle* s = nullptr;
   for (const char* text : {"FAILURE:down", "SUCCESS:-10-5-20-40-1-0"}) {
     SCOPED_TRACE(text);
-    Scene_AdvancedBattle& s = Open();
-    Reply(s, text);
-    s.Update();
-    EXPECT_TRUE(s.rank_data_loaded);
-    EXPECT_EQ(Texts(*s.diary_node),
+    s = &Open();
+    Reply(*s, text);
+    EXPECT_TRUE(s->rank_data_loaded);
+    // A failed reply leaves the pages as they are until they are next built.
+    s->repopulate(s->diary_node);
+    Globals::Update();
+    EXPECT_EQ(Texts(*s->diary_node),
               std::vector<std::string>{Scene_AdvancedBattle::kEmptyDiaryPrefix + Vocab::battle_diary_label});
   }
   EXPECT_EQ(SocialUtilities::rank_objective, 5);
-  EXPECT_TRUE(scene_->rpo_node->get_child(1).enabled) << "five points wait to be added";
+  EXPECT_TRUE(s->rpo_node->get_child(1).enabled) << "five points wait to be added";
 }
 
 TEST_F(AdvancedBattleTest, CountingPassesOneRankAndPausesForMessages) {
@@ -236,7 +242,7 @@ TEST_F(AdvancedBattleTest, SavePublishRenameDeleteAndLoadConfigurations) {
   // Loading: two active skills come back as four slots opening at 1, 2, 5 and 10.
   Game_Actor& aren = *Globals::game_actors->get_Item(1);
   slots[3]->actors[0]->active_skills = {slots[3]->actors[0]->active_skills.at(0), -1};
-  slots[3]->perks.assign(8, 0);
+  slots[3]->perks.clear();
   Perks().equipPerk(2, 1);
   Globals::game_party->items[Game_Party::first_class_item_id + aren.get_class_id() - 1] = 1;
   for (int32_t a = 1; a < 3; ++a) {
@@ -310,7 +316,8 @@ TEST_F(AdvancedBattleTest, PerkListsFollowRankAndPoints) {
   Perks().equipPerk(3, 0);
   Perks().equipPerk(4, 1);
   Perks().equipPerk(7, 3);
-  s.Update();
+  s.repopulate(s.perks_page_node);
+  Globals::Update();
   ThreeNode& slot2 = s.perks_page_node->get_child(3);
   ThreeNode* candidate = nullptr;
   for (const auto& row : slot2.children) {

@@ -6,14 +6,17 @@
 
 #include "app/vocab.h"
 #include "arena/game_battle_configurations.h"
+#include "arena/opponent_records.h"
 #include "arena/scene_advanced_battle.h"
 #include "battle/game_perks.h"
 #include "battle_ui/scene_battle.h"
+#include "data/troop.h"
 #include "data/perk.h"
 #include "data/preferences.h"
 #include "online/social_utilities.h"
 #include "online_play_fixture.h"
 #include "platform/input.h"
+#include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_switches.h"
 #include "state/game_troop.h"
@@ -49,13 +52,21 @@ class ArenaHub : public OnlinePlayTest {
   void ConfirmWithPopup() {
     Press(Keys::Enter);
     ASSERT_TRUE(StepUntil(MessageUp, 60)) << "a popup";
-    runner->Step(20);
-    Press(Keys::Enter);
-    StepUntil([] { return !MessageUp(); }, 60);
+    for (int i = 0; i < 10 && MessageUp(); ++i) {
+      runner->Step(20);
+      Press(Keys::Enter);
+      StepUntil([] { return !MessageUp(); }, 30);
+    }
+    ASSERT_FALSE(MessageUp());
+  }
+  // Back to the column under `parent`.
+  void LeftTo(const ThreeNode* parent) {
+    for (int i = 0; i < 6 && Hub() && Hub()->current->parent != parent; ++i) Press(Keys::Left);
+    ASSERT_EQ(Hub()->current->parent, parent);
   }
   // From a configuration action back to the slot rows, onto another slot's action.
   void ToSlotAction(int32_t slot, int32_t action) {
-    while (Hub()->current->parent != Hub()->config_page_node) Press(Keys::Left);
+    LeftTo(Hub()->config_page_node);
     RowTo(slot);
     Press(Keys::Right);
     RowTo(action);
@@ -68,6 +79,7 @@ TEST_F(ArenaHub, RankDiaryConfigurationsPerksAndATestBattle) {
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
   ASSERT_TRUE(LogIn("Hero"));
   RPG::Preferences::set_displayname("Hero");
+  RPG::Preferences::set_username("Hero");
   SocialUtilities::connesso = true;
   NoEncounters();
   // The party's classes are unlocked, so a saved configuration loads back.
@@ -125,7 +137,7 @@ TEST_F(ArenaHub, RankDiaryConfigurationsPerksAndATestBattle) {
   EXPECT_FALSE(Slots()[1]) << "deleted";
 
   // A perk for the first empty slot, within the rank's points.
-  while (hub.current->parent != hub.root.get()) Press(Keys::Left);
+  LeftTo(hub.root.get());
   RowTo(kPerksPage);
   Press(Keys::Right);
   Game_Perks& perks = Globals::game_party->get_perks();
@@ -146,12 +158,17 @@ TEST_F(ArenaHub, RankDiaryConfigurationsPerksAndATestBattle) {
   Shot("4_perks");
 
   // The test battle against slot 0 leaves the hub for the battle.
-  while (hub.current->parent != hub.root.get()) Press(Keys::Left);
+  LeftTo(hub.root.get());
   RowTo(kConfigPage);
   Press(Keys::Right);
   RowTo(0);
   Press(Keys::Right);
   RowTo(kTestBattle);
+  EXPECT_TRUE(OpponentRecords::from_configuration("0")) << "the opponent is slot 0's party";
+  const auto& troops = Globals::data_troops;
+  if (troops.size() < size_t(Game_Troop::kOnlineTroop) || !troops[size_t(Game_Troop::kOnlineTroop - 1)]) {
+    GTEST_SKIP() << "the sample database has no online troop to fight the test battle in";
+  }
   ConfirmWithPopup();
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 600))
       << "the test battle starts";

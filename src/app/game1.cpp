@@ -14,6 +14,7 @@
 #include "app/my_sprite_batch.h"
 #include "app/program.h"
 #include "app/vocab.h"
+#include "arena/scene_advanced_battle.h"
 #include "battle_ui/battle_screen_helper.h"
 #include "battle_ui/scene_battle.h"
 #include "data/cache.h"
@@ -144,6 +145,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   LoadSaveUtilities::InstallCloud();
   // The mail page.
   Scene_Messages::RegisterScene();
+  // The arena hub.
+  Scene_AdvancedBattle::RegisterScene();
   instance = this;
 }
 

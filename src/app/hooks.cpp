@@ -45,7 +45,6 @@ const std::vector<std::string_view>& awaiting_owners() {
       // Online: the arena, the ladder, content download, the cloud saves and the
       // game-server account.
       "scene: selectopponent",
-      "scene: arena",
       "scene: ladder",
       "scene: online victory",
       "scene: content download",

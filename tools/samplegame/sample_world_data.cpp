@@ -27,6 +27,7 @@
 #include "samplegame/sample_mercenary.h"
 #include "samplegame/sample_mail_events.h"
 #include "samplegame/sample_online_events.h"
+#include "samplegame/sample_arena_hub.h"
 #include "samplegame/sample_town_events.h"
 #include "samplegame/sample_class_mentor.h"
 
@@ -157,6 +158,8 @@ RPG::Map Brookvale() {
   AddEvent(map, TownClassMentor());
   // Mail: the post box.
   AddEvent(map, TownPostBox());
+  // The arena hub.
+  AddEvent(map, TownArenaMaster());
   return map;
 }
 

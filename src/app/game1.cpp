@@ -55,6 +55,10 @@
 #include "ui/scene_log.h"
 #include "ui/scene_map_links.h"
 #include "ui/scene_registry.h"
+// The ladder, the opponent choice and the results of a ranked battle.
+#include "arena/scene_ladder.h"
+#include "arena/scene_select_opponent.h"
+#include "arena/scene_victory_online.h"
 #include "ui/scene_startup_base.h"
 #include "util/action_queue.h"
 #include "util/exception_support.h"
@@ -135,6 +139,10 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_ChangerLog::RegisterScene();
   // The class change.
   Scene_NewClass::RegisterScene();
+  // The ladder, the opponent choice and the results of a ranked battle.
+  Scene_Ladder::RegisterScene();
+  KR::Scene_SelectOpponent::RegisterScene();
+  Scene_Victory_Online::RegisterScene();
   instance = this;
 }
 

@@ -45,10 +45,7 @@ const std::vector<std::string_view>& awaiting_owners() {
       // Online: messages, the arena, the ladder, content download, the cloud saves and the
       // game-server account.
       "scene: messages",
-      "scene: selectopponent",
       "scene: arena",
-      "scene: ladder",
-      "scene: online victory",
       "scene: content download",
       "save code: upload safe save",
       "save code: upload damaged save",

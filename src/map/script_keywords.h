@@ -88,6 +88,8 @@ inline constexpr std::string_view kQuestClear = "quest clear(";
 inline constexpr std::string_view kReserved = "reserved";
 // Opens the chat room of the player's language.
 inline constexpr std::string_view kChat = "chat";
+// Ranked battles: starts the battle the opponent choice prepared.
+inline constexpr std::string_view kRankedBattle = "ranked battle";
 // Ends the argument list of the keywords that open one with '('.
 inline constexpr std::string_view kClose = ")";
 

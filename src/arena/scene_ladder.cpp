@@ -1,5 +1,6 @@
 #include "arena/scene_ladder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/command.h"
@@ -175,7 +176,8 @@ void Scene_Ladder::Update() {
     }
   }
   if (Item_Classifica::list_changed) {
-    const int32_t remembered = window_ladder->get_index();
+    // Before the first page there are no rows: the cursor starts on the first.
+    const int32_t remembered = std::max(window_ladder->get_index(), 0);
     window_ladder->setup(Item_Classifica::list);
     const auto count = static_cast<int32_t>(window_ladder->entries.size());
     window_ladder->set_index(count == 0 ? -1 : remembered < count ? remembered : count - 1);

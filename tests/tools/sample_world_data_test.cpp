@@ -55,8 +55,9 @@ class SampleWorldData : public ::testing::Test {
 };
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
-  // The town: ten townsfolk and things, the class mentor, the chronicler and the chat stone.
-  const size_t event_counts[samplegame::kSampleMapCount] = {13, 7, 7, 16};
+  // The town: ten townsfolk and things, the class mentor, the chronicler, the chat stone, the ladder
+  // board and the arena gate.
+  const size_t event_counts[samplegame::kSampleMapCount] = {15, 7, 7, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);

@@ -25,6 +25,7 @@
 #include "samplegame/sample_scripts.h"
 #include "samplegame/sample_mercenary.h"
 #include "samplegame/sample_online_events.h"
+#include "samplegame/sample_arena_events.h"
 #include "samplegame/sample_town_events.h"
 #include "samplegame/sample_class_mentor.h"
 
@@ -153,6 +154,9 @@ RPG::Map Brookvale() {
   // Online: the chat room.
   AddEvent(map, TownChatStone());
   AddEvent(map, TownClassMentor());
+  // Online: the ladder board and the arena gate.
+  AddEvent(map, TownLadderBoard());
+  AddEvent(map, TownArenaGate());
   return map;
 }
 

@@ -109,9 +109,11 @@ void Scene_Ladder::ladderInfo_onCompleted(const std::string& reply) {
 void Scene_Ladder::aggiorna_classifica(bool centred) {
   if (!Social::connesso) return;
   if (centred)
-    Social::request_classifica(-1, Window_Ladder::kPageSize, on_game_thread(&Scene_Ladder::on_classifica_received_centered));
+    Social::request_classifica(-1, Window_Ladder::kPageSize,
+                               on_game_thread(&Scene_Ladder::on_classifica_received_centered));
   else
-    Social::request_classifica(page_start, Window_Ladder::kPageSize, on_game_thread(&Scene_Ladder::on_classifica_received));
+    Social::request_classifica(page_start, Window_Ladder::kPageSize,
+                               on_game_thread(&Scene_Ladder::on_classifica_received));
 }
 
 void Scene_Ladder::classifica_pagina_successiva() {

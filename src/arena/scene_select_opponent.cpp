@@ -256,7 +256,8 @@ void Scene_SelectOpponent::setDataToWindows() {
   if (with_records.size() == 2) {
     first_slot = with_records[0];
     second_slot = with_records[1];
-    window_previews[0]->richiedi_dati(Social::opponent_names[static_cast<size_t>(first_slot)], record_of(first_slot));
+    window_previews[0]->richiedi_dati(Social::opponent_names[static_cast<size_t>(first_slot)],
+                                      record_of(first_slot));
     window_previews[1]->richiedi_dati(Social::opponent_names[static_cast<size_t>(second_slot)],
                                       record_of(second_slot));
     window_previews[2]->public_data.reset();

@@ -183,7 +183,8 @@ void Scene_Victory_Online::advance_frame() {
   if (perk == 0) return;
   play_loop(false);
   presented_perk = perk;
-  perk_window = std::make_unique<Window_Base>(platform::Rectangle(0, 0, kPerkWidth, calcola_altezza_finestra_perk(perk)));
+  perk_window =
+      std::make_unique<Window_Base>(platform::Rectangle(0, 0, kPerkWidth, calcola_altezza_finestra_perk(perk)));
   perk_window->center();
   perk_window->transition_kind = 0;
   perk_window->set_openness(255);

@@ -60,6 +60,10 @@
 #include "ui/scene_log.h"
 #include "ui/scene_map_links.h"
 #include "ui/scene_registry.h"
+// The ladder, the opponent choice and the results of a ranked battle.
+#include "arena/scene_ladder.h"
+#include "arena/scene_select_opponent.h"
+#include "arena/scene_victory_online.h"
 #include "ui/scene_startup_base.h"
 #include "util/action_queue.h"
 #include "util/exception_support.h"
@@ -147,6 +151,10 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_Messages::RegisterScene();
   // The arena hub.
   Scene_AdvancedBattle::RegisterScene();
+  // The ladder, the opponent choice and the results of a ranked battle.
+  Scene_Ladder::RegisterScene();
+  KR::Scene_SelectOpponent::RegisterScene();
+  Scene_Victory_Online::RegisterScene();
   instance = this;
 }
 

@@ -42,11 +42,7 @@ const std::vector<std::string_view>& awaiting_owners() {
       // The menus.
       "scene: skillshop",
       "scene: developer",
-      // Online: the arena, the ladder, content download, the cloud saves and the
-      // game-server account.
-      "scene: selectopponent",
-      "scene: ladder",
-      "scene: online victory",
+      // Online: content download and the game-server account.
       "scene: content download",
       "save code: create account",
   };

@@ -8,6 +8,7 @@
 #include "app/application_utilities.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
+#include "arena/ranked_battle.h"
 #include "arena/scene_ladder.h"
 #include "battle/battle_rules.h"
 #include "battle/game_battler.h"
@@ -85,6 +86,9 @@ void interface(Game_Interpreter&, const std::string&) { request_scene(SceneReque
 void arena(Game_Interpreter&, const std::string&) { request_scene(SceneRequest::Arena); }
 
 void chat(Game_Interpreter&, const std::string&) { request_scene(SceneRequest::Chat); }
+
+// Ranked battles.
+void ranked_battle(Game_Interpreter&, const std::string&) { RankedBattle::Start(); }
 
 // The load replaces the map and the scene that run this line, so it waits for the start of the
 // next frame step.
@@ -197,6 +201,8 @@ constexpr Row kCallRows[] = {
     // Mail and the friends' public records.
     {K::kMailbox, open_mailbox_page},
     {K::kRefreshFriends, refresh_friend_records},
+    // Ranked battles.
+    {K::kRankedBattle, ranked_battle},
 };
 
 }  // namespace

@@ -91,6 +91,8 @@ inline constexpr std::string_view kChat = "chat";
 // The mail page, and a refresh of the friends' public records (their signs and shared values).
 inline constexpr std::string_view kMailbox = "mailbox";
 inline constexpr std::string_view kRefreshFriends = "refresh friends";
+// Ranked battles: starts the battle the opponent choice prepared.
+inline constexpr std::string_view kRankedBattle = "ranked battle";
 // Ends the argument list of the keywords that open one with '('.
 inline constexpr std::string_view kClose = ")";
 

@@ -131,6 +131,7 @@ void Reset() {
   OpponentRequest::expiry_time = -1;
   OpponentRequest::server_message.clear();
   OpponentRequest::wait_notice = OpponentRequest::limit_notice = false;
+  OpponentRequest::new_set = false;
 }
 
 std::optional<int32_t> ParseInt(std::string_view text) {

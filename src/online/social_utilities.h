@@ -122,6 +122,11 @@ inline int64_t expiry_time = -1;
 inline std::string server_message;
 inline bool wait_notice = false;
 inline bool limit_notice = false;
+// Each opponents request takes the next number; replies to an older one are dropped, so a set that
+// was asked for and then replaced (a refresh, an expiry, a scene left and opened again) never lands.
+inline uint32_t serial = 0;
+// Set when the current request brought a new set of names.
+inline bool new_set = false;
 }  // namespace OpponentRequest
 
 // Everything above back to its start value (tests, a new account).

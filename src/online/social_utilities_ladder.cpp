@@ -63,6 +63,18 @@ void ReportProblematicBattle() {
   });
 }
 
+// The reply of a new opponents request, handed to the game thread; dropped there when a newer
+// request has been sent since.
+RUVev::ReplyCallback CurrentOpponentsRequest() {
+  const uint32_t ticket = ++OpponentRequest::serial;
+  OpponentRequest::new_set = false;
+  return [ticket](const std::string& reply) {
+    Globals::RunOnNextUpdate([ticket, reply] {
+      if (ticket == OpponentRequest::serial) namesReceived(reply);
+    });
+  };
+}
+
 std::string ListEntry(const std::vector<std::string>& list, size_t index) {
   return index < list.size() ? list[index] : std::string();
 }
@@ -147,13 +159,13 @@ void request3opponents_versioned() {
   query.Add(Wire::kKeyArenaLevel, AveragePartyLevel())
       .Add(Wire::kKeyArenaGameVersion, kGameVersion)
       .Add(Wire::kKeyArenaDataVersion, GameConstants::data_version);
-  RUVev::SmartRequest::GET(ArenaPath(), query, OnGameThread(&namesReceived), -1);
+  RUVev::SmartRequest::GET(ArenaPath(), query, CurrentOpponentsRequest(), -1);
 }
 
 void resetopponents() {
   RUVev::GetParams query = Ladder(Wire::kOpResetOpponents);
   query.Add(Wire::kKeyArenaLevel, AveragePartyLevel());
-  RUVev::SmartRequest::GET(ArenaPath(), query, OnGameThread(&namesReceived), -1);
+  RUVev::SmartRequest::GET(ArenaPath(), query, CurrentOpponentsRequest(), -1);
 }
 
 void selectOpponent(int32_t index) {
@@ -197,7 +209,14 @@ void names3opp_completed(bool ok, std::vector<std::string> names) {
     return;
   }
   opponent_names = names;
-  ProcFactory::PublicData_GetBlobForNotFriend_Proc(names, &on_challengerData3Opp_received)->run();
+  OpponentRequest::new_set = true;
+  const uint32_t ticket = OpponentRequest::serial;
+  ProcFactory::PublicData_GetBlobForNotFriend_Proc(
+      names, [ticket](bool done, const std::shared_ptr<ProcedureData>& data) {
+        Globals::RunOnNextUpdate([ticket, done, data] {
+          if (ticket == OpponentRequest::serial) on_challengerData3Opp_received(done, data);
+        });
+      })->run();
 }
 
 void on_challengerData3Opp_received(bool ok, const std::shared_ptr<ProcedureData>&) {

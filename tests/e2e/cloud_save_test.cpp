@@ -14,6 +14,7 @@
 #include "state/game_variables.h"
 #include "state/save_load_utilities.h"
 #include "ui/scene_map.h"
+#include "util/file_manager.h"
 
 namespace cloud_save_test {
 

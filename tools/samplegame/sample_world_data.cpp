@@ -28,6 +28,7 @@
 #include "samplegame/sample_mail_events.h"
 #include "samplegame/sample_online_events.h"
 #include "samplegame/sample_arena_hub.h"
+#include "samplegame/sample_arena_events.h"
 #include "samplegame/sample_town_events.h"
 #include "samplegame/sample_class_mentor.h"
 
@@ -160,6 +161,9 @@ RPG::Map Brookvale() {
   AddEvent(map, TownPostBox());
   // The arena hub.
   AddEvent(map, TownArenaMaster());
+  // Online: the ladder board and the arena gate.
+  AddEvent(map, TownLadderBoard());
+  AddEvent(map, TownArenaGate());
   return map;
 }
 

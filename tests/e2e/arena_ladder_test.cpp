@@ -1,0 +1,193 @@
+// The arena played through input against the local game server and the storage emulator: the
+// ladder board opens the ladder around the player, with the season's time left and a profile on
+// accept; the arena gate opens the opponent choice, where a refresh the server refuses gives its
+// kelvstone back, back leaves with its outcome, and a fight starts the ranked battle. Screenshots
+// are kept in <build>/arena/.
+#include <gtest/gtest.h>
+
+#include "app/vocab.h"
+#include "arena/item_classifica.h"
+#include "arena/ladder_profile_link.h"
+#include "arena/scene_ladder.h"
+#include "arena/scene_select_opponent.h"
+#include "arena/window_ladder.h"
+#include "arena/window_opponent_preview.h"
+#include "battle_ui/scene_battle.h"
+#include "data/constants.h"
+#include "data/preferences.h"
+#include "online/azure_api.h"
+#include "online/scene_changer_log.h"
+#include "online/wire_protocol.h"
+#include "online/social_utilities.h"
+#include "online/web_services.h"
+#include "online_world.h"
+#include "platform/input.h"
+#include "play_fixture.h"
+#include "state/game_party.h"
+#include "state/game_troop.h"
+#include "state/game_variables.h"
+#include "ui/scene_map.h"
+#include "ui/window_action.h"
+
+namespace arena_ladder_test {
+
+using platform::Keys;
+namespace Social = SocialUtilities;
+
+// The ladder board and the arena gate stand side by side in the town; the player reads them from below.
+constexpr int32_t kBoardX = 3, kGateX = 5, kRowY = 17, kFacingUp = 8;
+
+class Arena : public PlayTest {
+ protected:
+  Arena() : PlayTest("arena") {}
+
+  void SetUp() override {
+    PlayTest::SetUp();
+    const OnlineWorld::Services& services = OnlineWorld::Shared();
+    if (services.server.port <= 0) GTEST_FAIL() << "the game server did not start";
+    if (services.blobs.port <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
+  }
+  void TearDown() override {
+    Social::connesso = false;
+    Scene_ChangerLog::Reset();
+    Item_Classifica::list.clear();
+    Scene_Ladder::page_start = 0;
+    PlayTest::TearDown();
+  }
+
+  // Boots on the shared server, logs in as the sample hero and stands below the thing at x.
+  void BootBelow(int32_t x) {
+    Scene_ChangerLog::changelog_done = true;  // the news are another test's
+    RPG::Constants::default_endpoint = "http://127.0.0.1:" + std::to_string(OnlineWorld::Shared().server.port) + "/";
+    Boot("Desktop", 544, 416);
+    RPG::Preferences::get_instance()->language = 1;
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
+    bool logged_in = false;
+    RUVev::WebServices::Login("hero", "SAMPLE", [&logged_in](const std::string&) {
+      Globals::RunOnNextUpdate([&logged_in] { logged_in = true; });
+    });
+    ASSERT_TRUE(StepWhileWaiting([&] { return logged_in; }));
+    RPG::Preferences::set_username("hero");
+    RPG::Preferences::set_displayname("Hero");
+    Social::connesso = true;
+    // Public records come from the storage emulator beside the server.
+    Azure::AzureApi::SetEndpoint("http://127.0.0.1:" + std::to_string(OnlineWorld::Shared().blobs.port) + "/" +
+                                     std::string(Wire::kLocalStorageAccount),
+                                 std::string(Wire::kLocalStorageAccount));
+    // The rank data ties this device to the player's ladder entry.
+    Social::downloadRankData();
+    Globals::game_variables->set_Item(Social::kRankVariable, 0);
+    ASSERT_TRUE(StepWhileWaiting([] { return Social::get_Rank() >= 1; }));
+    NoEncounters();
+    Player().reserve_transfer(kTown, x, kRowY + 1, kFacingUp);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+    Settle();
+  }
+
+  // Steps until the condition holds or ten seconds of real time have passed (replies come from
+  // other processes).
+  template <class Condition>
+  bool StepWhileWaiting(Condition done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      runner->Step();
+    }
+    return true;
+  }
+
+  template <class Scene>
+  static Scene* Top() {
+    return dynamic_cast<Scene*>(Globals::get_scene());
+  }
+  static int32_t Outcome() { return Globals::game_variables->get_Item(Social::kRankedStateVariable); }
+  static int32_t Kelvstones() { return Globals::game_party->items[Social::kArenaCurrencyItem]; }
+};
+
+TEST_F(Arena, LadderBoardShowsThePageAroundThePlayerAndAProfile) {
+  BootBelow(kBoardX);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return Top<Scene_Ladder>() != nullptr; }, 60)) << "the board opens the ladder";
+  Scene_Ladder& ladder = *Top<Scene_Ladder>();
+  ASSERT_TRUE(StepWhileWaiting([&] { return !ladder.window_ladder->entries.empty() && ladder.window_time; }));
+  const auto& list = Item_Classifica::list;
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const auto& e) { return e.name == "Hero"; }));
+  EXPECT_EQ(Scene_Ladder::page_start, list.front().position - 1);
+  EXPECT_LE(list.size(), static_cast<size_t>(Window_Ladder::kPageSize));
+  EXPECT_GT(ladder.end_time, 0);
+  ASSERT_TRUE(StepWhileWaiting([&] { return ladder.window_own_info->table.has_value(); }));
+  runner->Step(2);
+  Shot("1_ladder");
+
+  // Down to the player's own row: its table comes for the detail window; accept shows the profile.
+  const auto own = std::find_if(list.begin(), list.end(), [](const auto& e) { return e.name == "Hero"; });
+  for (auto row = list.begin(); row <= own; ++row) Press(Keys::Down);
+  const Item_Classifica* entry = ladder.window_ladder->selected_entry();
+  ASSERT_NE(entry, nullptr) << "row " << ladder.window_ladder->get_index() << " of "
+                            << ladder.window_ladder->entries.size();
+  const std::string name = entry->name;
+  ASSERT_TRUE(StepWhileWaiting([&] { return ladder.window_selected_info->table.has_value(); }));
+  EXPECT_EQ(ladder.window_selected_info->table->user_name, name);
+  Press(Keys::Enter);
+  EXPECT_TRUE(ladder.showing_profile());
+  EXPECT_EQ(LadderProfile::Shown(), name);
+  EXPECT_FALSE(ladder.window_ladder->visible);
+  Press(Keys::Escape);
+  EXPECT_FALSE(ladder.showing_profile());
+  EXPECT_TRUE(ladder.window_ladder->visible);
+  Press(Keys::Escape);
+  ASSERT_TRUE(StepUntil([] { return Top<Scene_Map>() != nullptr; }, 60)) << "back leaves the ladder";
+  EXPECT_TRUE(Item_Classifica::list.empty());
+}
+
+TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBattle) {
+  BootBelow(kGateX);
+  Globals::game_party->items[Social::kArenaCurrencyItem] = 1;
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return Top<KR::Scene_SelectOpponent>() != nullptr; }, 60)) << "the gate opens the choice";
+  ASSERT_TRUE(StepWhileWaiting([&] {
+    const auto* shown = Top<KR::Scene_SelectOpponent>();
+    if (!shown) return true;
+    if (!shown->opponents_ready) return false;
+    for (const auto& column : shown->window_previews)
+      if (!column->table) return false;
+    return true;
+  }));
+  ASSERT_NE(Top<KR::Scene_SelectOpponent>(), nullptr) << "the choice failed: outcome " << Outcome();
+  KR::Scene_SelectOpponent& choice = *Top<KR::Scene_SelectOpponent>();
+  Settle();
+  Shot("2_opponents");
+
+  // Up to the refresh, accept: the set is new, the server refuses, and the kelvstone comes back.
+  Press(Keys::Up);
+  EXPECT_EQ(choice.window_menu->get_index(), 0);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepWhileWaiting([&] { return !choice.window_menu->enabled[0] && Kelvstones() == 1; }));
+  EXPECT_EQ(choice.window_menu->commands[0], Vocab::opponent_texts[7]);
+
+  // Down twice reaches the middle column; accept fights it when the levels allow.
+  // Direction input is read again 15 frames after the last one.
+  runner->Step(KR::Scene_SelectOpponent::kInputRepeat);
+  Press(Keys::Down);
+  runner->Step(KR::Scene_SelectOpponent::kInputRepeat);
+  Press(Keys::Down);
+  ASSERT_TRUE(choice.window_fight[1]->active) << "menu row " << choice.window_menu->get_index() << ", menu active "
+                                              << choice.window_menu->active << ", delay " << choice.input_delay;
+  const auto& table = *choice.window_previews[1]->table;
+  ASSERT_LE(Social::AveragePartyLevel(), table.level + choice.level_margin) << "the sample party is too strong";
+  const std::string opponent = *choice.window_previews[1]->user_name;
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepWhileWaiting([] { return Outcome() != 0; }));
+  EXPECT_EQ(Outcome(), Social::kBattleStarted);
+  EXPECT_EQ(Game_Troop::online_opponent_name, opponent);
+  // The intro lines, then the gate's event starts the battle against the opponent's party.
+  Talk(false);
+  ASSERT_TRUE(StepUntil([] { return Top<Scene_Battle>() != nullptr; }, 600)) << "the ranked battle starts";
+  EXPECT_TRUE(Game_Troop::online_ranked);
+  EXPECT_EQ(Globals::game_troop->opponent_key, opponent);
+  EXPECT_FALSE(Globals::game_troop->enemies.empty());
+  runner->Step(30);
+  Shot("3_ranked_battle");
+}
+
+}  // namespace arena_ladder_test

@@ -114,7 +114,7 @@ class SocialPage : public OnlinePlayTest {
 TEST_F(SocialPage, FriendsRequestsMailProfileAndChallenge) {
   StartAsHero();
   OpenSocialPage();
-  const std::string friends = Word(Vocab::social_root_pages, 1);
+  const std::string friends = Word(Vocab::account_page_words, 4);
   const std::string group = Word(Vocab::social_friends_entries, 2);
   const auto& act = Vocab::social_friends_actions;
 
@@ -218,7 +218,7 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   ASSERT_TRUE(LoadSaveUtilities::save_exists(2));
   OpenSocialPage();
   const auto& board = Vocab::social_board_words;
-  const std::string feedback = Word(Vocab::social_root_pages, 2);
+  const std::string feedback = Word(Vocab::account_page_words, 5);
 
   // The board's first page, then the next.
   Choose({feedback, Word(board, 0), Word(board, 1)});
@@ -246,7 +246,7 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   ASSERT_TRUE(StepUntil([&] { return !Page().feedback_node->get_child(2).get_child(1).enabled; }, 60));
 
   // The news: the first page arrives and shows its entries.
-  Choose({Word(Vocab::social_root_pages, 3), Vocab::social_news_more});
+  Choose({Word(Vocab::account_page_words, 6), Vocab::social_news_more});
   ASSERT_TRUE(StepWhileWaiting([] { return !SocialUtilities::change_log_list.empty(); }));
   ASSERT_TRUE(Quiet());
   ASSERT_TRUE(StepUntil([&] { return Page().changelog_node->child_count() > 1; }, 60));
@@ -256,7 +256,7 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   // Slot 2: a cancelled question keeps it, an answered one deletes it.
   const std::string slot = Ext_Generic::Format(Word(Vocab::social_slot_formats, 1), {"2"});
   const std::string remove = Word(Vocab::social_slot_words, 4);
-  Choose({Word(Vocab::social_root_pages, 0), slot, remove});
+  Choose({Word(Vocab::account_page_words, 3), slot, remove});
   ASSERT_TRUE(StepUntil([] { return MessageUp(); }, 60)) << "no question";
   // The first choice, cancel, is the one under the cursor.
   for (int i = 0; i < 6 && MessageUp(); ++i) {
@@ -265,7 +265,7 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   }
   ASSERT_TRUE(StepUntil([] { return !MessageUp(); }, 60));
   EXPECT_TRUE(LoadSaveUtilities::save_exists(2));
-  Choose({Word(Vocab::social_root_pages, 0), slot, remove});
+  Choose({Word(Vocab::account_page_words, 3), slot, remove});
   ASSERT_TRUE(StepUntil([] { return MessageUp(); }, 60)) << "no question";
   runner->Step(180);
   Nav(Keys::Down);
@@ -273,7 +273,7 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   ASSERT_TRUE(StepUntil([] { return !LoadSaveUtilities::save_exists(2); }, 120));
   // The list is rebuilt with slot 2 empty.
   const std::string empty = Ext_Generic::Format(Word(Vocab::social_slot_formats, 2), {"2"});
-  EXPECT_TRUE(StepUntil([&] { return Page().get_child(2).get_child(2).text == empty; }, 60));
+  EXPECT_TRUE(StepUntil([&] { return Page().get_child(4).get_child(2).text == empty; }, 60));
 }
 
 }  // namespace social_page_e2e

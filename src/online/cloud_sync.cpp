@@ -1,7 +1,5 @@
 #include "online/cloud_sync.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -121,12 +119,6 @@ class CloudSyncRun {
 };
 
 namespace cloud_sync_detail {
-
-std::string Base64(const std::array<uint8_t, 16>& digest) {
-  unsigned char out[32] = {};
-  const int length = EVP_EncodeBlock(out, digest.data(), static_cast<int>(digest.size()));
-  return std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(length));
-}
 
 std::optional<int> ParseInt(const std::string& text) {
   int value = 0;
@@ -645,7 +637,7 @@ std::optional<std::string> CloudSync::getMd5(const std::string& path) {
   if (!CloudSyncRun::files || !CloudSyncRun::files->FileExists(path)) return std::nullopt;
   MD5 md5;
   md5.ComputeHash(CloudSyncRun::files->getBytes(path));
-  return cloud_sync_detail::Base64(md5.Hash());
+  return MD5::Base64(md5.Hash());
 }
 
 int CloudSync::ReadLocalVersion() {

@@ -135,10 +135,12 @@ void MD5::Decode(uint32_t* output, const uint8_t* input, int length) {
 
 std::string MD5::Base64Digest(std::string_view text) {
   MD5 md5;
-  const std::vector<uint8_t> digest = md5.ComputeHash(text);
-  std::string encoded(4 * ((digest.size() + 2) / 3), '\0');
-  const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest.data(),
-                                   static_cast<int>(digest.size()));
-  encoded.resize(static_cast<size_t>(std::max(size, 0)));
-  return encoded;
+  md5.ComputeHash(text);
+  return Base64(md5.Hash());
+}
+
+std::string MD5::Base64(const std::array<uint8_t, 16>& digest) {
+  unsigned char encoded[32] = {};
+  const int size = EVP_EncodeBlock(encoded, digest.data(), static_cast<int>(digest.size()));
+  return std::string(reinterpret_cast<const char*>(encoded), static_cast<size_t>(std::max(size, 0)));
 }

@@ -23,6 +23,7 @@ class MD5 {
   void Initialize();
   // The digest of the text in Base64, as version lists and the translation replies carry it.
   static std::string Base64Digest(std::string_view text);
+  static std::string Base64(const std::array<uint8_t, 16>& digest);
   // Adds bytes to the running digest.
   void HashCore(const uint8_t* data, int offset, int count);
   // Pads, appends the length and returns the digest; the object is then ready for a new message.

@@ -108,6 +108,13 @@ std::vector<uint8_t> Net_PublicData::saved_block() const {
 
 // ---- The own record ----
 
+PublicData Net_PublicData::unbuilt_record() {
+  PublicData record;
+  record.equipped_perks[0] = 1;
+  record.equipped_perks[1] = 2;
+  return record;
+}
+
 PublicData Net_PublicData::generate_public_data_from_local_state() {
   PublicData record = *OpponentRecords::own_party_record();
   record.shared_variables.clear();

@@ -82,6 +82,7 @@ class Net_PublicData : public IBinarizable, public std::enable_shared_from_this<
   static std::optional<std::string> getMd5(FileManager& files, const std::string& name);
   void refreshMyData();
   static PublicData generate_public_data_from_local_state();
+  static PublicData unbuilt_record();
   static void ApplyBattleConfigOnPublicData(const SingleBattleConfiguration& config, PublicData& record);
   // The server's answer to the record summary: success moves the upload copy over the sent one.
   // True when it did.
@@ -97,7 +98,10 @@ class Net_PublicData : public IBinarizable, public std::enable_shared_from_this<
   void remove_message(int32_t map_id, int32_t event_id);
   bool is_refreshing() const { return refreshing_; }
 
-  PublicData my_data;
+  // Until the first commit builds it, the own record holds no actors and the perks a new party
+  // starts with: the perks any reader gives a record without any, so that a save made before the
+  // first build reads back as it was written.
+  PublicData my_data = unbuilt_record();
   std::map<std::string, PublicData> friends_data;
 
  private:

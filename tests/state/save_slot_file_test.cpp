@@ -47,10 +47,7 @@ std::pair<std::ptrdiff_t, std::ptrdiff_t> MapRecordSpan() {
   return {start, stream.Length()};
 }
 
-// Off for now: since the arena and public-record work came together, the loaded save's own public
-// record carries the party's two equipped perks where the first save wrote none. Which write is
-// right is open; the test comes back on once that is settled.
-TEST_F(SaveGameTest, DISABLED_ASaveLoadAndSecondSaveWriteTheSameFileButForTheSaveTime) {
+TEST_F(SaveGameTest, ASaveLoadAndSecondSaveWriteTheSameFileButForTheSaveTime) {
   Play();
   LSU::save_temp();
   const std::vector<uint8_t> first = Bytes(TempFile());

@@ -9,6 +9,7 @@
 #include "map/game_message.h"
 #include "map/game_player.h"
 #include "map/game_vehicle.h"
+#include "online/net_public_data.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
@@ -135,7 +136,8 @@ bool command_213(Game_Interpreter& interpreter, const Params& params) {
 }
 
 // Erase the running event (a common event erases nothing); an event added at run time is also
-// dropped from the system's list. The rest of the list runs from the next frame.
+// dropped from the system's list and, when it shows a message of the public records, from those
+// messages. The rest of the list runs from the next frame.
 bool command_214(Game_Interpreter& interpreter, const Params&) {
   if (interpreter.event_id > 0) {
     Game_Set& set = Game_Set::current();
@@ -143,7 +145,10 @@ bool command_214(Game_Interpreter& interpreter, const Params&) {
     if (it != set.events.end() && it->second) {
       Game_Event& event = *it->second;
       event.erase();
-      if (event.added) Globals::game_system->remove_event(set.map_id, interpreter.event_id);
+      if (event.added) {
+        Globals::game_system->remove_event(set.map_id, interpreter.event_id);
+        if (Globals::net_public_data) Globals::net_public_data->remove_message(set.map_id, interpreter.event_id);
+      }
     }
   }
   ++interpreter.index;

@@ -58,6 +58,8 @@ const std::vector<RPG::Event>& Game_System::get_events(int32_t map_id) const {
 }
 
 void Game_System::remove_event(int32_t map_id, int32_t event_id) {
+  // A removed sign of the public records is no longer theirs to take down.
+  if (auto ids = net_event_ids_.find(map_id); ids != net_event_ids_.end()) std::erase(ids->second, event_id);
   auto it = events_.find(map_id);
   if (it == events_.end()) return;
   std::erase_if(it->second, [event_id](const RPG::Event& event) { return event.id == event_id; });

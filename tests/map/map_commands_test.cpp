@@ -3,6 +3,7 @@
 #include "data/move_route.h"
 #include "interpreter_fixture.h"
 #include "map/game_vehicle.h"
+#include "online/net_public_data.h"
 #include "typed_command.h"
 
 namespace interpreter_test {
@@ -238,6 +239,26 @@ TEST_F(MapCommands, EraseEndsTheFrameAndDropsAnEventAddedAtRunTime) {
   Run({Cmd(214), Count(1)}, 0);
   EXPECT_EQ(counters[1], 0);
   for (const auto& [id, event] : map().events) EXPECT_EQ(event->erased, id == 30) << id;
+}
+
+TEST_F(MapCommands, EraseTakesAPublicRecordsSignOffTheMapAndItsMessageOffTheRecord) {
+  Net_PublicData& net = Net_PublicData::instance();
+  net.friends_data["Ann"].messages.push_back(Net_Message{"See you at the inn", 3, 3, kTown, -1});
+  net.update_net_messages();
+  int32_t sign = 0;
+  for (const auto& [id, event] : map().events) {
+    if (event->added) sign = id;
+  }
+  ASSERT_NE(sign, 0) << "the friend's sign stands on the current map";
+  // The own record's message that this sign shows.
+  net.my_data.messages.push_back(Net_Message{"mine", 3, 3, kTown, sign});
+
+  Run({Cmd(214)}, sign);
+  EXPECT_TRUE(Event(sign).erased);
+  EXPECT_TRUE(Globals::game_system->get_events(kTown).empty());
+  EXPECT_TRUE(net.my_data.messages.empty());
+  Setup(kTown);
+  EXPECT_FALSE(map().events.contains(sign)) << "an erased sign stays off the map when it is entered again";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ std::vector<Status> statuses() {
       {"save code: create account", static_cast<bool>(LoadSaveUtilities::create_account)},
       {"save code: is registered", static_cast<bool>(LoadSaveUtilities::is_registered)},
       {"save code: slot changed", static_cast<bool>(LoadSaveUtilities::on_slot_changed)},
+      {"save code: forced recovery", static_cast<bool>(LoadSaveUtilities::on_forced_recovery)},
   };
   for (SceneRequest kind : SceneRegistry::kinds()) {
     // A load request is taken by the save code, not by a scene.

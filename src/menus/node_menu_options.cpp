@@ -322,7 +322,7 @@ void Node_Menu_Options::force_cloud_recover(ThreeNode&, int32_t) {
 void Node_Menu_Options::on_force_cloud_recovery_confirm(int32_t choice) {
   if (choice == 0) return;
   node_menu_options::Log("cloud recovery: the save times are checked again");
-  if (LoadSaveUtilities::on_slot_changed) LoadSaveUtilities::on_slot_changed();
+  if (LoadSaveUtilities::on_forced_recovery) LoadSaveUtilities::on_forced_recovery();
 }
 
 void Node_Menu_Options::force_version_check(ThreeNode&, int32_t) {

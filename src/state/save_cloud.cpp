@@ -137,6 +137,7 @@ void LoadSaveUtilities::InstallCloud() {
   refresh_local_save_times = &RefreshLocalSaveTimes;
   is_registered = &save_cloud::Registered;
   on_slot_changed = [] { onSlotChanged(false); };
+  on_forced_recovery = [] { onSlotChanged(true); };
   save_cloud::State().installed = true;
 }
 

@@ -52,6 +52,7 @@ std::function<void()> LoadSaveUtilities::refresh_local_save_times;
 std::function<void(int32_t)> LoadSaveUtilities::create_account;
 std::function<bool()> LoadSaveUtilities::is_registered;
 std::function<void()> LoadSaveUtilities::on_slot_changed;
+std::function<void()> LoadSaveUtilities::on_forced_recovery;
 bool LoadSaveUtilities::load_guard_ = false;
 Common::Log* LoadSaveUtilities::log_ = nullptr;
 int32_t LoadSaveUtilities::saved_version_ = 0;
@@ -335,6 +336,7 @@ void LoadSaveUtilities::Reset() {
   create_account = nullptr;
   is_registered = nullptr;
   on_slot_changed = nullptr;
+  on_forced_recovery = nullptr;
   load_guard_ = false;
   log_ = nullptr;
   saved_version_ = 0;

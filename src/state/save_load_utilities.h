@@ -132,6 +132,9 @@ class LoadSaveUtilities {
   static std::function<bool()> is_registered;
   // Checks the local and cloud saves of a newly chosen slot; while unset the save is loaded again.
   static std::function<void()> on_slot_changed;
+  // The player's own recovery from the cloud: the same check, forced, so that the player is asked
+  // before the cloud copy replaces the game; unset without cloud saves.
+  static std::function<void()> on_forced_recovery;
 
   // Where failures of saving, loading and cloud uploads are written; none while unset.
   static void set_log(Common::Log* log) { log_ = log; }

@@ -133,13 +133,17 @@ TEST_F(OptionsPageTest, OnlineRowsAreDimmedOfflineAndThenDoNothing) {
     child->execute();
   }
   EXPECT_EQ(Messages_Manager::queued(), 1u) << "the question is asked";
-  int32_t slot_checks = 0;
+  // The confirmed answer forces the check: the player is asked before the cloud copy replaces the game.
+  int32_t slot_checks = 0, forced_checks = 0;
   LoadSaveUtilities::on_slot_changed = [&slot_checks] { ++slot_checks; };
+  LoadSaveUtilities::on_forced_recovery = [&forced_checks] { ++forced_checks; };
   Node_Menu_Options::on_force_cloud_recovery_confirm(0);
-  EXPECT_EQ(slot_checks, 0) << "cancelled";
+  EXPECT_EQ(forced_checks, 0) << "cancelled";
   Node_Menu_Options::on_force_cloud_recovery_confirm(1);
-  EXPECT_EQ(slot_checks, 1);
+  EXPECT_EQ(forced_checks, 1);
+  EXPECT_EQ(slot_checks, 0);
   LoadSaveUtilities::on_slot_changed = nullptr;
+  LoadSaveUtilities::on_forced_recovery = nullptr;
 }
 
 }  // namespace options_page_test

@@ -26,7 +26,6 @@ class Chat : public OnlinePlayTest {
  protected:
   Chat() : OnlinePlayTest("chat") {}
   static Scene_Chat* Room() { return dynamic_cast<Scene_Chat*>(Globals::get_scene()); }
-  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
   static int Reads() { return Requests(LocalServices::Route(Wire::kPathChat), std::string(Wire::kOpChatReceive)); }
   static int Says() { return Requests(LocalServices::Route(Wire::kPathChat), std::string(Wire::kOpChatSend)); }
   bool Shows(const std::string& text) {

@@ -21,8 +21,6 @@ namespace community_translation_test {
 
 using platform::Keys;
 
-constexpr int kRepeatFrames = 15;
-constexpr int32_t kOptionsPage = 7;
 // The translation page comes after the five groups of settings and the credits.
 constexpr int32_t kTranslationRow = 6;
 
@@ -30,30 +28,8 @@ class CommunityTranslation : public PlayTest {
  protected:
   CommunityTranslation() : PlayTest("community_translation") {}
 
-  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-  static const ThreeNode& Current() { return *Menu()->current; }
-
-  void StartOnTheMap() {
-    Boot("Desktop", 544, 416);
-    RPG::Preferences::get_instance()->language = 1;
-    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
-    runner->Step(30);
-    NoEncounters();
-    Settle();
-  }
-  void Nav(Keys key, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      Press(key);
-      runner->Step(kRepeatFrames);
-    }
-  }
   void OpenTranslationPage() {
-    Press(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
-    runner->Step(20);
-    const int32_t from = Menu()->root->get_sub_menu_index();
-    Nav(kOptionsPage > from ? Keys::Down : Keys::Up, std::abs(kOptionsPage - from));
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kOptionsPage));
     Nav(Keys::Right);
     Nav(Keys::Down, kTranslationRow);
     ASSERT_EQ(Current().text, Vocab::crowd_translation_title);

@@ -35,23 +35,6 @@ class MainMenu : public PlayTest {
     PlayTest::TearDown();
   }
 
-  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-
-  void StartOnTheMap() {
-    Boot("Desktop", 544, 416);
-    RPG::Preferences::get_instance()->language = 1;
-    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
-    runner->Step(30);
-    NoEncounters();
-    Settle();
-  }
-  // Waits until the menu stands still.
-  void MenuOpen() {
-    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
-    runner->Step(20);
-  }
-  static const ThreeNode& Current() { return *Menu()->current; }
   static const ThreeNode& Page(int32_t i) { return Menu()->root->get_child(i); }
 };
 
@@ -63,8 +46,7 @@ TEST_F(MainMenu, OpensOnItsSecondPageAndAPotionHealsOnTheMap) {
   hero.set_hp(1);
   Globals::game_switches->set_Item(Scene_NewMenu::kHidingSwitches[2], true);  // no powers page
 
-  Press(Keys::Escape);
-  MenuOpen();
+  OpenMenu();
   Shot("1_opened");
   ASSERT_EQ(Menu()->root->child_count(), 7) << "eight pages less the hidden one";
   for (int32_t i = 0; i < Menu()->root->child_count(); ++i) EXPECT_NE(Page(i).text, Vocab::powers_title);
@@ -93,7 +75,7 @@ TEST_F(MainMenu, OpensOnItsSecondPageAndAPotionHealsOnTheMap) {
   list->push_back(call);
   list->push_back(RPG::EventCommand());
   Globals::game_map->interpreter->setup(list);
-  MenuOpen();
+  WaitForMenu();
   EXPECT_EQ(&Current(), &Page(1));
 }
 
@@ -117,8 +99,7 @@ TEST_F(MainMenu, TheClickSequenceSwitchesTheDeveloperPage) {
     runner->Step(2);
   };
 
-  Press(Keys::Escape);
-  MenuOpen();
+  OpenMenu();
   sequence();
   EXPECT_TRUE(Scene_Base::developer_mode);
   EXPECT_TRUE(Globals::game_switches->get_Item(Scene_NewMenu::kDeveloperSwitch));

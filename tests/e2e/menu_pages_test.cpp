@@ -40,48 +40,10 @@ namespace menu_pages_test {
 
 using platform::Keys;
 
-// A menu takes a held direction once per this many updates: the next press waits them out.
-constexpr int kRepeatFrames = 15;
-// The pages of the main menu by place.
-constexpr int32_t kJournalPage = 5, kEncyclopediaPage = 6, kOptionsPage = 7;
-
 class MenuPages : public PlayTest {
  protected:
   MenuPages() : PlayTest("menu_pages") {}
 
-  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-  static const ThreeNode& Current() { return *Menu()->current; }
-
-  void StartOnTheMap(bool choose_english = true) {
-    Boot("Desktop", 544, 416);
-    if (choose_english) RPG::Preferences::get_instance()->language = 1;
-    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
-    runner->Step(30);
-    NoEncounters();
-    Settle();
-  }
-  // A key the menu takes, and the pause before it takes the next.
-  void Nav(Keys key, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      Press(key);
-      runner->Step(kRepeatFrames);
-    }
-  }
-  // Opens the menu and goes to a page.
-  void OpenPage(int32_t page) {
-    Press(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
-    runner->Step(20);
-    const int32_t from = Menu()->root->get_sub_menu_index();
-    Nav(page > from ? Keys::Down : Keys::Up, std::abs(page - from));
-    ASSERT_EQ(&Current(), &Menu()->root->get_child(page));
-  }
-  void CloseMenu() {
-    for (int i = 0; i < 12 && !MapScene(); ++i) Nav(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200)) << "the menu never closed";
-    Settle();
-  }
   static std::vector<std::string> Texts(const ThreeNode& node) {
     std::vector<std::string> texts;
     for (const auto& child : node.children) texts.push_back(child->text);

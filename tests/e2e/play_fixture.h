@@ -1,6 +1,7 @@
 #pragma once
 // The game played through input on the map: steps until something holds, key presses the scene
-// sees, walks of whole tiles, and screenshots kept in <build>/<folder>/.
+// sees, walks of whole tiles, the main menu's pages reached by keys, and screenshots kept in
+// <build>/<folder>/.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,12 +10,17 @@
 #include "../app/game1_fixture.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
+#include "data/account_preferences.h"
+#include "data/preferences.h"
 #include "ui/scene_base.h"
 #include "map/game_map.h"
 #include "map/game_message.h"
 #include "map/game_player.h"
+#include "menus/scene_new_menu.h"
+#include "menus/three_node.h"
 #include "state/game_system.h"
 #include "ui/message_item.h"
+#include "ui/scene_map.h"
 #include "ui/window_message.h"
 #include "util/random.h"
 
@@ -25,6 +31,10 @@ inline constexpr int32_t kDoorX = 8, kDoorY = 27;
 inline constexpr int32_t kEntryX = 12, kEntryY = 23;
 // The elder's question answered.
 inline constexpr int32_t kElderSwitch = 1;
+// Pages of the main menu by place (it opens on the second).
+inline constexpr int32_t kSocialPage = 4, kJournalPage = 5, kEncyclopediaPage = 6, kOptionsPage = 7;
+// A menu takes a held direction once per this many updates: the next press waits them out.
+inline constexpr int kRepeatFrames = 15;
 
 class PlayTest : public Game1Test {
  protected:
@@ -103,6 +113,52 @@ class PlayTest : public Game1Test {
       Press(platform::Keys::Enter);
       StepUntil([] { return !MessageUp(); }, 30);
     }
+  }
+
+  // ---- The main menu ----
+
+  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
+  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
+  // The row under the menu's cursor.
+  static const ThreeNode& Current() { return *Menu()->current; }
+
+  // Boots the sample game offline and waits on the map, without random battles.
+  void StartOnTheMap(bool choose_english = true) {
+    Boot("Desktop", 544, 416);
+    if (choose_english) RPG::Preferences::get_instance()->language = 1;
+    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
+    runner->Step(30);
+    NoEncounters();
+    Settle();
+  }
+  // A key the menu takes, and the pause before it takes the next.
+  void Nav(platform::Keys key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      Press(key);
+      runner->Step(kRepeatFrames);
+    }
+  }
+  // Waits until the menu is up and stands still.
+  void WaitForMenu() {
+    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
+    runner->Step(20);
+  }
+  // Opens the menu from the map.
+  void OpenMenu() {
+    Press(platform::Keys::Escape);
+    WaitForMenu();
+  }
+  // Opens the menu and goes to a page.
+  void OpenPage(int32_t page) {
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    const int32_t from = Menu()->root->get_sub_menu_index();
+    Nav(page > from ? platform::Keys::Down : platform::Keys::Up, std::abs(page - from));
+    ASSERT_EQ(&Current(), &Menu()->root->get_child(page));
+  }
+  void CloseMenu() {
+    for (int i = 0; i < 12 && !MapScene(); ++i) Nav(platform::Keys::Escape);
+    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200)) << "the menu never closed";
+    Settle();
   }
 
   // The frame's brightness (R + G + B) at the centre of a map cell (the window is the virtual

@@ -31,37 +31,8 @@ class PowerPages : public PlayTest {
  protected:
   PowerPages() : PlayTest("power_pages") {}
 
-  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
   static Scene_Battle* BattleScene() { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); }
   static Game_Actor& Actor(int32_t id) { return *Globals::game_actors->get_Item(id); }
-  static const ThreeNode& Current() { return *Menu()->current; }
-
-  void StartOnTheMap() {
-    Boot("Desktop", 544, 416);
-    RPG::Preferences::get_instance()->language = 1;
-    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
-    runner->Step(30);
-    NoEncounters();
-    Settle();
-  }
-  // Opens the menu and moves down the pages to `page` (it opens on the second).
-  void OpenOnPage(int32_t page) {
-    Press(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
-    runner->Step(20);
-    for (int32_t at = 1; at < page; ++at) Press(Keys::Down);
-    ASSERT_EQ(&Current(), &Menu()->root->get_child(page));
-  }
-  // Leaves the menu for the map.
-  void CloseMenu() {
-    for (int i = 0; i < 8 && Menu(); ++i) {
-      Press(Keys::Escape);
-      runner->Step(10);
-    }
-    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200));
-    Settle();
-  }
 };
 
 TEST_F(PowerPages, AHealCastFromThePowersPageHealsTheLeader) {
@@ -72,7 +43,7 @@ TEST_F(PowerPages, AHealCastFromThePowersPageHealsTheLeader) {
   const int32_t mana = mira.mp;
 
   // The status page on the way: the leader's row and, beside it, the description.
-  OpenOnPage(1);
+  OpenPage(1);
   Press(Keys::Right);
   runner->Step(5);
   Shot("0_status");
@@ -101,7 +72,7 @@ TEST_F(PowerPages, ARuleChangedInTheEditorMakesTheMemberCastInAnAutoBattle) {
   ASSERT_EQ(fencer.auto_actions[0].kind, 0) << "the class starts out attacking";
 
   // Battle powers, Aren, up to his rules, into the first rule and its action row.
-  OpenOnPage(3);
+  OpenPage(3);
   Press(Keys::Right);
   Press(Keys::Right);
   Press(Keys::Up);  // past the bar, onto the rules

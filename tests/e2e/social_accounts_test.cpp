@@ -31,9 +31,6 @@ namespace social_accounts_test {
 
 using platform::Keys;
 
-constexpr int kRepeatFrames = 15;
-constexpr int32_t kSocialPage = 4;
-
 class SocialAccounts : public OnlinePlayTest {
  protected:
   SocialAccounts() : OnlinePlayTest("social_accounts") {}
@@ -52,9 +49,6 @@ class SocialAccounts : public OnlinePlayTest {
     OnlinePlayTest::TearDown();
   }
 
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
-  static const ThreeNode& Current() { return *Menu()->current; }
   static Node_Menu_Social& Page() { return *Menu()->get_social_node(); }
 
   void StartOnline() {
@@ -66,25 +60,9 @@ class SocialAccounts : public OnlinePlayTest {
     // What the network scheduler's ping sets once the server answers.
     SocialUtilities::connesso = true;
   }
-  void Nav(Keys key, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      Press(key);
-      runner->Step(kRepeatFrames);
-    }
-  }
   void OpenSocialPage() {
-    Press(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
-    runner->Step(20);
-    const int32_t from = Menu()->root->get_sub_menu_index();
-    Nav(kSocialPage > from ? Keys::Down : Keys::Up, std::abs(kSocialPage - from));
-    ASSERT_EQ(&Current(), &Menu()->root->get_child(kSocialPage));
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kSocialPage));
     ASSERT_TRUE(StepUntil([] { return Page().has_children(); }, 10)) << "the page is filled when first shown";
-  }
-  void CloseMenu() {
-    for (int i = 0; i < 12 && !MapScene(); ++i) Nav(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200)) << "the menu never closed";
-    Settle();
   }
   // Moves down the current column to the row of that text.
   void DownTo(const std::string& text) {

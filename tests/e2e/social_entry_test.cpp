@@ -42,18 +42,9 @@ class SocialEntry : public PlayTest {
     PlayTest::TearDown();
   }
 
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-
-  void OpenMenu() {
-    Boot("Desktop", 544, 416);
-    RPG::Preferences::get_instance()->language = 1;
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
-    runner->Step(30);
-    NoEncounters();
-    Settle();
-    Press(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
-    runner->Step(20);
+  void StartInTheMenu() {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheMap());
+    OpenMenu();
   }
 
   // Runs the friend request until its name entry waits for the keyboard.
@@ -73,7 +64,7 @@ class SocialEntry : public PlayTest {
 };
 
 TEST_F(SocialEntry, CancelledNameEntryEndsTheRequestBeforeAnyRequest) {
-  OpenMenu();
+  StartInTheMenu();
   const int pending = RUVev::SmartRequest::PendingCallbacks();
   auto outcome = AskForAFriend();
   Shot("1_name_entry");
@@ -89,7 +80,7 @@ TEST_F(SocialEntry, CancelledNameEntryEndsTheRequestBeforeAnyRequest) {
 }
 
 TEST_F(SocialEntry, TypedNameGoesOnToThePing) {
-  OpenMenu();
+  StartInTheMenu();
   auto outcome = AskForAFriend();
   runner->Type("Aria");
   Press(Keys::Enter);

@@ -34,9 +34,6 @@ namespace social_page_e2e {
 
 using platform::Keys;
 
-constexpr int kRepeatFrames = 15;
-constexpr int32_t kSocialPage = 4;
-
 class SocialPage : public OnlinePlayTest {
  protected:
   SocialPage() : OnlinePlayTest("social_page") {}
@@ -50,15 +47,13 @@ class SocialPage : public OnlinePlayTest {
     Node_Menu_Social::detail_window.reset();
   }
 
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-  static const ThreeNode& Current() { return *Menu()->current; }
   static Node_Menu_Social& Page() { return static_cast<Node_Menu_Social&>(Menu()->root->get_child(kSocialPage)); }
 
   // On the map as the seeded hero, logged in and connected.
   void StartAsHero() {
     Scene_ChangerLog::changelog_done = true;
     BootOn(Endpoint());
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
+    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
     ASSERT_TRUE(LogIn("Hero"));
     RPG::Preferences::set_username("Hero");
     RPG::Preferences::set_displayname("Hero");
@@ -66,19 +61,8 @@ class SocialPage : public OnlinePlayTest {
     NoEncounters();
     Settle();
   }
-  void Nav(Keys key, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      Press(key);
-      runner->Step(kRepeatFrames);
-    }
-  }
   void OpenSocialPage() {
-    Press(Keys::Escape);
-    ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
-    runner->Step(20);
-    const int32_t from = Menu()->root->get_sub_menu_index();
-    Nav(kSocialPage > from ? Keys::Down : Keys::Up, std::abs(kSocialPage - from));
-    ASSERT_EQ(&Current(), &Page());
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kSocialPage));
     Nav(Keys::Right);
   }
   // Moves down the column to the row with that text (the column wraps).

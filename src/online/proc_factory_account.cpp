@@ -10,6 +10,7 @@
 #include "online/account_utilities.h"
 #include "online/game_icon_log.h"
 #include "online/proc_factory.h"
+#include "online/proc_steps.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
 #include "platform/url_opener.h"
@@ -22,13 +23,8 @@ using Data = std::shared_ptr<ProcedureData>;
 using Node = Procedure::NodeType;
 constexpr int32_t kGameThread = Procedure::ProcedureNode::kGameThread;
 
-std::string Text(const Data& data, const char* key) { return data->get<std::string>(key).value_or(""); }
-
-std::shared_ptr<Procedure> Make(const std::string& name, ProcedureCallback callback) {
-  auto procedure = std::make_shared<Procedure>(name);
-  procedure->on_completed = std::move(callback);
-  return procedure;
-}
+using proc_steps::Make;
+using proc_steps::Text;
 
 // Adds a step that runs on the game thread.
 Procedure& OnGameThread(Procedure& procedure, ProcedureMethod method, const std::string& name) {

@@ -11,6 +11,7 @@
 #include "data/usable_item.h"
 #include "online/azure_api.h"
 #include "online/proc_factory.h"
+#include "online/proc_steps.h"
 #include "online/social_utilities.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
@@ -32,23 +33,10 @@ namespace proc_cloud_save {
 using Data = std::shared_ptr<ProcedureData>;
 using Node = Procedure::NodeType;
 
-std::string Text(const Data& data, const char* key) { return data->get<std::string>(key).value_or(""); }
-
-RUVev::WebServices::Callback Check(const Data& data, ProcedureNodeCallback done) {
-  return [data, done = std::move(done)](const std::string& reply) {
-    ProcFactory::controllaErroreContinua(reply, data, done);
-  };
-}
-
-std::shared_ptr<Procedure> Make(const std::string& name, ProcedureCallback callback) {
-  auto procedure = std::make_shared<Procedure>(name);
-  procedure->on_completed = std::move(callback);
-  return procedure;
-}
-
-Procedure& Connect(Procedure& procedure) {
-  return procedure.add_step(&ProcFactory::User_Ping, Node::none).add_step(&ProcFactory::User_Login, Node::login);
-}
+using proc_steps::Check;
+using proc_steps::Connect;
+using proc_steps::Make;
+using proc_steps::Text;
 
 // The database item of an id, null when the database has none.
 const RPG::BaseItem* Item(int32_t id) {

@@ -11,6 +11,7 @@
 #include "online/game_icon_log.h"
 #include "online/game_mailbox.h"
 #include "online/proc_factory.h"
+#include "online/proc_steps.h"
 #include "online/smart_request.h"
 #include "online/social_utilities.h"
 #include "online/web_services.h"
@@ -23,26 +24,12 @@ namespace proc_social {
 using Data = std::shared_ptr<ProcedureData>;
 using Node = Procedure::NodeType;
 
-std::string Text(const Data& data, const char* key) { return data->get<std::string>(key).value_or(""); }
+using proc_steps::Check;
+using proc_steps::Connect;
+using proc_steps::Make;
+using proc_steps::Text;
+
 int32_t Number(const Data& data, const char* key) { return data->get<int32_t>(key).value_or(0); }
-
-// The reply of an operation goes through the standard check.
-RUVev::WebServices::Callback Check(const Data& data, ProcedureNodeCallback done) {
-  return [data, done = std::move(done)](const std::string& reply) {
-    ProcFactory::controllaErroreContinua(reply, data, done);
-  };
-}
-
-std::shared_ptr<Procedure> Make(const std::string& name, ProcedureCallback callback) {
-  auto procedure = std::make_shared<Procedure>(name);
-  procedure->on_completed = std::move(callback);
-  return procedure;
-}
-
-// Ping, then log in.
-Procedure& Connect(Procedure& procedure) {
-  return procedure.add_step(&ProcFactory::User_Ping, Node::none).add_step(&ProcFactory::User_Login, Node::login);
-}
 
 // A friend operation on one name: ping, log in, the operation, and the local step when there is one.
 std::shared_ptr<Procedure> FriendProc(const std::string& name, const std::string& user, ProcedureMethod operation,

@@ -1,19 +1,28 @@
 // The developer page's recording tools played through input on the sample game: a stretch of play
 // recorded from the page, stopped with the pause key, replayed from the page's list (the snapshot
 // back, then the same walk), the recorded-gameplay switch that keeps a new recording from starting,
-// and a recording deleted from the list. Screenshots are kept in <build>/developer_recordings/.
+// and a recording deleted from the list; a ranked battle's recording emulated from the page, then
+// replayed in the battle scene to the same end and back to the map, and the recordings cleared.
+// Screenshots are kept in <build>/developer_recordings/.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/gameplay_recorder.h"
+#include "arena/battle_emulator.h"
+#include "arena/game_battle_recording.h"
+#include "arena/opponent_records.h"
+#include "battle_ui/scene_battle.h"
 #include "data/account_preferences.h"
 #include "data/file_tools.h"
 #include "menus/node_menu_debug.h"
 #include "menus/scene_new_menu.h"
 #include "play_fixture.h"
+#include "state/game_party.h"
 #include "state/game_switches.h"
+#include "state/game_troop.h"
 #include "ui/scene_map.h"
+#include "ui/window_message.h"
 #include "util/clock.h"
 #include "util/file_manager.h"
 
@@ -52,9 +61,9 @@ class DeveloperRecordings : public PlayTest {
     ASSERT_TRUE(Current().text.starts_with(text)) << "no row " << text << ", the cursor is on " << Current().text;
   }
 
-  // Opens the menu by its key, goes to the developer page (the last page) and into its
-  // gameplay-recordings entry, on the entry's first row.
-  void OpenRecordings() {
+  // Opens the menu by its key, goes to the developer page (the last page) and into its entry
+  // `entry`, on the entry's first row.
+  void OpenPageEntry(const std::string& entry) {
     Press(Keys::Escape);
     ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
     runner->Step(20);
@@ -62,9 +71,15 @@ class DeveloperRecordings : public PlayTest {
     for (int i = 0; i < 12 && &Current() != last; ++i) Press(Keys::Down);
     ASSERT_NE(dynamic_cast<const Node_Menu_Debug*>(&Current()), nullptr);
     Press(Keys::Right);
-    DownTo("Gameplay recordings");
+    DownTo(entry);
     Press(Keys::Right);
+  }
+  void OpenRecordings() {
+    OpenPageEntry("Gameplay recordings");
     ASSERT_EQ(Current().text, "Start recording");
+  }
+  static const Node_Menu_Debug& Page() {
+    return dynamic_cast<const Node_Menu_Debug&>(Menu()->root->get_child(Menu()->root->child_count() - 1));
   }
 
   // The page's recording tasks wait for the map and a second of the clock: the clock is put
@@ -138,9 +153,88 @@ TEST_F(DeveloperRecordings, RecordedOnThePageReplayedFromItsListAndDeleted) {
   runner->Step(2);
   EXPECT_FALSE(RPG::FileTools::Saves->FileExists(Recorder::make_path_rec(Recorder::kDefaultName)));
   EXPECT_FALSE(RPG::FileTools::Saves->FileExists(Recorder::make_path_sav(Recorder::kDefaultName)));
-  const auto& page = dynamic_cast<const Node_Menu_Debug&>(Menu()->root->get_child(Menu()->root->child_count() - 1));
-  ASSERT_EQ(page.recording_node()->child_count(), 2) << "start and the switch, no recording";
+  ASSERT_EQ(Page().recording_node()->child_count(), 2) << "start and the switch, no recording";
   Shot("3_deleted");
+}
+
+// A ranked battle against the sample party's first hero alone, as the battle scene records it:
+// every turn of ours left to the auto-battle rules. Returns the file written into the save storage.
+std::string RecordRankedBattle() {
+  auto opponent = OpponentRecords::own_party_record();
+  for (size_t place = 1; place < opponent->actors.size(); ++place) opponent->actors[place] = {};
+  Game_BattleRecording recording(4242, opponent, "Rival", false);
+  for (int turn = 0; turn < 2000; ++turn) {
+    recording.AddAutoAction();
+    recording.AddTargetSelection(0);
+  }
+  return recording.AddBattleEnd(Scene_Battle::kVictory, RPG::FileTools::Saves.get()).value_or("");
+}
+
+// The text the menu's own message window shows.
+std::string MenuMessage() {
+  std::string typed;
+  for (const auto& item : dynamic_cast<Scene_NewMenu*>(Globals::get_scene())->message_window->text_items)
+    if (const auto* text = dynamic_cast<const TextToDraw*>(item.get())) typed += text->text;
+  return typed;
+}
+
+TEST_F(DeveloperRecordings, ABattleRecordingEmulatesAndReplaysToTheSameEnd) {
+  StartOnTheMap();
+  const std::string file = RecordRankedBattle();
+  ASSERT_EQ(file, Game_BattleRecording::file_name_for("Rival"));
+
+  // The emulation's result shows at once, in the menu.
+  OpenPageEntry("Battle recordings");
+  ASSERT_EQ(Current().text, "Clear replays");
+  DownTo(Node_Menu_Debug::kEmulatePrefix + file);
+  Press(Keys::Enter);
+  const std::string won_text = Node_Menu_Debug::emulation_text(file, BattleEmulationReport::kWon);
+  const std::string lost_text = Node_Menu_Debug::emulation_text(file, BattleEmulationReport::kLost);
+  ASSERT_TRUE(StepUntil([&] { return MenuMessage() == won_text || MenuMessage() == lost_text; }, 200))
+      << "the menu shows " << MenuMessage();
+  const bool emulated_win = MenuMessage() == won_text;
+  Shot("4_emulated");
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return !Menu()->message_window->visible; }, 120));
+
+  // The replay leaves the menu, introduces the opponent on the map and plays the recorded battle.
+  Press(Keys::Up);
+  ASSERT_EQ(Current().text, Node_Menu_Debug::kReplayPrefix + file);
+  Press(Keys::Enter);
+  RunRecordingTask();
+  Talk(false);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 400))
+      << "the replayed battle starts";
+  EXPECT_TRUE(Game_Troop::online_ranked);
+  EXPECT_EQ(Globals::game_troop->opponent_key, "Rival");
+  runner->Step(60);
+  Shot("5_replay");
+  // Won when the battle leaves with the opponent's side down and ours standing. The accept key
+  // held plays the stage faster.
+  bool won = false;
+  runner->Key(Keys::Enter, true);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (dynamic_cast<Scene_Battle*>(Globals::get_scene()))
+          won = Globals::game_troop->get_all_dead() && !Globals::game_party->get_all_dead();
+        return MapScene() != nullptr;
+      },
+      20000))
+      << "the replayed battle ends on the map";
+  runner->Key(Keys::Enter, false);
+  EXPECT_EQ(won, emulated_win) << "the replay ends as the emulation";
+  EXPECT_EQ(Game_BattleRecording::replay_recording, nullptr);
+  EXPECT_FALSE(Game_Troop::online_ranked);
+  Talk(false);
+  Settle();
+  Shot("6_back");
+
+  // Clearing takes every battle recording away and leaves the entry's first row.
+  OpenPageEntry("Battle recordings");
+  Press(Keys::Enter);
+  runner->Step(2);
+  EXPECT_TRUE(Node_Menu_Debug::battle_recording_files().empty());
+  EXPECT_EQ(Page().base_emulator_node()->child_count(), 1);
 }
 
 }  // namespace developer_recordings_test

@@ -55,23 +55,25 @@ class DeveloperRecordings : public PlayTest {
     Scene_Base::developer_mode = true;
   }
 
-  // Moves the cursor down its column to the row whose text starts with `text`.
-  void DownTo(const std::string& text) {
-    for (int i = 0; i < 30 && !Current().text.starts_with(text); ++i) Press(Keys::Down);
+  // Moves the cursor along its column (up wraps from the first row to the last) to the row whose
+  // text starts with `text`.
+  void MoveTo(const std::string& text, Keys key = Keys::Down) {
+    for (int i = 0; i < 30 && !Current().text.starts_with(text); ++i) Press(key);
     ASSERT_TRUE(Current().text.starts_with(text)) << "no row " << text << ", the cursor is on " << Current().text;
   }
 
-  // Opens the menu by its key, goes to the developer page (the last page) and into its entry
-  // `entry`, on the entry's first row.
+  // Opens the menu by its key, goes up to the developer page (the last page) and into its entry
+  // `entry` (the recording tools are near the page's end, up from its first row), on the entry's
+  // first row.
   void OpenPageEntry(const std::string& entry) {
     Press(Keys::Escape);
     ASSERT_TRUE(StepUntil([] { return Menu() && !Menu()->transitioning(); }, 200)) << "the menu never opened";
     runner->Step(20);
     const ThreeNode* last = &Menu()->root->get_child(Menu()->root->child_count() - 1);
-    for (int i = 0; i < 12 && &Current() != last; ++i) Press(Keys::Down);
+    for (int i = 0; i < 12 && &Current() != last; ++i) Press(Keys::Up);
     ASSERT_NE(dynamic_cast<const Node_Menu_Debug*>(&Current()), nullptr);
     Press(Keys::Right);
-    DownTo(entry);
+    MoveTo(entry, Keys::Up);
     Press(Keys::Right);
   }
   void OpenRecordings() {
@@ -120,7 +122,7 @@ TEST_F(DeveloperRecordings, RecordedOnThePageReplayedFromItsListAndDeleted) {
 
   // The list holds the recording; its replay loads the snapshot and walks the same way.
   OpenRecordings();
-  DownTo(Recorder::kDefaultName);
+  MoveTo(Recorder::kDefaultName);
   Shot("2_list");
   Press(Keys::Right);
   ASSERT_EQ(Current().text, "Replay");
@@ -136,7 +138,7 @@ TEST_F(DeveloperRecordings, RecordedOnThePageReplayedFromItsListAndDeleted) {
   // The recorded-gameplay switch keeps a new recording from starting.
   OpenRecordings();
   EXPECT_TRUE(Current().enabled);
-  DownTo("Recorded gameplay");
+  MoveTo("Recorded gameplay");
   Press(Keys::Enter);
   EXPECT_TRUE(Globals::game_switches->get_Item(Node_Menu_Debug::kRecordedGameplaySwitch));
   Press(Keys::Escape);
@@ -145,7 +147,7 @@ TEST_F(DeveloperRecordings, RecordedOnThePageReplayedFromItsListAndDeleted) {
   EXPECT_FALSE(Current().enabled) << "the switch is on";
 
   // Deleting takes both files and the row away.
-  DownTo(Recorder::kDefaultName);
+  MoveTo(Recorder::kDefaultName);
   Press(Keys::Right);
   Press(Keys::Down);
   ASSERT_EQ(Current().text, "Delete");
@@ -186,7 +188,7 @@ TEST_F(DeveloperRecordings, ABattleRecordingEmulatesAndReplaysToTheSameEnd) {
   // The emulation's result shows at once, in the menu.
   OpenPageEntry("Battle recordings");
   ASSERT_EQ(Current().text, "Clear replays");
-  DownTo(Node_Menu_Debug::kEmulatePrefix + file);
+  MoveTo(Node_Menu_Debug::kEmulatePrefix + file, Keys::Up);
   Press(Keys::Enter);
   const std::string won_text = Node_Menu_Debug::emulation_text(file, BattleEmulationReport::kWon);
   const std::string lost_text = Node_Menu_Debug::emulation_text(file, BattleEmulationReport::kLost);

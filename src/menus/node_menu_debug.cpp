@@ -17,8 +17,10 @@
 #include "arena/game_battle_recording.h"
 #include "arena/opponent_records.h"
 #include "arena/public_data.h"
+#include "arena/ranked_battle.h"
 #include "data/constants.h"
 #include "data/file_tools.h"
+#include "map/game_message.h"
 #include "menus/node_base_item.h"
 #include "menus/node_menu_control_center.h"
 #include "menus/node_widgets.h"
@@ -32,6 +34,7 @@
 #include "state/game_system.h"
 #include "state/game_temp.h"
 #include "state/game_troop.h"
+#include "ui/messages_manager.h"
 #include "ui/scene_map.h"
 #include "ui/scene_registry.h"
 #include "util/binary_reader.h"
@@ -82,13 +85,18 @@ void RequestAndClose(SceneRequest request) {
   CloseMenu();
 }
 
-// A task that waits until the map is on screen, then does `start` once.
-void WhenOnTheMap(std::function<void()> start) {
+// A task that waits until the map is on screen (and, with `unless_message`, no message is shown
+// there), then does `start` once.
+void WhenOnTheMap(std::function<void()> start, const char* name = Node_Menu_Debug::kRecordingTask,
+                  bool unless_message = false) {
   if (!Globals::offline_scheduler) return;
   auto task = std::make_shared<Common::ScheduledTask>(
-      Node_Menu_Debug::kRecordingTask,
-      [start = std::move(start)] {
+      name,
+      [start = std::move(start), unless_message] {
         if (!dynamic_cast<Scene_Map*>(Globals::get_scene())) return false;
+        if (unless_message && (Messages_Manager::queued() > 0 ||
+                               (Globals::game_message && Globals::game_message->visible)))
+          return false;
         start();
         return true;
       },
@@ -200,7 +208,9 @@ void Node_Menu_Debug::populate_battle_emulator(ThreeNode& node) {
   menu.add_new_child("Clear replays", [this](ThreeNode& n, int32_t i) { clear_battle_replays(n, i); });
   for (const std::string& file : battle_recording_files()) {
     menu.add_new_child(kReplayPrefix + file, [file](ThreeNode&, int32_t) { replay_recording(file); });
-    menu.add_new_child(kEmulatePrefix + file, [file](ThreeNode&, int32_t) { emulate_recording(file); });
+    menu.add_new_child(kEmulatePrefix + file, [file](ThreeNode&, int32_t) {
+      Messages_Manager::ShowMessage(emulation_text(file, emulate_recording(file)));
+    });
   }
 }
 
@@ -230,7 +240,19 @@ bool Node_Menu_Debug::replay_recording(const std::string& file) {
     OpponentRecords::downloaded()[recording->opponent_name] = recording->opponent_record;
   }
   Game_BattleRecording::replay_recording = recording;
+  // A replay is worth nothing on the ladder: its points are placeholders for the introduction.
+  SocialUtilities::challenger_stat_a = 1;
+  SocialUtilities::challenger_stat_b = 10;
   SocialUtilities::StartRankedBattle(recording->opponent_name);
+  // The arena's event starts a prepared ranked battle; here the map does, once the introduction
+  // has been read.
+  node_menu_debug::CloseMenu();
+  // A battle that cannot start must not replay the recording in the next battle instead.
+  node_menu_debug::WhenOnTheMap(
+      [] {
+        if (!RankedBattle::Start()) Game_BattleRecording::replay_recording.reset();
+      },
+      kReplayTask, true);
   return true;
 }
 
@@ -239,6 +261,13 @@ int32_t Node_Menu_Debug::emulate_recording(const std::string& file) {
   if (!recording) return BattleEmulationReport::kUndecided;
   BattleEmulator emulator(RPG::FileTools::Saves.get(), recording);
   return emulator.Emulate().result;
+}
+
+std::string Node_Menu_Debug::emulation_text(const std::string& file, int32_t result) {
+  const char* outcome = result == BattleEmulationReport::kWon    ? kEmulatedWon
+                        : result == BattleEmulationReport::kLost ? kEmulatedLost
+                                                                 : kEmulatedUndecided;
+  return file + ": " + outcome;
 }
 
 void Node_Menu_Debug::clear_battle_replays(ThreeNode&, int32_t) {

@@ -21,6 +21,11 @@ class Node_Menu_Debug : public Node_Menu_MainMenu {
   static constexpr const char* kReplayPrefix = "Replay ";
   static constexpr const char* kEmulatePrefix = "Emulate ";
   static constexpr const char* kRecordingTask = "developer recording";
+  static constexpr const char* kReplayTask = "developer battle replay";
+  // What an emulation from the page ends in, after the file's name.
+  static constexpr const char* kEmulatedWon = "emulated, won";
+  static constexpr const char* kEmulatedLost = "emulated, lost";
+  static constexpr const char* kEmulatedUndecided = "emulated, undecided";
   // The test exceptions' entries, and the word after their text.
   static constexpr const char* kTimerException = "On a timer";
   static constexpr const char* kTaskException = "In a task";
@@ -50,11 +55,15 @@ class Node_Menu_Debug : public Node_Menu_MainMenu {
   static void step_party_level(float delta);
   // The recordings of battles in the save storage.
   static std::vector<std::string> battle_recording_files();
-  // Reads a recording and plays it again in the battle scene; false when the file cannot be read.
+  // Reads a recording and prepares its ranked battle, which the battle scene plays again from the
+  // recorded decisions: the menu leaves, and the map starts the battle once the introduction has
+  // been read. False when the file cannot be read.
   static bool replay_recording(const std::string& file);
-  // Reads a recording and emulates it at once; the result code of the emulation (-1 when the
-  // file cannot be read).
+  // Reads a recording and emulates it at once with the arena's emulator; the result code of the
+  // emulation (-1 when the file cannot be read).
   static int32_t emulate_recording(const std::string& file);
+  // The line the page shows for an emulation's result.
+  static std::string emulation_text(const std::string& file, int32_t result);
   // Waits for the test threads still running (at shutdown).
   static void JoinTestThreads();
 

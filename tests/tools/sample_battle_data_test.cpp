@@ -85,7 +85,12 @@ TEST_F(SampleBattleData, EveryArrayLoadsAndWritesBackByteForByte) {
   EXPECT_EQ(enemies[2]->level_int(), 5);
   EXPECT_EQ(enemies[2]->tags, (std::vector<std::string>{"boss", "human"}));
   auto troops = LoadArray<RPG::Troop>(samplegame::kTroopsFile);
-  ASSERT_EQ(troops.size(), 5u);
+  ASSERT_EQ(troops.size(), size_t(Game_Troop::kOnlineTroop));
+  EXPECT_EQ(std::count(troops.begin(), troops.end(), nullptr), Game_Troop::kOnlineTroop - 6);
+  // Every online battle is fought in the online troop: it is there, and its members come from the opponent.
+  ASSERT_NE(troops.back(), nullptr);
+  EXPECT_EQ(troops.back()->id, Game_Troop::kOnlineTroop);
+  EXPECT_TRUE(troops.back()->members.empty());
   troops[2]->DigestParameters();
   // The chief's taunt: a message whose line is a key of the data texts.
   EXPECT_EQ(troops[2]->pages[0].list[0].code, 101);
@@ -189,7 +194,8 @@ TEST_F(SampleBattleData, EveryBattlerOfTheSampleHasItsSheet) {
   sheets.push_back({Game_Troop::kHeroBattlerName, 4, 8, {4, 5, 6, 7}, false});
   std::set<int32_t> fought;
   for (const auto& troop : LoadArray<RPG::Troop>(samplegame::kTroopsFile))
-    for (const RPG::Member& member : troop->members) fought.insert(member.enemy_id);
+    if (troop)
+      for (const RPG::Member& member : troop->members) fought.insert(member.enemy_id);
   for (const auto& enemy : LoadArray<RPG::Enemy>(samplegame::kEnemiesFile)) {
     if (!enemy) continue;  // the ids between the foes and the mercenaries
     const bool flies = std::ranges::find(enemy->tags, "flying") != enemy->tags.end();

@@ -186,6 +186,15 @@ std::vector<RPG::Troop> Troops() {
   return {slimes, bats, boss, marsh, warlord};
 }
 
+// Online battles: the troop every ranked, friend and test battle is fought in. It has no members of
+// its own; the opponent's party, built from their public record, takes its place at set-up.
+RPG::Troop OnlineTroop() {
+  RPG::Troop online;
+  online.id = Game_Troop::kOnlineTroop;
+  online.name = "Online Opponent";
+  return online;
+}
+
 RPG::State MakeState(int32_t id, const char* name, int32_t icon_index, int32_t restriction, int32_t priority) {
   RPG::State state;
   state.id = id;
@@ -582,7 +591,14 @@ void WriteSampleBattleData(const std::string& content_root) {
   enemies.resize(size_t(kFirstMercenaryEnemy - 1), nullptr);
   for (const RPG::Enemy& mercenary : mercenaries) enemies.push_back(&mercenary);
   WriteDatabaseArray(content_root, kDataFolder, kEnemiesFile, enemies);
-  WriteRecordArray(content_root, kTroopsFile, Troops());
+  // The online troop keeps its fixed id; the ids between it and the sample's troops are empty.
+  const std::vector<RPG::Troop> troops = Troops();
+  const RPG::Troop online_troop = OnlineTroop();
+  std::vector<const IBinarizable*> troop_slots;
+  for (const RPG::Troop& troop : troops) troop_slots.push_back(&troop);
+  troop_slots.resize(size_t(Game_Troop::kOnlineTroop - 1), nullptr);
+  troop_slots.push_back(&online_troop);
+  WriteDatabaseArray(content_root, kDataFolder, kTroopsFile, troop_slots);
   WriteRecordArray(content_root, kStatesFile, States());
   WriteRecordArray(content_root, kSecretsFile, Secrets());
   WriteRecordArray(content_root, kAreasFile, Areas());

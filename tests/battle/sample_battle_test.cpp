@@ -19,6 +19,7 @@
 #include "map/game_battle.h"
 #include "map/game_map.h"
 #include "state/game_party.h"
+#include "state/game_troop.h"
 #include "ui/scene_loading.h"
 #include "util/random.h"
 
@@ -52,6 +53,8 @@ TEST_F(SampleBattle, TheGameObjectsIncludeATroopABattleMapAndABattleLog) {
 TEST_F(SampleBattle, EverySampleTroopIsFoughtToAnEnd) {
   bool skill_used = false;
   for (int32_t troop_id = 1; troop_id <= static_cast<int32_t>(Globals::data_troops.size()); ++troop_id) {
+    // The online troop has no members of its own and the ids below it are empty.
+    if (troop_id == Game_Troop::kOnlineTroop || !Globals::data_troops[size_t(troop_id - 1)]) continue;
     SCOPED_TRACE(troop_id);
     const HeadlessBattles::Played played = Play(troop_id, 11);
     EXPECT_TRUE(played.result == Scene_BattleHeadless::kVictory || played.result == Scene_BattleHeadless::kDefeat)

@@ -290,7 +290,8 @@ TEST_F(SocialServer, RankedBattleFromOpponentsToBattleStartAndAcceptedResult) {
   EXPECT_EQ(SocialUtilities::sent_result, 0);
   EXPECT_EQ(Globals::game_party->items[SocialUtilities::kArenaCurrencyItem], 3);
   EXPECT_GE(Variable(SocialUtilities::kLadderTierVariable), 1);
-  EXPECT_GT(SocialUtilities::result_extra_1, 0);
+  // The reply names the points before the battle; the win raised them.
+  EXPECT_GT(SocialUtilities::rank_points, SocialUtilities::result_extra_1);
   ASSERT_TRUE(Scene_Battle::online_result);
   EXPECT_TRUE(Scene_Battle::online_result->confirmed);
 }

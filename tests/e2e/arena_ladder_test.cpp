@@ -64,6 +64,10 @@ class Arena : public PlayTest {
     Item_Classifica::list.clear();
     Scene_Ladder::page_start = 0;
     PlayTest::TearDown();
+    // A ranked battle left unfinished: the next test's battles are not online ones.
+    Game_Troop::online_ranked = Game_Troop::online_challenge = false;
+    Game_Troop::online_opponent_name.clear();
+    Scene_Battle::online_result.reset();
   }
 
   // Boots on the shared server, logs in as the sample hero and stands below the thing at x.

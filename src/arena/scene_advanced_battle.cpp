@@ -10,6 +10,7 @@
 #include "data/preferences.h"
 #include "data/sound_manager.h"
 #include "online/game_icon_log.h"
+#include "online/net_public_data.h"
 #include "online/procedure.h"
 #include "online/smart_request.h"
 #include "online/social_utilities.h"
@@ -88,6 +89,8 @@ void Scene_AdvancedBattle::PopulateThreeStructure() {
 void Scene_AdvancedBattle::Esci() {
   if (transition_out) return;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->stop_BGS();
+  // What was set up here is the party others fight: publish it (only a changed record is uploaded).
+  if (Globals::net_public_data) Globals::net_public_data->commit();
   Scene_NewInterface::Esci();
 }
 

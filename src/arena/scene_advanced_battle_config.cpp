@@ -132,7 +132,8 @@ void Scene_AdvancedBattle::MainAutoConfig() {
 }
 
 void Scene_AdvancedBattle::MainBattlebackConfig() {
-  ThreeNode& page = addNodeToCurrent(Vocab::battleback_config_title, drawer(&Scene_NewInterface::h_drawNodeNameWithArrow));
+  ThreeNode& page =
+      addNodeToCurrent(Vocab::battleback_config_title, drawer(&Scene_NewInterface::h_drawNodeNameWithArrow));
   battleback_page_node = &page;
   page.populate_callback = [this](ThreeNode& n) { on_populate_battleback(n); };
 }
@@ -248,7 +249,8 @@ void Scene_AdvancedBattle::saveAutoConfig(ThreeNode& node, int32_t) {
   config->perks.assign(perks.begin(), perks.end());
   for (int32_t a = 0; a < int32_t(config->actors.size()); ++a) {
     // A game with fewer heroes keeps an empty part for each one it lacks.
-    if (const Game_Actor* hero = BattleConfigSlots::HeroOf(a)) config->actors[size_t(a)] = BattleConfigSlots::Capture(*hero);
+    if (const Game_Actor* hero = BattleConfigSlots::HeroOf(a))
+      config->actors[size_t(a)] = BattleConfigSlots::Capture(*hero);
   }
   (*slots)[size_t(slot)] = std::move(config);
   repopulate(config_page_node);

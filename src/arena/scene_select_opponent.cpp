@@ -218,7 +218,8 @@ void Scene_SelectOpponent::setDataToWindows() {
     if (Outcome() == 0) SetOutcome(Social::kNoOpponent);
     std::string text;
     if (Outcome() == Social::kRefusedWithText) {
-      if (!Request::server_message.empty()) text = OpponentPageText(11) + Request::server_message + OpponentPageText(12);
+      if (!Request::server_message.empty())
+        text = OpponentPageText(11) + Request::server_message + OpponentPageText(12);
       Request::server_message.clear();
     } else if (Outcome() == Social::kRefused) {
       text = OpponentPageText(10);

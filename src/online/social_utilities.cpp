@@ -89,6 +89,10 @@ void RemoveFriendEntries(const std::shared_ptr<ProcedureData>& data, ProcedureNo
 
 using namespace social_detail;
 
+void learn_connection(bool online) {
+  Globals::RunOnNextUpdate([online] { connesso = online; });
+}
+
 bool check_connesso() {
   if (connesso) return true;
   Messages_Manager::ShowMessage(Vocab::social_not_connected, 0, Messages_Manager::kWaitForPlayer);

@@ -42,8 +42,11 @@ struct Feedback {
 
 namespace SocialUtilities {
 
-// True while the game is connected to the online services.
+// True while the game is connected to the online services: set by every ping's answer and by a
+// log-in the server accepted, on the game thread.
 inline bool connesso = false;
+// What the web client learned of the connection (any thread); the flag follows on the next update.
+void learn_connection(bool online);
 // The connection flag; when it is off, shows the not-connected popup and answers false.
 bool check_connesso();
 

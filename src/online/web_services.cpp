@@ -8,6 +8,7 @@
 
 #include "online/azure_api.h"
 #include "online/md5.h"
+#include "online/social_utilities.h"
 #include "online/wire_protocol.h"
 #include "util/file_manager.h"
 #include "util/ibinarizable.h"
@@ -241,6 +242,7 @@ void WebServices::PingAsync(int timeout, Callback callback) {
       std::lock_guard lock(state.lock);
       state.connected = false;
     }
+    SocialUtilities::learn_connection(false);
     if (callback) callback(kNotInitialised);
     return;
   }
@@ -252,6 +254,7 @@ void WebServices::PingAsync(int timeout, Callback callback) {
       state.connected = ok;
       if (!ok) state.last_connection_error = reply;
     }
+    SocialUtilities::learn_connection(ok);
     if (callback) callback(reply);
   });
 }
@@ -288,7 +291,11 @@ void WebServices::Login(const std::string& user, const std::string& password, Ca
   PostParams form;
   form.Add(Wire::kKeyUser, user).Add(Wire::kKeyPassword, password);
   SmartRequest::POST(S(Wire::kPathAccount), query, form, [user, callback](const std::string& reply) {
-    if (reply.rfind(Wire::kSuccess, 0) == 0) register_token_and_continue(user, reply);
+    if (reply.rfind(Wire::kSuccess, 0) == 0) {
+      register_token_and_continue(user, reply);
+      // The server answered: the game is online.
+      SocialUtilities::learn_connection(true);
+    }
     if (callback) callback(reply);
   });
 }

@@ -2,6 +2,7 @@
 // public party record, the share of the game completed, and the repair of quests from old saves.
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "app/globals.h"
@@ -38,7 +39,11 @@ int32_t Game_Party::get_packed_class_preview() {
   uint32_t packed = 0;
   for (int32_t i = 0; i < kPreviewHeroes; ++i) {
     // A hero the database lacks keeps its byte at 0 (its first class, no costume).
-    const Game_Actor* hero_or_null = Globals::game_actors->get_Item(i + 1);
+    const Game_Actor* hero_or_null = nullptr;
+    try {
+      hero_or_null = Globals::game_actors->get_Item(i + 1);
+    } catch (const std::out_of_range&) {
+    }
     if (!hero_or_null) continue;
     const Game_Actor& hero = *hero_or_null;
     const Game_Class& game_class = *hero.get_game_class();

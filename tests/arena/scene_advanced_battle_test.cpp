@@ -16,10 +16,12 @@
 #include "arena/public_data.h"
 #include "arena/scene_advanced_battle.h"
 #include "battle/game_perks.h"
+#include "data/file_tools.h"
 #include "data/perk.h"
 #include "data/preferences.h"
 #include "harness/sample_game_test.h"
 #include "map/game_message.h"
+#include "online/net_public_data.h"
 #include "online/social_utilities.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -28,6 +30,7 @@
 #include "state/game_switches.h"
 #include "state/game_variables.h"
 #include "ui/messages_manager.h"
+#include "util/file_manager_storage_folder.h"
 
 namespace scene_advanced_battle_test {
 
@@ -290,6 +293,27 @@ TEST_F(AdvancedBattleTest, ATestBattleOpponentIsTheConfiguredParty) {
   EXPECT_EQ(aren.get_game_class()->costume_id, costume_before) << "the party is left as it was";
   EXPECT_EQ(aren.hp, hp_before);
   EXPECT_FALSE(OpponentRecords::from_configuration("5")) << "an empty slot";
+}
+
+TEST_F(AdvancedBattleTest, LeavingTheHubPublishesTheRecordOnlyWhenItChanged) {
+  const std::shared_ptr<FileManager> saves = RPG::FileTools::Saves;
+  auto folder = std::make_shared<FileManager_StorageFolder>(::testing::TempDir() + "/hub_publish", false);
+  for (const char* file : {Net_PublicData::kUploadFile, Net_PublicData::kSentFile})
+    if (folder->FileExists(file)) folder->DeleteFile(file);
+  RPG::FileTools::Saves = folder;
+  RPG::Preferences::set_username("hero");
+  Net_PublicData::instance();
+  // No server here: the record waits in the upload copy.
+  Open().Esci();
+  EXPECT_TRUE(folder->FileExists(Net_PublicData::kUploadFile)) << "the party set up here is handed to the upload";
+
+  // The server holds that record and nothing changed: leaving again sends nothing.
+  folder->RenameFile(Net_PublicData::kUploadFile, Net_PublicData::kSentFile, true);
+  Globals::clear_stack();
+  Open().Esci();
+  EXPECT_FALSE(folder->FileExists(Net_PublicData::kUploadFile));
+  RPG::FileTools::Saves = saves;
+  RPG::Preferences::set_username("");
 }
 
 TEST_F(AdvancedBattleTest, PerkListsFollowRankAndPoints) {

@@ -38,6 +38,13 @@ constexpr int32_t kSave = 1, kLoad = 2, kPublish = 4, kDelete = 5, kTestBattle =
 class ArenaHub : public OnlinePlayTest {
  protected:
   ArenaHub() : OnlinePlayTest("arena_hub") {}
+  void TearDown() override {
+    OnlinePlayTest::TearDown();
+    // The test battle is left unfinished: the next test's battles are not online ones.
+    Game_Troop::online_ranked = Game_Troop::online_challenge = false;
+    Game_Troop::online_opponent_name.clear();
+    Scene_Battle::online_result.reset();
+  }
   static Scene_AdvancedBattle* Hub() { return dynamic_cast<Scene_AdvancedBattle*>(Globals::get_scene()); }
   static auto& Slots() { return Globals::game_battle_configurations->configurations; }
   static int32_t IndexOf(const ThreeNode* node) { return node ? node->index_on_parent() : -1; }

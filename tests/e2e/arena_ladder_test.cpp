@@ -1,16 +1,21 @@
 // The arena played through input against the local game server and the storage emulator: the
 // ladder board opens the ladder around the player, with the season's time left and a profile on
 // accept; the arena gate opens the opponent choice, where a refresh the server refuses gives its
-// kelvstone back, back leaves with its outcome, and a fight starts the ranked battle. Screenshots
-// are kept in <build>/arena/.
+// kelvstone back, back leaves with its outcome, and a fight starts the ranked battle. A ranked battle
+// is fought on auto-battle to its end: the result goes to the server, the results count the points
+// into a new rank and present its perk, the map comes back, and the recording the server received
+// emulates headless to the result played. Screenshots are kept in <build>/arena/.
 #include <gtest/gtest.h>
 
 #include "app/vocab.h"
+#include "arena/battle_emulator.h"
+#include "arena/game_battle_recording.h"
 #include "arena/item_classifica.h"
 #include "arena/ladder_profile_link.h"
 #include "arena/scene_ladder.h"
 #include "arena/scene_select_opponent.h"
 #include "arena/window_ladder.h"
+#include "arena/scene_victory_online.h"
 #include "arena/window_opponent_preview.h"
 #include "battle_ui/scene_battle.h"
 #include "data/constants.h"
@@ -20,14 +25,20 @@
 #include "online/wire_protocol.h"
 #include "online/social_utilities.h"
 #include "online/web_services.h"
+#include "blob_signing.h"
+#include "game_server.h"
+#include "local_services.h"
 #include "online_world.h"
 #include "platform/input.h"
 #include "play_fixture.h"
+#include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
 #include "state/game_variables.h"
 #include "ui/scene_map.h"
 #include "ui/window_action.h"
+#include "util/binary_reader.h"
+#include "util/memory_stream.h"
 
 namespace arena_ladder_test {
 
@@ -53,6 +64,10 @@ class Arena : public PlayTest {
     Item_Classifica::list.clear();
     Scene_Ladder::page_start = 0;
     PlayTest::TearDown();
+    // A ranked battle left unfinished: the next test's battles are not online ones.
+    Game_Troop::online_ranked = Game_Troop::online_challenge = false;
+    Game_Troop::online_opponent_name.clear();
+    Scene_Battle::online_result.reset();
   }
 
   // Boots on the shared server, logs in as the sample hero and stands below the thing at x.
@@ -69,7 +84,8 @@ class Arena : public PlayTest {
     ASSERT_TRUE(StepWhileWaiting([&] { return logged_in; }));
     RPG::Preferences::set_username("hero");
     RPG::Preferences::set_displayname("Hero");
-    Social::connesso = true;
+    // The start-up ping found the server.
+    ASSERT_TRUE(StepWhileWaiting([] { return Social::connesso; }));
     // Public records come from the storage emulator beside the server.
     Azure::AzureApi::SetEndpoint("http://127.0.0.1:" + std::to_string(OnlineWorld::Shared().blobs.port) + "/" +
                                      std::string(Wire::kLocalStorageAccount),
@@ -87,13 +103,28 @@ class Arena : public PlayTest {
   // Steps until the condition holds or ten seconds of real time have passed (replies come from
   // other processes).
   template <class Condition>
-  bool StepWhileWaiting(Condition done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool StepWhileWaiting(Condition done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
       runner->Step();
     }
     return true;
+  }
+
+  // Opens the choice from below the gate and waits until every column shows its opponent's table.
+  KR::Scene_SelectOpponent* OpenChoice() {
+    Press(Keys::Enter);
+    if (!StepUntil([] { return Top<KR::Scene_SelectOpponent>() != nullptr; }, 60)) return nullptr;
+    StepWhileWaiting([&] {
+      const auto* shown = Top<KR::Scene_SelectOpponent>();
+      if (!shown) return true;
+      if (!shown->opponents_ready) return false;
+      for (const auto& column : shown->window_previews)
+        if (!column->table) return false;
+      return true;
+    });
+    return Top<KR::Scene_SelectOpponent>();
   }
 
   template <class Scene>
@@ -188,6 +219,100 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
   EXPECT_FALSE(Globals::game_troop->enemies.empty());
   runner->Step(30);
   Shot("3_ranked_battle");
+}
+
+TEST_F(Arena, ARankedBattleIsFoughtCountedIntoANewRankAndEmulatesFromItsUploadedRecording) {
+  // Two points short of rank 3: a win carries the hero into it.
+  ASSERT_EQ(LocalServices::Post(OnlineWorld::Shared().server.port, "/_control/points", {},
+                                {{"name", "Hero"}, {"points", "248"}})
+                .body,
+            "ok");
+  BootBelow(kGateX);
+  ASSERT_EQ(Social::rank_points, 248);
+  ASSERT_EQ(Social::get_Rank(), 2);
+  KR::Scene_SelectOpponent* shown = OpenChoice();
+  ASSERT_NE(shown, nullptr) << "the choice failed: outcome " << Outcome();
+  KR::Scene_SelectOpponent& choice = *shown;
+  // The party grows to the most the level check allows against the strongest of the three.
+  size_t column = 0;
+  for (size_t k = 1; k < choice.window_previews.size(); ++k)
+    if (choice.window_previews[k]->table->level > choice.window_previews[column]->table->level) column = k;
+  const int32_t level = choice.window_previews[column]->table->level + choice.level_margin;
+  for (Game_Actor* hero : Globals::game_party->get_actor_members()) {
+    hero->change_level(level, false);
+    hero->recover_all();
+  }
+  SeedRules(20261218);
+  Settle();
+
+  // Down from the back row to the middle column, then across to the chosen one; accept fights it.
+  runner->Step(KR::Scene_SelectOpponent::kInputRepeat);
+  Press(Keys::Down);
+  ASSERT_TRUE(choice.window_fight[1]->active);
+  for (size_t k = 1; k != column;) {
+    runner->Step(KR::Scene_SelectOpponent::kInputRepeat);
+    Press(column < k ? Keys::Left : Keys::Right);
+    k = column < k ? k - 1 : k + 1;
+  }
+  ASSERT_TRUE(choice.window_fight[column]->active);
+  const std::string opponent = *choice.window_previews[column]->user_name;
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepWhileWaiting([] { return Outcome() != 0; }));
+  ASSERT_EQ(Outcome(), Social::kBattleStarted);
+  Talk(false);
+  ASSERT_TRUE(StepUntil([] { return Top<Scene_Battle>() != nullptr; }, 600)) << "the ranked battle starts";
+  Scene_Battle& battle = *Top<Scene_Battle>();
+  ASSERT_TRUE(StepUntil([&] { return !battle.get_transitioning(); }, 60));
+
+  // Holding accept lets the party fight by its auto-battle rules to the end; the server's answer
+  // opens the results.
+  runner->Key(Keys::Enter, true);
+  const bool ended = StepWhileWaiting([] { return Top<Scene_Battle>() == nullptr; }, std::chrono::seconds(240));
+  runner->Key(Keys::Enter, false);
+  ASSERT_TRUE(ended) << "the ranked battle never ended";
+  runner->Step(2);
+  ASSERT_TRUE(Social::result_accepted) << "the server took the result";
+  ASSERT_EQ(Social::sent_result, Scene_Battle::kVictory) << "the strongest party allowed won";
+  auto* results = Top<Scene_Victory_Online>();
+  ASSERT_NE(results, nullptr) << "the results follow an accepted result";
+  EXPECT_EQ(Social::result_extra_1, 248) << "the points before the battle";
+  EXPECT_GE(Social::rank_points, 250);
+  EXPECT_EQ(Social::get_Rank(), 3);
+
+  // The count passes 250 at once: the perk of rank 3 is presented and the count waits for it.
+  ASSERT_TRUE(StepUntil([&] { return results->perk_window && results->perk_window->visible; }, 120));
+  EXPECT_EQ(Scene_Victory_Online::presented_perk, Scene_Victory_Online::perk_for_rank(3));
+  EXPECT_NE(Scene_Victory_Online::presented_perk, 0);
+  Settle();
+  Shot("4_rank_up_perk");
+  Press(Keys::Enter);
+  EXPECT_FALSE(results->perk_window->visible);
+  ASSERT_TRUE(StepUntil([&] { return results->count_finished; }, 200));
+  EXPECT_EQ(results->shown_points, Social::rank_points);
+  Settle();
+  Shot("5_online_results");
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return Top<Scene_Map>() != nullptr; }, 120)) << "accept leaves for the map";
+  EXPECT_EQ(Globals::game_map->get_map_id(), kTown);
+
+  // The storage holds the recording the game uploaded: read back as the server's account reads it
+  // and emulated, it ends as the battle did.
+  const std::string blob = "hero/" + Game_BattleRecording::file_name_for(opponent);
+  const GameServerOptions server_options;
+  BlobSigning::Client storage(OnlineWorld::Shared().blobs.port, server_options.storage_account,
+                              BlobSigning::KeySigner(server_options.storage_key));
+  std::string stored;
+  ASSERT_EQ(storage.GetBlob(std::string(Wire::kContainerRecordings), blob, &stored), 200) << blob;
+  const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+  auto recording = std::make_shared<Game_BattleRecording>();
+  Common::MemoryStream stream(bytes);
+  Common::BinaryReader reader(stream);
+  recording->binary_read(reader);
+  EXPECT_EQ(recording->opponent_name, opponent);
+  BattleEmulator emulator(nullptr, recording);
+  const BattleEmulationReport report = emulator.Emulate();
+  EXPECT_TRUE(report.failure.empty()) << report.failure;
+  EXPECT_EQ(report.result, BattleEmulationReport::kWon);
 }
 
 }  // namespace arena_ladder_test

@@ -399,9 +399,16 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   auto fields = Split(result.body, Wire::kFieldSeparator);
   ASSERT_EQ(fields.size(), 10u) << result.body;
   EXPECT_EQ(fields[1], "3");  // kelvstones of a win
-  int64_t gained = std::stoll(fields[7]);
-  EXPECT_GE(gained, 20);
-  // A result counts once; the won points wait until they are added.
+  // The win's points count at once; the reply names the points before it and places rank 1
+  // between no rank before it and rank 2.
+  const int64_t points = std::stoll(fields[3]);
+  EXPECT_GE(points, 20);
+  EXPECT_EQ(fields[7], "0");
+  EXPECT_EQ(fields[4], "1");
+  EXPECT_EQ(fields[5], "0");
+  EXPECT_EQ(fields[6], "100");
+  EXPECT_EQ(fields[8], "0");
+  // A result counts once.
   EXPECT_TRUE(StartsWith(Post(port, Route(Wire::kPathArena),
                               {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)},
                                {S(Wire::kKeyArenaOp), S(Wire::kOpBattleResult)},
@@ -412,14 +419,15 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   std::string data = Arena(p, Wire::kOpRankData, {{S(Wire::kKeyArenaName), p.display}}).body;
   auto pieces = Split(data, Wire::kDiarySeparator);
   ASSERT_EQ(pieces.size(), 2u) << data;
-  EXPECT_EQ(Split(pieces[0], Wire::kFieldSeparator)[2], std::to_string(gained));
+  EXPECT_EQ(Split(pieces[0], Wire::kFieldSeparator)[1], std::to_string(points));
+  EXPECT_EQ(Split(pieces[0], Wire::kFieldSeparator)[2], "0");
   auto diary = Split(pieces[1], Wire::kFieldSeparator);
   ASSERT_EQ(diary.size(), 7u);
   EXPECT_EQ(diary[0], battle);
   EXPECT_EQ(diary[1], p.display);
   EXPECT_EQ(diary[3], "0");
   EXPECT_EQ(Arena(p, Wire::kOpAddPoints, {{S(Wire::kKeyArenaName), p.display}}).body,
-            S(Wire::kSuccess) + "-" + std::to_string(gained));
+            S(Wire::kSuccess) + "-" + std::to_string(points));
   // Pages: around the player, from a start, and of one ladder.
   std::string around =
       Arena(p, Wire::kOpLadderPage,

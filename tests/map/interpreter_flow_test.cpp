@@ -279,14 +279,14 @@ TEST_F(InterpreterFlowTest, TheInnGuestsRunToTheirEndWithoutContentErrors) {
 
   const int32_t gold = party().gold;
   TalkTo(13);
-  EXPECT_EQ(variables().get_Item(310), 6);
+  EXPECT_EQ(variables().get_Item(312), 6);
   EXPECT_GE(variables().get_Item(309), 1);
   EXPECT_EQ(party().gold, gold - 5 + (variables().get_Item(309) <= 3 ? 15 : 0));
   party().gold = 4;
-  variables().set_Item(310, 0);
+  variables().set_Item(312, 0);
   TalkTo(13);
   EXPECT_EQ(party().gold, 4);
-  EXPECT_EQ(variables().get_Item(310), 0);
+  EXPECT_EQ(variables().get_Item(312), 0);
 
   TalkTo(14);
   EXPECT_EQ(party().actors, (std::vector<int32_t>{1, 2}));

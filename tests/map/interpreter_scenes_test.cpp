@@ -60,7 +60,7 @@ TEST_F(InterpreterScenesTest, TheTroopComesFromTheCommandOrAVariableAndABadOneSt
       {"troop 2 by its id", {0, 2, true, false}, 0, false, true, 2, 0},
       {"troop 4 by variable 3", {1, 3, true, false}, 4, false, true, 4, 0},
       {"an unset variable names troop 0", {1, 3, true, false}, 0, false, false, 0, 1},
-      {"a troop past the table", {0, 99, true, false}, 0, false, false, 0, 1},
+      {"a troop past the table", {0, Game_Troop::kOnlineTroop + 1, true, false}, 0, false, false, 0, 1},
       {"a flag that is a number", {0, 1, 1, false}, 0, false, false, 0, 1},
       {"already in battle", {0, 2, true, false}, 0, true, false, 0, 0},
   };

@@ -253,6 +253,20 @@ TEST_F(SocialServer, ChallengerReplyWithTextAfterTheSuccessPrefixIsNotProcessed)
   }
 }
 
+TEST_F(SocialServer, PingsAndAnAcceptedLogInTellTheGameWhetherItIsOnline) {
+  SocialUtilities::connesso = false;
+  RUVev::WebServices::PingAsync(5000, nullptr);
+  ASSERT_TRUE(StepUntil([] { return SocialUtilities::connesso; })) << "the server answered the ping";
+  // A server that does not answer puts the game offline.
+  RUVev::WebServices::init("http://127.0.0.1:1");
+  RUVev::WebServices::PingAsync(5000, nullptr);
+  ASSERT_TRUE(StepUntil([] { return !SocialUtilities::connesso; }));
+  // Back on the server, a log-in it accepts is enough to be online again.
+  RUVev::WebServices::init("http://127.0.0.1:" + std::to_string(game_port()));
+  LogIn(Hero());
+  EXPECT_TRUE(SocialUtilities::connesso);
+}
+
 TEST_F(SocialServer, RankedBattleFromOpponentsToBattleStartAndAcceptedResult) {
   const OnlineWorld::Player player = NewPlayerWithRecord("Ranked");
   SocialUtilities::downloadRankData();
@@ -290,7 +304,8 @@ TEST_F(SocialServer, RankedBattleFromOpponentsToBattleStartAndAcceptedResult) {
   EXPECT_EQ(SocialUtilities::sent_result, 0);
   EXPECT_EQ(Globals::game_party->items[SocialUtilities::kArenaCurrencyItem], 3);
   EXPECT_GE(Variable(SocialUtilities::kLadderTierVariable), 1);
-  EXPECT_GT(SocialUtilities::result_extra_1, 0);
+  // The reply names the points before the battle; the win raised them.
+  EXPECT_GT(SocialUtilities::rank_points, SocialUtilities::result_extra_1);
   ASSERT_TRUE(Scene_Battle::online_result);
   EXPECT_TRUE(Scene_Battle::online_result->confirmed);
 }

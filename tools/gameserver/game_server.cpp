@@ -305,6 +305,18 @@ void GameServer::RegisterControlRoutes() {
     AdvanceClock(std::stoll(request.get_param_value("seconds")));
     response.set_content("ok", "text/plain");
   });
+  // The arena: tests place a player on the ladder ("name" and "points").
+  http_->Post("/_control/points", [this](const httplib::Request& request, httplib::Response& response) {
+    auto account = FindAccount(request.get_param_value("name"));
+    if (!account || !request.has_param("points")) {
+      response.status = 400;
+      response.set_content("bad player", "text/plain");
+      return;
+    }
+    store_.Execute("UPDATE ladder SET points = ? WHERE account = ?",
+                   {std::stoll(request.get_param_value("points")), account->id});
+    response.set_content("ok", "text/plain");
+  });
   // Content updates: tests publish a content version ("key" and "value" of the settings table).
   http_->Post("/_control/setting", [this](const httplib::Request& request, httplib::Response& response) {
     store_.Execute("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",

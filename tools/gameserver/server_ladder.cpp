@@ -224,20 +224,29 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     if (battle.empty()) return std::string(Wire::kNotFound) + "battle";
     std::string word = call.Param(Wire::kFormResultWord);
     int64_t result = word == Wire::kResultWin ? 0 : word == Wire::kResultDraw ? 3 : 2;
-    int64_t gained = 0, stones = 0;
+    const int64_t points_before = server.StandingOf(account->id).points;
+    // The challenger's points move at once (the results screen counts them); what the defender
+    // earns by holding its ground waits as its objective until it adds it in the arena hub.
+    int64_t gained = 0, stones = 0, defended = 0;
     if (result == 0) {
       gained = 20 + 5 * std::max<int64_t>(0, std::stoll(battle[0][0]) - std::stoll(battle[0][1]));
       stones = 3;
-      server.store_.Execute("UPDATE ladder SET objective = objective + ?, streak = streak + 1 WHERE account = ?",
-                            {gained, account->id});
     } else if (result == 3) {
       gained = 5;
       stones = 1;
-      server.store_.Execute("UPDATE ladder SET objective = objective + ?, streak = 0 WHERE account = ?",
-                            {gained, account->id});
+      defended = 5;
     } else {
-      server.store_.Execute("UPDATE ladder SET points = MAX(0, points - 10), streak = 0 WHERE account = ?",
-                            {account->id});
+      gained = -10;
+      defended = 10;
+    }
+    server.store_.Execute(
+        "UPDATE ladder SET points = MAX(0, points + ?), streak = CASE WHEN ? THEN streak + 1 ELSE 0 END "
+        "WHERE account = ?",
+        {gained, int64_t{result == 0 ? 1 : 0}, account->id});
+    if (defended > 0) {
+      server.store_.Execute(
+          "UPDATE ladder SET objective = objective + ? WHERE account = (SELECT defender FROM battles WHERE id = ?)",
+          {defended, call.Param(Wire::kKeyArenaBattle)});
     }
     server.store_.Execute(
         "UPDATE accounts SET kelvstones = kelvstones + ?, battles = battles + 1, wins = wins + ? WHERE id = ?",
@@ -247,8 +256,13 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     server.store_.Execute("DELETE FROM opponent_sets WHERE account = ?", {account->id});
     Standing s = server.StandingOf(account->id);
     std::string kelvstones = server.store_.Scalar("SELECT kelvstones FROM accounts WHERE id = ?", {account->id}, "0");
+    // The results screen places the rank reached between the rank before it and the rank after it.
+    const size_t r = static_cast<size_t>(s.rank);
+    const int64_t starts = kThresholds[r - 1];
+    const int64_t after = r < kThresholds.size() ? kThresholds[r] : s.next;
+    const int64_t before = r >= 2 ? kThresholds[r - 2] : 0;
     return Success(Dash(std::stoll(kelvstones)) + Dash(std::min<int64_t>(s.position, 3)) + Dash(s.points) +
-                   Dash(s.rank) + Dash(s.next) + Dash(s.beyond) + Dash(gained) + Dash(s.floor) + Dash(s.streak));
+                   Dash(s.rank) + Dash(starts) + Dash(after) + Dash(points_before) + Dash(before) + Dash(s.streak));
   };
   return ops;
 }

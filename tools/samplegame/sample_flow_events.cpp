@@ -40,12 +40,12 @@ constexpr int32_t kPotion = 7;
 constexpr int32_t kBronzeSword = 1;
 constexpr int32_t kLeatherVest = 1;
 constexpr int32_t kTobin = 3;
-// The guests keep their numbers here.
+// The guests keep their numbers here; 308 and 310 are the arena's.
 constexpr int32_t kScore = 301;
 constexpr int32_t kCard = 302;
-constexpr int32_t kBonus = 308;
+constexpr int32_t kBonus = 311;
 constexpr int32_t kRolls = 309;
-constexpr int32_t kDie = 310;
+constexpr int32_t kDie = 312;
 
 RPG::EventCommand If(int32_t indent, std::vector<RPG::ParameterValue> condition) {
   return Command(kConditionalBranch, indent, std::move(condition));

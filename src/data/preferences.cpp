@@ -119,7 +119,8 @@ bool Preferences::Save() {
 
 void Preferences::try_save_options() {
   const AccountPreferences& options = *instance_;
-  for (const std::string& name : {std::string(kOptionsFileName), AccountOptionsFileName(options.account.account_number)})
+  const std::string account_file = AccountOptionsFileName(options.account.account_number);
+  for (const std::string& name : {std::string(kOptionsFileName), account_file})
     FileTools::Saves->writeToFile(name, options);
 }
 

@@ -200,7 +200,8 @@ void Node_Menu_Social::on_populate_ChangeLog(ThreeNode& node) {
     const TextCache::Lines& lines =
         found != TextCache::change_log_lines.end()
             ? found->second
-            : TextCache::change_log_lines.emplace(entry.text, Game_Message::Fit_text_to_width(row.width - 24, entry.lines()))
+            : TextCache::change_log_lines
+                  .emplace(entry.text, Game_Message::Fit_text_to_width(row.width - 24, entry.lines()))
                   .first->second;
     auto shown = std::make_unique<Node_Multiline>(lines);
     shown->auto_scroll = true;

@@ -148,7 +148,8 @@ void Game_MailBox::showMailInInstantWindow(const Net_Mail& mail) {
 Window_InstantMessage* Game_MailBox::instant_window() { return banner().get(); }
 
 int32_t Game_MailBox::unread_count() const {
-  return static_cast<int32_t>(std::count_if(mails.begin(), mails.end(), [](const Net_Mail& mail) { return !mail.read; }));
+  return static_cast<int32_t>(
+      std::count_if(mails.begin(), mails.end(), [](const Net_Mail& mail) { return !mail.read; }));
 }
 
 void Game_MailBox::binary_write(Common::BinaryWriter& writer) const {

@@ -1,4 +1,5 @@
 #include "online/proc_factory.h"
+#include "online/proc_steps.h"
 
 #include <utility>
 
@@ -34,15 +35,7 @@ void ProcFactory::User_Ping(const std::shared_ptr<ProcedureData>& data, Procedur
 }
 
 void ProcFactory::User_Login(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done) {
-  auto user = data->get<std::string>(kUserName);
-  auto password = data->get<std::string>(kPassword);
-  if (!user || !password) {
-    user = RPG::Preferences::get_username();
-    password = RPG::Preferences::get_password();
-  }
-  RUVev::WebServices::Login(*user, *password, [data, done = std::move(done)](const std::string& reply) {
-    User_controllaErroreLoginContinua(reply, data, done);
-  });
+  proc_steps::Login(data, std::move(done), &User_controllaErroreLoginContinua);
 }
 
 void ProcFactory::Proc_passThrough(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done) {

@@ -90,15 +90,7 @@ void ProcFactory::User_leggiUtentePass(const std::string& reply, const proc_acco
 // ---- Server steps ----
 
 void ProcFactory::User_LoginNoLoop(const proc_account::Data& data, ProcedureNodeCallback done) {
-  auto user = data->get<std::string>(kUserName);
-  auto password = data->get<std::string>(kPassword);
-  if (!user || !password) {
-    user = RPG::Preferences::get_username();
-    password = RPG::Preferences::get_password();
-  }
-  RUVev::WebServices::Login(*user, *password, [data, done = std::move(done)](const std::string& reply) {
-    controllaErroreSalvaDisplayName(reply, data, done);
-  });
+  proc_steps::Login(data, std::move(done), &controllaErroreSalvaDisplayName);
 }
 
 void ProcFactory::User_LoginNested(const proc_account::Data& data, std::function<void(const std::string&)> then) {

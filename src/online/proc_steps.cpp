@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "data/preferences.h"
 #include "online/proc_factory.h"
+#include "online/web_services.h"
 
 namespace proc_steps {
 
@@ -21,6 +23,18 @@ RUVev::ReplyCallback Check(const std::shared_ptr<ProcedureData>& data, Procedure
   return [data, done = std::move(done)](const std::string& reply) {
     ProcFactory::controllaErroreContinua(reply, data, done);
   };
+}
+
+void Login(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done, ReplyCheck check) {
+  auto user = data->get<std::string>(ProcFactory::kUserName);
+  auto password = data->get<std::string>(ProcFactory::kPassword);
+  if (!user || !password) {
+    user = RPG::Preferences::get_username();
+    password = RPG::Preferences::get_password();
+  }
+  RUVev::WebServices::Login(*user, *password, [data, done = std::move(done), check](const std::string& reply) {
+    check(reply, data, done);
+  });
 }
 
 std::string Text(const std::shared_ptr<ProcedureData>& data, const char* key) {

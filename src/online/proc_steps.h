@@ -15,6 +15,11 @@ std::shared_ptr<Procedure> Make(const std::string& name, ProcedureCallback callb
 Procedure& Connect(Procedure& procedure);
 // The reply of an operation goes through the standard check before the step ends.
 RUVev::ReplyCallback Check(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done);
+// Logs in with the data's user name and password, or the stored ones when the data lacks either;
+// the reply goes to `check`.
+using ReplyCheck = void (*)(const std::string& reply, const std::shared_ptr<ProcedureData>& data,
+                            const ProcedureNodeCallback& done);
+void Login(const std::shared_ptr<ProcedureData>& data, ProcedureNodeCallback done, ReplyCheck check);
 // A text entry of the data; empty when it has none.
 std::string Text(const std::shared_ptr<ProcedureData>& data, const char* key);
 

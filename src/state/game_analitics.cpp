@@ -76,7 +76,8 @@ void SnapshotInventory(InfoCheckpoint& checkpoint) {
   const Game_Party& party = *Globals::game_party;
   checkpoint.party_values.insert_or_assign(kGoldKey, party.gold);
   for (int32_t id = kFirstKeyItem; id <= kLastKeyItem; ++id) {
-    if (auto it = party.items.find(id); it != party.items.end()) checkpoint.party_values.insert_or_assign(id, it->second);
+    if (auto it = party.items.find(id); it != party.items.end())
+      checkpoint.party_values.insert_or_assign(id, it->second);
   }
   for (int32_t key : kMaximaKeys) {
     if (auto it = party.max_counts.find(key); it != party.max_counts.end()) {

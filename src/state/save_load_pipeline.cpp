@@ -224,7 +224,8 @@ void LoadSaveUtilities::fix_secrets_variables_to_selfswitches_kr() {
 
 void LoadSaveUtilities::start_new_game() {
   Scene_Loading::create_game_objects();
-  Globals::autolight_settings = std::make_shared<Autolight_Settings>(false, false, Autolight_Settings::kDefaultObstacleMode);
+  Globals::autolight_settings =
+      std::make_shared<Autolight_Settings>(false, false, Autolight_Settings::kDefaultObstacleMode);
   // A new game carries none of the sections kept from a file loaded before it.
   Globals::game_patches = std::make_shared<Game_patches>();
   Globals::game_party->setup_starting_members();

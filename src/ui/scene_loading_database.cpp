@@ -132,7 +132,8 @@ void Scene_Loading::XNAParseAreasNames() {
     int32_t number = 0;
     const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), number);
     if (first.empty() || error != std::errc() || end != first.data() + first.size())
-      throw std::runtime_error("area " + std::to_string(area->id) + " has no number in its name \"" + area->name + "\"");
+      throw std::runtime_error("area " + std::to_string(area->id) + " has no number in its name \"" + area->name +
+                               "\"");
     area->group = number;
   }
 }

@@ -60,7 +60,8 @@ void Window_DetailedSocial::setup(const std::string& user) {
 
 void Window_DetailedSocial::richiedi_dati(const std::string& user) {
   user_name = user;
-  RUVev::WebServices::GetSocialDetailed(user, [this, life = std::weak_ptr<bool>(life_), user](const std::string& reply) {
+  const std::weak_ptr<bool> life = life_;
+  RUVev::WebServices::GetSocialDetailed(user, [this, life, user](const std::string& reply) {
     Globals::RunOnNextUpdate([this, life, user, reply] {
       if (life.lock()) on_detailed_reply(user, reply);
     });

@@ -84,7 +84,8 @@ TEST_F(SocialPageTest, FriendRowsFollowEachStateOfTheList) {
   ASSERT_EQ(friends.child_count(), 4);
   ThreeNode& group = friends.get_child(2);
   const auto& headers = Vocab::social_friends_headers;
-  EXPECT_EQ(Texts(group), (std::vector<std::string>{headers[0], "Dain", headers[1], "Aria", "Bram", headers[2], "Cora"}));
+  EXPECT_EQ(Texts(group),
+            (std::vector<std::string>{headers[0], "Dain", headers[1], "Aria", "Bram", headers[2], "Cora"}));
   for (int32_t header : {0, 2, 5}) EXPECT_FALSE(group.get_child(header).selectable);
   EXPECT_EQ(group.get_child(1).child_count(), 3);  // accept, refuse, refuse and block
   EXPECT_EQ(group.get_child(3).child_count(), 4);  // challenge, remove, mail, profile

@@ -597,12 +597,6 @@ const std::vector<LocalizedRow>& VocabularyRows() {
         "No se escribió ningún nombre.", "Esta cuenta deja este dispositivo.", "Sus partidas locales se borran con ella.", "¿Borrar esta cuenta?",
         "Cancelar"}},
       // The social page's friends, feedback board, news and game slots, and the player profile.
-      {"social_root_account_format", {"Account {0}"}, {"Account {0}"}, {"Cuenta {0}"}},
-      {"social_root_profile", {"My profile"}, {"Il mio profilo"}, {"Mi perfil"}},
-      {"social_root_pages",
-       {"Game slots", "Friends", "Feedback", "News"},
-       {"Slot di gioco", "Amici", "Commenti", "Novità"},
-       {"Ranuras de juego", "Amigos", "Comentarios", "Novedades"}},
       {"social_friends_entries",
        {"Refresh", "Send a friend request", "Friend list", "Unblock a player"},
        {"Aggiorna", "Invia una richiesta", "Lista amici", "Sblocca un giocatore"},

@@ -69,6 +69,8 @@
 #include "util/exception_support.h"
 #include "util/file_manager.h"
 #include "online/cloud_sync.h"
+// The content check at start-up.
+#include "online/scene_content_download.h"
 
 namespace {
 
@@ -155,6 +157,8 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   Scene_Ladder::RegisterScene();
   KR::Scene_SelectOpponent::RegisterScene();
   Scene_Victory_Online::RegisterScene();
+  // The content check at start-up: the pre-loading scene puts it above the loading scene.
+  Scene_ContentDownload::RegisterScene();
   instance = this;
 }
 

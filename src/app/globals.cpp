@@ -205,6 +205,9 @@ void Update() {
   step_play_time_ms = TakePlayTimeMilliseconds();
   CountPlayTime(step_play_time_ms);
   if (gameplay_recorder && input) gameplay_recorder->Update();
+  // A restart outside the queued actions empties the stack and queues the loading scene: with no
+  // scene there is no scene step to bring it, so the queue runs here.
+  if (!(graphics && graphics->waiting) && !get_scene() && !steps_blocked) next_update_actions.Drain();
   if (!(graphics && graphics->waiting) && get_scene() && !steps_blocked) {
     const int32_t frame_rate = graphics ? graphics->frame_rate : 60;
     if (frame_rate == 0) throw std::domain_error("the frame rate is 0");

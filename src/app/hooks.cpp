@@ -43,8 +43,7 @@ const std::vector<std::string_view>& awaiting_owners() {
       // The menus.
       "scene: skillshop",
       "scene: developer",
-      // Online: content download and the game-server account.
-      "scene: content download",
+      // Online: the game-server account.
       "save code: create account",
   };
   return names;

@@ -13,11 +13,14 @@
 #include "data/shut_down_detect.h"
 #include "map/game_message.h"
 #include "online/cloud_sync.h"
+#include "online/network_scheduler.h"
 #include "online/scene_content_download.h"
 #include "online/window_download_info.h"
+#include "state/save_load_utilities.h"
 #include "ui/scene_file.h"
 #include "ui/scene_map.h"
 #include "ui/window_message.h"
+#include "util/coroutine_manager.h"
 #include "util/exception_support.h"
 #include "util/ext_generic.h"
 #include "util/file_manager.h"
@@ -231,38 +234,61 @@ int ContentUpdater::RefreshUpdatedFiles() {
 
 namespace content_updater_detail {
 
-// The in-play run: a game-thread task that queues itself for every frame until the run is over.
+// The in-play run: a coroutine of the frame loop, one step a frame until the run is over.
+// The network scheduler rests for the whole run.
 struct RefreshRun {
   ContentUpdater updater;
   std::unique_ptr<Window_DownloadInfo> info;
-  Window_Message* message = nullptr;
   bool freezing = false;
+  bool scheduler_paused = false;
 };
 
-void StepRefresh(const std::shared_ptr<RefreshRun>& run) {
+// Something is fetched or was: the run found files to download. Both stay readable after a run
+// that ended between two frames, so a fast download still freezes and restarts the game.
+bool UpdateUnderWay() {
+  return CloudSync::downloading || (CloudSync::evaluated && CloudSync::totalDownloadSize > 0);
+}
+
+void EndRefresh(const std::shared_ptr<RefreshRun>& run, bool restart) {
+  run->info.reset();
+  if (run->freezing) Globals::scene_unfreeze(restart);
+  if (run->scheduler_paused && Globals::network_scheduler) Globals::network_scheduler->set_paused(false);
+}
+
+// One frame of the run; false once it is over.
+bool StepRefresh(const std::shared_ptr<RefreshRun>& run) {
   try {
-    if (CloudSync::progress != 100 && !run->updater.shut_down) {
-      run->updater.Update();
-      if (CloudSync::downloading && !run->freezing && Scene_File::get_can_save()) {
-        run->freezing = true;
-        Globals::scene_freeze();
-      }
-      if (run->freezing && Globals::frozen && !run->info) {
-        auto* map = dynamic_cast<Scene_Map*>(Globals::get_scene());
-        run->message = map ? map->get_message_window() : nullptr;
-        run->info = std::make_unique<Window_DownloadInfo>(&run->updater, run->message);
-      }
-      Globals::RunOnNextUpdate([run] { StepRefresh(run); });
-      return;
+    if (!run->freezing && UpdateUnderWay() && Scene_File::get_can_save()) {
+      // Every unfreeze restarts the game: it restarts from here.
+      LoadSaveUtilities::save_temp();
+      run->freezing = true;
+      Globals::scene_freeze();
     }
-    const int database_files = ContentUpdater::RefreshUpdatedFiles();
-    run->info.reset();
-    if (run->freezing) Globals::scene_unfreeze(database_files > 0);
+    if (run->freezing && Globals::frozen && !run->info) {
+      // The progress window sits above the frozen map, beside the map's message window, in the
+      // global list (its destructor takes it out again).
+      auto* map = dynamic_cast<Scene_Map*>(Globals::get_scene());
+      Window::create_detached = true;
+      run->info = std::make_unique<Window_DownloadInfo>(&run->updater, map ? map->get_message_window() : nullptr);
+      Window::create_detached = false;
+      run->info->always_on_top = true;
+      std::lock_guard<std::recursive_mutex> guard(Globals::windows_lock);
+      Globals::windows.push_back(run->info.get());
+    }
+    const bool running = CloudSync::progress != 100 && !run->updater.shut_down;
+    if (running) run->updater.Update();
+    // The end waits for the freeze to take hold: the game is saved there, and restarts from it.
+    if (running || (run->freezing && !Globals::frozen)) return true;
+    EndRefresh(run, ContentUpdater::RefreshUpdatedFiles() > 0);
   } catch (...) {
-    run->info.reset();
-    if (run->freezing) Globals::scene_unfreeze(false);
+    EndRefresh(run, false);
     Common::ExceptionSupport::Report(std::current_exception());
   }
+  return false;
+}
+
+Coroutine RefreshSteps(std::shared_ptr<RefreshRun> run) {
+  while (StepRefresh(run)) co_yield nullptr;
 }
 
 }  // namespace content_updater_detail
@@ -270,8 +296,11 @@ void StepRefresh(const std::shared_ptr<RefreshRun>& run) {
 void ContentUpdater::RefreshVersion() {
   if (!dynamic_cast<Scene_Map*>(Globals::get_scene())) return;
   auto run = std::make_shared<content_updater_detail::RefreshRun>();
-  run->updater.started = false;
+  if (Globals::network_scheduler && !Globals::network_scheduler->paused()) {
+    Globals::network_scheduler->set_paused(true);
+    run->scheduler_paused = true;
+  }
   CloudSync::Reset();
   CloudSync::progress = 0;
-  Globals::RunOnNextUpdate([run] { content_updater_detail::StepRefresh(run); });
+  CoroutineManager::Add(content_updater_detail::RefreshSteps(std::move(run)));
 }

@@ -2,8 +2,9 @@
 // The game side of a content update: configures and starts a run of RUVev::CloudSync, asks before
 // a download of more than 1 MiB, turns the run's error flags into messages with try-again,
 // clean-up-and-try-again and quit choices, and drops the updated files from the resource cache
-// once the run is over. Driven every frame by the start-up download scene, or once a second by
-// RefreshVersion during play. Game thread, apart from RefreshVersion's own worker.
+// once the run is over. Driven every frame by the start-up download scene, or during play by
+// RefreshVersion's task, which steps it every frame. Game thread; the run works on the
+// synchroniser's thread.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,7 +46,9 @@ class ContentUpdater {
 
   // Drops the updated files from the resource cache; the number of game database files among them.
   static int RefreshUpdatedFiles();
-  // The in-play update run, on a worker thread; does nothing unless the map scene is current.
+  // The in-play update run; does nothing unless the map scene is current. A run that finds files
+  // to fetch freezes the game (which saves it) and restarts it from that save once they are in;
+  // the network scheduler rests meanwhile.
   static void RefreshVersion();
 
   bool started = false;

@@ -1,18 +1,31 @@
 // The content download screen at start-up, played through input against the local game server and
-// the storage emulator: a download above 1 MiB asks first, a failed download offers to try again.
+// the storage emulator: a download above 1 MiB asks first, a failed download offers to try again,
+// a server without content says so. And the update found during play: the game freezes, fetches
+// the files, drops the old copies from the cache and restarts from where it was.
 // Screenshots are kept in <build>/content_download/.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "blob_signing.h"
+#include "data/cache.h"
 #include "data/file_tools.h"
 #include "game_server.h"
+#include "map/game_map.h"
 #include "online/azure_api.h"
 #include "online/cloud_sync.h"
 #include "online/content_updater.h"
+#include "online/network_scheduler.h"
+#include "online/scene_changer_log.h"
 #include "online/scene_content_download.h"
 #include "online/wire_protocol.h"
 #include "online_play_fixture.h"
+#include "platform/texture.h"
+#include "state/game_party.h"
+#include "ui/scene_map.h"
 #include "ui/scene_registry.h"
+#include "ui/window_message.h"
 #include "util/file_manager.h"
 
 namespace content_download_test {
@@ -49,6 +62,7 @@ class ContentDownload : public PlayTest {
     PlayTest::TearDown();
     SceneRegistry::set_factory(SceneRequest::ContentDownload, nullptr);
     CloudSync::Reset();
+    Scene_ChangerLog::Reset();
   }
 
   // Publishes the version and a list per platform: platform 0 names the files, platform 4 none.
@@ -79,6 +93,13 @@ class ContentDownload : public PlayTest {
       for (const std::string& line : Globals::game_message->text_lines) text += line + "|";
     return text;
   }
+  // The message's lines joined as they were written, before the wrap.
+  static std::string PlainText() {
+    std::string text;
+    if (Globals::game_message)
+      for (const std::string& line : Globals::game_message->text_lines) text += (text.empty() ? "" : " ") + line;
+    return text;
+  }
   static bool HasChoices() { return Globals::game_message && Globals::game_message->choice_count > 0; }
   template <class Condition>
   bool StepWhileWaiting(Condition done, double seconds = 20) {
@@ -97,6 +118,26 @@ class ContentDownload : public PlayTest {
       StepWhileWaiting(done, 0.5);
     }
     return done();
+  }
+  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
+  static std::string SampleBytes(const std::string& name) {
+    std::ifstream in(harness::ContentRoot() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Boots on a server that publishes `version` but no list for it: nothing installed, none to get.
+  void BootWithoutContent(int version) {
+    LocalServices::Post(server_->port, "/_control/setting", {},
+                        {{"key", "content_version:" + std::string(ContentUpdater::kContentSet)},
+                         {"value", std::to_string(version)}});
+    BootOnServer();
+    ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no message came";
+    EXPECT_NE(PlainText().find(Vocab::content_no_content), std::string::npos) << PlainText();
+    Shot("no_content");
+    ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
+    // Nothing failed along the way: no clean-up to offer.
+    EXPECT_EQ(Globals::game_message->choice_count, 2) << MessageText();
+    EXPECT_NE(MessageText().find(Vocab::content_choices[3]), std::string::npos) << MessageText();
+    EXPECT_NE(MessageText().find(Vocab::content_choices[2]), std::string::npos) << MessageText();
   }
   static bool Installed(const std::string& name) {
     return RPG::FileTools::Content && RPG::FileTools::Content->FileExists(name);
@@ -140,6 +181,68 @@ TEST_F(ContentDownload, AFailedDownloadOffersToTryAgainAndTheSecondTrySucceeds) 
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
   EXPECT_TRUE(Installed("late.txt"));
+}
+
+TEST_F(ContentDownload, WithoutContentTheScreenSaysSoAndTryAgainGetsWhatWasPublishedMeanwhile) {
+  BootWithoutContent(31);
+  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/first.txt", "first"), 201);
+  Publish(31, Line("first.txt", "e2e/first.txt", "first"));
+  ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
+  ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
+  EXPECT_TRUE(Installed("first.txt"));
+}
+
+TEST_F(ContentDownload, WithoutContentQuitEndsTheGame) {
+  BootWithoutContent(32);
+  const auto window = [] { return Globals::get_message_window(); };
+  ASSERT_TRUE(StepWhileWaiting([&] { return window() && window()->get_index() == 0; }, 5)) << "no choice to pick";
+  Press(Keys::Down);
+  bool exited = false;
+  for (int i = 0; i < 4 && !exited && HasChoices(); ++i) {
+    ASSERT_EQ(window()->get_index(), 1) << "the cursor left the quit choice";
+    runner->Key(Keys::Enter, true);
+    exited = !runner->Step(2);
+    runner->Key(Keys::Enter, false);
+    for (int step = 0; step < 10 && !exited; ++step) exited = !runner->Step();
+  }
+  EXPECT_TRUE(exited) << "the game is still running: " << MessageText();
+}
+
+// The update comes while the player is on the map: the run freezes the game while it fetches,
+// the cached picture it replaced goes, and the game restarts from the save the freeze wrote.
+TEST_F(ContentDownload, AnUpdateFoundDuringPlayFreezesFetchesAndRestarts) {
+  Publish(41, "");
+  Scene_ChangerLog::changelog_done = true;  // the news is another test's
+  BootOnServer();
+  ASSERT_TRUE(StepWhileWaiting([] { return MapScene() != nullptr; }, 60)) << "the game never reached the map";
+  ASSERT_EQ(CloudSync::localVersion, 41);
+  NoEncounters();
+  const int32_t map_id = Globals::game_map->get_map_id();
+  // A step away from where the game starts: the restart must bring the player back here.
+  Player().moveto(Player().x + 1, Player().y + 1);
+  const int32_t x = Player().x, y = Player().y;
+  // The compass is packaged at 100 x 60; the update replaces it with a 160 x 90 picture.
+  ASSERT_EQ(RPG::Cache::Picture("compass")->Width(), 100);
+  const std::string update = SampleBytes("graphics/pictures/battle_picture_1.png");
+  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/compass.png", update), 201);
+  Publish(42, Line("graphics/pictures/compass.png", "e2e/compass.png", update));
+  const Game_Party* before = Globals::game_party.get();
+
+  ASSERT_FALSE(Globals::network_scheduler->paused());
+  ContentUpdater::RefreshVersion();
+  EXPECT_TRUE(Globals::network_scheduler->paused()) << "the scheduler runs during the update";
+  ASSERT_TRUE(StepWhileWaiting([] { return Globals::frozen; })) << "the game never froze";
+  Shot("refresh_frozen");
+  ASSERT_TRUE(StepWhileWaiting([&] { return MapScene() && Globals::game_party.get() != before; }, 60))
+      << "the game never restarted";
+  EXPECT_FALSE(Globals::frozen);
+  EXPECT_EQ(CloudSync::localVersion, 42);
+  EXPECT_TRUE(Installed("graphics/pictures/compass.png"));
+  EXPECT_EQ(RPG::Cache::Picture("compass")->Width(), 160) << "the old picture stayed in the cache";
+  EXPECT_FALSE(Globals::network_scheduler->paused());
+  EXPECT_EQ(Globals::game_map->get_map_id(), map_id);
+  EXPECT_EQ(Player().x, x);
+  EXPECT_EQ(Player().y, y);
 }
 
 }  // namespace content_download_test

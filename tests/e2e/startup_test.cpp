@@ -19,7 +19,9 @@
 #include "data/preferences.h"
 #include "data/system.h"
 #include "map/game_map.h"
+#include "online/cloud_sync.h"
 #include "online/game_achievements.h"
+#include "online/scene_content_download.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
 #include "state/save_load_utilities.h"
@@ -71,6 +73,22 @@ class Startup : public Game1Test {
     return steps;
   }
 
+  static bool DownloadUp() {
+    return std::any_of(Globals::scene_stack.begin(), Globals::scene_stack.end(),
+                       [](const auto& scene) { return dynamic_cast<Scene_ContentDownload*>(scene.get()); });
+  }
+
+  // Steps until the content check has let the start-up go on. Offline (nothing listens on the
+  // tests' endpoint) it finds no server and passes without a word, with the content it has.
+  void StepPastDownload() {
+    ASSERT_TRUE(DownloadUp()) << "no content check at start-up";
+    for (int i = 0; i < 600 && DownloadUp(); ++i) runner->Step();
+    ASSERT_FALSE(DownloadUp()) << "the content check never let the game go on";
+    EXPECT_EQ(RUVev::CloudSync::progress, 100);
+    EXPECT_TRUE(RUVev::CloudSync::Error & RUVev::CloudSync::VersionUnreadable) << "the version was never asked";
+    EXPECT_TRUE(!Globals::game_message || Globals::game_message->text_lines.empty()) << "offline says nothing";
+  }
+
   void StepUntilLoaded() {
     for (int i = 0; i < 1200 && !Scene_Loading::database_ready; ++i) runner->Step();
     ASSERT_TRUE(Scene_Loading::database_ready);
@@ -98,6 +116,8 @@ class Startup : public Game1Test {
 };
 
 TEST_F(Startup, AFirstStartEndsPreLoadingWithLanguageDownloadAndLoadingInOneStep) {
+  Boot("Desktop");
+  // A stand-in for the download scene, in place of the one the game registered.
   std::vector<std::string> started;
   SceneRegistry::set_factory(SceneRequest::ContentDownload, [&started] {
     struct Download : Scene_Base {
@@ -110,7 +130,6 @@ TEST_F(Startup, AFirstStartEndsPreLoadingWithLanguageDownloadAndLoadingInOneStep
     scene->log = &started;
     return scene;
   });
-  Boot("Desktop");
   const int steps = StepPastPreLoading();
   // Not before the intro's first phase is over (19 + 61 steps).
   EXPECT_GT(steps, 80);
@@ -119,6 +138,7 @@ TEST_F(Startup, AFirstStartEndsPreLoadingWithLanguageDownloadAndLoadingInOneStep
 }
 
 TEST_F(Startup, WithAStoredLanguageTheDownloadSceneIsStartedTwiceAndNoLanguageSceneComes) {
+  Boot("Desktop");
   int starts = 0;
   SceneRegistry::set_factory(SceneRequest::ContentDownload, [&starts] {
     struct Download : Scene_Base {
@@ -131,7 +151,6 @@ TEST_F(Startup, WithAStoredLanguageTheDownloadSceneIsStartedTwiceAndNoLanguageSc
     scene->count = &starts;
     return scene;
   });
-  Boot("Desktop");
   RPG::Preferences::get_instance()->language = 2;
   StepPastPreLoading();
   EXPECT_EQ(Stack(), (std::vector<std::string>{"loading", "download"}));
@@ -142,6 +161,8 @@ TEST_F(Startup, TheDatabaseLoadsOnItsWorkerAndTheGameObjectsFollow) {
   Boot("Desktop");
   RPG::Preferences::get_instance()->language = 1;
   StepPastPreLoading();
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "download"}));
+  StepPastDownload();
   ASSERT_EQ(Stack(), std::vector<std::string>{"loading"});
   StepUntilLoaded();
   runner->Step();
@@ -194,7 +215,7 @@ TEST_F(Startup, TheDatabaseLoadsOnItsWorkerAndTheGameObjectsFollow) {
 TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
   Boot("Desktop");
   StepPastPreLoading();
-  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "download", "language"}));
   auto* scene = dynamic_cast<Scene_Language*>(Globals::get_scene());
   EXPECT_EQ(scene->get_language_window()->get_index(), 0);
   EXPECT_EQ(scene->get_language_window()->home_rect, platform::Rectangle(116, 144, 312, 128));
@@ -203,9 +224,11 @@ TEST_F(Startup, AFirstStartAsksForTheLanguageAndStoresAKeyChoice) {
   EXPECT_TRUE(Globals::input->joypadDisabled);
   // The back command does nothing at the first start.
   KeyPress(platform::Keys::Escape);
-  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "download", "language"}));
   KeyPress(platform::Keys::D);
   KeyPress(platform::Keys::Enter);
+  // The language scene has gone; the content check below it runs now.
+  StepPastDownload();
   EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
   EXPECT_EQ(StoredLanguage(), 2);
   EXPECT_FALSE(Globals::input->joypadDisabled);
@@ -221,11 +244,17 @@ TEST_F(Startup, ADamagedVocabularyChosenAtTheFirstStartIsReportedAndTheGameGoesO
   std::filesystem::resize_file(vocabulary, std::filesystem::file_size(vocabulary) / 2);
   Boot("Desktop");
   StepPastPreLoading();
-  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "download", "language"}));
   KeyPress(platform::Keys::D);
   KeyPress(platform::Keys::Enter);
-  EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
   EXPECT_TRUE(ContentDamage::last_file().starts_with(Vocab::VocabularyName("it"))) << ContentDamage::last_file();
+  // The report stays up on the start-up screen, and the content check with it, until it is closed.
+  runner->Step(30);
+  ASSERT_TRUE(DownloadUp());
+  ASSERT_TRUE(Globals::game_message && Globals::game_message->get_busy()) << "the damage was not reported";
+  for (int i = 0; i < 8 && Globals::game_message->get_busy(); ++i) KeyPress(platform::Keys::Enter);
+  for (int i = 0; i < 600 && DownloadUp(); ++i) runner->Step();
+  EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
   EXPECT_EQ(StoredLanguage(), 2);
   for (int i = 0; i < 1500 && !dynamic_cast<Scene_Map*>(Globals::get_scene()); ++i) ASSERT_TRUE(runner->Step());
   EXPECT_NE(dynamic_cast<Scene_Map*>(Globals::get_scene()), nullptr) << "the game goes on to the town";
@@ -261,18 +290,20 @@ TEST_F(Startup, APopupDuringStartUpShowsInTheStartUpMessageWindow) {
 TEST_F(Startup, ATapOnAnotherFlagSelectsItAndASecondTapThereStoresIt) {
   Boot("Desktop");
   StepPastPreLoading();
-  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "download", "language"}));
   const platform::Point third = FlagCentre(2);
   // Down, held (moved), up: the third flag is selected, not chosen.
   runner->Press(third.X, third.Y);
   runner->Step(3);
   runner->Release(third.X, third.Y);
   runner->Step(2);
-  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "language"}));
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"loading", "download", "language"}));
   auto* scene = dynamic_cast<Scene_Language*>(Globals::get_scene());
   EXPECT_EQ(scene->get_language_window()->get_index(), 2);
   runner->Tap(third.X, third.Y);
   runner->Step();
+  // The language scene has gone; the content check below it runs now.
+  StepPastDownload();
   EXPECT_EQ(Stack(), std::vector<std::string>{"loading"});
   EXPECT_EQ(StoredLanguage(), 3);
 }

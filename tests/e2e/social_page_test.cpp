@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/vocab.h"
+#include "arena/opponent_records.h"
 #include "battle_ui/scene_battle.h"
 #include "data/actor.h"
 #include "data/file_tools.h"
@@ -40,11 +42,16 @@ class SocialPage : public OnlinePlayTest {
   void TearDown() override {
     SocialUtilities::Reset();
     SocialUtilities::connesso = false;
-    Game_Troop::online_challenge = false;
-    Game_Troop::online_opponent_name.clear();
+    {
+      std::lock_guard<std::mutex> guard(OpponentRecords::lock());
+      OpponentRecords::downloaded().erase("Aria");
+    }
     if (Node_Menu_Social::detail_window) Node_Menu_Social::detail_window->visible = false;
     OnlinePlayTest::TearDown();
     Node_Menu_Social::detail_window.reset();
+    // The challenge's battle is left unfinished: the next test's battles are not online ones.
+    Game_Troop::online_challenge = false;
+    Game_Troop::online_opponent_name.clear();
   }
 
   static Node_Menu_Social& Page() { return static_cast<Node_Menu_Social&>(Menu()->root->get_child(kSocialPage)); }
@@ -177,14 +184,15 @@ TEST_F(SocialPage, FriendsRequestsMailProfileAndChallenge) {
   ASSERT_EQ(Globals::game_party->members().size(), 4u);
   Menu()->repopulate(Page().friendlist_node);
   runner->Step(2);
+  // Friends' records come from the blob store, which this suite does not run: Aria's record stands
+  // in as if downloaded (her party is ours, under her name).
+  {
+    std::lock_guard<std::mutex> guard(OpponentRecords::lock());
+    OpponentRecords::downloaded()["Aria"] = OpponentRecords::own_party_record();
+  }
   Choose({friends, group, "Aria", Word(act, 4)});
   EXPECT_EQ(Game_Troop::online_opponent_name, "Aria");
   EXPECT_EQ(&Current(), Menu()->root.get()) << "the menu is back at its top";
-  if (Globals::data_troops.size() < size_t(Game_Troop::kOnlineTroop)) {
-    // The sample game has no troop for online battles yet: the challenge is dropped, the menu stays.
-    EXPECT_FALSE(Game_Troop::online_challenge);
-    return;
-  }
   EXPECT_TRUE(Game_Troop::online_challenge);
   for (int i = 0; i < 4 && Menu(); ++i) Nav(Keys::Escape);
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 600))

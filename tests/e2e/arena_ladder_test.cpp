@@ -116,7 +116,7 @@ class Arena : public PlayTest {
   KR::Scene_SelectOpponent* OpenChoice() {
     Press(Keys::Enter);
     if (!StepUntil([] { return Top<KR::Scene_SelectOpponent>() != nullptr; }, 60)) return nullptr;
-    StepWhileWaiting([&] {
+    const bool shown_all = StepWhileWaiting([&] {
       const auto* shown = Top<KR::Scene_SelectOpponent>();
       if (!shown) return true;
       if (!shown->opponents_ready) return false;
@@ -124,7 +124,7 @@ class Arena : public PlayTest {
         if (!column->table) return false;
       return true;
     });
-    return Top<KR::Scene_SelectOpponent>();
+    return shown_all ? Top<KR::Scene_SelectOpponent>() : nullptr;
   }
 
   template <class Scene>
@@ -174,18 +174,9 @@ TEST_F(Arena, LadderBoardShowsThePageAroundThePlayerAndAProfile) {
 TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBattle) {
   BootBelow(kGateX);
   Globals::game_party->items[Social::kArenaCurrencyItem] = 1;
-  Press(Keys::Enter);
-  ASSERT_TRUE(StepUntil([] { return Top<KR::Scene_SelectOpponent>() != nullptr; }, 60)) << "the gate opens the choice";
-  ASSERT_TRUE(StepWhileWaiting([&] {
-    const auto* shown = Top<KR::Scene_SelectOpponent>();
-    if (!shown) return true;
-    if (!shown->opponents_ready) return false;
-    for (const auto& column : shown->window_previews)
-      if (!column->table) return false;
-    return true;
-  }));
-  ASSERT_NE(Top<KR::Scene_SelectOpponent>(), nullptr) << "the choice failed: outcome " << Outcome();
-  KR::Scene_SelectOpponent& choice = *Top<KR::Scene_SelectOpponent>();
+  KR::Scene_SelectOpponent* opened = OpenChoice();
+  ASSERT_NE(opened, nullptr) << "the gate opens the choice with three opponents; outcome " << Outcome();
+  KR::Scene_SelectOpponent& choice = *opened;
   Settle();
   Shot("2_opponents");
 

@@ -26,6 +26,7 @@ std::atomic<bool> CloudSync::verifyAllFiles{false};
 bool CloudSync::packageDownload = true;
 Common::Log* CloudSync::log = nullptr;
 std::function<int64_t()> CloudSync::available_space;
+std::function<void(const std::string&)> CloudSync::before_hash;
 std::chrono::milliseconds CloudSync::reply_limit{60000};
 
 std::atomic<int> CloudSync::Error{0};
@@ -348,6 +349,7 @@ bool CloudSyncRun::Evaluate() {
         entry.localPath = installed->location;
         continue;
       }
+      if (CloudSync::before_hash) CloudSync::before_hash(entry.name);
       if (CloudSync::getMd5(*CloudSync::ConfinedPath(entry.name)) != std::optional<std::string>(entry.md5)) {
         CloudSync::totalDownloadSize += entry.size;
         queue.push_back(entry);

@@ -134,6 +134,8 @@ class CloudSync {
   static Common::Log* log;
   // Free bytes of the content storage; empty: the storage's own figure. Tests set it.
   static std::function<int64_t()> available_space;
+  // Called on the run's thread before a listed file is hashed; empty in play. Tests hold a check here.
+  static std::function<void(const std::string& name)> before_hash;
   // Longest wait for one reply of the web library.
   static std::chrono::milliseconds reply_limit;
 

@@ -5,8 +5,11 @@
 // Screenshots are kept in <build>/content_download/.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "blob_signing.h"
 #include "data/cache.h"
@@ -61,6 +64,7 @@ class ContentDownload : public PlayTest {
   void TearDown() override {
     PlayTest::TearDown();
     SceneRegistry::set_factory(SceneRequest::ContentDownload, nullptr);
+    CloudSync::before_hash = nullptr;
     CloudSync::Reset();
     Scene_ChangerLog::Reset();
   }
@@ -181,6 +185,35 @@ TEST_F(ContentDownload, AFailedDownloadOffersToTryAgainAndTheSecondTrySucceeds) 
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
   EXPECT_TRUE(Installed("late.txt"));
+}
+
+// After a start that never got through loading every listed file is hashed again; a key cancels
+// that full check and the run goes on with the files it has not checked yet trusted.
+TEST_F(ContentDownload, AKeyCancelsTheForcedFullCheck) {
+  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/one.txt", "one"), 201);
+  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/two.txt", "two"), 201);
+  Publish(21, Line("one.txt", "e2e/one.txt", "one") + Line("two.txt", "e2e/two.txt", "two"));
+  // The check waits at its first file until the test lets it go (bounded, should the test fail).
+  std::atomic<bool> held{false}, release{false};
+  CloudSync::before_hash = [&](const std::string&) {
+    held = true;
+    for (int i = 0; i < 2000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  struct Release {
+    std::atomic<bool>& flag;
+    ~Release() { flag = true; }
+  } let_go{release};
+  CloudSync::verifyAllFiles = true;  // as the content screen sets it after a failed start
+  BootOnServer();
+  ASSERT_TRUE(StepWhileWaiting([&] { return held.load() && Screen(); })) << "the full check never started";
+  EXPECT_EQ(CloudSync::step, CloudSync::Checking);
+  Shot("full_check");
+  for (int i = 0; i < 4 && CloudSync::verifyAllFiles; ++i) Press(Keys::Enter);
+  EXPECT_FALSE(CloudSync::verifyAllFiles) << "the key did not cancel the full check";
+  release = true;
+  ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
+  EXPECT_TRUE(Installed("one.txt"));
+  EXPECT_TRUE(Installed("two.txt"));
 }
 
 TEST_F(ContentDownload, WithoutContentTheScreenSaysSoAndTryAgainGetsWhatWasPublishedMeanwhile) {

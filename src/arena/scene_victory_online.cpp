@@ -12,6 +12,7 @@
 #include "data/audio_file.h"
 #include "data/perk.h"
 #include "data/sound_manager.h"
+#include "data/texture_factory.h"
 #include "data/usable_item.h"
 #include "map/game_message.h"
 #include "online/social_utilities.h"
@@ -64,6 +65,27 @@ Scene_Victory_Online::Scene_Victory_Online() {
   main_window->visible = true;
   main_window->transition_kind = 2;
   StartTransitionIn();
+  // The last frame of the battle: drawn under the results every frame, so that nothing of an
+  // earlier frame (the sliding window, a closed perk window) stays on screen.
+  if (Globals::graphics_device && Globals::graphics && Globals::sprite_batch && Globals::render_target) {
+    RPG::RenderTargetSettings settings;
+    settings.multisample_count = 1;
+    battle_view = RPG::TextureFactory::MakeRenderTarget(*Globals::graphics_device, Globals::screen_width,
+                                                        Globals::screen_height, settings, "online results background");
+    Globals::graphics->SetRenderTarget(battle_view.get());
+    Globals::graphics_device->Clear(platform::Color::Black());
+    Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred, platform::BlendState::Opaque());
+    Globals::sprite_batch->Draw(Globals::render_target.get(), platform::Vector2(), platform::Color::White());
+    Globals::sprite_batch->End();
+    Globals::graphics->SetRenderTarget(nullptr);
+  }
+}
+
+void Scene_Victory_Online::draw() {
+  if (!battle_view || !Globals::sprite_batch) return;
+  Globals::SpriteBatchBegin(DrawContext::Screen, platform::SpriteSortMode::Deferred, platform::BlendState::Opaque());
+  Globals::sprite_batch->Draw(battle_view.get(), platform::Vector2(), platform::Color::White());
+  Globals::sprite_batch->End();
 }
 
 Scene_Victory_Online::~Scene_Victory_Online() = default;

@@ -40,6 +40,7 @@ class Scene_Victory_Online : public Scene_Base {
   int32_t get_screen_type() override { return 1; }
   int32_t get_scene_type() override { return 3; }
   void Update() override;
+  void draw() override;
   void post_draw() override;
   void returnScene() override;
   void gestione_input();
@@ -60,6 +61,8 @@ class Scene_Victory_Online : public Scene_Base {
 
   std::unique_ptr<Window_Base> main_window;
   std::unique_ptr<Window_Base> perk_window;
+  // The last frame of the battle, under the results (see the constructor); null without graphics.
+  std::shared_ptr<platform::RenderTarget2D> battle_view;
   std::string rank_message;
   bool count_finished = false;
   int32_t window_width = kWidth;

@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmark programs share: the sample content next to them, a headless device, the
 // resource cache on a content manager, and fresh world state for map work.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,11 @@
 #include "util/random.h"
 
 namespace bench {
+
+// With RPG_BENCH_BRIEF set (the test suite's run of every benchmark), loops of a fixed length run a
+// thousandth of it: each program still builds and runs to its end, and its figures mean nothing.
+inline bool Brief() { return std::getenv("RPG_BENCH_BRIEF") != nullptr; }
+inline int Scaled(int count) { return Brief() ? std::max(1, count / 1000) : count; }
 
 // The sample content next to the program (<build>/bench/..), unless RPG_CONTENT_ROOT names one.
 inline std::string ContentRoot() {

@@ -81,7 +81,7 @@ void RunMapScene(benchmark::State& state, const MapSceneCase& c) {
   int64_t frames = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < bench::Scaled(kFrames); ++frame) {
       Globals::graphics->Update();
       scene.Update();
       Globals::graphics->SetRenderTarget(&screen);
@@ -93,7 +93,7 @@ void RunMapScene(benchmark::State& state, const MapSceneCase& c) {
       game->Graphics().Finish();
     }
     total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    frames += kFrames;
+    frames += bench::Scaled(kFrames);
   }
   const double ms_per_frame = total_ms / static_cast<double>(frames);
   state.counters["ms_per_frame"] = ms_per_frame;

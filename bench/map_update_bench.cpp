@@ -83,7 +83,7 @@ void BM_MapUpdate(benchmark::State& state) {
     map.add_event(Walker(1000 + i, placement.Next(map.get_width()), placement.Next(map.get_height())));
   }
   for (auto _ : state) {
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < bench::Scaled(kFrames); ++frame) {
       map.need_refresh = true;
       map.update();
     }
@@ -91,7 +91,7 @@ void BM_MapUpdate(benchmark::State& state) {
   state.counters["map_id"] = map_id;
   state.counters["events"] = static_cast<double>(map.events.size());
   state.counters["updates_per_second"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(state.iterations()) * bench::Scaled(kFrames), benchmark::Counter::kIsRate);
   Globals::game_player.reset();
   Globals::game_set.reset();
   Globals::game_map.reset();

@@ -110,7 +110,7 @@ struct Town {
 
 // Wall time per frame (the GPU work is in it), against the frame budget.
 void Report(benchmark::State& state, std::chrono::steady_clock::duration elapsed) {
-  const double frames = double(state.iterations()) * kFrames;
+  const double frames = double(state.iterations()) * bench::Scaled(kFrames);
   const double ms = std::chrono::duration<double, std::milli>(elapsed).count() / frames;
   state.counters["ms_per_frame"] = ms;
   state.counters["budget_share"] = ms / kBudgetMs;
@@ -121,7 +121,7 @@ void BM_TileMapWhileScrolling(benchmark::State& state) {
   TileMap2D& tilemap = *town.spriteset->tilemap;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < bench::Scaled(kFrames); ++frame) {
       town.Scroll(frame);
       tilemap.view_x = Globals::game_map->display_x / 8;
       tilemap.view_y = Globals::game_map->display_y / 8;
@@ -140,7 +140,7 @@ void BM_SpritesetWhileScrolling(benchmark::State& state) {
   Town town;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < bench::Scaled(kFrames); ++frame) {
       town.Scroll(frame);
       town.spriteset->update();
       town.spriteset->pre_draw();

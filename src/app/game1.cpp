@@ -176,6 +176,8 @@ Game1::~Game1() {
   AchievementProviderBase::set_instance(nullptr);
   CloseGameLog();
   Globals::Reset();
+  // The save pipeline's scenes, hooks and cloud state were installed by this game.
+  LoadSaveUtilities::Reset();
   Scene_NewInterface::ReleaseShared();
   // The resource cache holds the content manager this object owns: it must not outlive it.
   RPG::Cache::Reset();

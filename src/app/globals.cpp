@@ -50,6 +50,7 @@
 #include "data/troop.h"
 #include "data/usable_item.h"
 #include "online/game_icon_log.h"
+#include "online/game_mailbox.h"
 #include "online/network_scheduler.h"
 #include "online/offline_scheduler.h"
 #include "online/procedure.h"
@@ -365,6 +366,7 @@ void Reset() {
   the_services = HubServices();
   GraphicsManagement::ResetClassesGraphics();
   SystemPictures::Release();
+  Game_MailBox::ResetBanner();
   Window::Reset();
   Window_Base::Reset();
   Game_Gameplay_Recording::Reset();

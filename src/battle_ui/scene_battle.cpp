@@ -24,6 +24,7 @@
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_battle_help.h"
 #include "battle_ui/window_battle_status.h"
+#include "battle_ui/window_battle_target.h"
 #include "battle_ui/window_resources.h"
 #include "battle_ui/window_target_enemy.h"
 #include "data/cache.h"
@@ -77,13 +78,17 @@ Scene_Battle::Scene_Battle()
 }
 
 Scene_Battle::~Scene_Battle() {
+  // The command points into this game's database: it goes with the battle.
+  Window_BattleTarget::last_chosen_command.reset();
   stage_listener.reset();
   if (spriteset) spriteset->dispose();
 }
 
 void Scene_Battle::setup() {
-  // A server answer left over from a battle that was dropped before reading it is not this one's.
+  // A server answer left over from a battle that was dropped before reading it is not this one's,
+  // nor is the command last chosen there.
   online_result.reset();
+  Window_BattleTarget::last_chosen_command.reset();
   // Every battle is recorded from a seed of its own; a replayed one takes the stored seed.
   replay_source = Game_BattleRecording::replay_recording;
   int32_t seed;

@@ -26,7 +26,7 @@ std::shared_ptr<Game_MailBox>& instance() {
   return mailbox;
 }
 
-// The banner lives for the rest of the process once an instant mail was shown.
+// The banner lives from the first instant mail until the game object it was drawn for goes.
 std::unique_ptr<Window_InstantMessage>& banner() {
   static std::unique_ptr<Window_InstantMessage> window;
   return window;
@@ -146,6 +146,8 @@ void Game_MailBox::showMailInInstantWindow(const Net_Mail& mail) {
 }
 
 Window_InstantMessage* Game_MailBox::instant_window() { return banner().get(); }
+
+void Game_MailBox::ResetBanner() { banner().reset(); }
 
 int32_t Game_MailBox::unread_count() const {
   return static_cast<int32_t>(

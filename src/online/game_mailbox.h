@@ -62,6 +62,8 @@ class Game_MailBox : public IBinarizable {
   void showMailInInstantWindow(const Net_Mail& mail);
   // The banner, once an instant mail was shown.
   static Window_InstantMessage* instant_window();
+  // Drops the banner with the game that showed it (its pictures belong to that game's device).
+  static void ResetBanner();
 
   void binary_write(Common::BinaryWriter& writer) const override;
   // A record that cannot be read leaves the mailbox empty.

@@ -341,5 +341,6 @@ void LoadSaveUtilities::Reset() {
   load_guard_ = false;
   log_ = nullptr;
   saved_version_ = 0;
+  set_last_web_save_date(std::nullopt);
   ResetCloud();
 }

@@ -1,6 +1,7 @@
 #include "state/save_load_records.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "app/game_options.h"
 #include "app/globals.h"
@@ -44,7 +45,7 @@ std::vector<std::pair<const char*, const IBinarizable*>> live_records() {
   }
   if (!Globals::game_achievements) Globals::game_achievements = std::make_shared<Game_Achievements>();
   if (!Globals::game_patches) Globals::game_patches = std::make_shared<Game_patches>();
-  return {
+  std::vector<std::pair<const char*, const IBinarizable*>> records = {
       {LoadSaveUtilities::kSelfSwitchesFile, Globals::game_self_switches.get()},
       {LoadSaveUtilities::kMapFile, Globals::game_map.get()},
       {LoadSaveUtilities::kClassesFile, Globals::game_classes.get()},
@@ -57,6 +58,10 @@ std::vector<std::pair<const char*, const IBinarizable*>> live_records() {
       {LoadSaveUtilities::kAchievementsFile, Globals::game_achievements.get()},
       {LoadSaveUtilities::kPatchesFile, Globals::game_patches.get()},
   };
+  // A world without one of its records (none built yet, or dropped by a reset) has nothing to save.
+  for (const auto& [file, record] : records)
+    if (!record) throw std::runtime_error(std::string("the game has no record for ") + file + " to save");
+  return records;
 }
 
 std::vector<std::unique_ptr<IBinarizable>> fresh_records_before_achievements() {

@@ -38,7 +38,10 @@ void MoveIfExists(const std::string& from, const std::string& to) {
 
 std::string LoadSaveUtilities::account_folder() { return RPG::Preferences::get_account_folder(); }
 
-FileManager& LoadSaveUtilities::saves() { return *RPG::FileTools::Saves; }
+FileManager& LoadSaveUtilities::saves() {
+  if (!RPG::FileTools::Saves) throw std::runtime_error("no save storage is open");
+  return *RPG::FileTools::Saves;
+}
 
 int32_t LoadSaveUtilities::current_slot() {
   const int32_t slot = RPG::Preferences::get_instance()->account.get_current_slot();

@@ -29,6 +29,8 @@ class InputTest : public GraphicsTest {
     services.graphics_device = &device();
     services.content = content_.get();
     RPG::Cache::initialize(services, nullptr);
+    // Default options on a fresh base scale: laying out a screen sets the base input scale.
+    RPG::Preferences::Reset();
     RPG::Preferences::SetToDefault();
     Globals::viewport = {0, 0, kWidth, kHeight};
     Globals::present_rect = {0, 0, kWidth, kHeight};

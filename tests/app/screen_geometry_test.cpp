@@ -25,6 +25,8 @@ class ScreenGeometryTest : public GraphicsTest {
   void SetUp() override { Layout(64, 64); }
   void TearDown() override {
     Globals::Reset();
+    // Each layout sets the options' base input scale from the screen size.
+    RPG::Preferences::Reset();
     device().ResizeBackBuffer(64, 64);
   }
 

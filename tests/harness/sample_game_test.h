@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/game_options.h"
 #include "app/globals.h"
 #include "harness/sample_database.h"
 #include "state/game_party.h"
@@ -23,6 +24,8 @@ class SampleGameTest : public ::testing::Test {
     Globals::random = std::make_unique<Random>(1);
     Globals::presentation_random = std::make_unique<Random>(2);
     Scene_Loading::create_game_objects();
+    // The options come with the game object, not with the new game: a test's game has its own.
+    Globals::game_options = std::make_shared<Game_Options>();
     if (starting_party) Globals::game_party->setup_starting_members();
   }
   // The suite's headless game, whose device the sample content was loaded for.

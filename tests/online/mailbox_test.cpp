@@ -43,6 +43,7 @@ class MailboxTest : public ::testing::Test {
   }
   void TearDown() override {
     Game_MailBox::set_instance(nullptr);
+    Game_MailBox::ResetBanner();
     RPG::Preferences::set_instance(nullptr);
     Globals::data_dictionary.reset();
     Globals::game_variables.reset();

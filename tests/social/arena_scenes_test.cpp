@@ -2,7 +2,6 @@
 // server: pages and the season's end arrive on the game thread, three opponents are shown and
 // fought within the level margin, a refused refresh gives its kelvstone back, replies to a replaced
 // request are dropped, an expired set is asked for again, and the results count the points.
-#include <fstream>
 #include <sstream>
 
 #include "app/globals.h"
@@ -55,16 +54,7 @@ class ArenaScenes : public SocialFixture {
 
   // A new registered player with a public record, logged in and known to the ladder service.
   OnlineWorld::Player RankedPlayer(const std::string& prefix) {
-    OnlineWorld::Player player = OnlineWorld::NewPlayer(game_port(), prefix);
-    LogIn(player);
-    std::ifstream in(std::string(RPG_BINARY_DIR) + "/content/public_records/Aria.pub", std::ios::binary);
-    std::ofstream(saves_dir + "/own.pub", std::ios::binary) << in.rdbuf();
-    RUVev::WebServices::setup_blob(player.user, player.display, 0);
-    bool sent = false;
-    RUVev::WebServices::SendPublicBlob(*RPG::FileTools::Saves, "own.pub", [&sent](const std::string&) {
-      Globals::RunOnNextUpdate([&sent] { sent = true; });
-    });
-    EXPECT_TRUE(StepUntil([&] { return sent; }));
+    OnlineWorld::Player player = NewPlayerWithRecord(prefix);
     Social::downloadRankData();
     EXPECT_TRUE(StepUntil([] { return Social::rank_objective == 0; }));
     Social::connesso = true;

@@ -1,6 +1,7 @@
 #include "social_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/globals.h"
@@ -22,6 +23,8 @@
 #include "ui/messages_manager.h"
 #include "ui/scene_base.h"
 #include "util/file_manager_storage_folder.h"
+
+#include "local_services.h"
 
 namespace SocialTest {
 
@@ -48,7 +51,9 @@ void SocialFixture::SetUp() {
   Globals::scene_stack_push(std::make_unique<fixture_detail::IdleScene>());
   Messages_Manager::Reset();
   saves_dir = LocalServices::MakeTempDir("social-saves");
-  RPG::FileTools::Saves = std::make_shared<FileManager_StorageFolder>(saves_dir, false);
+  // The frame steps must not replace this folder with the player's own storage.
+  RPG::FileTools::set_init_blocker(true);
+  RPG::FileTools::setSaveManager(std::make_shared<FileManager_StorageFolder>(saves_dir, false));
   RUVev::SmartRequest::TimeoutScale = OnlineWorld::kTimeScale * 10;
   RUVev::WebServices::init("http://127.0.0.1:" + std::to_string(game_port()));
   Azure::AzureApi::SetEndpoint(
@@ -69,7 +74,8 @@ void SocialFixture::TearDown() {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   Globals::Reset();
   Messages_Manager::Reset();
-  RPG::FileTools::Saves.reset();
+  RPG::FileTools::Reset();
+  RPG::Preferences::Reset();
   RUVev::SmartRequest::TimeoutScale = 1.0;
   SocialUtilities::Reset();
   Scene_Battle::online_result.reset();
@@ -125,6 +131,24 @@ void SocialFixture::LogIn(const OnlineWorld::Player& player) {
   ASSERT_TRUE(RUVev::WebServices::token_valid());
   RPG::Preferences::set_username(player.user);
   RPG::Preferences::set_displayname(player.display);
+}
+
+OnlineWorld::Player SocialFixture::NewPlayerWithRecord(const std::string& prefix) {
+  OnlineWorld::Player player = OnlineWorld::NewPlayer(game_port(), prefix);
+  const auto placed =
+      LocalServices::Post(game_port(), "/_control/points", {}, {{"name", player.display}, {"points", "1500"}});
+  EXPECT_EQ(placed.body, "ok");
+  LogIn(player);
+  std::ifstream in(std::string(RPG_BINARY_DIR) + "/content/public_records/Aria.pub", std::ios::binary);
+  std::ofstream(saves_dir + "/own.pub", std::ios::binary) << in.rdbuf();
+  RUVev::WebServices::setup_blob(player.user, player.display, 0);
+  bool done = false;
+  RUVev::WebServices::SendPublicBlob(*RPG::FileTools::Saves, "own.pub", [&done](const std::string& reply) {
+    EXPECT_EQ(reply, std::string(Wire::kSuccess));
+    Globals::RunOnNextUpdate([&done] { done = true; });
+  });
+  EXPECT_TRUE(StepUntil([&] { return done; }));
+  return player;
 }
 
 OnlineWorld::Player SocialFixture::Hero() {

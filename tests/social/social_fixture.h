@@ -37,6 +37,11 @@ class SocialFixture : public ::testing::Test {
   static ProcedureCallback Into(const std::shared_ptr<ProcResult>& result);
   // Logs in through the web client.
   void LogIn(const OnlineWorld::Player& player);
+  // A new registered player, logged in, with Aria's record uploaded as its public record. It stands
+  // among the sample world's players on the ladder, whose records are all published: players that
+  // other tests register start at 0 points, often with no record, and must not be the nearest
+  // opponents the ladder offers it.
+  OnlineWorld::Player NewPlayerWithRecord(const std::string& prefix);
   // The seeded hero, with the sample password.
   static OnlineWorld::Player Hero();
   // The game variable of the current world.

@@ -62,20 +62,6 @@ class SocialServer : public SocialFixture {
   }
 
   // A new registered player with a public record (a copy of a sample player's), logged in.
-  OnlineWorld::Player NewPlayerWithRecord(const std::string& prefix) {
-    OnlineWorld::Player player = OnlineWorld::NewPlayer(game_port(), prefix);
-    LogIn(player);
-    std::ifstream in(SampleRecord("Aria"), std::ios::binary);
-    std::ofstream(saves_dir + "/own.pub", std::ios::binary) << in.rdbuf();
-    RUVev::WebServices::setup_blob(player.user, player.display, 0);
-    bool done = false;
-    RUVev::WebServices::SendPublicBlob(*RPG::FileTools::Saves, "own.pub", [&done](const std::string& reply) {
-      EXPECT_EQ(reply, S(Wire::kSuccess));
-      Globals::RunOnNextUpdate([&done] { done = true; });
-    });
-    EXPECT_TRUE(StepUntil([&] { return done; }));
-    return player;
-  }
   static std::string SampleRecord(const std::string& name) {
     return std::string(RPG_BINARY_DIR) + "/content/public_records/" + name + ".pub";
   }

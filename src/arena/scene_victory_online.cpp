@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/globals.h"
+#include "app/graphics_management.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
 #include "app/vocab.h"
@@ -16,6 +17,7 @@
 #include "data/usable_item.h"
 #include "map/game_message.h"
 #include "online/social_utilities.h"
+#include "platform/texture.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
 #include "ui/actor_drawing.h"

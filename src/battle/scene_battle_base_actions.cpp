@@ -40,8 +40,9 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
   const RPG::Skill* skill = action.get_isSkill() ? skill_record(action.skill_id) : nullptr;
   action.make_targets(random);
   if (skill && skill->need_selection() && action.targets.empty()) {
-    // Nothing to aim at: the action is dropped, but its user keeps its place on the timeline.
-    set_active_battler_next_turn();
+    // Nothing to aim at: the action is dropped, but its user keeps its place on the timeline. A
+    // forced reaction is no turn of its user's: its turn stays where it is.
+    if (!(action.forcing && action.reaction)) set_active_battler_next_turn();
     return;
   }
   if (active_battler && skill) ApplySkillHateEffect(*active_battler, *skill, action.targets);
@@ -222,7 +223,13 @@ void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
   if (skill && skill->scope != 0 && skill->scope != 15) {
     const bool all_dead =
         std::all_of(action.targets.begin(), action.targets.end(), [](Game_Battler* t) { return t->get_dead(); });
-    if (action.targets.empty() || (!skill->for_dead_friend() && all_dead)) action.clear();
+    if (action.targets.empty() || (!skill->for_dead_friend() && all_dead)) {
+      // Nobody to reach: the reaction passes. It is no turn of the battler's, so it must not become
+      // an action of its own choosing.
+      action.clear();
+      active_battler = nullptr;
+      return;
+    }
   }
   next_actor();
 }

@@ -69,8 +69,6 @@ class CloudSyncRun {
   static inline std::atomic<int64_t> started_ticks{0};
   static inline std::thread worker, fetcher;
   static inline std::atomic<bool> cancel{false};
-  // The bytes the player agreed to in this run: a package that unpacks to far more is asked again.
-  static inline std::atomic<int64_t> consented{0};
 
   // One reply of the web library, waited for by the run's thread.
   struct Reply {
@@ -122,11 +120,6 @@ class CloudSyncRun {
 };
 
 namespace cloud_sync_detail {
-
-// A package never unpacks to more than this; one that unpacks to more than this many bytes per
-// byte the player agreed to (or downloaded without being asked) is asked about again.
-constexpr int64_t kMaxUnpackedBytes = int64_t{4} << 30;
-constexpr int64_t kUnpackedPerAgreedByte = 4;
 
 std::optional<int> ParseInt(const std::string& text) {
   int value = 0;
@@ -200,7 +193,6 @@ void CloudSync::Reset() {
   evaluated = false;
   localListMissing = false;
   step = Idle;
-  CloudSyncRun::consented = 0;
   std::lock_guard guard(CloudSyncRun::lock());
   CloudSyncRun::failure = nullptr;
   CloudSyncRun::queue.clear();
@@ -237,7 +229,6 @@ void CloudSync::StartDownload(FileManager& files, ZipManager& zip) {
   filesChecked = 0;
   consentRequired = false;
   evaluated = false;
-  CloudSyncRun::consented = 0;
   {
     std::lock_guard guard(CloudSyncRun::lock());
     CloudSyncRun::queue.clear();
@@ -266,8 +257,6 @@ void CloudSync::StartDownload(FileManager& files, ZipManager& zip) {
 
 void CloudSync::StartConsentedDownload() {
   Join();
-  CloudSyncRun::consented = std::max<int64_t>(CloudSyncRun::consented, totalDownloadSize);
-  consentRequired = false;
   CloudSyncRun::worker = std::thread(CloudSyncRun::DownloadLoop);
 }
 
@@ -454,7 +443,6 @@ void CloudSyncRun::DownloadLoop() {
       } else {
         Unpack(platform);
         if (!CloudSync::unzipping && CloudSync::Error & CloudSync::NotEnoughSpace) return;
-        if (CloudSync::consentRequired) return;  // asked again by the unpacked size
       }
     }
     Aligned();
@@ -531,19 +519,6 @@ void CloudSyncRun::Unpack(PlatformData& platform) {
     {
       std::lock_guard guard(lock());
       extracted_names = names;
-    }
-    // What lands on the device is the unpacked size: a small download may inflate without end.
-    if (size < 0 || size > cloud_sync_detail::kMaxUnpackedBytes) {
-      throw std::runtime_error("the package " + package.name + " would unpack to " + std::to_string(size) + " bytes");
-    }
-    const int64_t agreed = std::max<int64_t>({consented.load(), CloudSync::totalDownloadSize.load(), 1});
-    if (size > CloudSync::kConsentThreshold && size / cloud_sync_detail::kUnpackedPerAgreedByte > agreed) {
-      CloudSync::totalDownloadSize = size;
-      CloudSync::step = CloudSync::WaitingForConsent;
-      CloudSync::unzipping = false;
-      CloudSync::downloading = false;
-      CloudSync::consentRequired = true;
-      return;
     }
     if (!CloudSync::CheckEnoughSpace(size)) {
       CloudSync::unzipping = false;

@@ -178,11 +178,7 @@ void ContentUpdater::setup_choices(const std::vector<std::string>& choices,
   });
 }
 
-void ContentUpdater::onConsentGiven() {
-  // A package that unpacks to far more than was agreed to asks again after its download.
-  consent_state = 0;
-  CloudSync::StartConsentedDownload();
-}
+void ContentUpdater::onConsentGiven() { CloudSync::StartConsentedDownload(); }
 
 void ContentUpdater::onConsentForbidden() { CloudSync::progress = 100; }
 

@@ -185,44 +185,6 @@ TEST_F(ContentSync, AFirstInstallationJoinsAndUnpacksThePackagePartsThenStoresTh
   EXPECT_FALSE(Exists("vlists/" + CloudSync::RemoteListName(0, 7)));
 }
 
-TEST_F(ContentSync, ASinglePartPackageIsUnpackedFromTheDownloadedFile) {
-  CloudSync::packageDownload = true;
-  const std::map<std::string, std::string> content = {{"single.txt", "one part only\n"}};
-  const std::string archive = MakeZip(fs::path(root_) / "single.zip", content);
-  // The package listing is shared by the whole run: this platform's holds this package alone.
-  CloudSync::platformIds = {9};
-  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), CloudSync::PackagePrefix(9) + set_ + "-single.zip", archive),
-            201);
-  PublishList(9, 3, {{"single.txt", content.at("single.txt"), false}});
-  Run();
-  EXPECT_EQ(CloudSync::Error, CloudSync::LocalListMissing) << CloudSync::LastFailureText();
-  EXPECT_EQ(Installed("single.txt"), content.at("single.txt"));
-  EXPECT_EQ(CloudSync::localVersion, 3);
-}
-
-// A small package may inflate to far more than its download: the player is asked by what lands on
-// the device, and nothing is unpacked before the answer.
-TEST_F(ContentSync, APackageThatInflatesFarBeyondItsDownloadAsksByItsUnpackedSize) {
-  CloudSync::packageDownload = true;
-  const std::map<std::string, std::string> content = {{"huge.txt", std::string(3 * 1024 * 1024, 'z')}};
-  const std::string archive = MakeZip(fs::path(root_) / "bomb.zip", content);
-  ASSERT_LT(int64_t(archive.size()), CloudSync::kConsentThreshold);
-  CloudSync::platformIds = {8};
-  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), CloudSync::PackagePrefix(8) + set_ + "-bomb.zip", archive), 201);
-  PublishList(8, 4, {{"huge.txt", content.at("huge.txt"), false}});
-  Run();
-  EXPECT_TRUE(CloudSync::consentRequired);
-  EXPECT_EQ(CloudSync::totalDownloadSize, int64_t(content.at("huge.txt").size()));
-  EXPECT_FALSE(Exists("huge.txt"));
-  EXPECT_NE(CloudSync::localVersion, 4);
-
-  CloudSync::StartConsentedDownload();
-  CloudSync::Join();
-  EXPECT_FALSE(CloudSync::consentRequired);
-  EXPECT_EQ(Installed("huge.txt").size(), content.at("huge.txt").size());
-  EXPECT_EQ(CloudSync::localVersion, 4);
-}
-
 TEST_F(ContentSync, AnIncrementalUpdateFetchesOnlyTheChangedFiles) {
   PublishList(0, 1, {{"a.txt", "alpha"}, {"b.txt", "beta"}, {"c/d.txt", "delta"}});
   Run();

@@ -40,6 +40,7 @@
 #include "online/game_icon_log.h"
 #include "online/game_mailbox.h"
 #include "online/procedure.h"
+#include "ui/messages_manager.h"
 #include "online/network_scheduler.h"
 #include "online/request_info.h"
 #include "online/social_utilities.h"
@@ -95,8 +96,12 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
   game_thread_id = std::this_thread::get_id();
   RPG::FileTools::Init(kSharedFolderName);
   OpenGameLog();
+  RPG::Preferences::set_notice([](const std::string& text) { Messages_Manager::EnqueueMessage(text); });
   RPG::ShutDownDetect::StartUp();
-  RPG::Constants::Load();
+  if (RPG::ShutDownDetect::markers_failed()) Messages_Manager::EnqueueMessage(RPG::ShutDownDetect::kMarkersFailedText);
+  if (!RPG::Constants::Load() && RPG::Constants::load_damaged) {
+    Messages_Manager::EnqueueMessage(RPG::Constants::kDamagedText);
+  }
   RPG::Preferences::Load();
   const auto& codes = RPG::Preferences::kLanguageCodes;
   if (const auto chosen = std::find(codes.begin(), codes.end(), start_language); chosen != codes.end()) {
@@ -191,6 +196,10 @@ Game1::~Game1() {
 void Game1::OpenGameLog() {
   if (!RPG::FileTools::Saves) return;
   Globals::game_log = std::make_shared<Game_IconLog>(RPG::FileTools::Saves, Game_IconLog::kFileName, true);
+  // Told once, from whatever thread logged; the game plays on without its log.
+  Globals::game_log->set_on_write_failed([](const std::string& reason) {
+    Messages_Manager::EnqueueMessage(std::string(kLogFailedText) + reason);
+  });
   SetLogs(Globals::game_log.get());
   Procedure::set_log(Globals::game_log);
 }

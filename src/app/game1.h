@@ -26,6 +26,8 @@ class Game1 : public platform::Game {
  public:
   // Updates a resumed game stays locked for.
   static constexpr int32_t kLockUpdates = 30;
+  // Shown once when the game log cannot be written, followed by the reason.
+  static constexpr const char* kLogFailedText = "The game log cannot be written: ";
 
   explicit Game1(const platform::GameOptions& options);
   ~Game1() override;

@@ -5,6 +5,7 @@
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 #include "util/file_manager.h"
+#include "util/io_errors.h"
 #include "util/ibinarizable.h"
 
 namespace RPG {
@@ -27,6 +28,7 @@ int32_t Constants::int_c = 0;
 int32_t Constants::int_d = 7;
 int32_t Constants::int_e = 0;
 int32_t Constants::int_f = 0;
+bool Constants::load_damaged = false;
 
 namespace {
 
@@ -75,10 +77,27 @@ void Constants::Reinitialise() {
 }
 
 bool Constants::Load() {
+  load_damaged = false;
+  if (!FileTools::Saves->FileExists(kFileName)) return false;
+  // A damaged file must not leave half of its values behind: what stood before comes back whole.
+  const uint8_t flags = feature_flags;
+  const bool b = flag_b, low_memory = IsLowMemory;
+  const int32_t a = int_a, index = endpoint_index;
+  const std::vector<std::string> known = endpoints;
   try {
     ConstantsRecord record;
     FileTools::Saves->readFromFile(kFileName, record);
+    if (endpoint_index < 0 || endpoint_index >= kEndpointCount) {
+      throw Common::FormatError("endpoint " + std::to_string(endpoint_index) + " out of range");
+    }
   } catch (const Common::IOError&) {
+    feature_flags = flags;
+    flag_b = b;
+    IsLowMemory = low_memory;
+    int_a = a;
+    endpoint_index = index;
+    endpoints = known;
+    load_damaged = true;
     return false;
   }
   update_constants();

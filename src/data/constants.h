@@ -40,7 +40,13 @@ class Constants {
   static void Reinitialise();
   // Reads the constants file, then the feature booleans from the bits. False when the file is
   // missing or unreadable: the values read before the failure stay.
+  // Reads the constants file; false when it is missing or damaged (then the values stay as they
+  // were, and load_damaged tells the second case).
   static bool Load();
+  static bool load_damaged;
+  // Endpoints the game has a content channel for: a file naming another is damaged.
+  static constexpr int32_t kEndpointCount = 3;
+  static constexpr const char* kDamagedText = "The settings file was damaged: the game uses its defaults.";
   static void update_constants();
   // Sets or clears a feature bit (clearing also clears the bits above the five), then saves
   // unless a save is running.

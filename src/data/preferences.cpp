@@ -1,6 +1,7 @@
 #include "data/preferences.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -23,6 +24,9 @@ std::unique_ptr<AccountPreferences> Preferences::instance_;
 float Preferences::base_input_scale_ = 1.0f;
 int32_t Preferences::trailing_option_ = 0;
 Common::Log* Preferences::log_ = nullptr;
+std::map<int32_t, std::string> Preferences::session_passwords_;
+std::set<std::string> Preferences::told_;
+std::function<void(const std::string&)> Preferences::notice_;
 
 void Preferences::set_instance(std::unique_ptr<AccountPreferences> instance) { instance_ = std::move(instance); }
 
@@ -72,18 +76,58 @@ bool Preferences::Load() {
   try {
     try_load_options();
   } catch (const std::exception& failure) {
-    LogError(std::string("options file unreadable, using the defaults: ") + failure.what());
-    instance_.reset();
-    SetToDefault();
-    read = false;
+    // The shared file is there but damaged: every save also wrote the account's own copy, which
+    // keeps the account, its language and its installation on this device.
+    bool from_copy = false;
+    if (FileTools::Saves->FileExists(kOptionsFileName)) {
+      for (const std::string& copy : AccountCopiesNewestFirst()) {
+        try {
+          try_load_options(copy);
+          LogError(std::string("options file damaged (") + failure.what() + "), read from its copy " + copy);
+          from_copy = true;
+          // The damaged file takes the good copy's bytes again.
+          Save();
+          break;
+        } catch (const std::exception&) {
+          // That copy is damaged too: the next one.
+        }
+      }
+    }
+    if (!from_copy) {
+      LogError(std::string("options file unreadable, using the defaults: ") + failure.what());
+      instance_.reset();
+      SetToDefault();
+      read = false;
+    }
   }
   instance_->loaded_flag = true;
   return read;
 }
 
-void Preferences::try_load_options() {
+std::vector<std::string> Preferences::AccountCopiesNewestFirst() {
+  FileManager& saves = *FileTools::Saves;
+  std::vector<std::pair<Common::DateTimeOffset, std::string>> copies;
+  for (const std::string& path : saves.GetFiles("", std::string(kAccountOptionsPrefix) + "*")) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string number = name.substr(std::string(kAccountOptionsPrefix).size());
+    if (number.empty() || number.size() > 9 || !std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) continue;
+    try {
+      copies.emplace_back(saves.GetLastWriteTime(name), name);
+    } catch (const std::exception&) {
+      // Gone meanwhile or not a file: not a copy.
+    }
+  }
+  std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> names;
+  for (auto& [time, name] : copies) names.push_back(std::move(name));
+  return names;
+}
+
+void Preferences::try_load_options() { try_load_options(kOptionsFileName); }
+
+void Preferences::try_load_options(const std::string& file) {
   auto loaded = std::make_unique<AccountPreferences>(0);
-  FileTools::Saves->readFromFile(kOptionsFileName, *loaded);
+  FileTools::Saves->readFromFile(file, *loaded);
   instance_ = std::move(loaded);
   set_inputScaleX(instance_->input_scale_step);
   set_touchOpacityX(instance_->touch_opacity_step);
@@ -164,16 +208,30 @@ void Preferences::set_displayname(const std::string& value) { Instance().account
 std::string Preferences::get_password() {
   AccountData& account = Instance().account;
   if (!account.password.empty()) return account.password;
+  if (const auto held = session_passwords_.find(account.account_number); held != session_passwords_.end()) {
+    return held->second;
+  }
   try {
-    return Credentials().Get(CredentialEntry(account.account_number)).value_or("");
+    platform::CredentialStore store = Credentials();
+    std::optional<std::string> secret = store.Get(CredentialEntry(account.account_number));
+    // A store cut short or overwritten drops the lines it cannot read: a signed-in account whose
+    // line is gone from a store that has bytes lost its credential there.
+    if (!secret && !account.username.empty() && StoreHasBytes()) {
+      LogError("the credential store holds no readable credential of account " + std::to_string(account.account_number));
+      Tell(kStoreUnreadableText);
+    }
+    return secret.value_or("");
   } catch (const std::exception& failure) {
+    // A damaged store: the player signs in again rather than being logged out without a word.
     LogError(std::string("credential store unreadable: ") + failure.what());
+    if (!account.username.empty()) Tell(kStoreUnreadableText);
     return {};
   }
 }
 
 void Preferences::set_password(const std::string& value) {
   AccountData& account = Instance().account;
+  session_passwords_.erase(account.account_number);
   try {
     if (value.empty())
       Credentials().Remove(CredentialEntry(account.account_number));
@@ -181,12 +239,34 @@ void Preferences::set_password(const std::string& value) {
       Credentials().Set(CredentialEntry(account.account_number), value);
     account.password.clear();
   } catch (const std::exception& failure) {
-    // The store did not take it: the options file keeps it, as it keeps one of an older file.
-    account.password = value;
-    LogError(std::string("credential store unavailable, the credential stays in the options file: ") +
+    // The store did not take it: the credential is kept for this session only, never written in
+    // clear anywhere, and the player is told that the next start asks for it again. An older
+    // file's credential gives way to the new one.
+    const bool held_in_file = !account.password.empty();
+    account.password.clear();
+    if (!value.empty()) session_passwords_[account.account_number] = value;
+    LogError(std::string("credential store unavailable, the credential is kept for this session only: ") +
              failure.what());
-    Save();
+    if (held_in_file) Save();
+    if (!value.empty()) Tell(kStoreUnavailableText);
   }
+}
+
+bool Preferences::StoreHasBytes() {
+  std::error_code error;
+  FileManager& saves = *FileTools::Saves;
+  const std::filesystem::path path =
+      saves.saveMethod() == SaveMethod::IsolatedStorage
+          ? std::filesystem::path(FileManager_IsolatedStorage::GetIsolatedStore()) / kCredentialFileName
+          : std::filesystem::path(saves.getWinPath(kCredentialFileName));
+  const auto size = std::filesystem::file_size(path, error);
+  return !error && size > 0;
+}
+
+void Preferences::Tell(const char* text) {
+  if (told_.contains(text)) return;
+  told_.insert(text);
+  if (notice_) notice_(text);
 }
 
 void Preferences::ForgetCredential(int32_t account_number) {
@@ -216,6 +296,9 @@ void Preferences::LogError(const std::string& text) {
 
 void Preferences::Reset() {
   instance_.reset();
+  session_passwords_.clear();
+  told_.clear();
+  notice_ = nullptr;
   base_input_scale_ = 1.0f;
   trailing_option_ = 0;
   log_ = nullptr;

@@ -6,6 +6,10 @@
 // store cannot take it, and drops it once it is stored.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -63,6 +67,7 @@ class Preferences {
   // Reads the options file into a new instance and installs it only once it is read whole; a
   // failure (Common::IOError) leaves the current instance as it was.
   static void try_load_options();
+  static void try_load_options(const std::string& file);
   // Writes both options files; false (logged) when a write failed. Nothing happens without an instance.
   static bool Save();
   // Writes the shared and the per-account options file; failures throw Common::IOError.
@@ -89,7 +94,8 @@ class Preferences {
   // cannot be read, which is logged).
   static std::string get_password();
   // Stores the credential in the credential store; the empty text removes it. When the store
-  // refuses it, it is kept in the options file (saved at once) and the failure is logged.
+  // refuses it, it is kept in memory for this session only (never in the options files), the
+  // failure is logged and the player told.
   static void set_password(const std::string& value);
   // Removes the stored credential of an account slot (a deleted local account); failures are logged.
   static void ForgetCredential(int32_t account_number);
@@ -99,6 +105,13 @@ class Preferences {
 
   // The log that load and save failures go to (none: not logged).
   static void set_log(Common::Log* log) { log_ = log; }
+  // What the player is told about the credential store, each text once a run.
+  static constexpr const char* kStoreUnavailableText =
+      "Your password could not be stored on this device: you will be asked to sign in again next time.";
+  static constexpr const char* kStoreUnreadableText =
+      "The password stored on this device could not be read: please sign in again.";
+  // Where those texts go (the game shows them as messages); none: only logged.
+  static void set_notice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
   // Back to the state of a fresh process (tests).
   static void Reset();
 
@@ -110,11 +123,19 @@ class Preferences {
   // the files without it.
   static void MoveCredentialToStore();
   static void LogError(const std::string& text);
+  static void Tell(const char* text);
+  static bool StoreHasBytes();
+  // The per-account copies of the options file, the most recently written first.
+  static std::vector<std::string> AccountCopiesNewestFirst();
 
   static std::unique_ptr<AccountPreferences> instance_;
   static float base_input_scale_;
   static int32_t trailing_option_;
   static Common::Log* log_;
+  // Credentials the store refused, by account number: this session's only.
+  static std::map<int32_t, std::string> session_passwords_;
+  static std::set<std::string> told_;
+  static std::function<void(const std::string&)> notice_;
 };
 
 }  // namespace RPG

@@ -1,6 +1,8 @@
 #include "data/shut_down_detect.h"
 
 #include "data/file_tools.h"
+#include <exception>
+
 #include "util/file_manager.h"
 #include "util/stream.h"
 
@@ -9,6 +11,7 @@ namespace RPG {
 std::array<int32_t, ShutDownDetect::kPhaseCount> ShutDownDetect::counters_{};
 CrashPhase ShutDownDetect::current_phase_ = CrashPhase::None;
 CrashPhase ShutDownDetect::previous_phase_ = CrashPhase::None;
+bool ShutDownDetect::markers_failed_ = false;
 
 void ShutDownDetect::StartUp() {
   counters_.fill(0);
@@ -32,7 +35,12 @@ void ShutDownDetect::EmulateCrash(CrashPhase phase) {
 }
 
 void ShutDownDetect::CreateMarker(CrashPhase phase, int32_t n) {
-  FileTools::Saves->CreateFile(markerPath(phase, n))->Flush();
+  // A folder that may not be written (or a full disk) takes the detection away, not the game.
+  try {
+    FileTools::Saves->CreateFile(markerPath(phase, n))->Flush();
+  } catch (const std::exception&) {
+    markers_failed_ = true;
+  }
 }
 
 std::string ShutDownDetect::markerPath(CrashPhase phase, int32_t n) {
@@ -42,7 +50,11 @@ std::string ShutDownDetect::markerPath(CrashPhase phase, int32_t n) {
 bool ShutDownDetect::MarkerExists(CrashPhase phase, int32_t n) { return FileTools::Saves->FileExists(markerPath(phase, n)); }
 
 void ShutDownDetect::DeleteMarkers(CrashPhase phase) {
-  for (int32_t n = 0; MarkerExists(phase, n); ++n) FileTools::Saves->DeleteFile(markerPath(phase, n));
+  try {
+    for (int32_t n = 0; MarkerExists(phase, n); ++n) FileTools::Saves->DeleteFile(markerPath(phase, n));
+  } catch (const std::exception&) {
+    markers_failed_ = true;
+  }
 }
 
 void ShutDownDetect::readCounters() {
@@ -55,6 +67,7 @@ void ShutDownDetect::Reset() {
   counters_.fill(0);
   current_phase_ = CrashPhase::None;
   previous_phase_ = CrashPhase::None;
+  markers_failed_ = false;
 }
 
 }  // namespace RPG

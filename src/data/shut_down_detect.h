@@ -42,6 +42,11 @@ class ShutDownDetect {
   static void Activating() {}
   static void Deactivating() {}
 
+  // A marker could not be written or removed: the game runs without the detection.
+  static bool markers_failed() { return markers_failed_; }
+  static constexpr const char* kMarkersFailedText =
+      "The game cannot write to its documents folder: nothing will be saved until it can.";
+
   // Back to the state before StartUp (tests).
   static void Reset();
 
@@ -52,6 +57,7 @@ class ShutDownDetect {
   static std::array<int32_t, kPhaseCount> counters_;
   static CrashPhase current_phase_;
   static CrashPhase previous_phase_;
+  static bool markers_failed_;
 };
 
 }  // namespace RPG

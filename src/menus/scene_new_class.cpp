@@ -95,7 +95,13 @@ void Scene_NewClass::terminate() {
   // Nothing to save to without the options of a device and account (a scene built by a test).
   if (!RPG::Preferences::get_instance()) return;
   RPG::Preferences::Save();
-  LoadSaveUtilities::save_safe();
+  // A full disk or a folder that may not be written: the player is told, as at the crystal, and
+  // plays on with the save before.
+  try {
+    LoadSaveUtilities::save_safe();
+  } catch (const std::exception& error) {
+    LoadSaveUtilities::report_save_failure("the safe save failed", error);
+  }
 }
 
 Game_Actor* Scene_NewClass::owner_of(const Game_Class& cls) {

@@ -116,6 +116,10 @@ std::map<std::string, std::string> CredentialStore::ReadAll() const {
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
+  // Every entry is written with its line end: a last line without one was cut short, and its
+  // secret would be a wrong one.
+  const size_t whole = bytes.rfind('\n');
+  bytes.resize(whole == std::string::npos ? 0 : whole + 1);
   std::istringstream file(bytes);
   std::string line;
   while (std::getline(file, line)) {

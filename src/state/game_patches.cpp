@@ -85,6 +85,7 @@ Game_patches::Game_patches() { init(); }
 void Game_patches::init() {
   known_versions_ = kKnownVersions;
   unknown_sections_ = {};
+  versions_read_.clear();
   last_version_ = 0;
 }
 
@@ -113,16 +114,46 @@ void Game_patches::binary_read(Common::BinaryReader& reader) {
     if (length < 0) throw Common::FormatError("negative section length " + std::to_string(length));
     const int64_t start = stream.Position();
     last_version_ = version;
-    if (std::find(known_versions_.begin(), known_versions_.end(), version) != known_versions_.end()) {
+    const bool known = std::find(known_versions_.begin(), known_versions_.end(), version) != known_versions_.end();
+    if (!known && static_cast<uint32_t>(version - kPlausibleFirst) > kPlausibleRange) break;
+    // The writer always writes a whole body: one that runs past the end is a file cut short, and
+    // what it held (perks, battle configurations, analytics...) would be lost without a word.
+    if (start + length > stream.Length()) {
+      throw Common::FormatError("section " + std::to_string(version) + " runs past the end of the file");
+    }
+    versions_read_.insert(version);
+    if (known) {
       version_specific_reading(version, reader, length);
-    } else if (static_cast<uint32_t>(version - kPlausibleFirst) > kPlausibleRange) {
-      break;
     } else {
       unknown_sections_.insert_or_assign(version, reader.ReadBytes(length));
     }
     stream.SetPosition(std::min(start + length, stream.Length() - 1));
   }
   if (last_version_ == kEmptySection) RefreshActorGraphics();
+}
+
+std::set<int32_t> Game_patches::check_framing(Common::BinaryReader& reader) {
+  std::set<int32_t> versions;
+  Common::Stream& stream = reader.BaseStream();
+  while (stream.Position() < stream.Length() - 1) {
+    const int32_t version = reader.ReadInt32();
+    const int32_t length = reader.ReadInt32();
+    if (length < 0) throw Common::FormatError("negative section length " + std::to_string(length));
+    if (static_cast<uint32_t>(version - kPlausibleFirst) > kPlausibleRange) break;
+    if (stream.Position() + length > stream.Length()) {
+      throw Common::FormatError("section " + std::to_string(version) + " runs past the end of the file");
+    }
+    versions.insert(version);
+    stream.SetPosition(stream.Position() + length);
+  }
+  return versions;
+}
+
+bool Game_patches::complete_for(int32_t game_version, const std::set<int32_t>& versions) {
+  // Every save of a game that knew all the sections wrote all of them.
+  if (game_version < kKnownVersions.back()) return true;
+  return std::all_of(kKnownVersions.begin(), kKnownVersions.end(),
+                     [&versions](int32_t version) { return versions.contains(version); });
 }
 
 void Game_patches::version_specific_reading(int32_t version, Common::BinaryReader& reader, int32_t length) {

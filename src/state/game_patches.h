@@ -7,6 +7,7 @@
 // Section: Int32 version, Int32 body length, the body. The block runs to the end of the stream.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "util/ibinarizable.h"
@@ -27,6 +28,16 @@ class Game_patches : public IBinarizable {
   // Reads sections up to the end of the stream, then runs the after-load actions of the last one.
   void binary_read(Common::BinaryReader& reader) override;
 
+  // Walks the section framing up to the end of the stream without reading any body: throws when a
+  // section runs past the end of the file (a file cut short). Installs nothing; gives the versions
+  // of the sections found.
+  static std::set<int32_t> check_framing(Common::BinaryReader& reader);
+  // Whether a save of that game version (variable 18) holds every section it must have: a save cut
+  // exactly between two sections loses the later ones without any framing fault.
+  static bool complete_for(int32_t game_version, const std::set<int32_t>& versions);
+  // The versions of the sections the last binary_read read.
+  const std::set<int32_t>& versions_read() const { return versions_read_; }
+
   void version_specific_reading(int32_t version, Common::BinaryReader& reader, int32_t length);
   void write_specific(int32_t version, Common::BinaryWriter& writer) const;
   // The auto-battle rule lists of the class table (section 2198).
@@ -41,5 +52,6 @@ class Game_patches : public IBinarizable {
  private:
   std::array<int32_t, 9> known_versions_{};
   Common::OrderedMap<int32_t, std::vector<uint8_t>> unknown_sections_;
+  std::set<int32_t> versions_read_;
   int32_t last_version_ = 0;
 };

@@ -205,6 +205,14 @@ void LoadSaveUtilities::on_save_downloaded(bool ok, const save_cloud::Data& data
       }
       RPG::FileTools::ZipSaves->extractFile(RUVev::WebServices::kSaveDownloadFile);
       if (!saves().FileExists(entry)) throw std::runtime_error("the cloud archive lacks " + entry);
+      // Only a save that loads is installed: anything else would replace the local game with
+      // nothing to load.
+      try {
+        check_whole(entry);
+      } catch (const std::exception& error) {
+        saves().DeleteFile(entry);
+        throw std::runtime_error(std::string("the cloud save does not load: ") + error.what());
+      }
       // The local files stay as the slot's backups.
       backup_saves();
       if (!saves().DirectoryExists(account_folder())) saves().CreateDirectory(account_folder());

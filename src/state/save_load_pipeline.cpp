@@ -54,6 +54,7 @@ std::function<bool()> LoadSaveUtilities::is_registered;
 std::function<void()> LoadSaveUtilities::on_slot_changed;
 std::function<void()> LoadSaveUtilities::on_forced_recovery;
 bool LoadSaveUtilities::load_guard_ = false;
+bool LoadSaveUtilities::autosave_failure_told_ = false;
 Common::Log* LoadSaveUtilities::log_ = nullptr;
 int32_t LoadSaveUtilities::saved_version_ = 0;
 std::string LoadSaveUtilities::chosen_file_;
@@ -123,6 +124,25 @@ std::string BackupOf(const std::string& path) {
     }
   }
   return {};
+}
+
+// A failure of the storage itself, not of the bytes: the file may well be intact.
+bool Unreadable(const std::exception& error) {
+  return dynamic_cast<const Common::IOError*>(&error) && !dynamic_cast<const Common::FormatError*>(&error) &&
+         !dynamic_cast<const Common::FileNotFoundError*>(&error);
+}
+
+// The first line of the damaged-save question, by what went wrong.
+const char* Headline(const std::exception& error) {
+  if (dynamic_cast<const Common::FileNotFoundError*>(&error)) return LoadSaveUtilities::kMissingReport;
+  return Unreadable(error) ? LoadSaveUtilities::kUnreadablePopup : LoadSaveUtilities::kDamagedPopup;
+}
+
+// The reason a storage failure gives, without the path it names ("open x: Permission denied").
+std::string Reason(const std::exception& error) {
+  std::string reason = error.what();
+  const size_t cut = reason.rfind(": ");
+  return cut == std::string::npos ? reason : reason.substr(cut + 2);
 }
 
 // Asks the player through the scene layer; without one the question is only logged.
@@ -252,6 +272,7 @@ void LoadSaveUtilities::start_new_game() {
 void LoadSaveUtilities::error_loading_save_management(const std::exception& error) {
   Globals::game_temp = std::make_shared<Game_Temp>();
   std::string report;
+  std::string set_aside_failure;
   if (!local_save_file.empty()) {
     unloadable_.insert(local_save_file);
     loadable_.erase(local_save_file);
@@ -267,6 +288,8 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
       }
     } catch (const std::exception& failure) {
       report += "\n" + Ext_Generic::Format(kSetAsideFailed, {failure.what()});
+      // An unreadable file cannot be copied: that is told by the headline already.
+      if (!Unreadable(error)) set_aside_failure = "\n" + Ext_Generic::Format(kSetAsideFailed, {Reason(failure)});
     }
   } else {
     report = Ext_Generic::Format(kNoLocalReport, {error.what()});
@@ -285,7 +308,9 @@ void LoadSaveUtilities::error_loading_save_management(const std::exception& erro
     labels.push_back(kBackupChoice);
     codes.push_back(kBackupSave);
   }
-  Ask(Ext_Generic::Format(kDamagedPopup, {local_save_file, error.what(), report}), labels, [codes](int32_t index) {
+  // What the player reads is short: the file and why. The whole report is in the log.
+  Ask(Ext_Generic::Format(Headline(error), {local_save_file, Reason(error)}) + set_aside_failure, labels,
+      [codes](int32_t index) {
     error_retry_callback(index >= 0 && index < static_cast<int32_t>(codes.size()) ? codes[static_cast<size_t>(index)]
                                                                                    : kRetry);
   });
@@ -339,6 +364,7 @@ void LoadSaveUtilities::Reset() {
   on_slot_changed = nullptr;
   on_forced_recovery = nullptr;
   load_guard_ = false;
+  autosave_failure_told_ = false;
   log_ = nullptr;
   saved_version_ = 0;
   set_last_web_save_date(std::nullopt);

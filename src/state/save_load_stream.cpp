@@ -27,6 +27,7 @@
 #include "state/save_load_utilities.h"
 #include "util/clock.h"
 #include "util/file_manager.h"
+#include "util/io_errors.h"
 #include "util/log.h"
 #include "util/memory_stream.h"
 
@@ -124,6 +125,9 @@ void LoadSaveUtilities::begin_loading(const std::string& path) {
     AchievementProviderBase::syncWithOtherSlots();
     Globals::game_patches = std::make_shared<Game_patches>();
     Globals::game_patches->binary_read(reader);
+    if (!Game_patches::complete_for(Globals::game_variables->get_game_version(), Globals::game_patches->versions_read())) {
+      throw Common::FormatError("the save ends before its last sections");
+    }
     finish_loading();
   } catch (...) {
     Globals::swap_world(std::move(previous));
@@ -173,7 +177,7 @@ bool LoadSaveUtilities::loads(const std::string& path) {
   if (unloadable_.contains(path)) return false;
   if (loadable_.contains(path)) return true;
   try {
-    read_achievements_of(path);
+    check_whole(path);
     return true;
   } catch (const std::exception& error) {
     log_error("the save " + path + " does not load: " + error.what());
@@ -191,15 +195,36 @@ void LoadSaveUtilities::start_schedulers() {
   Globals::network_scheduler->Request(NetworkScheduler::kRankTask);
 }
 
-std::shared_ptr<Game_Achievements> LoadSaveUtilities::read_achievements_of(const std::string& path) {
-  Common::BinaryReader reader = RPG::FileTools::Saves->OpenStreamBinaryReadMemory(path);
+namespace {
+
+// Reads a slot file's records 1 to 15 into objects that are not installed anywhere; the reader is
+// left at the versioned sections.
+std::shared_ptr<Game_Achievements> ReadUpToAchievements(Common::BinaryReader& reader, int32_t* game_version) {
   // Another slot's header: its public record is not the player's current one and stays here.
   SaveDataBase header;
   header.binary_read(reader);
   SaveDataGame game;
   game.binary_read(reader);
+  if (game_version) *game_version = game.variables ? game.variables->get_game_version() : 0;
   for (const auto& record : save_records::fresh_records_before_achievements()) record->binary_read(reader);
   auto achievements = std::make_shared<Game_Achievements>();
   achievements->binary_read(reader);
   return achievements;
+}
+
+}  // namespace
+
+void LoadSaveUtilities::check_whole(const std::string& path) {
+  Common::BinaryReader reader = RPG::FileTools::Saves->OpenStreamBinaryReadMemory(path);
+  int32_t game_version = 0;
+  ReadUpToAchievements(reader, &game_version);
+  // A file cut inside its sections reads its records all the same: the sections must be whole too.
+  if (!Game_patches::complete_for(game_version, Game_patches::check_framing(reader))) {
+    throw Common::FormatError("the save ends before its last sections");
+  }
+}
+
+std::shared_ptr<Game_Achievements> LoadSaveUtilities::read_achievements_of(const std::string& path) {
+  Common::BinaryReader reader = RPG::FileTools::Saves->OpenStreamBinaryReadMemory(path);
+  return ReadUpToAchievements(reader, nullptr);
 }

@@ -80,13 +80,19 @@ class LoadSaveUtilities {
   // The damaged-save texts and choices.
   static constexpr const char* kDamagedReport = "The save file {0} could not be loaded.";
   static constexpr const char* kNoLocalReport = "A save could not be loaded: {0}";
-  static constexpr const char* kDamagedPopup = "The save {0} is damaged.\n{1}\n{2}";
+  static constexpr const char* kDamagedPopup = "The save {0} is damaged.\n{1}";
+  // A save the storage refused to read (no permission, a read error): it may well be intact.
+  static constexpr const char* kUnreadablePopup = "The save {0} could not be read.\n{1}";
   static constexpr const char* kRetryChoice = "Retry";
   static constexpr const char* kNewAccountChoice = "Start over";
   static constexpr const char* kSafeChoice = "Load the safe save";
   static constexpr const char* kBackupChoice = "Load the backup";
   // The question when a slot has only backups left.
   static constexpr const char* kMissingReport = "The save file {0} is missing.";
+  // Where a current file that does not load goes when a newer save takes its place: a file the game
+  // could not read is never overwritten.
+  static constexpr const char* kUnloadedSuffix = ".unloaded";
+  static constexpr int32_t kUnloadedCopies = 9;
   // A save that could not be written.
   static constexpr const char* kSaveFailed = "The game could not be saved: {0}";
   // A damaged file that could not be kept beside the slot.
@@ -149,6 +155,9 @@ class LoadSaveUtilities {
   // Installs every state object read; the caller then calls continue_loading.
   static void begin_loading(const std::string& path);
   static void load_complete(const std::string& path);
+  // Reads the whole slot file, records and section framing, without installing anything; throws
+  // what a load would meet.
+  static void check_whole(const std::string& path);
   // The achievement tables of the existing slot files, slot 0 first.
   static std::vector<std::shared_ptr<Game_Achievements>> loadPerLocalSyncAchiev(const std::string& unused);
   static void save_string(const std::string& folder);
@@ -170,7 +179,10 @@ class LoadSaveUtilities {
   // Writes the new file of that kind and slot, rotates, returns the current file's name. The
   // current file only becomes the backup when it loads: a damaged one never replaces a good backup.
   static std::string save_new(const std::string& folder, const std::string& kind, int32_t slot);
+  // A failed autosave is logged; the first of a run of failures is also told to the player.
   static bool save_auto();
+  // A save that could not be written: logged, the buzzer, and the reason shown to the player.
+  static void report_save_failure(const std::string& what, const std::exception& error);
   // A regular save of the current slot when saving is allowed now; false when it is not.
   static bool save_temp();
   static void save_safe();
@@ -255,9 +267,10 @@ class LoadSaveUtilities {
  private:
   // Reads records 1 to 15 of a slot file into objects that are not installed anywhere.
   static std::shared_ptr<Game_Achievements> read_achievements_of(const std::string& path);
-  // Whether the file loads: known from this run's saves and loads, else read as far as records
-  // 1 to 15 without installing anything.
+  // Whether the file loads: known from this run's saves and loads, else read whole (check_whole).
   static bool loads(const std::string& path);
+  // A free name beside `path` for a file that did not load (the last of the copies once all are taken).
+  static std::string unloaded_name(const std::string& path);
   // The current file of a kind is missing while its backup exists.
   static bool only_backup_left(int32_t slot);
   static std::shared_ptr<SaveScenes> scenes_;
@@ -269,6 +282,7 @@ class LoadSaveUtilities {
   // Creates the offline scheduler when there is none yet and starts it.
   static void start_schedulers();
   static bool load_guard_;
+  static bool autosave_failure_told_;
   static Common::Log* log_;
   // Variable 18 as the loaded save held it, before the load set the current version.
   static int32_t saved_version_;

@@ -14,6 +14,7 @@
 #include "state/save_scenes.h"
 #include "ui/scene_loading.h"
 #include "util/file_manager.h"
+#include "util/ext_generic.h"
 #include "util/log.h"
 #include "util/zip_manager.h"
 
@@ -72,15 +73,22 @@ std::string LoadSaveUtilities::save_new(const std::string& folder, const std::st
     // not load (the player went on from the backup or the other kind) is not worth a backup: it
     // would replace the one that does.
     if (saves().FileExists(current)) {
-      if (loads(current) || !saves().FileExists(backup)) {
+      if (loads(current)) {
         saves().DeleteFile(copying);
         saves().CopyFile(current, copying);
         saves().RenameFile(copying, backup, true);
         loadable_.erase(backup);
         unloadable_.erase(backup);
-        (loads(current) ? loadable_ : unloadable_).insert(backup);
+        loadable_.insert(backup);
       } else {
-        log_error("the save " + current + " does not load: the backup " + backup + " is kept");
+        // A file the game could not read may still be intact (a read error, no permission): it is
+        // moved, never copied over nor overwritten. Without a backup it becomes the backup.
+        const std::string aside = saves().FileExists(backup) ? unloaded_name(current) : backup;
+        log_error("the save " + current + " does not load: it is kept as " + aside);
+        saves().RenameFile(current, aside, true);
+        loadable_.erase(aside);
+        unloadable_.erase(current);
+        unloadable_.insert(aside);
       }
     }
     saves().RenameFile(fresh, current, true);
@@ -101,6 +109,14 @@ std::string LoadSaveUtilities::save_new(const std::string& folder, const std::st
   return current;
 }
 
+std::string LoadSaveUtilities::unloaded_name(const std::string& path) {
+  std::string name = path + kUnloadedSuffix;
+  for (int32_t n = 2; n <= kUnloadedCopies && saves().FileExists(name); ++n) {
+    name = path + kUnloadedSuffix + std::to_string(n);
+  }
+  return name;
+}
+
 bool LoadSaveUtilities::can_save() { return !scenes_ || scenes_->can_save(); }
 
 void LoadSaveUtilities::log_error(const std::string& text) {
@@ -112,14 +128,30 @@ void LoadSaveUtilities::log_error(const std::string& text) {
   }
 }
 
+void LoadSaveUtilities::report_save_failure(const std::string& what, const std::exception& error) {
+  log_error(what + ": " + error.what());
+  if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_buzzer();
+  std::string reason = error.what();
+  const size_t cut = reason.rfind(": ");
+  if (cut != std::string::npos) reason = reason.substr(cut + 2);
+  if (scenes_) scenes_->show_error(Ext_Generic::Format(kSaveFailed, {reason}));
+}
+
 bool LoadSaveUtilities::save_auto() {
   if (!can_save()) return false;
   try {
     save_new(account_folder(), kTemporaryKind, current_slot());
     RefreshLocalSaveTimes();
+    autosave_failure_told_ = false;
     return true;
   } catch (const std::exception& error) {
-    log_error(std::string("autosave failed: ") + error.what());
+    // The player hears of it once; the retries after it stay in the log until one works again.
+    if (autosave_failure_told_) {
+      log_error(std::string("autosave failed: ") + error.what());
+    } else {
+      autosave_failure_told_ = true;
+      report_save_failure("autosave failed", error);
+    }
     return false;
   }
 }
@@ -202,7 +234,25 @@ void LoadSaveUtilities::load_game_slot(int32_t slot) {
 void LoadSaveUtilities::backup_saves() {
   saves().DeleteFile(kUploadArchive);
   for (const char* kind : {kTemporaryKind, kSafeKind}) {
-    MoveIfExists(current_file_name(kind, current_slot()), backup_file_name(kind, current_slot()));
+    const std::string current = current_file_name(kind, current_slot());
+    const std::string backup = backup_file_name(kind, current_slot());
+    if (!saves().FileExists(current)) continue;
+    // Only a copy that loads replaces a backup; one that does not is moved beside the slot. The
+    // file is read again: what this run knows of it may be old by now.
+    bool good = true;
+    try {
+      check_whole(current);
+    } catch (const std::exception& error) {
+      log_error("the save " + current + " does not load: " + error.what());
+      good = false;
+    }
+    const std::string target = good || !saves().FileExists(backup) ? backup : unloaded_name(current);
+    saves().RenameFile(current, target, true);
+    loadable_.erase(target);
+    unloadable_.erase(target);
+    (good ? loadable_ : unloadable_).insert(target);
+    loadable_.erase(current);
+    unloadable_.erase(current);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <stdexcept>
 #include <thread>
 
 #include "app/game1.h"
@@ -133,7 +134,15 @@ void Messages_Manager::TerminateNow() {
 }
 
 void Messages_Manager::AddMessageChoices(const std::vector<std::string>& choices, ChoiceCallback callback) {
-  if (Globals::game_message) Globals::game_message->setup_choices(choices, 0, std::move(callback));
+  if (!Globals::game_message) Globals::game_message = std::make_shared<Game_Message>();
+  // More answers than the box has lines can never be shown: a question nobody can answer.
+  if (int32_t(choices.size()) > Game_Message::max_lines) {
+    throw std::length_error(std::to_string(choices.size()) + " answers do not fit a message box");
+  }
+  if (Globals::game_message->setup_choices(choices, 0, callback)) return;
+  // The text fills the box: it shows alone, and the answers come in a box of their own as soon as
+  // the player has read it, before any other queued message.
+  Post(Popup({{}, choices, std::move(callback), 0, kWaitForPlayer, kQueueDelay, kBubble}), true);
 }
 
 void Messages_Manager::EnqueueMessage(const std::vector<std::string>& lines, int32_t, CloseMode,

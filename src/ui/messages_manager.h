@@ -49,6 +49,8 @@ class Messages_Manager {
   static void ShowConnectionError(int32_t code);
   static void ShowOperationInProgress();
   static void TerminateMessage();
+  // Adds the answers to the message just shown; when its text leaves no room for them they show in
+  // a box of their own right after it. More answers than a box has lines is an error (thrown).
   static void AddMessageChoices(const std::vector<std::string>& choices, ChoiceCallback callback);
 
   static void EnqueueMessage(const std::vector<std::string>& lines, int32_t count, CloseMode mode,

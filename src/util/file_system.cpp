@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "util/io_errors.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +77,8 @@ void Copy(const std::string& from, const std::string& to) {
   std::error_code error;
   fs::copy_file(from, to, fs::copy_options::none, error);
   Check("cannot copy", from + " to " + to, error);
+  // A copy is on the device before anyone renames it into place.
+  SyncFile(to);
 }
 
 void Move(const std::string& from, const std::string& to, bool overwrite) {
@@ -80,6 +86,36 @@ void Move(const std::string& from, const std::string& to, bool overwrite) {
   std::error_code error;
   fs::rename(from, to, error);
   Check("cannot move", from + " to " + to, error);
+  // The new name is only lasting once its folder is on the device too.
+  const fs::path target_folder = fs::path(to).parent_path();
+  const fs::path source_folder = fs::path(from).parent_path();
+  SyncFolder(target_folder.empty() ? "." : target_folder.string());
+  if (source_folder != target_folder) SyncFolder(source_folder.empty() ? "." : source_folder.string());
+}
+
+void (*sync_observer)(const char* what, const std::string& path) = nullptr;
+
+void SyncFile(const std::string& path) {
+  if (sync_observer) sync_observer("file", path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot sync", path, std::error_code(errno, std::generic_category()));
+  const int result = ::fsync(fd);
+  const int failure = errno;
+  ::close(fd);
+  if (result != 0) Fail("cannot sync", path, std::error_code(failure, std::generic_category()));
+}
+
+void SyncFolder(const std::string& path) {
+  if (sync_observer) sync_observer("folder", path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot sync", path, std::error_code(errno, std::generic_category()));
+  const int result = ::fsync(fd);
+  const int failure = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder at all; that is no failure of this move.
+  if (result != 0 && failure != EINVAL && failure != ENOTSUP) {
+    Fail("cannot sync", path, std::error_code(failure, std::generic_category()));
+  }
 }
 
 void Remove(const std::string& path) {

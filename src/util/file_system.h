@@ -24,11 +24,16 @@ void CreateParentFolder(const std::string& path);
 std::vector<std::string> FileNames(const std::string& folder);
 std::vector<std::string> FolderNames(const std::string& folder);
 std::unique_ptr<Stream> Open(const std::string& path, FileMode mode, FileAccess access);
-// Copies a file; an existing target is an error.
+// Copies a file and syncs the copy to the device; an existing target is an error.
 void Copy(const std::string& from, const std::string& to);
 // Moves a file; with `overwrite` an existing target is replaced in one step, so the target name
-// always holds either the old or the new file.
+// always holds either the old or the new file. The folders are synced after the rename.
 void Move(const std::string& from, const std::string& to, bool overwrite);
+// Writes a file's, or a folder's entries, to the device.
+void SyncFile(const std::string& path);
+void SyncFolder(const std::string& path);
+// Told of every sync, in order, before it runs (tests); none while null.
+extern void (*sync_observer)(const char* what, const std::string& path);
 // Removes a file or an empty folder.
 void Remove(const std::string& path);
 void RemoveTree(const std::string& path);

@@ -54,13 +54,14 @@ std::string Log::FormatLine(const std::string& text, Category category) const {
 
 void Log::log(const std::string& text, Category category) {
   std::string line = FormatLine(text, category);
-  size_t buffered;
+  bool flush;
   {
     std::lock_guard guard(lock_);
     buffer_.push_back(std::move(line));
-    buffered = buffer_.size();
+    // While the file fails, the next try waits for another batch rather than come with each line.
+    flush = write_failed_ ? buffer_.size() % kBatchLines == 0 : buffer_.size() >= kBatchLines;
   }
-  if (buffered >= kBatchLines) Flush();
+  if (flush) Flush();
 }
 
 void Log::error(const std::string& text, const std::exception* exception) {
@@ -68,7 +69,37 @@ void Log::error(const std::string& text, const std::exception* exception) {
   if (exception) log(exception->what(), Category::Error);
 }
 
-void Log::Flush() { transferDataToFile(); }
+void Log::Flush() {
+  try {
+    transferDataToFile();
+  } catch (const std::exception& error) {
+    // Logging never ends the game: the lines stay buffered (the oldest go past a bound), the
+    // failure is told once, and the next batch tries again.
+    std::string told;
+    {
+      std::lock_guard guard(lock_);
+      if (buffer_.size() > kMaxBufferedLines) {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(buffer_.size() - kMaxBufferedLines));
+      }
+      if (!write_failed_) told = error.what();
+      write_failed_ = true;
+    }
+    if (!told.empty()) {
+      std::fprintf(stderr, "The log %s cannot be written: %s\n", file_name_.c_str(), told.c_str());
+      if (on_write_failed_) on_write_failed_(told);
+    }
+  }
+}
+
+bool Log::write_failed() {
+  std::lock_guard guard(lock_);
+  return write_failed_;
+}
+
+size_t Log::buffered() {
+  std::lock_guard guard(lock_);
+  return buffer_.size();
+}
 
 void Log::clear_buffer() {
   std::lock_guard guard(lock_);
@@ -95,6 +126,7 @@ void Log::transferDataToFile() {
     }
   }
   buffer_.clear();
+  write_failed_ = false;
   if (file_manager_.FileExists(file_name_) && file_manager_.GetFileSize(file_name_) > max_size)
     file_manager_.RenameFile(file_name_, BackupName(file_name_), true);
 }

@@ -4,6 +4,7 @@
 // single backup and a new file starts. A log kept in binary mode can be read back, newest first.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,8 +36,17 @@ class Log {
   // Logs the text and, when there is an exception, its message too.
   void error(const std::string& text, const std::exception* exception);
 
-  // Writes the buffered lines.
+  // Lines kept while the file cannot be written; older ones are dropped.
+  static constexpr size_t kMaxBufferedLines = 1000;
+
+  // Writes the buffered lines. Never throws: a file that cannot be written is told once (on the
+  // standard error and to the handler below) and the lines wait for the next batch.
   virtual void Flush();
+  // Whether the last write failed.
+  bool write_failed();
+  size_t buffered();
+  // Called, on the thread that logged, when the file first fails to be written.
+  void set_on_write_failed(std::function<void(const std::string&)> handler) { on_write_failed_ = std::move(handler); }
   // The upper-case word a line's header starts with.
   static const char* CategoryName(Category category);
   // The file's name on the storage given at construction.
@@ -63,6 +73,8 @@ class Log {
   std::string file_name_;
   bool binary_mode_;
   bool add_header_;
+  bool write_failed_ = false;
+  std::function<void(const std::string&)> on_write_failed_;
 };
 
 }  // namespace Common

@@ -358,6 +358,10 @@ std::string FolderOf(const std::string& name) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
+// Beside the work folder: the files an extraction replaces, until it has completed (a folder of its
+// own, so that no entry of the archive can take its name).
+constexpr const char* kReplacedSuffix = "-replaced";
+
 // A work folder of the storage that no other extraction uses.
 std::string NewWorkFolder(FileManager& storage) {
   static std::atomic<uint64_t> counter{0};
@@ -441,20 +445,44 @@ void ZipManager_Deflate::extractFile(const std::string& archive, const std::stri
       done += target.entry.size;
       if (total > 0) set_longOperationState(float(double(done) / double(total)));
     }
-    for (const auto& target : targets) {
-      const std::string folder = FolderOf(target.name);
-      if (!folder.empty() && !storage().DirectoryExists(folder)) storage().CreateDirectory(folder);
-      storage().RenameFile(work + "/" + target.name, target.name, true);
+    // All or nothing: each file replaced is kept in the work folder until every new one is in
+    // place, and put back when a move fails half-way.
+    const std::string kept = work + kReplacedSuffix;
+    std::vector<std::pair<std::string, bool>> moved;  // name, whether an older file was kept
+    try {
+      for (const auto& target : targets) {
+        const std::string folder = FolderOf(target.name);
+        if (!folder.empty() && !storage().DirectoryExists(folder)) storage().CreateDirectory(folder);
+        const bool replaces = storage().FileExists(target.name);
+        if (replaces) storage().RenameFile(target.name, kept + "/" + target.name, true);
+        moved.emplace_back(target.name, replaces);
+        storage().RenameFile(work + "/" + target.name, target.name, true);
+      }
+    } catch (...) {
+      for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        try {
+          if (it->second) {
+            if (storage().FileExists(kept + "/" + it->first)) storage().RenameFile(kept + "/" + it->first, it->first, true);
+          } else {
+            storage().DeleteFile(it->first);
+          }
+        } catch (...) {
+          // the first failure is the one to report
+        }
+      }
+      throw;
     }
   } catch (...) {
     try {
       storage().DeleteDirectory(work);
+      storage().DeleteDirectory(work + kReplacedSuffix);
     } catch (...) {
       // the first failure is the one to report
     }
     throw;
   }
   storage().DeleteDirectory(work);
+  storage().DeleteDirectory(work + kReplacedSuffix);
   set_longOperationState(1);
 }
 

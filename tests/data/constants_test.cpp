@@ -82,6 +82,31 @@ TEST_F(ConstantsTest, endpoint_index_outside_the_list_gives_the_default) {
   EXPECT_EQ(Constants::get_current_endpoint(), "http://127.0.0.1:1/");
 }
 
+// Garbage in the constants file (an endpoint index no content channel exists for, or bytes that do
+// not read at all) must not stop every start: the values stay as they were, and the game says so.
+TEST_F(ConstantsTest, a_damaged_file_keeps_the_values_there_were_and_is_told) {
+  Constants::endpoints = {"http://127.0.0.1:1/"};
+  ASSERT_TRUE(Constants::Save());
+  const auto good = bytes(Constants::kFileName);
+  std::vector<uint8_t> wrong_endpoint = good;
+  wrong_endpoint[4 + 1 + 1 + 4] = 0x77;  // after the flags, two booleans and a number: the endpoint index
+  for (const auto& damaged : {wrong_endpoint, std::vector<uint8_t>(good.size(), 0xFF),
+                              std::vector<uint8_t>(good.begin(), good.begin() + 6)}) {
+    Constants::Reinitialise();
+    Constants::reset();
+    put(Constants::kFileName, damaged);
+    EXPECT_FALSE(Constants::Load());
+    EXPECT_TRUE(Constants::load_damaged);
+    EXPECT_EQ(Constants::endpoint_index, 0);
+    EXPECT_TRUE(Constants::endpoints.empty());
+    EXPECT_EQ(Constants::feature_flags, 15);
+    EXPECT_EQ(Constants::get_current_endpoint(), Constants::kLocalEndpoint);
+  }
+  saves().DeleteFile(Constants::kFileName);
+  EXPECT_FALSE(Constants::Load());
+  EXPECT_FALSE(Constants::load_damaged) << "a first start has no file yet";
+}
+
 TEST_F(ConstantsTest, missing_file_keeps_the_reset_values) {
   Constants::reset();
   EXPECT_FALSE(Constants::Load());

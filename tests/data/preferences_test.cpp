@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "data/account_preferences.h"
@@ -208,8 +209,10 @@ TEST_F(PreferencesTest, credential_goes_to_the_store_and_the_file_slot_stays_emp
 }
 
 // A store that is a folder, or that cannot be read (a link to itself fails for any user, root
-// included), keeps the credential in the options file and is never written anew; nothing logs it.
-TEST_F(PreferencesTest, a_store_that_cannot_take_the_credential_leaves_it_in_the_options_file) {
+// included), is never written anew and nothing logs the credential. An older file's credential
+// stays where it was until the store takes it; a new one is never written in clear: it serves this
+// session, and the player is told that the next start asks for it again.
+TEST_F(PreferencesTest, a_store_that_cannot_take_the_credential_never_gets_it_written_in_clear) {
   const std::string store = saves().getWinPath(Preferences::kCredentialFileName);
   struct Case {
     const char* name;
@@ -227,17 +230,30 @@ TEST_F(PreferencesTest, a_store_that_cannot_take_the_credential_leaves_it_in_the
     Common::Log log(saves(), std::string("game-") + c.name + ".log", true);
     Preferences::Reset();
     Preferences::set_log(&log);
+    std::vector<std::string> told;
+    Preferences::set_notice([&told](const std::string& text) { told.push_back(text); });
     put(Preferences::kOptionsFileName, OlderOptionsFile().bytes());
     ASSERT_TRUE(Preferences::Load()) << c.name;
     EXPECT_EQ(Preferences::get_password(), "hunter2") << c.name;
     EXPECT_NE(AsText(bytes(Preferences::kOptionsFileName)).find("hunter2"), std::string::npos) << c.name;
 
-    // A new credential is kept in the options file too.
-    Preferences::set_password("second secret");
-    EXPECT_NE(AsText(bytes(Preferences::kOptionsFileName)).find("second secret"), std::string::npos) << c.name;
-    Preferences::Reset();
-    ASSERT_TRUE(Preferences::Load()) << c.name;
+    // A new credential: this session only, in no file, and the player is told once.
+    for (int i = 0; i < 2; ++i) Preferences::set_password("second secret");
     EXPECT_EQ(Preferences::get_password(), "second secret") << c.name;
+    ASSERT_TRUE(Preferences::Save());
+    for (const std::string& name : {std::string(Preferences::kOptionsFileName), Preferences::AccountOptionsFileName(7)}) {
+      EXPECT_EQ(AsText(bytes(name)).find("second secret"), std::string::npos) << c.name << ": " << name;
+      EXPECT_EQ(AsText(bytes(name)).find("hunter2"), std::string::npos) << c.name << ": " << name;
+    }
+    EXPECT_EQ(told, std::vector<std::string>{Preferences::kStoreUnavailableText}) << c.name;
+    // The next start has no credential: it says so and asks the player to sign in again.
+    Preferences::Reset();
+    Preferences::set_log(&log);
+    told.clear();
+    Preferences::set_notice([&told](const std::string& text) { told.push_back(text); });
+    ASSERT_TRUE(Preferences::Load()) << c.name;
+    EXPECT_EQ(Preferences::get_password(), "") << c.name;
+    EXPECT_EQ(told, std::vector<std::string>{Preferences::kStoreUnreadableText}) << c.name;
     EXPECT_EQ(std::filesystem::symlink_status(store).type(), type) << c.name << ": the store was replaced";
 
     log.Flush();
@@ -250,12 +266,63 @@ TEST_F(PreferencesTest, a_store_that_cannot_take_the_credential_leaves_it_in_the
     EXPECT_TRUE(said) << c.name;
     Preferences::set_log(nullptr);
   }
-  // Once the store works again the credential moves there and leaves the file.
+  // Once the store works again a credential goes there and the files stay without it.
   std::filesystem::remove_all(store);
   Preferences::Reset();
   ASSERT_TRUE(Preferences::Load());
-  EXPECT_EQ(platform::CredentialStore(store).Get("account-7"), "second secret");
-  EXPECT_EQ(AsText(bytes(Preferences::kOptionsFileName)).find("second secret"), std::string::npos);
+  Preferences::set_password("third secret");
+  EXPECT_EQ(platform::CredentialStore(store).Get("account-7"), "third secret");
+  EXPECT_EQ(AsText(bytes(Preferences::kOptionsFileName)).find("third secret"), std::string::npos);
+}
+
+// A store cut short or overwritten loses the lines it cannot read: the player is not logged out
+// without a word but told to sign in again.
+TEST_F(PreferencesTest, a_damaged_store_asks_the_player_to_sign_in_again) {
+  const std::string store = saves().getWinPath(Preferences::kCredentialFileName);
+  Preferences::SetToDefault();
+  Preferences::set_account_number(3);
+  Preferences::set_username("someone");
+  Preferences::set_password("a long enough secret");
+  ASSERT_EQ(Preferences::get_password(), "a long enough secret");
+  std::string whole;
+  {
+    std::ifstream in(store, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const std::string& damaged : {whole.substr(0, whole.size() / 2), std::string(40, '\xFE')}) {
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
+    std::vector<std::string> told;
+    Preferences::Reset();
+    Preferences::SetToDefault();
+    Preferences::set_account_number(3);
+    Preferences::set_username("someone");
+    Preferences::set_notice([&told](const std::string& text) { told.push_back(text); });
+    EXPECT_EQ(Preferences::get_password(), "");
+    EXPECT_EQ(told, std::vector<std::string>{Preferences::kStoreUnreadableText});
+  }
+}
+
+// The shared options file is damaged: the account's own copy keeps the account on this device (its
+// user name, language and installation), and the damaged file takes the copy's bytes again. A
+// missing shared file (a new account being set up) reads as the defaults, as always.
+TEST_F(PreferencesTest, a_damaged_options_file_is_read_from_the_accounts_copy) {
+  Preferences::set_instance(Changed(5));
+  ASSERT_TRUE(Preferences::Save());
+  const auto original = *Preferences::get_instance();
+  const auto copy = bytes(Preferences::AccountOptionsFileName(5));
+  for (const size_t keep : {size_t(0), copy.size() / 2}) {
+    SCOPED_TRACE(keep);
+    put(Preferences::kOptionsFileName, std::vector<uint8_t>(copy.begin(), copy.begin() + std::ptrdiff_t(keep)));
+    Preferences::Reset();
+    ASSERT_TRUE(Preferences::Load());
+    ExpectStoredFieldsEqual(instance(), original, true);
+    EXPECT_EQ(bytes(Preferences::kOptionsFileName), copy);
+    EXPECT_EQ(bytes(Preferences::AccountOptionsFileName(5)), copy) << "the good copy is never overwritten";
+  }
+  saves().DeleteFile(Preferences::kOptionsFileName);
+  Preferences::Reset();
+  EXPECT_FALSE(Preferences::Load());
+  EXPECT_EQ(instance().account.account_number, 0);
 }
 
 TEST_F(PreferencesTest, file_cut_at_any_byte_loads_whole_or_as_defaults) {
@@ -263,6 +330,8 @@ TEST_F(PreferencesTest, file_cut_at_any_byte_loads_whole_or_as_defaults) {
   ASSERT_TRUE(Preferences::Save());
   const auto original = *Preferences::get_instance();
   const auto whole = bytes(Preferences::kOptionsFileName);
+  // The reader alone: no account copy to fall back on.
+  saves().DeleteFile(Preferences::AccountOptionsFileName(5));
   const size_t tail_size = 4 + 4 + 1 + 4;
   const auto defaults = [] {
     AccountPreferences options(0);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "harness/faulty_storage.h"
 #include "settings_fixture.h"
 #include "util/file_system.h"
 #include "util/zip_manager.h"
@@ -84,6 +85,17 @@ class CrashMarkers : public SettingsTest {
   bool marker(CrashPhase phase, int n) { return saves().FileExists(ShutDownDetect::markerPath(phase, n)); }
   void leave_marker(CrashPhase phase, int n) { ShutDownDetect::CreateMarker(phase, n); }
 };
+
+// A documents folder that may not be written takes the crash detection away, not the game.
+TEST_F(CrashMarkers, a_folder_that_may_not_be_written_lets_the_game_start) {
+  auto storage = std::make_shared<harness::FaultyStorage>(root() + "/read-only");
+  storage->read_only = {"startup_"};
+  FileTools::setSaveManager(storage);
+  EXPECT_NO_THROW(ShutDownDetect::StartUp());
+  EXPECT_NO_THROW(ShutDownDetect::LoadingCompleted());
+  EXPECT_TRUE(ShutDownDetect::markers_failed());
+  EXPECT_EQ(ShutDownDetect::current_phase(), CrashPhase::Loaded);
+}
 
 TEST_F(CrashMarkers, clean_start_leaves_phase_one_marker_zero) {
   ShutDownDetect::StartUp();

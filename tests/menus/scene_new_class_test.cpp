@@ -22,6 +22,13 @@
 #include "state/game_classes.h"
 #include "state/game_party.h"
 #include "ui/messages_manager.h"
+#include "data/file_tools.h"
+#include "data/preferences.h"
+#include "harness/faulty_storage.h"
+#include "harness/headless.h"
+#include "state/save_load_utilities.h"
+#include "state/save_scenes.h"
+#include "util/clock.h"
 
 namespace scene_new_class_test {
 
@@ -304,6 +311,45 @@ TEST_F(SceneNewClassTest, ClassDrawersReportTheHeightsTheyDraw) {
   for (RPG::Learning& learning : record.learnings) learning.level = 1;
   EXPECT_EQ(s.h_drawClassCompact(row, std::nullopt), 26 + 2 * 24 + 30) << "all learned: three rows";
   record = saved;
+}
+
+}  // namespace scene_new_class_test
+
+namespace scene_new_class_test {
+
+// What the save code shows the player, recorded.
+class ToldScenes : public SaveScenes {
+ public:
+  std::unique_ptr<Scene_Base> make_map_scene() override { return nullptr; }
+  void enter_map() override {}
+  bool can_save() override { return true; }
+  void ask(const std::string&, const std::vector<std::string>&, std::function<void(int32_t)>) override {}
+  void show_error(const std::string& text) override { errors.push_back(text); }
+  void show_busy() override {}
+  std::vector<std::string> errors;
+};
+
+// Leaving the class change saves the game at a safe moment; on a full disk the player is told, as
+// at the crystal, and plays on.
+TEST_F(SceneNewClassTest, LeavingOnAFullDiskTellsThePlayerAndPlaysOn) {
+  harness::TempDir folder;
+  auto disk = std::make_shared<harness::FaultyStorage>(folder.path());
+  disk->space_left = 0;
+  RPG::FileTools::setSaveManager(disk);
+  RPG::Preferences::SetToDefault();
+  Common::Time::Update();
+  auto told = std::make_shared<ToldScenes>();
+  LoadSaveUtilities::set_scenes(told);
+  Open();
+  EXPECT_NO_THROW({
+    Globals::clear_stack();
+    Globals::drop_retired_scenes();
+  });
+  ASSERT_EQ(told->errors.size(), 1u);
+  EXPECT_EQ(told->errors[0], "The game could not be saved: No space left on device");
+  LoadSaveUtilities::Reset();
+  RPG::Preferences::Reset();
+  RPG::FileTools::Reset();
 }
 
 }  // namespace scene_new_class_test

@@ -21,6 +21,14 @@
 #include "util/file_manager.h"
 #include "util/memory_stream.h"
 #include "util/zip_manager.h"
+#include "app/game_options.h"
+#include "harness/sample_database.h"
+#include "data/short_table.h"
+#include "data/system.h"
+#include "data/xna_extensions.h"
+#include "state/game_party.h"
+#include "util/clock.h"
+#include "util/random.h"
 
 namespace CloudSaveOnlineTest {
 
@@ -116,12 +124,29 @@ TEST_F(CloudSaveOnline, AnUploadedSaveReportsItsTimeAndDigestAndDownloadsWhole) 
 }
 
 TEST_F(CloudSaveOnline, TheStartUpTakesTheCloudCopyOnlyWhenItIsNewerByMoreThanTheMargin) {
+  // Only saves that load are installed or kept as backups: two real games of the sample.
+  harness::SampleDatabase sample;
+  for (auto& table : XnaExtensions::Content_Load_Binary_KR<RPG::ShortTable>("data/Passages"))
+    Globals::data_system->passages.push_back(*table);
+  Common::Time::Update();
+  Globals::random = std::make_unique<Random>(1);
+  Globals::presentation_random = std::make_unique<Random>(2);
+  Globals::game_options = std::make_shared<Game_Options>();
+  const auto Game = [](int32_t gold) {
+    LoadSaveUtilities::start_new_game();
+    Globals::game_party->gold = gold;
+    LoadSaveUtilities::save_new(std::string("made.sav"));
+    const std::vector<uint8_t> bytes = Saves().getBytes("made.sav");
+    Saves().DeleteFile("made.sav");
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string cloud_game = Game(111), local_game = Game(222);
   const std::string temp = LoadSaveUtilities::get_temp_save_file();
   Saves().CreateDirectory(LoadSaveUtilities::account_folder());
-  UploadFromElsewhere("the cloud game");
+  UploadFromElsewhere(cloud_game);
 
   // The local save was made after the upload: it stays.
-  Write(temp, "the local game");
+  Write(temp, local_game);
   LoadSaveUtilities::onSlotChanged(false);
   ASSERT_TRUE(StepUntil([] { return LoadRequested(); }));
   EXPECT_FALSE(LoadSaveUtilities::get_cloud_newer());
@@ -137,9 +162,9 @@ TEST_F(CloudSaveOnline, TheStartUpTakesTheCloudCopyOnlyWhenItIsNewerByMoreThanTh
   EXPECT_TRUE(LoadSaveUtilities::get_load_guard());
   ASSERT_TRUE(StepUntil([] { return !LoadSaveUtilities::get_load_guard(); }));
   EXPECT_TRUE(LoadRequested()) << "the next frame loads it";
-  EXPECT_EQ(Read(LoadSaveUtilities::get_safe_save_file()), "the cloud game");
+  EXPECT_EQ(Read(LoadSaveUtilities::get_safe_save_file()), cloud_game);
   EXPECT_FALSE(Saves().FileExists(temp));
-  EXPECT_EQ(Read(LoadSaveUtilities::backup_file_name(LoadSaveUtilities::kTemporaryKind, 0)), "the local game");
+  EXPECT_EQ(Read(LoadSaveUtilities::backup_file_name(LoadSaveUtilities::kTemporaryKind, 0)), local_game);
   EXPECT_FALSE(LoadSaveUtilities::cloud_takes_choice()) << "now the local save is the cloud copy";
 }
 

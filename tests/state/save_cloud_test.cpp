@@ -161,6 +161,44 @@ TEST_F(SaveCloud, AnInstalledDownloadKeepsTheLocalFilesAsBackupsAndIsLoadedNext)
   EXPECT_EQ(Globals::game_variables->get_Item(10), 42);
 }
 
+// The cloud copy comes from outside: a valid archive may hold anything. Only a save that loads is
+// installed, and only a local copy that loads takes the place of a backup.
+TEST_F(SaveCloud, ADownloadKeepsAGoodBackupAndInstallsOnlyASaveThatLoads) {
+  Register();
+  Play();
+  LoadSaveUtilities::save_temp();
+  LoadSaveUtilities::save_temp();
+  const std::vector<uint8_t> good_backup = Bytes(TempBackup());
+  std::vector<uint8_t> cut = Bytes(TempFile());
+  cut.resize(cut.size() / 2);
+  Write(TempFile(), cut);
+  const std::string entry = LoadSaveUtilities::cloud_archive_entry(0);
+  const auto Download = [&](const std::string& file) {
+    RPG::FileTools::ZipSaves->packFile(RUVev::WebServices::kSaveDownloadFile, file);
+    Saves().DeleteFile(file);
+    Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
+    LoadSaveUtilities::on_save_downloaded(true, std::make_shared<ProcedureData>());
+    Saves().DeleteFile(RUVev::WebServices::kSaveDownloadFile);
+  };
+
+  // Garbage under the right name: nothing is installed and the local files stay as they were.
+  Write(entry, std::vector<uint8_t>(4000, 0x5A));
+  Download(entry);
+  EXPECT_FALSE(Saves().FileExists(SafeFile()));
+  EXPECT_FALSE(Saves().FileExists(entry));
+  EXPECT_EQ(Bytes(TempFile()), cut);
+  EXPECT_EQ(Bytes(TempBackup()), good_backup);
+
+  // A cloud save that loads is installed; the cut local file is kept aside, not as the backup.
+  Globals::game_variables->set_Item(10, 42);
+  Download(LoadSaveUtilities::save_new(LoadSaveUtilities::account_folder(), LoadSaveUtilities::kUploadKind, 0));
+  EXPECT_TRUE(Saves().FileExists(SafeFile()));
+  EXPECT_EQ(Bytes(TempBackup()), good_backup);
+  EXPECT_EQ(Bytes(TempFile() + LoadSaveUtilities::kUnloadedSuffix), cut);
+  RunLoadRequest();
+  EXPECT_EQ(Globals::game_variables->get_Item(10), 42);
+}
+
 TEST_F(SaveCloud, AFailedDownloadNeverTouchesTheLocalGame) {
   Register();
   Play();

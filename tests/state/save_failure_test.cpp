@@ -180,7 +180,9 @@ TEST_F(SaveFailureTest, AFailureWhileSettingTheDamagedFileAsideIsReportedAndTheQ
     }
     EXPECT_NO_THROW(LSU::determine_load_file()) << c.name;
     ASSERT_EQ(scenes->questions, 1) << c.name;
-    EXPECT_NE(scenes->question.find("could not be kept"), std::string::npos) << c.name;
+    // An unreadable file cannot be copied either: its headline says so already.
+    EXPECT_NE(scenes->question.find(c.unreadable ? "could not be read" : "could not be kept"), std::string::npos)
+        << c.name << ": " << scenes->question;
     EXPECT_NE(scenes->question.find("Permission denied"), std::string::npos) << c.name;
     EXPECT_TRUE(LoggedWith("could not be kept")) << c.name;
     EXPECT_EQ(scenes->offered.back(), LSU::kBackupChoice) << c.name;
@@ -245,6 +247,101 @@ TEST_F(SaveFailureTest, ADamagedOtherSlotIsLoggedAndSkippedWhenAchievementsAreGa
   LSU::set_log(&log);
   full_log.clear_buffer();
   Game_Achievements::fixed_list.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A file cut short inside its sections reads all its records: only the whole file tells. Such a
+// file is damaged (the player is offered the backup), and it never takes the good backup's place.
+TEST_F(SaveFailureTest, ASaveCutInsideItsSectionsIsDamagedAndNeverReplacesTheGoodBackup) {
+  Globals::game_party->gold = 5;
+  ASSERT_TRUE(LSU::save_temp());
+  Globals::game_party->gold = 6;
+  ASSERT_TRUE(LSU::save_temp());
+  const std::vector<uint8_t> good = Bytes(TempFile()), good_backup = Bytes(TempBackup());
+  // The last section is the particle limit: eight bytes of framing and a one-byte body.
+  const struct {
+    const char* name;
+    size_t cut;
+  } cases[] = {{"256 bytes cut", 256}, {"the last byte cut", 1}, {"the last section cut whole", 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LSU::Reset();
+    LSU::set_scenes(scenes);
+    LSU::set_log(&log);
+    scenes->questions = 0;
+    for (const std::string& name : SlotFiles())
+      if (name.find(LSU::kUnloadedSuffix) != std::string::npos) Saves().DeleteFile(LSU::account_folder() + "/" + name);
+    const std::vector<uint8_t> cut(good.begin(), good.end() - std::ptrdiff_t(c.cut));
+    Write(TempFile(), cut);
+    Write(TempBackup(), good_backup);
+    EXPECT_THROW(LSU::load_complete(TempFile()), Common::FormatError);
+
+    // At start-up: the player is asked, with the backup among the answers.
+    Globals::game_party->gold = 0;
+    LSU::determine_load_file();
+    ASSERT_EQ(scenes->questions, 1);
+    EXPECT_NE(scenes->question.find("is damaged"), std::string::npos) << scenes->question;
+    scenes->Choose(LSU::kBackupChoice);
+    RunLoadRequest();
+    EXPECT_EQ(Globals::game_party->gold, 5);
+
+    // A restart that nobody asked about the cut file: the rotation itself reads the whole file.
+    LSU::Reset();
+    LSU::set_scenes(scenes);
+    Write(TempFile(), cut);
+    ASSERT_TRUE(LSU::save_temp());
+    EXPECT_EQ(Bytes(TempBackup()), good_backup);
+    EXPECT_EQ(Bytes(TempFile() + LSU::kUnloadedSuffix), cut) << "kept beside the slot";
+  }
+}
+
+// A save the storage refuses to read may be intact: the player is told it could not be read (not
+// that it is damaged), and the saves after loading the backup move it aside, never over it.
+TEST_F(SaveFailureTest, AnUnreadableSaveIsToldSoAndNeverOverwritten) {
+  Globals::game_party->gold = 5;
+  ASSERT_TRUE(LSU::save_temp());
+  Globals::game_party->gold = 6;
+  ASSERT_TRUE(LSU::save_temp());
+  const std::vector<uint8_t> newest = Bytes(TempFile()), good_backup = Bytes(TempBackup());
+  LSU::Reset();
+  LSU::set_scenes(scenes);
+  storage->unreadable = {TempFile()};
+
+  LSU::determine_load_file();
+  ASSERT_EQ(scenes->questions, 1);
+  EXPECT_NE(scenes->question.find("could not be read"), std::string::npos) << scenes->question;
+  EXPECT_NE(scenes->question.find("Permission denied"), std::string::npos) << scenes->question;
+  EXPECT_EQ(scenes->question.find("damaged"), std::string::npos) << scenes->question;
+  scenes->Choose(LSU::kBackupChoice);
+  RunLoadRequest();
+  ASSERT_EQ(Globals::game_party->gold, 5);
+  ASSERT_TRUE(LSU::save_auto());
+  // The unreadable file went aside: its name now holds the autosave, which reads.
+  storage->unreadable.clear();
+  ASSERT_TRUE(LSU::save_auto());
+
+  EXPECT_EQ(Bytes(TempFile() + LSU::kUnloadedSuffix), newest) << "the unreadable save survives as it was";
+  EXPECT_NO_THROW(LSU::check_whole(TempBackup())) << "the backup now holds the first autosave";
+  LSU::load_complete(TempFile() + LSU::kUnloadedSuffix);
+  EXPECT_EQ(Globals::game_party->gold, 6);
+}
+
+// An autosave that fails says so on screen once, as the save screen does; the retries after it
+// only go to the log, until an autosave works again.
+TEST_F(SaveFailureTest, AFailingAutosaveIsToldOnceUntilOneWorksAgain) {
+  ASSERT_TRUE(LSU::save_auto());
+  storage->space_left = 0;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(LSU::save_auto());
+  ASSERT_EQ(scenes->errors.size(), 1u);
+  EXPECT_EQ(scenes->errors[0], "The game could not be saved: No space left on device");
+  storage->space_left = -1;
+  ASSERT_TRUE(LSU::save_auto());
+  storage->space_left = 0;
+  EXPECT_FALSE(LSU::save_auto());
+  EXPECT_EQ(scenes->errors.size(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Slot files: rotation through new, current and backup files, the kinds of save, and listing,
 // clearing and swapping a slot's files.
+#include <filesystem>
+
 #include "online/game_icon_log.h"
+#include "util/file_system.h"
 #include "online/offline_scheduler.h"
 #include "save_fixture.h"
 #include "util/scheduled_task.h"
@@ -23,6 +26,26 @@ TEST_F(SaveGameTest, ThreeSavesLeaveOneCurrentAndOneBackupHoldingTheSecond) {
   EXPECT_EQ(SlotFiles().size(), 2u);
   EXPECT_EQ(Bytes(LSU::backup_file_name(LSU::kTemporaryKind, 1)), saves[1]);
   EXPECT_EQ(Bytes(LSU::current_file_name(LSU::kTemporaryKind, 1)), saves[2]);
+}
+
+// The crash-safe order: a file is on the device before it is renamed into place, and the folder
+// after, so a power cut never leaves a slot whose names point at lost bytes.
+std::vector<std::string> sync_events;
+void RecordSync(const char* what, const std::string& path) {
+  sync_events.push_back(std::string(what) + " " + std::filesystem::path(path).filename().string());
+}
+
+TEST_F(SaveGameTest, ARotationSyncsTheBackupCopyBeforeItsRenameAndTheFolderAfter) {
+  LSU::save_temp();
+  sync_events.clear();
+  Common::FileSystem::sync_observer = &RecordSync;
+  LSU::save_temp();
+  Common::FileSystem::sync_observer = nullptr;
+  const std::string folder = std::filesystem::path(Saves().getWinPath(LSU::account_folder())).filename().string();
+  const std::string copy = std::filesystem::path(TempBackup() + FileManager::kTemporarySuffix).filename().string();
+  // The copy of the current file, then the folder after its rename to the backup, then the folder
+  // after the new file's rename to the current one.
+  EXPECT_EQ(sync_events, (std::vector<std::string>{"file " + copy, "folder " + folder, "folder " + folder}));
 }
 
 TEST_F(SaveGameTest, TheNewestLocalSavePrefersTheTemporaryKind) {

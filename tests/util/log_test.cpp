@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -131,4 +132,32 @@ TEST_F(LogTest, ConcurrentWritersLoseAndInterleaveNoLines) {
     ASSERT_TRUE(t >= 0 && t < kThreads) << line;
     EXPECT_EQ(i, next[t]++) << "lines of one writer out of order";
   }
+}
+
+// A log replaced by a folder (or on a full disk, or unreadable) cannot be written: logging from any
+// thread goes on without a throw, the failure is told once, the lines wait within a bound, and
+// they are written once the file can be written again.
+TEST_F(LogTest, ALogThatCannotBeWrittenIsToldOnceAndNeverThrows) {
+  std::filesystem::create_directories(std::filesystem::path(storage.getWinPath("game.log")) / "in the way");
+  Log log(storage, "game.log", false, false, true);
+  int told = 0;
+  log.set_on_write_failed([&told](const std::string&) { ++told; });
+  {
+    // The batch that fails to write is the one a reply thread logs.
+    std::jthread reply([&log] {
+      for (size_t i = 0; i < 3 * Log::kBatchLines; ++i) log.log("reply line " + std::to_string(i));
+    });
+  }
+  EXPECT_NO_THROW(log.Flush());
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(log.write_failed());
+  for (size_t i = 0; i < 2 * Log::kMaxBufferedLines; ++i) log.log("more");
+  EXPECT_LE(log.buffered(), Log::kMaxBufferedLines + Log::kBatchLines);
+  EXPECT_EQ(told, 1);
+
+  std::filesystem::remove_all(storage.getWinPath("game.log"));
+  log.log("again");
+  log.Flush();
+  EXPECT_FALSE(log.write_failed());
+  EXPECT_EQ(lines_of(text("game.log")).back(), "again");
 }

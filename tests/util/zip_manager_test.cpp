@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "harness/faulty_storage.h"
 #include "harness/headless.h"
 #include "util/file_manager_storage_folder.h"
 #include "util/io_errors.h"
@@ -277,4 +278,31 @@ TEST_F(ZipManagerTest, EntriesThatLieAboutTheirSizeLeaveNothingBehind) {
   EXPECT_EQ(storage.getBytes("pack/old.txt"), (Bytes{'n', 'e', 'w'}));
   EXPECT_EQ(storage.getBytes("pack/first.txt"), (Bytes{'f', 'i', 'n', 'e'}));
   EXPECT_TRUE(zip.refusals().empty());
+}
+
+// An extraction that fails half-way through putting its files in place (a file that may not be
+// replaced, a read error) takes back what it had put there: the files in use stay as they were.
+TEST_F(ZipManagerTest, AnExtractionThatFailsHalfWayPutsBackTheFilesItReplaced) {
+  harness::FaultyStorage faulty(folder / "faulty");
+  ZipManager_Deflate faulty_zip(faulty);
+  const auto put_in = [&faulty](const std::string& name, const std::string& text) {
+    auto stream = faulty.OpenStreamWrite(name);
+    stream->Write(text.data(), text.size());
+  };
+  put_in("pack/a.txt", "new a");
+  put_in("pack/b.txt", "new b");
+  faulty_zip.packFolders("content.zip", {"pack"}, true);
+  faulty.DeleteDirectory("pack");
+  // The archive holds pack/a.txt and pack/b.txt: a.txt replaces a file in use, b.txt may not be written.
+  put_in("pack/a.txt", "old a");
+  faulty.read_only = {"pack/b.txt"};
+  EXPECT_THROW(faulty_zip.extractFile("content.zip", "", {}), std::exception);
+  const auto bytes = faulty.getBytes("pack/a.txt");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old a");
+  EXPECT_FALSE(faulty.FileExists("pack/b.txt"));
+  faulty.read_only.clear();
+  faulty_zip.extractFile("content.zip", "", {});
+  const auto after = faulty.getBytes("pack/a.txt");
+  EXPECT_EQ(std::string(after.begin(), after.end()), "new a");
+  EXPECT_TRUE(faulty.FileExists("pack/b.txt"));
 }

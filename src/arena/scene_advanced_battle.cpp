@@ -166,6 +166,11 @@ std::function<void(const std::string&)> Scene_AdvancedBattle::begin_request(Requ
 
 void Scene_AdvancedBattle::checkRPO() {
   if (current && !current->enabled) return;
+  if (!scene_advanced_battle::LadderReachable()) {
+    // Offline or without an account nothing would answer: the pages show what the save knows.
+    check_rpo_completed(false);
+    return;
+  }
   SendLadderRequest(Wire::kOpRankData, begin_request(kRankRequest));
 }
 
@@ -193,6 +198,10 @@ void Scene_AdvancedBattle::check_rpo_completed(bool ok) {
   if (!ok) {
     SocialUtilities::rank_objective = -1;
     scene_advanced_battle::HubLog("The arena rank is not known", true);
+    // The pages stop waiting: the perks of the rank the save knows, and no ladder figures.
+    repopulate(perks_page_node);
+    repopulate(rpo_node);
+    repopulate(diary_node);
     return;
   }
   points_before = SocialUtilities::rank_points;

@@ -115,25 +115,34 @@ void Window_LadderInfo::set_item_classifica(const Item_Classifica& entry) {
   if (item_classifica && *item_classifica == entry) return;
   item_classifica = entry;
   table.reset();
+  table_failed = false;
+  const int32_t serial = ++request_serial_;
   std::weak_ptr<bool> alive = alive_;
-  RUVev::WebServices::GetPublicTable(entry.name, [this, alive](const std::string& reply) {
-    Globals::RunOnNextUpdate([this, alive, reply] {
-      if (alive.lock()) show_data(reply);
+  RUVev::WebServices::GetPublicTable(entry.name, [this, alive, serial](const std::string& reply) {
+    Globals::RunOnNextUpdate([this, alive, serial, reply] {
+      if (alive.lock() && serial == request_serial_) show_data(reply);
     });
   });
 }
 
 void Window_LadderInfo::show_data(const std::string& reply) {
   Game_PublicTable parsed(reply);
-  if (!parsed.ok() || !item_classifica || parsed.user_name != item_classifica->name) return;
+  if (!item_classifica) return;
+  if (!parsed.ok() || parsed.user_name != item_classifica->name) {
+    // A failure, or a table of someone else: the request has ended without one.
+    table_failed = !table;
+    return;
+  }
   table = parsed;
+  table_failed = false;
 }
 
 void Window_LadderInfo::Draw() {
   using namespace window_ladder;
   constexpr int32_t kX = 6, kWidth = 152;
   if (!table) {
-    draw_text_now(kX, 6, kWidth, kRowHeight, ArenaScenes::WaitingText(frame_count), 1);
+    const std::string text = table_failed ? LadderPageText(13) : ArenaScenes::WaitingText(frame_count);
+    draw_text_now(kX, 6, kWidth, kRowHeight, text, 1);
   } else {
     draw_text_now(kX, 6, kWidth, kRowHeight, table->user_name.value_or(""), 1);
     if (table->rank >= 1) draw_rank_device_Icon(table->rank - 1, 64, 30, true);

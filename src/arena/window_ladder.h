@@ -55,7 +55,11 @@ class Window_LadderInfo : public Window_Base {
 
   std::optional<Item_Classifica> item_classifica;
   std::optional<Game_PublicTable> table;
+  // The table of the shown entry did not come: the panel says so instead of waiting.
+  bool table_failed = false;
 
  private:
+  // Counts the requests: only the reply to the last one is shown.
+  int32_t request_serial_ = 0;
   ArenaScenes::AliveToken alive_ = ArenaScenes::MakeAliveToken();
 };

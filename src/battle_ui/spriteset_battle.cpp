@@ -10,6 +10,7 @@
 #include "app/content_damage.h"
 #include "app/game_options.h"
 #include "app/vocab.h"
+#include "arena/online_battle_back.h"
 #include "arena/public_data.h"
 #include "battle/game_battler.h"
 #include "battle/game_enemy.h"
@@ -153,8 +154,10 @@ void Spriteset_Battle::create_battleback() {
   if (!battle) return;
   int32_t map_id = Globals::game_variables ? Globals::game_variables->get_battleback_id() : 0;
   Game_Troop* troop = Globals::game_troop.get();
-  if (Game_Troop::online_challenge && troop && troop->opponent_data) {
-    map_id = troop->opponent_data->battleback_id;
+  if (Game_Troop::get_is_online_battle() && troop && troop->opponent_data) {
+    // Every arena battle is fought in front of the opponent's chosen background; a record naming
+    // none, or one without texts, gets the default arena.
+    map_id = OnlineBattleBack(troop->opponent_data->battleback_id).id;
     if (Globals::game_variables) Globals::game_variables->set_friend_battle();
   } else if (map_id < 1) {
     std::array<int32_t, 3> kinds{-1, -1, -1};

@@ -63,6 +63,17 @@ std::string AccountText(const RPG::AccountData& account) {
   return Ext_Generic::Format(Word(Vocab::account_page_words, kNumberFormat), {std::to_string(account.account_number)});
 }
 
+// A failed account operation as the player can act on it: a refused user name or password says so,
+// anything else is a connection error with the operation's code.
+void ShowFailure(const std::string& reply, const std::string& user, int32_t code) {
+  if (reply.starts_with(Wire::kCredentialsError)) {
+    Messages_Manager::ShowMessage(Ext_Generic::Format(Word(Vocab::account_entry_texts, 6), {user}), 0,
+                                  Messages_Manager::kWaitForPlayer);
+    return;
+  }
+  Messages_Manager::ShowConnectionError(code);
+}
+
 void SetSaveAllowed(bool allowed) {
   if (RPG::AccountPreferences* preferences = RPG::Preferences::get_instance()) preferences->account.valid = allowed;
 }
@@ -389,14 +400,16 @@ void Node_Menu_Social::reset_pass_completed(bool ok, const std::shared_ptr<Proce
   });
 }
 
-void Node_Menu_Social::changeAccountComplete(bool ok, const std::shared_ptr<ProcedureData>&) {
-  Globals::RunOnNextUpdate([ok] {
+void Node_Menu_Social::changeAccountComplete(bool ok, const std::shared_ptr<ProcedureData>& data) {
+  const std::string reply = node_menu_social::Text(data, ProcedureData::kReplyText);
+  const std::string user = node_menu_social::Text(data, ProcFactory::kUserName);
+  Globals::RunOnNextUpdate([ok, reply, user] {
     if (ok) {
       node_menu_social::SlotChanged(false);
       return;
     }
     Messages_Manager::TerminateMessage();
-    Messages_Manager::ShowConnectionError(kErrorAccountChange);
+    node_menu_social::ShowFailure(reply, user, kErrorAccountChange);
     // The old account stays: its autosave goes on.
     if (const auto& scheduler = Globals::offline_scheduler.get()) scheduler->Start();
   });
@@ -410,6 +423,7 @@ void Node_Menu_Social::recoverAccountComplete(bool ok, const std::shared_ptr<Pro
   const int32_t target = data ? data->get<int32_t>(ProcFactory::kAccountSlot).value_or(0) : 0;
   const bool name_used = data && data->contains(ProcFactory::kNameAlreadyUsed);
   const bool no_name = data && data->contains(ProcFactory::kInputCancelled);
+  const std::string user = node_menu_social::Text(data, ProcFactory::kUserName);
   Globals::RunOnNextUpdate([=] {
     const auto& texts = Vocab::account_result_texts;
     if (ok) {
@@ -429,6 +443,8 @@ void Node_Menu_Social::recoverAccountComplete(bool ok, const std::shared_ptr<Pro
       if (name_used) {
         known_user_names.clear();
         Messages_Manager::ShowMessage(node_menu_social::Word(texts, 0), 0, Messages_Manager::kWaitForPlayer);
+      } else if (reply.starts_with(Wire::kCredentialsError)) {
+        node_menu_social::ShowFailure(reply, user, kErrorRecovery);
       } else {
         Messages_Manager::ShowMessage(node_menu_social::Word(texts, 1), 0, Messages_Manager::kWaitForPlayer);
       }
@@ -440,7 +456,7 @@ void Node_Menu_Social::recoverAccountComplete(bool ok, const std::shared_ptr<Pro
       else if (no_name)
         Messages_Manager::ShowMessage(node_menu_social::Word(texts, 2), 0, Messages_Manager::kWaitForPlayer);
       else
-        Messages_Manager::ShowConnectionError(kErrorRecovery);
+        node_menu_social::ShowFailure(reply, user, kErrorRecovery);
     }
     if (!ok) {
       // The account stays as it was: its autosave goes on.

@@ -112,6 +112,12 @@ class Node_Menu_Social : public Node_Menu_MainMenu {
   void removeFriend(ThreeNode& node);
   void sendMessageFriend(ThreeNode& node);
   void challengeFriend(ThreeNode& node);
+  // The friend's record for a challenge arrived (or did not): the battle starts, or the player is told why not.
+  void on_challenge_record(bool ok, const std::shared_ptr<ProcedureData>& data);
+  // The friend whose record a challenge waits for.
+  std::string challenge_pending;
+  // The friends list was asked for since the page opened.
+  bool friends_asked = false;
   void UnlockUser(ThreeNode& node);
   void on_friendlist_completed();
   void on_friendlist_completed(bool ok);

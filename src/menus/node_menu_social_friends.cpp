@@ -1,6 +1,7 @@
 // The social page's friends: the friend list with its requests, every friend operation, the
 // challenge of a friend's stored party, and the profile window of a friend or of the player.
 #include <algorithm>
+#include <utility>
 
 #include "app/globals.h"
 #include "app/vocab.h"
@@ -88,6 +89,16 @@ void Node_Menu_Social::on_populate_friendlist(ThreeNode& node) {
   addRow(Word(Vocab::social_friends_entries, 0), [this](ThreeNode& n, int32_t) { friendListUpdate(n); },
            online && registered);
   generateFriendSubTree(node);
+  if (online && registered && !friends_asked) {
+    // The page shows the list as the server has it now, not as the last background refresh left it:
+    // asked once per opening, quietly, and shown again when it arrives.
+    friends_asked = true;
+    ProcFactory::Friends_Total_List_Proc([this, life = std::weak_ptr<bool>(life_)](bool ok, const auto&) {
+      Globals::RunOnNextUpdate([this, life, ok] {
+        if (life.lock() && ok) repopulate(friendlist_node);
+      });
+    })->run();
+  }
 }
 
 void Node_Menu_Social::generateFriendSubTree(ThreeNode& node) {
@@ -231,10 +242,27 @@ void Node_Menu_Social::challengeFriend(ThreeNode& node) {
   if (!SocialUtilities::check_connesso()) return;
   const std::string* name = node.parent ? node.parent->value_as<std::string>() : nullptr;
   node_menu_social_friends::Log("Challenge of " + (name ? *name : std::string("nobody")));
+  if (!name || name->empty()) return;
+  // The battle fights the friend's party as the server holds it: the record comes first, and the
+  // battle starts only once it is here.
+  challenge_pending = *name;
+  Messages_Manager::ShowOperationInProgress();
+  ProcFactory::PublicData_GetBlobForNotFriend_Proc(*name, on_game_thread(&Node_Menu_Social::on_challenge_record))
+      ->run();
+}
+
+void Node_Menu_Social::on_challenge_record(bool ok, const std::shared_ptr<ProcedureData>&) {
+  const std::string name = std::exchange(challenge_pending, std::string());
+  Messages_Manager::TerminateMessage();
+  if (!ok || name.empty()) {
+    node_menu_social_friends::Log("No record of " + name + " for the challenge", true);
+    Messages_Manager::ShowMessage(Vocab::social_download_failed, 0, Messages_Manager::kWaitForPlayer);
+    return;
+  }
   Game_Troop::online_challenge = true;
-  Game_Troop::online_opponent_name = name ? *name : std::string();
+  Game_Troop::online_opponent_name = name;
   if (Globals::game_map && Globals::game_map->interpreter) {
-    const InterpreterCommands::Params params = {int32_t{0}, name ? *name : std::string(), false, true};
+    const InterpreterCommands::Params params = {int32_t{0}, name, false, true};
     try {
       InterpreterCommands::command_301(*Globals::game_map->interpreter, params);
     } catch (const Game_Interpreter::ContentError& error) {

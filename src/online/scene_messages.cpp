@@ -15,6 +15,8 @@
 #include "online/game_icon_log.h"
 #include "online/game_mailbox.h"
 #include "online/net_mail.h"
+#include "online/proc_factory.h"
+#include "online/social_utilities.h"
 #include "state/game_variables.h"
 #include "ui/scene_registry.h"
 #include "ui/window_command.h"
@@ -42,7 +44,21 @@ std::tm LocalDay(int64_t seconds) {
 
 }  // namespace scene_messages
 
-Scene_Messages::Scene_Messages() { build(); }
+Scene_Messages::Scene_Messages() {
+  build();
+  ask_server();
+}
+
+void Scene_Messages::ask_server() {
+  if (!SocialUtilities::connesso || !SocialUtilities::get_is_registered()) return;
+  // The mail the server holds for the player comes in while the page is open, as well as with the
+  // background refresh.
+  ProcFactory::Messages_List_Proc([this, life = std::weak_ptr<bool>(life_)](bool, const auto&) {
+    Globals::RunOnNextUpdate([this, life] {
+      if (life.lock() && !confirm_window) repopulate(root.get());
+    });
+  })->run();
+}
 
 void Scene_Messages::RegisterScene() {
   SceneRegistry::set_factory(SceneRequest::Messages, [] { return std::make_unique<Scene_Messages>(); });

@@ -69,4 +69,8 @@ class Scene_Messages : public Scene_NewInterface {
   // The mail row whose deletion waits for the answer.
   ThreeNode* pending_node = nullptr;
   std::shared_ptr<platform::Texture2D> icons;
+  // Asks the server for new mail; the page is shown again when it has answered.
+  void ask_server();
+  // Held by the page only: an answer that arrives after it closed is dropped.
+  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };

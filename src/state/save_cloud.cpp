@@ -64,6 +64,12 @@ ProcedureCallback OnGameThread(void (*then)(bool, const Data&)) {
   return [then](bool ok, const Data& data) { Globals::RunOnNextUpdate([then, ok, data] { then(ok, data); }); };
 }
 
+// Points the cloud address at the account and a slot: whatever set it last (another account, another
+// slot, nothing yet at the first start), a transfer goes to the copy of the game it is for.
+void PointAtSlot(int32_t slot) {
+  RUVev::WebServices::setup_blob(RPG::Preferences::get_username(), RPG::Preferences::get_displayname(), slot);
+}
+
 void RequestLoad() {
   if (!Globals::game_temp) Globals::game_temp = std::make_shared<Game_Temp>();
   Globals::game_temp->set_next_scene(Scene_Loading::kLoadRequest);
@@ -103,6 +109,7 @@ std::string LoadSaveUtilities::cloud_archive_entry(int32_t slot) {
 
 void LoadSaveUtilities::InstallCloud() {
   upload_safe_save = [](const std::string& archive, int32_t slot) {
+    save_cloud::PointAtSlot(slot);
     auto procedure = ProcFactory::Save_Upload_Proc(archive, save_cloud::OnGameThread(&uploadComplete));
     procedure->data->set(ProcFactory::kCloudSaveSlot, std::to_string(slot));
     procedure->data->set(ProcFactory::kCloudSaveDigest, getMd5Url(archive).value_or(""));
@@ -185,6 +192,7 @@ bool LoadSaveUtilities::cloud_takes_choice() {
   }
   load_guard_ = true;
   cloud_download_in_progress = true;
+  save_cloud::PointAtSlot(current_slot());
   ProcFactory::Save_Download_Proc(save_cloud::OnGameThread(&on_save_downloaded))->run();
   return true;
 }
@@ -234,9 +242,14 @@ void LoadSaveUtilities::on_save_downloaded(bool ok, const save_cloud::Data& data
     return;  // the load request stays: the next frame loads the cloud copy
   }
   if (!ok && (failure.starts_with(Wire::kNotFound) || failure.find(Wire::kBlobMissingStatus) != std::string::npos)) {
-    // No cloud copy: this choice goes on with the local save or a new game.
+    // No cloud copy: this choice goes on with the local save or a new game. A player who asked for
+    // the copy is told that there is none.
     state.skip_cloud = true;
     load_guard_ = false;
+    if (replacing) {
+      if (Globals::game_temp) Globals::game_temp->set_next_scene("");
+      if (SaveScenes* scenes = LoadSaveUtilities::scenes()) scenes->show_error(Vocab::cloud_none);
+    }
     return;
   }
   log_error("cloud save download: " + failure);
@@ -377,6 +390,12 @@ void LoadSaveUtilities::getSaveTimeCompleteForced(bool ok, const save_cloud::Dat
     // Without the cloud copy's time there is nothing to offer: the game goes on as it is.
     log_error("cloud save time: " + save_cloud::Text(data, ProcedureData::kReplyText));
     if (SaveScenes* scenes = LoadSaveUtilities::scenes()) scenes->show_error(Vocab::cloud_time_failed);
+    return;
+  }
+  const auto cloud_time = data ? data->get<int32_t>(ProcFactory::kCloudSaveTime) : std::nullopt;
+  if (!cloud_time || *cloud_time <= 0) {
+    // The server holds no copy of this slot: nothing to recover, and the game goes on as it is.
+    if (SaveScenes* scenes = LoadSaveUtilities::scenes()) scenes->show_error(Vocab::cloud_none);
     return;
   }
   ApplySaveTime(data);

@@ -212,6 +212,15 @@ void Scene_File::do_save() {
   }
   if (RPG::SoundManager* sound = Sound()) sound->play_save();
   returnScene();
+  // A registered player's game also becomes the slot's safe save, and that goes to the cloud: a save
+  // the player made is the one another device recovers.
+  if (LoadSaveUtilities::is_registered && LoadSaveUtilities::is_registered()) {
+    try {
+      LoadSaveUtilities::save_safe();
+    } catch (const std::exception& error) {
+      ReportFailure("the safe save of the slot failed", error);
+    }
+  }
 }
 
 void Scene_File::do_load() {

@@ -185,4 +185,25 @@ TEST_F(ArenaHub, RankDiaryConfigurationsPerksAndATestBattle) {
   Shot("5_test_battle");
 }
 
+TEST_F(ArenaHub, OfflineThePerksPageShowsThePerksInsteadOfWaitingForTheRank) {
+  Scene_ChangerLog::changelog_done = true;
+  BootOn(kOfflineEndpoint);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
+  NoEncounters();
+  Player().reserve_transfer(kTown, kMasterX, kMasterY + 1, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Settle();
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return Hub() != nullptr; }, 60)) << "the arena master opens the hub";
+  // Nothing answers offline: the hub does not wait for the rank it cannot get.
+  ASSERT_TRUE(StepUntil([] { return Hub()->rank_data_loaded; }, 30));
+  RowTo(IndexOf(Hub()->perks_page_node));
+  runner->Step(4);
+  ASSERT_TRUE(Hub()->perks_page_node->has_children());
+  const std::string waiting = Vocab::perk_texts.at(3);
+  for (const auto& row : Hub()->perks_page_node->children) EXPECT_NE(row->text, waiting);
+  EXPECT_GT(Hub()->perks_page_node->child_count(), 1) << "the slots are listed";
+  Shot("9_offline_perks");
+}
+
 }  // namespace arena_hub_test

@@ -7,7 +7,12 @@
 // emulates headless to the result played. Screenshots are kept in <build>/arena/.
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "app/content_damage.h"
 #include "app/vocab.h"
+#include "arena/online_battle_back.h"
+#include "map/game_battle.h"
 #include "arena/battle_emulator.h"
 #include "arena/game_battle_recording.h"
 #include "arena/item_classifica.h"
@@ -57,6 +62,7 @@ class Arena : public PlayTest {
     const OnlineWorld::Services& services = OnlineWorld::Shared();
     if (services.server.port <= 0) GTEST_FAIL() << "the game server did not start";
     if (services.blobs.port <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
+    ContentDamage::Reset();
   }
   void TearDown() override {
     Social::connesso = false;
@@ -159,6 +165,25 @@ TEST_F(Arena, LadderBoardShowsThePageAroundThePlayerAndAProfile) {
   const std::string name = entry->name;
   ASSERT_TRUE(StepWhileWaiting([&] { return ladder.window_selected_info->table.has_value(); }));
   EXPECT_EQ(ladder.window_selected_info->table->user_name, name);
+  // The next row's table does not come (the server fails): the panel says so instead of waiting.
+  LocalServices::Post(OnlineWorld::Shared().server.port, "/_control/fault",
+                      {{"kind", "error500"},
+                       {"route", LocalServices::Route(Wire::kPathSocial) + ":" + std::string(Wire::kOpPublicTable)},
+                       {"count", "1"}},
+                      {});
+  const auto& rows = ladder.window_ladder->entries;
+  const int32_t here = ladder.window_ladder->get_index();
+  const bool above = here >= 1 && std::holds_alternative<Item_Classifica>(rows[size_t(here - 1)]);
+  Press(above ? Keys::Up : Keys::Down);
+  ASSERT_TRUE(ladder.window_ladder->selected_entry()) << "a player's row next to the own one";
+  ASSERT_TRUE(StepWhileWaiting([&] { return ladder.window_selected_info->table_failed; }))
+      << "the panel still waits for " << ladder.window_selected_info->item_classifica->name;
+  EXPECT_FALSE(ladder.window_selected_info->table.has_value());
+  runner->Step(2);
+  Shot("2_no_table");
+  runner->Step(kRepeatFrames);
+  Press(above ? Keys::Down : Keys::Up);
+  ASSERT_EQ(ladder.window_ladder->selected_entry()->name, name);
   Press(Keys::Enter);
   EXPECT_TRUE(ladder.showing_profile());
   EXPECT_EQ(LadderProfile::Shown(), name);
@@ -254,6 +279,12 @@ TEST_F(Arena, ARankedBattleIsFoughtCountedIntoANewRankAndEmulatesFromItsUploaded
   ASSERT_TRUE(StepUntil([] { return Top<Scene_Battle>() != nullptr; }, 600)) << "the ranked battle starts";
   Scene_Battle& battle = *Top<Scene_Battle>();
   ASSERT_TRUE(StepUntil([&] { return !battle.get_transitioning(); }, 60));
+  // In front of the opponent's chosen background (the default arena for a record naming none),
+  // and no file was missing for it.
+  ASSERT_TRUE(Globals::game_troop->opponent_data);
+  EXPECT_EQ(Globals::game_battle->get_map_id(),
+            OnlineBattleBack(Globals::game_troop->opponent_data->battleback_id).id);
+  EXPECT_EQ(ContentDamage::last_file(), "") << "a damaged-file report";
 
   // Holding accept lets the party fight by its auto-battle rules to the end; the server's answer
   // opens the results.

@@ -6,11 +6,16 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "blob_signing.h"
 #include "data/account_preferences.h"
+#include "game_server.h"
 #include "data/constants.h"
 #include "data/preferences.h"
 #include "local_services.h"
+#include "online/azure_api.h"
+#include "online/wire_protocol.h"
 #include "online/scene_changer_log.h"
 #include "online/web_services.h"
 #include "play_fixture.h"
@@ -20,10 +25,38 @@ class OnlinePlayTest : public PlayTest {
  protected:
   explicit OnlinePlayTest(std::string folder) : PlayTest(std::move(folder)) {}
 
-  static void SetUpTestSuite() {
-    server_ = std::make_unique<LocalServices::GameServerProcess>(LocalServices::StartGameServer({"--seed"}));
+  static void SetUpTestSuite() { StartServer(false); }
+  static void TearDownTestSuite() {
+    server_.reset();
+    storage_.reset();
   }
-  static void TearDownTestSuite() { server_.reset(); }
+
+  // Starts the game server with the sample world; with `storage` also the blob-storage emulator,
+  // which the server then signs for and fills with the sample players' public records, as
+  // `scripts/play --server` runs them.
+  static void StartServer(bool storage) {
+    std::vector<std::string> args = {"--seed"};
+    if (storage) {
+      storage_ = std::make_unique<LocalServices::BlobStoreProcess>(LocalServices::StartBlobStore());
+      if (storage_->port > 0) {
+        args.insert(args.end(), {"--blob-port", std::to_string(storage_->port), "--records",
+                                 std::string(RPG_BINARY_DIR) + "/content/public_records"});
+      }
+    }
+    server_ = std::make_unique<LocalServices::GameServerProcess>(LocalServices::StartGameServer(args));
+  }
+  static int storage_port() { return storage_ ? storage_->port : -1; }
+  // The emulator with the storage account's own key, for looking at and changing what it holds.
+  static BlobSigning::Client StorageAdmin() {
+    return BlobSigning::Client(storage_port(), std::string(Wire::kLocalStorageAccount),
+                               BlobSigning::KeySigner(GameServerOptions{}.storage_key));
+  }
+  // Points the game's blob storage at the suite's emulator (after the boot, which sets the default).
+  static void UseStorage() {
+    Azure::AzureApi::SetEndpoint("http://127.0.0.1:" + std::to_string(storage_port()) + "/" +
+                                     std::string(Wire::kLocalStorageAccount),
+                                 std::string(Wire::kLocalStorageAccount));
+  }
 
   void SetUp() override {
     PlayTest::SetUp();
@@ -76,4 +109,5 @@ class OnlinePlayTest : public PlayTest {
 
  private:
   static inline std::unique_ptr<LocalServices::GameServerProcess> server_;
+  static inline std::unique_ptr<LocalServices::BlobStoreProcess> storage_;
 };

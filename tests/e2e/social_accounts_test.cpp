@@ -199,4 +199,26 @@ TEST_F(SocialAccounts, OtherAccountsCreateAndDeleteAfterTheQuestion) {
   CloseMenu();
 }
 
+TEST_F(SocialAccounts, ARecoveryWithAWrongPasswordSaysThePasswordWasRefused) {
+  StartOnline();
+  OpenSocialPage();
+  const auto& words = Vocab::account_page_words;
+  Nav(Keys::Right);
+  DownTo(words.at(2));
+  Nav(Keys::Right);
+  Nav(Keys::Right);
+  ASSERT_EQ(Current().text, words.at(8)) << "recover into the empty slot";
+  Press(Keys::Enter);
+  Type("Hero");
+  Type("NOT-THE-PASSWORD");
+  ASSERT_TRUE(StepWhileWaiting([] { return Showing("refused"); })) << "the player is not told why: " << TypedText();
+  EXPECT_EQ(TypedText().find("(401)"), std::string::npos) << TypedText();
+  EXPECT_EQ(TypedText().find("cannot be reached"), std::string::npos) << TypedText();
+  runner->Step(10);
+  Shot("6_recovery_refused");
+  AnswerPopup("refused");
+  EXPECT_EQ(RPG::Preferences::get_account_number(), 0) << "the account in use stays";
+  CloseMenu();
+}
+
 }  // namespace social_accounts_test

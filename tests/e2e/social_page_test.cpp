@@ -18,6 +18,9 @@
 #include "menus/node_menu_social.h"
 #include "menus/scene_new_menu.h"
 #include "menus/window_smart.h"
+#include "online/game_mailbox.h"
+#include "online/net_mail.h"
+#include "online/scene_messages.h"
 #include "online/social_utilities.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
@@ -39,6 +42,12 @@ using platform::Keys;
 class SocialPage : public OnlinePlayTest {
  protected:
   SocialPage() : OnlinePlayTest("social_page") {}
+  // Friends' records come from the blob store, as in play.
+  static void SetUpTestSuite() { StartServer(true); }
+  void SetUp() override {
+    OnlinePlayTest::SetUp();
+    if (storage_port() <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
+  }
   void TearDown() override {
     SocialUtilities::Reset();
     SocialUtilities::connesso = false;
@@ -61,6 +70,7 @@ class SocialPage : public OnlinePlayTest {
     Scene_ChangerLog::changelog_done = true;
     BootOn(Endpoint());
     ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
+    UseStorage();
     ASSERT_TRUE(LogIn("Hero"));
     RPG::Preferences::set_username("Hero");
     RPG::Preferences::set_displayname("Hero");
@@ -109,11 +119,13 @@ TEST_F(SocialPage, FriendsRequestsMailProfileAndChallenge) {
   const std::string group = Word(Vocab::social_friends_entries, 2);
   const auto& act = Vocab::social_friends_actions;
 
-  // The list as the server has it: a request received, two friends, a request sent.
-  Choose({friends, Word(Vocab::social_friends_entries, 0)});
+  // The list as the server has it, as soon as the page is open (no refresh pressed): a request
+  // received, two friends, a request sent.
+  BackTo(&Page());
+  GoTo(friends);
+  Nav(Keys::Right);
   ASSERT_TRUE(StepWhileWaiting([] { return Listed("Aria", FriendConnection::Friend); }));
-  ASSERT_TRUE(Quiet());
-  ASSERT_TRUE(StepUntil([&] { return Page().friendlist_node->get_child(2).child_count() == 7; }, 60));
+  ASSERT_TRUE(StepWhileWaiting([&] { return Page().friendlist_node->get_child(2).child_count() == 7; }));
   const auto& headers = Vocab::social_friends_headers;
   std::vector<std::string> rows;
   for (const auto& row : Page().friendlist_node->get_child(2).children) rows.push_back(row->text);
@@ -184,13 +196,27 @@ TEST_F(SocialPage, FriendsRequestsMailProfileAndChallenge) {
   ASSERT_EQ(Globals::game_party->members().size(), 4u);
   Menu()->repopulate(Page().friendlist_node);
   runner->Step(2);
-  // Friends' records come from the blob store, which this suite does not run: Aria's record stands
-  // in as if downloaded (her party is ours, under her name).
+  // Bram's record is gone from the store: the challenge says so, and the menu stays.
+  ASSERT_EQ(StorageAdmin().DeleteBlob(std::string(Wire::kContainerPublic), "Bram.pub"), 202);
+  Choose({friends, group, "Bram", Word(act, 4)});
+  ASSERT_TRUE(StepWhileWaiting([] { return TypedText().find(Vocab::social_download_failed) != std::string::npos; }))
+      << TypedText();
+  EXPECT_FALSE(Game_Troop::online_challenge);
+  ASSERT_TRUE(Menu()) << "still in the menu";
+  Shot("3_no_record");
+  // The message waits for the player: once it is read, a press closes it.
+  runner->Step(120);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return !MessageUp(); }, 120)) << TypedText();
+  EXPECT_FALSE(Game_Troop::online_challenge);
+
+  // Aria's record is fetched from the store first; the battle fights her party.
   {
     std::lock_guard<std::mutex> guard(OpponentRecords::lock());
-    OpponentRecords::downloaded()["Aria"] = OpponentRecords::own_party_record();
+    OpponentRecords::downloaded().erase("Aria");
   }
   Choose({friends, group, "Aria", Word(act, 4)});
+  ASSERT_TRUE(StepWhileWaiting([] { return Game_Troop::online_challenge; })) << "the record did not come";
   EXPECT_EQ(Game_Troop::online_opponent_name, "Aria");
   EXPECT_EQ(&Current(), Menu()->root.get()) << "the menu is back at its top";
   EXPECT_TRUE(Game_Troop::online_challenge);
@@ -198,8 +224,10 @@ TEST_F(SocialPage, FriendsRequestsMailProfileAndChallenge) {
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 600))
       << "no battle against the friend";
   EXPECT_EQ(Globals::game_troop->opponent_key, "Aria");
+  ASSERT_TRUE(Globals::game_troop->opponent_data) << "the battle has Aria's record";
+  EXPECT_FALSE(Globals::game_troop->enemies.empty()) << "Aria's party stands against ours";
   runner->Step(30);
-  Shot("3_challenge");
+  Shot("4_challenge");
 }
 
 TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
@@ -221,7 +249,7 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   ASSERT_TRUE(StepWhileWaiting([] { return SocialUtilities::feedback_list.size() == 20; }));
   ASSERT_TRUE(Quiet());
   ASSERT_TRUE(StepUntil([&] { return Page().feedback_node->child_count() == 23; }, 60));
-  Shot("4_feedback");
+  Shot("5_feedback");
 
   // Like the first entry: it counts once the server took it.
   BackTo(&Page());
@@ -243,7 +271,7 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   ASSERT_TRUE(Quiet());
   ASSERT_TRUE(StepUntil([&] { return Page().changelog_node->child_count() > 1; }, 60));
   EXPECT_EQ(Page().changelog_node->get_child(0).child_count(), 1);
-  Shot("5_news");
+  Shot("6_news");
 
   // Slot 2: a cancelled question keeps it, an answered one deletes it.
   const std::string slot = Ext_Generic::Format(Word(Vocab::social_slot_formats, 1), {"2"});
@@ -266,6 +294,38 @@ TEST_F(SocialPage, FeedbackPagesLikeNewsAndSlotDeletion) {
   // The list is rebuilt with slot 2 empty.
   const std::string empty = Ext_Generic::Format(Word(Vocab::social_slot_formats, 2), {"2"});
   EXPECT_TRUE(StepUntil([&] { return Page().get_child(4).get_child(2).text == empty; }, 60));
+}
+
+TEST_F(SocialPage, ThePostBoxShowsTheMailTheServerHoldsForThePlayer) {
+  StartAsHero();
+  Game_MailBox::set_instance(nullptr);
+  // The town's post box, opened from the tile below it.
+  constexpr int32_t kBoxX = 26, kBoxY = 15, kFacingUp = 8;
+  Player().reserve_transfer(kTown, kBoxX, kBoxY + 1, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Settle();
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Messages*>(Globals::get_scene()) != nullptr; }, 60));
+  // Aria's mail to the hero arrives while the page is open, and the page shows it.
+  const auto from_aria = [] {
+    const auto& mails = Game_MailBox::get_instance().mails;
+    return std::any_of(mails.begin(), mails.end(), [](const Net_Mail& m) { return m.sender == "Aria"; });
+  };
+  ASSERT_TRUE(StepWhileWaiting(from_aria)) << "the server's mail did not come";
+  auto* page = dynamic_cast<Scene_Messages*>(Globals::get_scene());
+  ASSERT_TRUE(page);
+  const auto shown = [page] {
+    for (const auto& row : page->root->children)
+      if (const auto* ref = row->value_as<Scene_Messages::MailRef>()) {
+        for (const Net_Mail& m : Game_MailBox::get_instance().mails)
+          if (m.local_id == ref->local_id && m.sender == "Aria") return true;
+      }
+    return false;
+  };
+  ASSERT_TRUE(StepUntil(shown, 60)) << "the page lists Aria's mail";
+  runner->Step(20);
+  Shot("7_post_box");
+  Game_MailBox::set_instance(nullptr);
 }
 
 }  // namespace social_page_e2e

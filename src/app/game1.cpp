@@ -20,6 +20,7 @@
 #include "data/cache.h"
 #include "menus/scene_new_menu.h"
 #include "menus/node_menu_debug.h"
+#include "menus/node_menu_options.h"
 #include "menus/scene_bench_mark.h"
 #include "menus/scene_new_shop.h"
 #include "menus/scene_new_class.h"
@@ -168,6 +169,9 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
 }
 
 Game1::~Game1() {
+  // Options changed in a menu that is still open travel with the game: quitting saves them.
+  Node_Menu_Options::keep_changes();
+  Node_Menu_Options::discard_changes();
   Node_Menu_Debug::JoinTestThreads();
   Scene_Loading::JoinBetaLanguage();
   Window_TranslationSupport::JoinRefresh();

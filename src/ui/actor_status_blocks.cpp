@@ -20,6 +20,7 @@ std::vector<int32_t> battle_experience;
 namespace {
 
 constexpr int32_t kCompactFace = 92;
+constexpr int32_t kSelectionFaceX = 50;
 constexpr int32_t kSmallFace = 42;
 constexpr int32_t kBlockValueWidth = 96;
 constexpr int32_t kExperienceWidth = 128;
@@ -48,7 +49,8 @@ void draw_actor_state_compact(Window_Base& w, int32_t x, int32_t y, const Game_A
 }
 
 void draw_actor_state_compact_on_selection(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a) {
-  draw_actor_face(w, a.get_database_actor(), (x + 200) / 2, y, kCompactFace);
+  // The face stands inside the row, left of the arrows, wherever the row's column has moved to.
+  draw_actor_face(w, a.get_database_actor(), x + kSelectionFaceX, y, kCompactFace);
   draw_skin_arrow(w, Window_Base::arrow_up_source, x + 150, y + 10);
   draw_skin_arrow(w, Window_Base::arrow_down_source, x + 150, y + 78);
 }

@@ -1,0 +1,218 @@
+// One save folder across separate game objects, played through the keys: a new game walks the
+// town, talks to the elder, takes the guard's road to the field and wins a battle there, then the
+// window is closed. A new game object on the same folder resumes that game: the world it loads is
+// the world that was left, record by record and byte for byte; the party stands drawn where it
+// stood, and the journal lists as many side quests as before. Screenshots are kept in
+// <build>/restart/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/game_battler.h"
+#include "battle_ui/scene_battle.h"
+#include "battle_ui/scene_new_victory.h"
+#include "map/game_map.h"
+#include "menus/node_progress_bar.h"
+#include "play_fixture.h"
+#include "state/game_party.h"
+#include "state/game_sidequest.h"
+#include "state/game_switches.h"
+#include "state/game_temp.h"
+#include "state/game_troop.h"
+#include "state/save_data_base.h"
+#include "state/save_load_records.h"
+#include "state/save_load_utilities.h"
+#include "ui/scene_map.h"
+#include "util/binary_writer.h"
+#include "util/file_manager.h"
+#include "util/memory_stream.h"
+
+namespace {
+
+using platform::Keys;
+
+// One record of the world as a save writes it.
+struct RecordBytes {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+template <class Record>
+std::vector<uint8_t> BytesOf(const Record& record) {
+  Common::MemoryStream memory(4096);
+  {
+    Common::BinaryWriter writer(memory);
+    record.binary_write(writer);
+  }
+  return memory.ToArray();
+}
+
+// The whole world as the save stream holds it after its header, one entry per record.
+std::vector<RecordBytes> WorldBytes() {
+  std::vector<RecordBytes> world = {{"/game", BytesOf(SaveDataGame::live())}};
+  for (const auto& [file, record] : save_records::live_records()) world.push_back({file, BytesOf(*record)});
+  return world;
+}
+
+// The bytes from 8 before to 8 after a place, in hexadecimal.
+std::string Around(const std::vector<uint8_t>& bytes, std::vector<uint8_t>::const_iterator at) {
+  static const char* kDigits = "0123456789abcdef";
+  const ptrdiff_t from = std::max<ptrdiff_t>(0, (at - bytes.begin()) - 8);
+  const ptrdiff_t to = std::min<ptrdiff_t>(ptrdiff_t(bytes.size()), (at - bytes.begin()) + 8);
+  std::string text;
+  for (ptrdiff_t i = from; i < to; ++i) {
+    text += kDigits[bytes[size_t(i)] >> 4];
+    text += kDigits[bytes[size_t(i)] & 15];
+    text += i + 1 == at - bytes.begin() ? '|' : ' ';
+  }
+  return text;
+}
+
+class Restart : public PlayTest {
+ protected:
+  Restart() : PlayTest("restart") {}
+
+  static Scene_Battle* BattleScene() { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); }
+
+  // The program again, in the same folders.
+  void StartAgain() {
+    runner.reset();
+    TearDown();
+    SetUp();
+    Boot("Desktop", 544, 416);
+    const bool on_map = StepUntil([] { return MapScene() != nullptr; }, 2000);
+    if (!on_map) Shot("start-again-stuck");
+    ASSERT_TRUE(on_map);
+  }
+
+  // The pixels of the cell the player stands on, row by row.
+  std::vector<platform::Color> PlayerCell() const {
+    const Game_Map& map = *Globals::game_map;
+    const int sx = Player().x * 32 - map.display_x / 8, sy = Player().y * 32 - map.display_y / 8;
+    std::vector<platform::Color> cell;
+    for (int y = sy; y < sy + 32; ++y)
+      for (int x = sx; x < sx + 32; ++x) cell.push_back(runner->PixelAt(x, y));
+    return cell;
+  }
+
+  // The side quests the journal counts.
+  int32_t JournalQuests() {
+    OpenPage(kJournalPage);
+    Nav(Keys::Right);
+    Nav(Keys::Down, 2);
+    const auto* bar = dynamic_cast<const Node_ProgressBar*>(&Current());
+    const int32_t count = bar ? bar->maximum : -1;
+    Shot("journal");
+    CloseMenu();
+    return count;
+  }
+
+  // From the elder's row, below the road, to the field by the guard's road.
+  void ToTheField() {
+    // Up onto the road, past the crystal, and east along it to the guard.
+    Walk(Keys::Up, Player().y - 11);
+    Walk(Keys::Right, 27 - Player().x);
+    ASSERT_EQ(Player().x, 27);
+    ASSERT_EQ(Player().y, 11);
+    Press(Keys::Right);
+    Press(Keys::Enter);
+    for (int i = 0; i < 10 && Globals::game_map->get_map_id() != kField; ++i) {
+      runner->Step(20);
+      if (MessageUp()) Press(Keys::Enter);
+    }
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField; }, 300));
+    Settle();
+  }
+
+  // Walks the grass until a battle starts, and wins it by auto-battle against worn-out foes.
+  void WinABattle() {
+    Globals::game_system->encounter_disabled = false;
+    SeedRules(20261218);
+    bool met = false;
+    for (int walk = 0; walk < 40 && !met; ++walk) {
+      Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
+      met = !Globals::game_temp->get_next_scene().empty() || BattleScene() != nullptr;
+    }
+    ASSERT_TRUE(met) << "no encounter on the field";
+    ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 120));
+    ASSERT_TRUE(StepUntil([] { return !BattleScene()->get_transitioning(); }, 60));
+    for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(std::min(foe->get_hp(), 1));
+    runner->Key(Keys::Enter, true);
+    ASSERT_TRUE(StepUntil([] { return BattleScene() == nullptr; }, 6000)) << "the battle never ended";
+    runner->Key(Keys::Enter, false);
+    runner->Step(2);
+    for (int press = 0; press < 120 && !MapScene(); ++press) {
+      Press(press % 4 == 3 ? Keys::Down : Keys::Enter);
+      runner->Step(12);
+    }
+    ASSERT_NE(MapScene(), nullptr) << "the results never gave way to the field";
+    NoEncounters();
+    Settle();
+  }
+};
+
+TEST_F(Restart, TheWorldLeftByClosingTheWindowIsTheWorldTheNextStartResumes) {
+  // A first start: the language is chosen with the keys, and a new game begins in the town.
+  Boot("Desktop", 544, 416);
+  ASSERT_TRUE(StepUntil([] { return Globals::scene_stack.size() >= 2; }, 600));
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
+  runner->Step(30);
+  NoEncounters();
+  Settle();
+  // The elder, west along the row: his question answered with the first choice.
+  Walk(Keys::Left, Player().x - 9);
+  Press(Keys::Left);
+  Talk(true);
+  ASSERT_TRUE(Globals::game_switches->get_Item(kElderSwitch));
+  ASSERT_NO_FATAL_FAILURE(ToTheField());
+  ASSERT_NO_FATAL_FAILURE(WinABattle());
+  const int32_t quests = JournalQuests();
+  EXPECT_GT(quests, 0) << "the journal lists no side quest in the first game";
+  Settle();
+  Shot("1-before-closing");
+  const std::vector<platform::Color> cell = PlayerCell();
+  const int32_t map_id = Globals::game_map->get_map_id(), x = Player().x, y = Player().y;
+  const size_t sidequests = Globals::game_sidequests.size();
+
+  // Closing the window saves the game: the world as that save wrote it.
+  runner->Close();
+  ASSERT_TRUE(RPG::FileTools::Saves->FileExists(
+      LoadSaveUtilities::current_file_name(LoadSaveUtilities::kTemporaryKind, LoadSaveUtilities::current_slot())));
+  // A load sets the map up again from its record, as entering it does: its events start afresh
+  // from their pages. The world left is compared as that gives it back.
+  Globals::game_map->setup(Globals::game_map->get_map_id());
+  const std::vector<RecordBytes> left = WorldBytes();
+
+  ASSERT_NO_FATAL_FAILURE(StartAgain());
+  // The world as the load gave it, before the map has run a frame.
+  const std::vector<RecordBytes> resumed = WorldBytes();
+  ASSERT_EQ(resumed.size(), left.size());
+  for (size_t i = 0; i < left.size(); ++i) {
+    const auto& a = left[i].bytes;
+    const auto& b = resumed[i].bytes;
+    const auto differs = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(a == b) << left[i].name << ": " << a.size() << " bytes left, " << b.size() << " resumed, first "
+                        << "difference at " << (differs.first - a.begin()) << ": " << Around(a, differs.first)
+                        << " / " << Around(b, differs.second);
+  }
+  EXPECT_EQ(Globals::game_sidequests.size(), sidequests);
+  EXPECT_EQ(Globals::game_map->get_map_id(), map_id);
+  EXPECT_EQ(Player().x, x);
+  EXPECT_EQ(Player().y, y);
+
+  NoEncounters();
+  Settle();
+  runner->Step(30);
+  Shot("2-resumed");
+  const std::vector<platform::Color> again = PlayerCell();
+  int32_t same = 0;
+  for (size_t i = 0; i < cell.size(); ++i) same += cell[i] == again[i];
+  EXPECT_GT(same, int32_t(cell.size()) * 9 / 10) << "the party is not drawn where it stood";
+  EXPECT_EQ(JournalQuests(), quests);
+}
+
+}  // namespace

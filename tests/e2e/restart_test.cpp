@@ -14,17 +14,21 @@
 #include "battle/game_battler.h"
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/scene_new_victory.h"
+#include "app/graphics_management.h"
 #include "map/game_map.h"
 #include "menus/node_progress_bar.h"
 #include "play_fixture.h"
 #include "state/game_party.h"
 #include "state/game_sidequest.h"
 #include "state/game_switches.h"
+#include "state/game_system.h"
 #include "state/game_temp.h"
 #include "state/game_troop.h"
 #include "state/save_data_base.h"
 #include "state/save_load_records.h"
 #include "state/save_load_utilities.h"
+#include "ui/scene_file.h"
+#include "ui/scene_gameover.h"
 #include "ui/scene_map.h"
 #include "util/binary_writer.h"
 #include "util/file_manager.h"
@@ -86,6 +90,38 @@ class Restart : public PlayTest {
     const bool on_map = StepUntil([] { return MapScene() != nullptr; }, 2000);
     if (!on_map) Shot("start-again-stuck");
     ASSERT_TRUE(on_map);
+  }
+
+  // Closes the window, starts a new game object on the same folder and expects the world it left:
+  // every record, the side quests, the place.
+  void CloseAndResume() {
+    const int32_t map_id = Globals::game_map->get_map_id(), x = Player().x, y = Player().y;
+    const size_t sidequests = Globals::game_sidequests.size();
+    // Closing the window saves the game: the world as that save wrote it.
+    runner->Close();
+    ASSERT_TRUE(RPG::FileTools::Saves->FileExists(
+        LoadSaveUtilities::current_file_name(LoadSaveUtilities::kTemporaryKind, LoadSaveUtilities::current_slot())));
+    // A load sets the map up again from its record, as entering it does: its events start afresh
+    // from their pages. The world left is compared as that gives it back.
+    Globals::game_map->setup(Globals::game_map->get_map_id());
+    const std::vector<RecordBytes> left = WorldBytes();
+
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    // The world as the load gave it, before the map has run a frame.
+    const std::vector<RecordBytes> resumed = WorldBytes();
+    ASSERT_EQ(resumed.size(), left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+      const auto& a = left[i].bytes;
+      const auto& b = resumed[i].bytes;
+      const auto differs = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+      EXPECT_TRUE(a == b) << left[i].name << ": " << a.size() << " bytes left, " << b.size() << " resumed, first "
+                          << "difference at " << (differs.first - a.begin()) << ": " << Around(a, differs.first)
+                          << " / " << Around(b, differs.second);
+    }
+    EXPECT_EQ(Globals::game_sidequests.size(), sidequests);
+    EXPECT_EQ(Globals::game_map->get_map_id(), map_id);
+    EXPECT_EQ(Player().x, x);
+    EXPECT_EQ(Player().y, y);
   }
 
   // The pixels of the cell the player stands on, row by row.
@@ -152,57 +188,44 @@ class Restart : public PlayTest {
     NoEncounters();
     Settle();
   }
+
+  // A first start: the language is chosen with the keys, a new game begins in the town, the elder
+  // answers, and the guard lets the party onto the field.
+  void FirstStartToTheField() {
+    Boot("Desktop", 544, 416);
+    ASSERT_TRUE(StepUntil([] { return Globals::scene_stack.size() >= 2; }, 600));
+    Press(Keys::Enter);
+    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
+    runner->Step(30);
+    NoEncounters();
+    Settle();
+    // The elder, west along the row: his question answered with the first choice.
+    Walk(Keys::Left, Player().x - 9);
+    Press(Keys::Left);
+    Talk(true);
+    ASSERT_TRUE(Globals::game_switches->get_Item(kElderSwitch));
+    ASSERT_NO_FATAL_FAILURE(ToTheField());
+  }
+
+  // The pages of the main menu, by name.
+  std::vector<std::string> MenuPages() {
+    OpenMenu();
+    std::vector<std::string> pages;
+    for (const auto& page : Menu()->root->children) pages.push_back(page->text);
+    CloseMenu();
+    return pages;
+  }
 };
 
 TEST_F(Restart, TheWorldLeftByClosingTheWindowIsTheWorldTheNextStartResumes) {
-  // A first start: the language is chosen with the keys, and a new game begins in the town.
-  Boot("Desktop", 544, 416);
-  ASSERT_TRUE(StepUntil([] { return Globals::scene_stack.size() >= 2; }, 600));
-  Press(Keys::Enter);
-  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
-  runner->Step(30);
-  NoEncounters();
-  Settle();
-  // The elder, west along the row: his question answered with the first choice.
-  Walk(Keys::Left, Player().x - 9);
-  Press(Keys::Left);
-  Talk(true);
-  ASSERT_TRUE(Globals::game_switches->get_Item(kElderSwitch));
-  ASSERT_NO_FATAL_FAILURE(ToTheField());
+  ASSERT_NO_FATAL_FAILURE(FirstStartToTheField());
   ASSERT_NO_FATAL_FAILURE(WinABattle());
   const int32_t quests = JournalQuests();
   EXPECT_GT(quests, 0) << "the journal lists no side quest in the first game";
   Settle();
   Shot("1-before-closing");
   const std::vector<platform::Color> cell = PlayerCell();
-  const int32_t map_id = Globals::game_map->get_map_id(), x = Player().x, y = Player().y;
-  const size_t sidequests = Globals::game_sidequests.size();
-
-  // Closing the window saves the game: the world as that save wrote it.
-  runner->Close();
-  ASSERT_TRUE(RPG::FileTools::Saves->FileExists(
-      LoadSaveUtilities::current_file_name(LoadSaveUtilities::kTemporaryKind, LoadSaveUtilities::current_slot())));
-  // A load sets the map up again from its record, as entering it does: its events start afresh
-  // from their pages. The world left is compared as that gives it back.
-  Globals::game_map->setup(Globals::game_map->get_map_id());
-  const std::vector<RecordBytes> left = WorldBytes();
-
-  ASSERT_NO_FATAL_FAILURE(StartAgain());
-  // The world as the load gave it, before the map has run a frame.
-  const std::vector<RecordBytes> resumed = WorldBytes();
-  ASSERT_EQ(resumed.size(), left.size());
-  for (size_t i = 0; i < left.size(); ++i) {
-    const auto& a = left[i].bytes;
-    const auto& b = resumed[i].bytes;
-    const auto differs = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    EXPECT_TRUE(a == b) << left[i].name << ": " << a.size() << " bytes left, " << b.size() << " resumed, first "
-                        << "difference at " << (differs.first - a.begin()) << ": " << Around(a, differs.first)
-                        << " / " << Around(b, differs.second);
-  }
-  EXPECT_EQ(Globals::game_sidequests.size(), sidequests);
-  EXPECT_EQ(Globals::game_map->get_map_id(), map_id);
-  EXPECT_EQ(Player().x, x);
-  EXPECT_EQ(Player().y, y);
+  ASSERT_NO_FATAL_FAILURE(CloseAndResume());
 
   NoEncounters();
   Settle();
@@ -213,6 +236,81 @@ TEST_F(Restart, TheWorldLeftByClosingTheWindowIsTheWorldTheNextStartResumes) {
   for (size_t i = 0; i < cell.size(); ++i) same += cell[i] == again[i];
   EXPECT_GT(same, int32_t(cell.size()) * 9 / 10) << "the party is not drawn where it stood";
   EXPECT_EQ(JournalQuests(), quests);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Restart, AGameOverBringsBackTheSavePointWithLivingHeroesAndTheWorldSurvivesARestart) {
+  ASSERT_NO_FATAL_FAILURE(FirstStartToTheField());
+  const std::vector<std::string> pages = MenuPages();
+  // The roadside crystal, north-east of the way in: it keeps the place, and the save screen that
+  // opens saves in the file it offers.
+  Walk(Keys::Right, 18 - Player().x);
+  Press(Keys::Up);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_File*>(Globals::get_scene()) != nullptr; }, 120));
+  Settle();
+  Shot("3-save-screen");
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  Settle();
+  const int32_t crystal_x = Player().x, crystal_y = Player().y;
+
+  // The warlord's camp to the east: spoken to from below, his battle cannot be won.
+  // The way in is north of his row: round him by the east.
+  Walk(Keys::Right, 37 - Player().x);
+  Walk(Keys::Down, 9 - Player().y);
+  Walk(Keys::Left, 1);
+  Shot("4-warlord");
+  ASSERT_EQ(Player().x, 36);
+  ASSERT_EQ(Player().y, 9);
+  Press(Keys::Up);
+  Press(Keys::Enter);
+  for (int i = 0; i < 10 && !BattleScene(); ++i) {
+    runner->Step(20);
+    if (MessageUp()) Press(Keys::Enter);
+  }
+  ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 180));
+  runner->Key(Keys::Enter, true);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Gameover*>(Globals::get_scene()) != nullptr; }, 15000));
+  runner->Key(Keys::Enter, false);
+  Settle();
+  runner->Step(Scene_Gameover::kFadeInSteps);
+  Shot("5-game-over");
+  // The screen says what to do: white letters along the prompt's line.
+  int32_t lit = 0;
+  for (int32_t y = 355; y < 375; ++y)
+    for (int32_t x = 40; x < 504; x += 2) lit += runner->PixelAt(x, y).R > 200 && runner->PixelAt(x, y).B > 200;
+  EXPECT_GT(lit, 40) << "the game-over screen says nothing";
+  // The cancel key counts as the confirm key does.
+  Press(Keys::Escape);
+  runner->Step(10);
+  Press(Keys::Enter);
+  runner->Step(10);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  ASSERT_TRUE(StepUntil([] { return !MessageUp() && !Globals::graphics->fading_in; }, 300));
+  Settle();
+  // The white flash of the last press fades over its 102 updates.
+  runner->Step(110);
+  Shot("6-back-at-the-crystal");
+  const platform::Color grass = runner->PixelAt(50, 125);
+  EXPECT_TRUE(grass.G > grass.R && grass.G > grass.B) << "the field does not show after the game over";
+  EXPECT_EQ(Globals::game_map->get_map_id(), kField);
+  EXPECT_EQ(Player().x, crystal_x);
+  EXPECT_EQ(Player().y, crystal_y);
+  for (Game_Battler* member : Globals::game_party->members()) {
+    EXPECT_EQ(member->get_hp(), member->get_maxhp());
+    EXPECT_FALSE(member->state(Game_Battler::kDeathState)) << "a living hero keeps the skull";
+  }
+  EXPECT_EQ(MenuPages(), pages);
+  EXPECT_FALSE(Globals::game_system->timer_shown());
+  const int32_t quests = JournalQuests();
+  ASSERT_NO_FATAL_FAILURE(CloseAndResume());
+  EXPECT_EQ(JournalQuests(), quests);
+  EXPECT_EQ(MenuPages(), pages);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "map/game_map.h"
 #include "menus/node_progress_bar.h"
 #include "play_fixture.h"
+#include "online/game_achievements.h"
 #include "state/game_party.h"
+#include "state/game_patches.h"
 #include "state/game_sidequest.h"
 #include "state/game_switches.h"
 #include "state/game_system.h"
@@ -30,6 +32,7 @@
 #include "ui/scene_file.h"
 #include "ui/scene_gameover.h"
 #include "ui/scene_map.h"
+#include "util/binary_reader.h"
 #include "util/binary_writer.h"
 #include "util/file_manager.h"
 #include "util/memory_stream.h"
@@ -75,9 +78,32 @@ std::string Around(const std::vector<uint8_t>& bytes, std::vector<uint8_t>::cons
   return text;
 }
 
+// The world a slot file holds, record by record as the live world is written.
+std::vector<RecordBytes> FileBytes(const std::string& path) {
+  Common::BinaryReader reader = RPG::FileTools::Saves->OpenStreamBinaryReadMemory(path);
+  SaveDataBase header;
+  header.binary_read(reader);
+  SaveDataGame game;
+  game.binary_read(reader);
+  std::vector<RecordBytes> world = {{"/game", BytesOf(game)}};
+  std::vector<std::unique_ptr<IBinarizable>> records = save_records::fresh_records_before_achievements();
+  records.push_back(std::make_unique<Game_Achievements>());
+  records.push_back(std::make_unique<Game_patches>());
+  const auto names = save_records::live_records();
+  for (size_t i = 0; i < records.size(); ++i) {
+    records[i]->binary_read(reader);
+    world.push_back({names[i].first, BytesOf(*records[i])});
+  }
+  return world;
+}
+
 class Restart : public PlayTest {
  protected:
   Restart() : PlayTest("restart") {}
+  void TearDown() override {
+    Scene_Base::developer_mode = false;
+    PlayTest::TearDown();
+  }
 
   static Scene_Battle* BattleScene() { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); }
 
@@ -90,6 +116,22 @@ class Restart : public PlayTest {
     const bool on_map = StepUntil([] { return MapScene() != nullptr; }, 2000);
     if (!on_map) Shot("start-again-stuck");
     ASSERT_TRUE(on_map);
+  }
+
+  // Expects every record of the world to be as it was.
+  // `but` names a record left out.
+  static void ExpectWorld(const std::vector<RecordBytes>& left, const std::string& but = "") {
+    const std::vector<RecordBytes> now = WorldBytes();
+    ASSERT_EQ(now.size(), left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+      if (left[i].name == but) continue;
+      const auto& a = left[i].bytes;
+      const auto& b = now[i].bytes;
+      const auto differs = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+      EXPECT_TRUE(a == b) << left[i].name << ": " << a.size() << " bytes left, " << b.size() << " now, first "
+                          << "difference at " << (differs.first - a.begin()) << ": " << Around(a, differs.first)
+                          << " / " << Around(b, differs.second);
+    }
   }
 
   // Closes the window, starts a new game object on the same folder and expects the world it left:
@@ -108,16 +150,7 @@ class Restart : public PlayTest {
 
     ASSERT_NO_FATAL_FAILURE(StartAgain());
     // The world as the load gave it, before the map has run a frame.
-    const std::vector<RecordBytes> resumed = WorldBytes();
-    ASSERT_EQ(resumed.size(), left.size());
-    for (size_t i = 0; i < left.size(); ++i) {
-      const auto& a = left[i].bytes;
-      const auto& b = resumed[i].bytes;
-      const auto differs = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-      EXPECT_TRUE(a == b) << left[i].name << ": " << a.size() << " bytes left, " << b.size() << " resumed, first "
-                          << "difference at " << (differs.first - a.begin()) << ": " << Around(a, differs.first)
-                          << " / " << Around(b, differs.second);
-    }
+    ExpectWorld(left);
     EXPECT_EQ(Globals::game_sidequests.size(), sidequests);
     EXPECT_EQ(Globals::game_map->get_map_id(), map_id);
     EXPECT_EQ(Player().x, x);
@@ -274,6 +307,8 @@ TEST_F(Restart, AGameOverBringsBackTheSavePointWithLivingHeroesAndTheWorldSurviv
   }
   ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 180));
   runner->Key(Keys::Enter, true);
+  runner->Step(2);
+  runner->Key(Keys::Enter, false);
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Gameover*>(Globals::get_scene()) != nullptr; }, 15000));
   runner->Key(Keys::Enter, false);
   Settle();
@@ -311,6 +346,60 @@ TEST_F(Restart, AGameOverBringsBackTheSavePointWithLivingHeroesAndTheWorldSurviv
   ASSERT_NO_FATAL_FAILURE(CloseAndResume());
   EXPECT_EQ(JournalQuests(), quests);
   EXPECT_EQ(MenuPages(), pages);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Restart, TheSaveScreenLoadsTheWorldOfItsFileWithTheSideQuestsOfANewGame) {
+  Scene_Base::developer_mode = true;
+  ASSERT_NO_FATAL_FAILURE(FirstStartToTheField());
+  // The roadside crystal's save screen saves in the file it offers.
+  Walk(Keys::Right, 18 - Player().x);
+  Press(Keys::Up);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_File*>(Globals::get_scene()) != nullptr; }, 120));
+  Settle();
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  Settle();
+  // The world as the file holds it.
+  const std::vector<RecordBytes> saved = FileBytes(Scene_File::make_filename(0) + LoadSaveUtilities::kCurrentSuffix);
+  const int32_t x = Player().x, y = Player().y;
+  const size_t sidequests = Globals::game_sidequests.size();
+  const int32_t quests = JournalQuests();
+
+  // Play on: a battle won changes the party; then the developer's load row of the pause menu.
+  ASSERT_NO_FATAL_FAILURE(WinABattle());
+  Press(Keys::P);
+  Press(Keys::Down);
+  runner->Step(kRepeatFrames);
+  Press(Keys::Down);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_File*>(Globals::get_scene()) != nullptr; }, 60));
+  Settle();
+  Shot("7-load-screen");
+  // The file is read at once; the next update enters its map. The world between the two is the
+  // file's, its map included.
+  runner->Key(Keys::Enter, true);
+  runner->Step(2);
+  runner->Key(Keys::Enter, false);
+  ASSERT_TRUE(StepUntil(
+      [] {
+        const auto* scene = dynamic_cast<Scene_File*>(Globals::get_scene());
+        return scene && scene->load_pending;
+      },
+      10));
+  ExpectWorld(saved);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  EXPECT_EQ(Globals::game_map->get_map_id(), kField);
+  EXPECT_EQ(Player().x, x);
+  EXPECT_EQ(Player().y, y);
+  EXPECT_EQ(Globals::game_sidequests.size(), sidequests);
+  Settle();
+  Shot("8-loaded");
+  EXPECT_EQ(JournalQuests(), quests);
 }
 
 }  // namespace

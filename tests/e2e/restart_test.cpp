@@ -300,17 +300,20 @@ TEST_F(Restart, AGameOverBringsBackTheSavePointWithLivingHeroesAndTheWorldSurviv
   ASSERT_EQ(Player().x, 36);
   ASSERT_EQ(Player().y, 9);
   Press(Keys::Up);
+  // The same battle every run.
+  SeedRules(20261218);
   Press(Keys::Enter);
   for (int i = 0; i < 10 && !BattleScene(); ++i) {
     runner->Step(20);
     if (MessageUp()) Press(Keys::Enter);
   }
   ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 180));
+  // Accept held all the way: the party fights on by itself, and falls.
   runner->Key(Keys::Enter, true);
-  runner->Step(2);
+  const bool over = StepUntil([] { return dynamic_cast<Scene_Gameover*>(Globals::get_scene()) != nullptr; }, 12000);
   runner->Key(Keys::Enter, false);
-  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Gameover*>(Globals::get_scene()) != nullptr; }, 15000));
-  runner->Key(Keys::Enter, false);
+  if (!over) Shot("5-no-game-over");
+  ASSERT_TRUE(over) << "the party never fell";
   Settle();
   runner->Step(Scene_Gameover::kFadeInSteps);
   Shot("5-game-over");

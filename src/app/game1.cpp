@@ -347,13 +347,31 @@ void Game1::lockgame_elapsed() {
 
 void Game1::Game1_Activated() { ApplicationUtilities::onResumed(); }
 
+namespace {
+
+// The regular save of the current slot, when a game is on and may be saved now. A save that fails
+// (a full disk) is logged: leaving the game goes on.
+void SaveWhileLeaving() {
+  if (!Globals::get_scene() || !Globals::game_party || !Globals::game_map) return;
+  try {
+    LoadSaveUtilities::save_temp();
+  } catch (const std::exception& error) {
+    LoadSaveUtilities::log_error(std::string("the game could not be saved on leaving: ") + error.what());
+  }
+}
+
+}  // namespace
+
 void Game1::Game1_Deactivated() {
   ApplicationUtilities::locked = true;
   can_draw = false;
   can_update = false;
   lock_texture_.reset();
   lock_frames = kLockUpdates;
+  SaveWhileLeaving();
 }
+
+void Game1::Game1_Exiting() { SaveWhileLeaving(); }
 
 void Game1::RunOnUIThread(std::function<void()> action) {
   if (!isUiThread()) {

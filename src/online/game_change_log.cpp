@@ -6,6 +6,7 @@
 
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
+#include "ui/scene_file_dates.h"
 #include "util/ext_generic.h"
 
 namespace change_log {
@@ -62,10 +63,6 @@ std::vector<std::string> Game_ChangeLog::lines() const {
 }
 
 std::string Game_ChangeLog::short_date() const {
-  const std::time_t seconds = static_cast<std::time_t>(date.ToUnixTimeSeconds());
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char out[40];
-  std::snprintf(out, sizeof out, "%02d/%02d/%04d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
-  return out;
+  // The same pattern as every other date of the game: the language's.
+  return file_dates::ShortDateOfUnix(date.ToUnixTimeSeconds());
 }

@@ -81,6 +81,12 @@ constexpr Row kRows[] = {
   {"experience_label_1", {"EXP"}, {"ESP"}, {"EXP"}},
   {"experience_label_2", {"Next"}, {"Prossimo"}, {"Siguiente"}},
   {"playtime_label", {"Play time"}, {"Tempo di gioco"}, {"Tiempo de juego"}},
+  {"saved_label", {"Saved"}, {"Salvato"}, {"Guardado"}},
+  {"gameover_prompt",
+   {"Press Enter or tap to return to the last save point"},
+   {"Premi Invio o tocca per tornare all'ultimo punto di salvataggio"},
+   {"Pulsa Intro o toca para volver al último punto de guardado"}},
+  {"date_pattern", {"MM/dd/yyyy"}, {"dd/MM/yyyy"}, {"dd/MM/yyyy"}},
   {"save_slot_label", {"File"}, {"File"}, {"Archivo"}},
   {"attack_skill_name", {"Attack"}, {"Attacco"}, {"Ataque"}},
   // One text per skill scope, 0 to 17.

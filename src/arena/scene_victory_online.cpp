@@ -5,9 +5,11 @@
 
 #include "app/command.h"
 #include "app/globals.h"
+#include "app/graphics_management.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
 #include "app/vocab.h"
+#include "platform/texture.h"
 #include "arena/arena_scene_support.h"
 #include "data/audio_file.h"
 #include "data/perk.h"

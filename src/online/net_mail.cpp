@@ -38,9 +38,12 @@ std::optional<std::string> format_body(std::string format, const std::string& pa
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  static const std::regex placeholder(R"(\{([0-9]+)\})");
-  for (auto it = std::sregex_iterator(format.begin(), format.end(), placeholder); it != std::sregex_iterator(); ++it) {
-    const std::string index = (*it)[1].str();
+  // Every "{<digits>}" must name a value.
+  for (size_t open = format.find('{'); open != std::string::npos; open = format.find('{', open + 1)) {
+    size_t end = open + 1;
+    while (end < format.size() && format[end] >= '0' && format[end] <= '9') ++end;
+    if (end == open + 1 || end >= format.size() || format[end] != '}') continue;
+    const std::string index = format.substr(open + 1, end - open - 1);
     if (index.size() > 4 || std::stoul(index) >= values.size()) return std::nullopt;
   }
   for (size_t n = 0; n < values.size(); ++n) {

@@ -1,4 +1,5 @@
 #include "online/web_services.h"
+#include "online/reply_parsing.h"
 
 #include <curl/curl.h>
 
@@ -301,16 +302,15 @@ void WebServices::Login(const std::string& user, const std::string& password, Ca
 }
 
 void WebServices::register_token_and_continue(const std::string& user, const std::string& reply) {
-  static const std::regex pattern{S(Wire::kLoginPattern)};
-  std::smatch match;
-  if (!std::regex_search(reply, match, pattern)) return;
+  const auto login = ReplyParsing::ParseLogin(reply);
+  if (!login) return;
   int64_t expiry = 0;
   try {
-    expiry = std::stoll(match[3].str());
+    expiry = std::stoll(login->expiry);
   } catch (const std::exception&) {
     expiry = 0;
   }
-  setup(match[2].str(), expiry, user);
+  setup(login->token, expiry, user);
 }
 
 void WebServices::Logout(Callback callback) {

@@ -46,7 +46,8 @@ Player NewPlayer(int port, const std::string& prefix) {
   using LocalServices::S;
   Player player;
   player.display = prefix + std::to_string(counter++);
-  std::string code = std::to_string(100000 + counter * 7919);
+  // As long as the codes a device picks.
+  std::string code = "code" + std::to_string(1000000000000 + counter * 7919);
   Get(port, Route(Wire::kPathRegistration),
       {{S(Wire::kKeyOp), S(Wire::kOpRegister)},
        {S(Wire::kKeyCode), code},

@@ -109,7 +109,7 @@ TEST_F(ServerOperations, account_lifecycle_from_registration_code_to_log_out) {
   // The name is taken now, and a code is redeemed only once.
   auto again = Get(port, Route(Wire::kPathRegistration),
                    {{S(Wire::kKeyOp), S(Wire::kOpRegister)},
-                    {S(Wire::kKeyCode), "42"},
+                    {S(Wire::kKeyCode), "42424242424242424242"},
                     {S(Wire::kKeyPlayer), p.display},
                     {S(Wire::kKeyEmail), ""}});
   EXPECT_TRUE(StartsWith(again.body, Wire::kCredentialsError)) << again.body;

@@ -161,11 +161,12 @@ void GameServer::Dispatch(const std::string& route, const std::map<std::string, 
     if (fault->kind == FaultKind::kHuge) {
       // The text, then filler to the announced size, made as it is sent.
       auto head = std::make_shared<std::string>(fault->text);
+      const char fill = fault->fill;
       response.set_content_provider(static_cast<size_t>(std::max<int64_t>(fault->size, 0)), "text/plain",
-                                    [head](size_t offset, size_t length, httplib::DataSink& sink) {
+                                    [head, fill](size_t offset, size_t length, httplib::DataSink& sink) {
                                       std::string chunk;
                                       if (offset < head->size()) chunk = head->substr(offset, length);
-                                      chunk.resize(std::min<size_t>(length, 1 << 16), 'x');
+                                      chunk.resize(std::min<size_t>(length, 1 << 16), fill);
                                       return sink.write(chunk.data(), chunk.size());
                                     });
       return;
@@ -309,7 +310,8 @@ void GameServer::RegisterControlRoutes() {
     }
     Fault fault{*kind, request.has_param("count") ? std::stoi(request.get_param_value("count")) : 0,
                 request.get_param_value("text"),
-                request.has_param("size") ? std::stoll(request.get_param_value("size")) : 0};
+                request.has_param("size") ? std::stoll(request.get_param_value("size")) : 0,
+                request.get_param_value("fill").empty() ? 'x' : request.get_param_value("fill")[0]};
     InjectFault(route, fault);
     response.set_content("ok", "text/plain");
   });

@@ -73,6 +73,7 @@ class GameServer {
     int remaining = 0;  // requests still affected; 0 = until cleared
     std::string text;   // the refusal literal; of a huge reply, its first bytes
     int64_t size = 0;   // the length of a huge reply
+    char fill = 'x';    // what a huge reply is filled with after its text
   };
 
   explicit GameServer(GameServerOptions options);

@@ -290,7 +290,9 @@ void WebServices::Login(const std::string& user, const std::string& password, Ca
   GetParams query;
   query.Add(Wire::kKeyOp, Wire::kOpLogin);
   PostParams form;
-  form.Add(Wire::kKeyUser, user).Add(Wire::kKeyPassword, password);
+  // The ladder service's requests carry the device's identifier instead of a token: the log-in
+  // tells the server whose it is.
+  form.Add(Wire::kKeyUser, user).Add(Wire::kKeyPassword, password).Add(Wire::kKeyClient, SocialUtilities::ClientId());
   SmartRequest::POST(S(Wire::kPathAccount), query, form, [user, callback](const std::string& reply) {
     if (reply.rfind(Wire::kSuccess, 0) == 0) {
       register_token_and_continue(user, reply);

@@ -63,7 +63,9 @@ Player NewPlayer(int port, const std::string& prefix) {
     player.password = match[2];
   }
   auto login = LocalServices::Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpLogin)}},
-                                   {{S(Wire::kKeyUser), player.user}, {S(Wire::kKeyPassword), player.password}});
+                                   {{S(Wire::kKeyUser), player.user},
+                                    {S(Wire::kKeyPassword), player.password},
+                                    {S(Wire::kKeyClient), ClientId(player)}});
   if (std::regex_search(login.body, match, std::regex(std::string(Wire::kLoginPattern)))) player.token = match[2];
   return player;
 }

@@ -48,7 +48,7 @@ TEST_F(WebServicesOperations, EachOperationSendsItsKeysInWireOrder) {
       {"register_NoBrowser", [](Callback c) { WebServices::register_NoBrowser("p", "m@x", "9", c); }, "GET",
        kPathRegistration, Keys({kKeyOp, kKeyCode, kKeyPlayer, kKeyEmail}), {}},
       {"Login", [](Callback c) { WebServices::Login("other", "pw", c); }, "POST", kPathAccount, Keys({kKeyOp}),
-       Keys({kKeyUser, kKeyPassword})},
+       Keys({kKeyUser, kKeyPassword, kKeyClient})},
       {"ResetPassword", [](Callback c) { WebServices::ResetPassword("u", c); }, "GET", kPathAccount,
        Keys({kKeyToken, kKeyOp, kKeyUser}), {}},
       {"TotalMessageListRequest", [](Callback c) { WebServices::TotalMessageListRequest(c, "5"); }, "GET", kPathMail,

@@ -115,8 +115,12 @@ class GameServer {
   std::optional<Account> AccountById(int64_t id) const;
   // The account of the request's login token, when it is valid.
   std::optional<Account> Caller(const Call& call) const;
-  // The display name that a client identifier last came with on the ladder service.
+  // Whose ladder standing a request reads: the player it names, or else the one its client
+  // identifier belongs to.
   std::optional<Account> ClientAccount(const Call& call);
+  // Who acts on the ladder: the player whose log-in brought the request's client identifier, while
+  // that log-in lasts. A request that names someone else acts for nobody.
+  std::optional<Account> ActingClient(const Call& call);
 
   // Arena standing of an account, used by several replies.
   struct Standing {

@@ -122,20 +122,31 @@ std::optional<GameServer::Account> GameServer::Caller(const Call& call) const {
 
 std::optional<GameServer::Account> GameServer::ClientAccount(const Call& call) {
   std::lock_guard lock(store_.mutex());
-  std::string client = call.Param(Wire::kKeyClient);
   std::string name = call.Param(Wire::kKeyArenaName);
-  if (!name.empty()) {
-    auto account = FindAccount(name);
-    if (account && !client.empty()) {
-      store_.Execute("UPDATE accounts SET client = '' WHERE client = ?", {client});
-      store_.Execute("UPDATE accounts SET client = ? WHERE id = ?", {client, account->id});
-    }
-    return account;
-  }
+  if (!name.empty()) return FindAccount(name);
+  std::string client = call.Param(Wire::kKeyClient);
   if (client.empty()) return std::nullopt;
   std::string id = store_.Scalar("SELECT id FROM accounts WHERE client = ?", {client});
   if (id.empty()) return std::nullopt;
   return AccountById(std::stoll(id));
+}
+
+std::optional<GameServer::Account> GameServer::ActingClient(const Call& call) {
+  std::lock_guard lock(store_.mutex());
+  std::string client = call.Param(Wire::kKeyClient);
+  if (client.empty()) return std::nullopt;
+  std::string id = store_.Scalar(
+      "SELECT accounts.id FROM accounts WHERE client = ? AND EXISTS (SELECT 1 FROM tokens WHERE tokens.account = "
+      "accounts.id AND tokens.expiry > ?)",
+      {client, Now()});
+  if (id.empty()) return std::nullopt;
+  auto account = AccountById(std::stoll(id));
+  std::string name = call.Param(Wire::kKeyArenaName);
+  if (account && !name.empty()) {
+    auto named = FindAccount(name);
+    if (!named || named->id != account->id) return std::nullopt;
+  }
+  return account;
 }
 
 std::map<std::string, GameServer::Handler, std::less<>> GameServer::AccountOperations() {
@@ -176,6 +187,14 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::AccountOpera
     }
     std::string token = ServerCrypto::RandomHex(16);
     int64_t expiry = server.Now() + server.options_.token_seconds;
+    // The device's ladder identifier belongs to this player from now on (the ladder service's
+    // requests carry no token).
+    std::string client = call.Param(Wire::kKeyClient);
+    if (!client.empty() && client.size() <= 64) {
+      std::lock_guard lock(server.store_.mutex());
+      server.store_.Execute("UPDATE accounts SET client = '' WHERE client = ?", {client});
+      server.store_.Execute("UPDATE accounts SET client = ? WHERE id = ?", {client, std::stoll(rows[0][0])});
+    }
     server.store_.Execute("DELETE FROM tokens WHERE expiry <= ?", {server.Now()});
     server.store_.Execute("INSERT INTO tokens (token, account, expiry) VALUES (?, ?, ?)",
                           {ServerCrypto::Sha256Hex(token), std::stoll(rows[0][0]), expiry});

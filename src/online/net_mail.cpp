@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <random>
 #include <charconv>
 #include <climits>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "app/globals.h"
@@ -52,10 +53,13 @@ std::optional<std::string> format_body(std::string format, const std::string& pa
   return format;
 }
 
-// A random id from the game's generator; without one (no game loaded) a counter keeps ids apart.
+// A random id. Not from the game's generator: mail arrives in the background, even during a battle
+// whose recording replays that generator's sequence.
 int32_t NewLocalId() {
-  static std::atomic<int32_t> counter{1};
-  return Globals::random ? Globals::random->Next() : counter++;
+  static std::mutex lock;
+  static Random generator(int32_t(std::random_device{}() & 0x7fffffff));
+  std::lock_guard guard(lock);
+  return generator.Next();
 }
 
 // A whole field as a 64-bit integer; `fallback` when it is not one.

@@ -9,6 +9,7 @@
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
 #include "app/vocab.h"
+#include "platform/texture.h"
 #include "arena/arena_scene_support.h"
 #include "data/audio_file.h"
 #include "data/perk.h"

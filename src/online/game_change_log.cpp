@@ -1,4 +1,5 @@
 #include "online/game_change_log.h"
+#include "online/reply_parsing.h"
 
 #include <cstdio>
 #include <ctime>
@@ -47,11 +48,10 @@ std::vector<Game_ChangeLog> Game_ChangeLog::Parse(const std::string& reply) {
 }
 
 bool Game_ChangeLog::NewestId(const std::string& reply, int32_t& id) {
-  static const std::regex pattern{std::string(Wire::kChangeLogIdPattern)};
-  std::smatch m;
-  if (!std::regex_search(reply, m, pattern)) return false;
+  const auto newest = ReplyParsing::ParseChangeLogId(reply);
+  if (!newest) return false;
   int value = 0;
-  if (!Ext_Generic::TryParseInt(m[1].str(), value)) return false;
+  if (!Ext_Generic::TryParseInt(*newest, value)) return false;
   id = value;
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include "app/globals.h"
 #include "app/vocab.h"
@@ -31,6 +32,7 @@
 #include "util/ext_generic.h"
 #include "util/file_manager.h"
 #include "util/memory_stream.h"
+#include "util/random.h"
 
 namespace net_public_data {
 
@@ -356,8 +358,11 @@ void Net_PublicData::update_net_variables() {
   for (const auto& [name, record] : friends_data) {
     if (!record.get_cheater()) records.push_back(&record);
   }
+  // The friend is drawn with a generator of its own: a refresh may run during a battle whose
+  // recording replays the game's generator.
+  static Random draw(int32_t(std::random_device{}() & 0x7fffffff));
   const auto pick = [&records](bool primary) -> const PublicData* {
-    for (const PublicData* record : Ext_Enumerable::shuffle(records, Globals::random.get())) {
+    for (const PublicData* record : Ext_Enumerable::shuffle(records, &draw)) {
       if (primary ? record->has_primary_shared_values : record->has_secondary_shared_values) return record;
     }
     return nullptr;

@@ -129,6 +129,8 @@ TEST_F(NetPublicDataTest, SharedValuesComeFromOneFairFriendPerGroup) {
   cheat.actors[0].invalid = true;
   ASSERT_TRUE(cheat.get_cheater());
   data.friends_data["Cheat"] = cheat;
+  // The friend is drawn without the game's generator, which a battle recording replays.
+  Random expected(11);
   for (int round = 0; round < 8; ++round) {
     data.update_net_variables();
     const int32_t first = Globals::game_variables->get_Item(Net_PublicData::received_variables[0]);
@@ -140,6 +142,7 @@ TEST_F(NetPublicDataTest, SharedValuesComeFromOneFairFriendPerGroup) {
     for (size_t i = 2; i < Net_PublicData::received_variables.size(); ++i)
       EXPECT_EQ(Globals::game_variables->get_Item(Net_PublicData::received_variables[i]), base + static_cast<int>(i));
   }
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Globals::random->Next(), expected.Next()) << i;
 }
 
 TEST_F(NetPublicDataTest, FileNamesFromServerNamesStayInTheirFolderAndApart) {

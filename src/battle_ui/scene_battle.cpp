@@ -6,6 +6,7 @@
 #include <ctime>
 #include <utility>
 
+#include "app/command.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "app/input_helper.h"
@@ -171,6 +172,9 @@ void Scene_Battle::Update() {
       return;
     }
   }
+  // The pause key opens the pause menu (resume, resign) and closes it again; the opening halves
+  // go on parting meanwhile, the battle itself waits.
+  if (Globals::input && Globals::input->click(Command::PAUSE_BUTTON)) set_paused(!get_paused());
   if (transitioning) {
     update_transition();
     Scene_Base::Update();
@@ -182,6 +186,10 @@ void Scene_Battle::Update() {
     return;
   }
   if (result >= 0) return;
+  if (get_paused()) {
+    Scene_Base::Update();
+    return;
+  }
   Scene_Base::Update();
   update_basic();
   update_info_viewport();

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/graphics_management.h"
 #include "app/vocab.h"
+#include "arena/opponent_records.h"
+#include "arena/public_data.h"
 #include "battle/game_battle_log.h"
 #include "battle/game_enemy.h"
 #include "battle/game_summon.h"
 #include "battle_stage_fixture.h"
 #include "battle_ui/sprite_battle_character.h"
+#include "data/cache.h"
 #include "data/enemy.h"
 #include "map/game_battle.h"
 #include "render/gameplay_message.h"
@@ -215,4 +219,57 @@ TEST_F(BattleStageTest, EveryFoeOfTheSampleTroopsIsDrawnWhereItStands) {
     }
     stage->dispose();
   }
+}
+
+// Another player's party, fought online: each hero is drawn from the heroes' battler sheet in the
+// costume of its class, where the stage places it, and its portrait has a face to show.
+TEST_F(BattleStageTest, AnOnlineOpponentsHeroesAreDrawnWhereTheyStand) {
+  auto record = std::make_shared<PublicData>();
+  for (int32_t i = 0; i < 4; ++i) {
+    PublicData::PublicActorData actor;
+    actor.actor_id = i + 1;
+    actor.class_name = "Fencer";
+    actor.level = 3;
+    actor.costume_id = 1 + 10 * (3 - i);  // the heroes' costumes, last hero first
+    actor.stat_bonus = std::vector<int32_t>(8, 0);
+    record->actors.push_back(actor);
+  }
+  OpponentRecords::downloaded()["rival"] = record;
+  Globals::game_troop->opponent_key = "rival";
+  Game_Troop::online_challenge = true;
+  Spriteset_Battle& stage_ref = Fight(Game_Troop::kOnlineTroop);
+  stage_ref.update(nullptr, nullptr);
+  ASSERT_EQ(stage_ref.get_enemy_sprites().size(), 4u);
+  for (const auto& sprite : stage_ref.get_enemy_sprites()) {
+    SCOPED_TRACE(sprite->get_graphic().character_name);
+    EXPECT_EQ(sprite->get_graphic().character_name, Game_Troop::kHeroBattlerName);
+    ASSERT_TRUE(sprite->bitmap);
+    EXPECT_GT(sprite->bitmap->Width(), 2) << "the placeholder of a missing sheet";
+    const platform::Rectangle cell(sprite->x - 16, sprite->y - 40, 32, 32);
+    DrawStage();
+    const auto shown = target_->GetData(cell);
+    sprite->visible = false;
+    DrawStage();
+    const auto ground = target_->GetData(cell);
+    sprite->visible = true;
+    size_t covered = 0;
+    for (size_t i = 0; i < ground.size(); ++i) covered += ground[i] != shown[i];
+    EXPECT_GT(covered, ground.size() / 8) << "nothing drawn where the hero stands";
+  }
+  // The costumes: foe k wears costume 1 + 10 (3 - k), a class of hero 3 - k, whose battler (the
+  // party's sheet has no battle pictures of costumes) fills foe k's row of the sheet.
+  const RPG::Cache::Texture party_sheet = RPG::Cache::Battler(GraphicsManagement::kPartyBattlerSheet, 0);
+  ASSERT_TRUE(party_sheet);
+  const int32_t row = party_sheet->Height() / 8, width = party_sheet->Width();
+  for (int32_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const auto& sprite = *stage_ref.get_enemy_sprites()[size_t(k)];
+    EXPECT_EQ(sprite.get_graphic().character_index, Game_Troop::kFirstFoeRow + k);
+    EXPECT_EQ(sprite.bitmap->GetData(platform::Rectangle(0, (4 + k) * row, width, row)),
+              party_sheet->GetData(platform::Rectangle(0, (3 - k) * row, width, row)));
+  }
+  stage->dispose();
+  Game_Troop::online_challenge = false;
+  OpponentRecords::downloaded().clear();
+  GraphicsManagement::ResetNetBattleGraphics();
 }

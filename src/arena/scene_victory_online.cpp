@@ -5,6 +5,7 @@
 
 #include "app/command.h"
 #include "app/globals.h"
+#include "app/graphics_management.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
 #include "app/vocab.h"
@@ -15,6 +16,8 @@
 #include "data/texture_factory.h"
 #include "data/usable_item.h"
 #include "map/game_message.h"
+#include "platform/graphics_device.h"
+#include "platform/texture.h"
 #include "online/social_utilities.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"

@@ -222,7 +222,13 @@ void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
   if (skill && skill->scope != 0 && skill->scope != 15) {
     const bool all_dead =
         std::all_of(action.targets.begin(), action.targets.end(), [](Game_Battler* t) { return t->get_dead(); });
-    if (action.targets.empty() || (!skill->for_dead_friend() && all_dead)) action.clear();
+    if (action.targets.empty() || (!skill->for_dead_friend() && all_dead)) {
+      // Nothing to cast at: the entry ends as an actor's does, with no choice of the battler's own.
+      action.clear();
+      process_action_active_battler();
+      on_action_completed();
+      return;
+    }
   }
   next_actor();
 }

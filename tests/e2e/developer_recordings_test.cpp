@@ -191,7 +191,7 @@ TEST_F(DeveloperRecordings, ABattleRecordingEmulatesAndReplaysToTheSameEnd) {
   // The party has grown since: the recording is still fought by the party it was made with.
   std::vector<int32_t> grown;
   for (Game_Actor* hero : Globals::game_party->get_actor_members()) {
-    hero->change_level(hero->get_level() + 12, false);
+    hero->change_level(hero->get_level() + 24, false);
     grown.push_back(hero->get_level());
   }
   std::rotate(Globals::game_party->actors.begin(), Globals::game_party->actors.begin() + 1,

@@ -2,7 +2,8 @@
 // seeds, and reports each battle's result and event hash; then plays a run of seeded battles over
 // all troops and reports how many battles and timeline entries it played per second, with one
 // digest of every battle's hash (two runs must print the same); then the same run as online
-// battles with perks on both sides. Run from the build tree (release):
+// battles with perks on both sides. Every battle is watched for broken rules of the battle, and the
+// count of violations is printed last. Run from the build tree (release):
 // the sample game is read from <build>/content. Options: --battles N (default 10000), --seed N
 // (first seed).
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "app/globals.h"
 #include "app/vocab.h"
+#include "battle/battle_invariants.h"
 #include "battle/game_perks.h"
 #include "battle/headless_battles.h"
 #include "bench_support.h"
@@ -26,9 +28,29 @@
 
 namespace {
 
-// One battle of the party against a sample troop.
-HeadlessBattles::Played Play(int32_t troop_id, int32_t seed) {
-  return HeadlessBattles::Play(Globals::database(), *Globals::game_party, troop_id, seed, 1000000);
+constexpr int64_t kStepCap = 1000000;
+
+// The runs' battles: every troop in turn, one seed after another.
+struct Run {
+  int64_t entries = 0;
+  uint64_t digest = 14695981039346656037ull;
+  double seconds = 0;
+};
+
+// Plays `runs` battles from `first_seed`, `play` playing one of a troop and a seed.
+template <class PlayOne>
+Run PlayRun(int64_t runs, int32_t first_seed, const std::vector<int32_t>& troops, PlayOne play) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  Run run;
+  for (int64_t battle = 0; battle < runs; ++battle) {
+    const HeadlessBattles::Played played =
+        play(troops[static_cast<size_t>(battle) % troops.size()], first_seed + static_cast<int32_t>(battle));
+    run.entries += played.entries;
+    run.digest = (run.digest ^ played.event_hash) * 1099511628211ull;
+  }
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return run;
 }
 
 }  // namespace
@@ -45,34 +67,36 @@ int main(int argc, char** argv) {
   auto content = bench::CachedContent(*game, bench::ContentRoot());
   bench::NewSampleGame(*content);
   HeadlessBattles::EquipFirstSkills(*Globals::game_party);
-  const auto troops = static_cast<int32_t>(Globals::data_troops.size());
-  if (troops == 0) {
+  // Only troops with members of their own are fought: the ids between the sample's troops are
+  // empty, and the online troop takes its members from an opponent's record.
+  const std::vector<int32_t> playable = HeadlessBattles::PlayableTroops(Globals::database());
+  if (playable.empty()) {
     std::fprintf(stderr, "the sample game has no troops\n");
     return 1;
   }
 
-  for (int32_t troop_id = 1; troop_id <= troops; ++troop_id) {
-    const HeadlessBattles::Played played = Play(troop_id, first_seed);
+  for (int32_t troop_id : playable) {
+    const HeadlessBattles::Played played =
+        HeadlessBattles::Play(Globals::database(), *Globals::game_party, troop_id, first_seed, kStepCap);
     std::printf("troop %d seed %d: result %d, %lld steps, %lld timeline entries, event hash %016llx\n", troop_id,
                 first_seed, played.result, static_cast<long long>(played.steps),
                 static_cast<long long>(played.entries), static_cast<unsigned long long>(played.event_hash));
   }
 
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  int64_t entries = 0;
-  uint64_t digest = 14695981039346656037ull;
-  for (int64_t battle = 0; battle < runs; ++battle) {
-    const HeadlessBattles::Played played =
-        Play(static_cast<int32_t>(battle % troops) + 1, first_seed + static_cast<int32_t>(battle));
-    entries += played.entries;
-    digest = (digest ^ played.event_hash) * 1099511628211ull;
-  }
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%lld battles in %.2f s, digest of their hashes %016llx\n", static_cast<long long>(runs), elapsed,
-              static_cast<unsigned long long>(digest));
-  std::printf("battles per second: %.0f\n", static_cast<double>(runs) / elapsed);
-  std::printf("timeline entries per second: %.0f\n", static_cast<double>(entries) / elapsed);
+  // The timed runs play unwatched; the same battles are played again watched afterwards, and the
+  // watch must not change them.
+  BattleInvariants watch;
+  const auto offline = [&](BattleInvariants* invariants) {
+    return [&, invariants](int32_t troop, int32_t seed) {
+      return HeadlessBattles::Play(Globals::database(), *Globals::game_party, troop, seed, kStepCap, invariants);
+    };
+  };
+  const Run timed = PlayRun(runs, first_seed, playable, offline(nullptr));
+  std::printf("%lld battles in %.2f s, digest of their hashes %016llx\n", static_cast<long long>(runs), timed.seconds,
+              static_cast<unsigned long long>(timed.digest));
+  std::printf("battles per second: %.0f\n", static_cast<double>(runs) / timed.seconds);
+  std::printf("timeline entries per second: %.0f\n", static_cast<double>(timed.entries) / timed.seconds);
+  const Run watched = PlayRun(runs, first_seed, playable, offline(&watch));
 
   // The same run as online battles, with eight sample perks on each side: what the perks cost.
   const std::vector<int32_t> party_perks = {1, 5, 6, 14, 24, 29, 37, 46};
@@ -84,21 +108,25 @@ int main(int argc, char** argv) {
   }
   std::vector<int32_t> troop_side;
   for (int32_t id : troop_perks) troop_side.push_back(id <= perk_count ? id : 0);
-  const auto online_start = Clock::now();
-  int64_t online_entries = 0;
-  uint64_t online_digest = 14695981039346656037ull;
-  for (int64_t battle = 0; battle < runs; ++battle) {
-    const HeadlessBattles::Played played =
-        HeadlessBattles::PlayOnline(Globals::database(), *Globals::game_party, static_cast<int32_t>(battle % troops) + 1,
-                                    troop_side, first_seed + static_cast<int32_t>(battle), 1000000);
-    online_entries += played.entries;
-    online_digest = (online_digest ^ played.event_hash) * 1099511628211ull;
-  }
-  const double online_elapsed = std::chrono::duration<double>(Clock::now() - online_start).count();
+  const auto online = [&](BattleInvariants* invariants) {
+    return [&, invariants](int32_t troop, int32_t seed) {
+      return HeadlessBattles::PlayOnline(Globals::database(), *Globals::game_party, troop, troop_side, seed, kStepCap,
+                                         {}, invariants);
+    };
+  };
+  const Run online_timed = PlayRun(runs, first_seed, playable, online(nullptr));
   std::printf("%lld online battles with perks in %.2f s, digest of their hashes %016llx\n",
-              static_cast<long long>(runs), online_elapsed, static_cast<unsigned long long>(online_digest));
-  std::printf("online battles per second: %.0f\n", static_cast<double>(runs) / online_elapsed);
-  std::printf("online timeline entries per second: %.0f\n", static_cast<double>(online_entries) / online_elapsed);
+              static_cast<long long>(runs), online_timed.seconds, static_cast<unsigned long long>(online_timed.digest));
+  std::printf("online battles per second: %.0f\n", static_cast<double>(runs) / online_timed.seconds);
+  std::printf("online timeline entries per second: %.0f\n",
+              static_cast<double>(online_timed.entries) / online_timed.seconds);
+  const Run online_watched = PlayRun(runs, first_seed, playable, online(&watch));
+
+  std::printf("invariant violations: %lld\n", static_cast<long long>(watch.count()));
+  if (watch.count() > 0) std::fprintf(stderr, "%s", watch.report().c_str());
+  const bool same = watched.digest == timed.digest && online_watched.digest == online_timed.digest;
+  if (!same) std::fprintf(stderr, "the watched battles played otherwise than the timed ones\n");
   Globals::Reset();
-  return 0;
+  // Broken rules are printed and counted; a watch that changed a battle fails the run.
+  return same ? 0 : 1;
 }

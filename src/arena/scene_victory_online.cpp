@@ -19,6 +19,7 @@
 #include "platform/graphics_device.h"
 #include "platform/texture.h"
 #include "online/social_utilities.h"
+#include "platform/texture.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
 #include "ui/actor_drawing.h"

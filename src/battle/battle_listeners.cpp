@@ -54,6 +54,10 @@ void BattleListeners::hit_evaded(Game_Battler& battler) {
   each([&](BattleListener& l) { l.hit_evaded(battler); });
 }
 
+void BattleListeners::enemy_turn_started(Game_Battler& battler) {
+  each([&](BattleListener& l) { l.enemy_turn_started(battler); });
+}
+
 void BattleListeners::sprite_collapsing(Game_Battler& battler) {
   each([&](BattleListener& l) { l.sprite_collapsing(battler); });
 }

@@ -28,6 +28,7 @@ class BattleListeners final : public BattleListener {
                            const RPG::Particle_Data& particle, int32_t state_id) override;
   void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
   void hit_evaded(Game_Battler& battler) override;
+  void enemy_turn_started(Game_Battler& battler) override;
   void sprite_collapsing(Game_Battler& battler) override;
   void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
                  float damage) override;

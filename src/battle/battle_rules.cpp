@@ -63,6 +63,7 @@ void ForwardingListener::remove_state_particles(Game_Battler& battler, int32_t s
   next_.remove_state_particles(battler, state_id);
 }
 void ForwardingListener::hit_evaded(Game_Battler& battler) { next_.hit_evaded(battler); }
+void ForwardingListener::enemy_turn_started(Game_Battler& battler) { next_.enemy_turn_started(battler); }
 void ForwardingListener::sprite_collapsing(Game_Battler& battler) { next_.sprite_collapsing(battler); }
 void ForwardingListener::skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base,
                                    int32_t rate, float damage) {

@@ -99,6 +99,8 @@ class BattleListener {
 
   // A hit was evaded: the stage plays the evasion animation on a battler with a sprite.
   virtual void hit_evaded(Game_Battler&) {}
+  // The turn of an enemy or a summon starts: the stage puts its sprite back in its place.
+  virtual void enemy_turn_started(Game_Battler&) {}
   // A fallen battler with a sprite collapses on the stage.
   virtual void sprite_collapsing(Game_Battler&) {}
   // The achievements: a skill's hit was rolled (its base damage, element rate and final damage),
@@ -135,6 +137,7 @@ class ForwardingListener : public BattleListener {
                            const RPG::Particle_Data& particle, int32_t state_id) override;
   void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
   void hit_evaded(Game_Battler& battler) override;
+  void enemy_turn_started(Game_Battler& battler) override;
   void sprite_collapsing(Game_Battler& battler) override;
   void skill_hit(Game_Battler& user, const RPG::UsableItem& item, Game_Battler& target, float base, int32_t rate,
                  float damage) override;

@@ -1,6 +1,7 @@
 #include "battle/battle_timeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "battle/game_battle_event.h"
@@ -16,7 +17,11 @@ bool BattleTimeline::contains(float key) const {
 }
 
 float BattleTimeline::first_free(float key) const {
-  for (int32_t step = 1; contains(key); ++step) key += static_cast<float>(step) * 0.0001f;
+  // Each try moves on by at least the next key there is, so late in a battle, where a small step
+  // no longer changes a single-precision key, the search still ends: it passes at most every entry.
+  for (int32_t step = 1; contains(key); ++step) {
+    key = std::max(key + static_cast<float>(step) * 0.0001f, std::nextafter(key, INFINITY));
+  }
   return key;
 }
 

@@ -23,6 +23,8 @@ class Game_BattleAction {
   // Action kinds and basic codes.
   static constexpr int32_t kBasic = 0, kSkill = 1, kItem = 2;
   static constexpr int32_t kNothing = -1, kAttack = 0, kGuard = 1;
+  // How long a guard lasts, before the battler's speed factor.
+  static constexpr int32_t kGuardLength = 10;
 
   Game_BattleAction() { clear(); }
   explicit Game_BattleAction(Game_Battler* owner) : battler(owner) { clear(); }

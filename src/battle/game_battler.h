@@ -397,6 +397,8 @@ class Game_Battler : public IBinarizable {
   bool states_changed = false;
   // The death was postponed once by a perk.
   bool death_booked = false;
+  // A kill won the battler an extra turn, taken when its own turn ends (online battles).
+  bool extra_turn_due = false;
   int32_t particle_delay = 0;
   bool turn_changed = false;
   int32_t last_element_rate = 0;

@@ -176,6 +176,11 @@ void Game_Battler::make_action() {
   for (const Candidate& c : candidates) {
     if (c.weight == 0) continue;
     if (c.weight > draw) {
+      if (c.entry.kind == Game_BattleAction::kBasic && c.entry.basic == Game_BattleAction::kGuard) {
+        // A guard has no target, and it lasts as long as the party's own guard.
+        action->set_guard(Game_BattleAction::kGuardLength);
+        return;
+      }
       action->kind = c.entry.kind;
       action->basic = c.entry.basic;
       action->skill_id = c.entry.skill_id;

@@ -43,7 +43,8 @@ void Game_Battler::tick(int32_t amount, int32_t& value, int32_t& damage, int32_t
 
 void Game_Battler::slip_damage_effect(int32_t state_id, int32_t token_id) {
   const TokenList* held = tokens_of(state_id);
-  if (!held) return;
+  // A fallen battler's states do nothing to it: only a revival raises it.
+  if (!held || get_dead()) return;
   const RPG::State& record = BattleRecords::state(state_id);
   // A snapshot: a tick that revives or kills changes the lists.
   const TokenList tokens = *held;

@@ -212,7 +212,7 @@ bool Game_Perks::skillFails(const RPG::Skill& skill) {
   for (const Entry& entry : entries(turn_hooks::kSkillFailure)) {
     const int32_t filter = param(*entry.effect, 0);
     if (filter == turn_hooks::kSummonFilter && skill.scope != turn_hooks::kSummonScope) continue;
-    if (filter < turn_hooks::kSummonFilter && filter != Wrap32::add(skill.skill_kind, 1)) continue;
+    if (filter < turn_hooks::kSummonFilter && filter != Wrap32::add(skill.skill_type(), 1)) continue;
     if (param(*entry.effect, 1) < random().Next(1, 101)) continue;
     attivaPerk_viaEffect(entry.ref);
     return true;

@@ -1,5 +1,6 @@
 #include "battle/headless_battles.h"
 
+#include "battle/battle_invariants.h"
 #include "battle/battle_rules.h"
 #include "battle/game_perks.h"
 #include "battle/online_perks.h"
@@ -8,6 +9,8 @@
 #include "state/game_class_slot.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
+#include "data/game_database.h"
+#include "data/troop.h"
 #include "util/random.h"
 
 namespace HeadlessBattles {
@@ -21,7 +24,28 @@ void EquipFirstSkills(Game_Party& party) {
   }
 }
 
-Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, int32_t seed, int64_t step_cap) {
+namespace {
+
+std::string perk_list(const std::vector<int32_t>& perks) {
+  std::string text;
+  for (int32_t id : perks) text += (text.empty() ? "" : " ") + std::to_string(id);
+  return text;
+}
+
+}  // namespace
+
+std::vector<int32_t> PlayableTroops(const Game_Database& database) {
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < database.troops.size(); ++i) {
+    const auto id = static_cast<int32_t>(i + 1);
+    if (id == Game_Troop::kOnlineTroop || !database.troops[i] || database.troops[i]->members.empty()) continue;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, int32_t seed, int64_t step_cap,
+            BattleInvariants* invariants) {
   for (Game_Actor* actor : party.get_actor_members()) {
     actor->clear_states(true);
     actor->recover_all();
@@ -31,6 +55,10 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
   Random rules(seed);
   BattleListener quiet;
   Scene_BattleHeadless battle(database, party, troop, rules, quiet, step_cap);
+  if (invariants) {
+    invariants->start("troop " + std::to_string(troop_id) + " seed " + std::to_string(seed) + " offline");
+    battle.invariants = invariants;
+  }
   const Scene_BattleHeadless::Result result = battle.Play();
   return {result,       battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr,
           battle.skills_used};
@@ -38,7 +66,7 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
 
 Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troop_id,
                   const std::vector<int32_t>& troop_perks, int32_t seed, int64_t step_cap,
-                  const std::function<void(Scene_BattleHeadless&)>& inspect) {
+                  const std::function<void(Scene_BattleHeadless&)>& inspect, BattleInvariants* invariants) {
   Game_Troop troop;
   troop.setup(troop_id);
   Game_Perks& troop_side = troop.get_perks();
@@ -51,6 +79,11 @@ Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troo
   BattleListener quiet;
   Scene_BattleHeadless battle(database, party, troop, rules, quiet, step_cap);
   battle.online_battle = true;
+  if (invariants) {
+    invariants->start("troop " + std::to_string(troop_id) + " seed " + std::to_string(seed) + " online, party perks " +
+                      perk_list(party.get_perks().createTotalPerksList()) + ", troop perks " + perk_list(troop_perks));
+    battle.invariants = invariants;
+  }
   start_online_perks(party, troop);
   const Scene_BattleHeadless::Result result = battle.Play();
   if (inspect) inspect(battle);

@@ -8,6 +8,7 @@
 
 #include "battle/scene_battle_headless.h"
 
+class BattleInvariants;
 class Game_Database;
 class Game_Party;
 
@@ -29,7 +30,9 @@ void EquipFirstSkills(Game_Party& party);
 
 // One battle of the party, every member at full strength and without states, against the troop,
 // the rules drawing from a generator of that seed.
-Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, int32_t seed, int64_t step_cap);
+// `invariants` (may be null) watches the battle, named by its troop and seed.
+Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, int32_t seed, int64_t step_cap,
+            BattleInvariants* invariants = nullptr);
 
 // One online battle of the party, as the arena emulates one: the party's hp and mp are kept aside
 // and filled, both sides' perks (the troop's in slot order) act, and afterwards the perks undo what
@@ -37,6 +40,11 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
 // sees the engine after the battle, before anything is undone.
 Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troop_id,
                   const std::vector<int32_t>& troop_perks, int32_t seed, int64_t step_cap,
-                  const std::function<void(Scene_BattleHeadless&)>& inspect = {});
+                  const std::function<void(Scene_BattleHeadless&)>& inspect = {},
+                  BattleInvariants* invariants = nullptr);
+
+// The troops a battle can be fought against: those with members, without the online troop (which
+// takes its members from an opponent's record).
+std::vector<int32_t> PlayableTroops(const Game_Database& database);
 
 }  // namespace HeadlessBattles

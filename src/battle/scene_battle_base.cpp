@@ -1,6 +1,7 @@
 #include "battle/scene_battle_base.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/battle_engine_rules.h"
 #include "battle/battle_perk_hooks.h"
@@ -19,6 +20,9 @@
 #include "util/random.h"
 
 namespace {
+
+// The extra turn a kill wins comes this long after the turn that won it.
+constexpr float kExtraTurnDelay = 0.01f;
 
 // An item's or skill's action lasts speed / 10 time units.
 int32_t action_speed(const RPG::UsableItem& obj) { return obj.speed; }
@@ -116,8 +120,13 @@ void Scene_BattleBase::setup() {
   RollInit(battlers);
   timeline.clear();
   for (Game_Battler* battler : battlers) {
-    AddBattlerTurn(*battler);
     battler->turn_count = 1;
+    // A battler that starts the battle fallen gets its turn when it is revived.
+    if (battler->get_dead() && battler->state(Game_Battler::kDeathState)) {
+      battler->next_turn_time = kNever;
+      continue;
+    }
+    AddBattlerTurn(*battler);
   }
   // The start-up steps, run by the driving loop before the first battle step.
   deferred_actions.push_back([this] {
@@ -142,6 +151,9 @@ std::vector<Game_Battler*> Scene_BattleBase::CreateBattlers(bool) {
     for (Game_Battler* member : members) {
       adopt(*member);
       member->battle_index = count++;
+      // Nothing booked or won in an earlier battle carries over.
+      member->death_booked = false;
+      member->extra_turn_due = false;
       if (!member->state_ids.empty()) member->states_changed = true;
       list.push_back(member);
     }
@@ -196,7 +208,14 @@ void Scene_BattleBase::set_active_battler_next_turn() {
     skip_next_turn = false;
   } else if (active_battler) {
     Game_Battler& battler = *active_battler;
-    battler.next_turn_time += get_action_duration(&battler) * battler.get_speed_f();
+    if (battler.extra_turn_due) {
+      // The extra turn a kill won comes right after the turn that ends, never before its end.
+      battler.extra_turn_due = false;
+      battler.next_turn_time =
+          std::max(battler.next_turn_time + kExtraTurnDelay, std::nextafter(clock_time(), kNever));
+    } else {
+      battler.next_turn_time += get_action_duration(&battler) * battler.get_speed_f();
+    }
     AddBattlerTurn(battler);
     ++battler.turn_count;
   }
@@ -242,7 +261,12 @@ void Scene_BattleBase::process_action_active_battler() {
     action.prepare();
     display_current_state();
   }
-  if (action.get_valid()) execute_action();
+  if (action.get_valid()) {
+    execute_action();
+  } else if (!action.forcing) {
+    // Nothing to do: the turn passes, and the battler keeps its place on the timeline.
+    set_active_battler_next_turn();
+  }
   battler.acting = false;
   active_battler = nullptr;
 }

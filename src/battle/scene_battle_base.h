@@ -19,6 +19,7 @@
 #include "battle/battle_timeline.h"
 
 class BattleEngineRules;
+class BattleInvariants;
 class BattleListener;
 class BattlePerkHooks;
 class Game_BattleAction;
@@ -67,6 +68,9 @@ class Scene_BattleBase {
   void battle_event_list_removeAt(int32_t index);
   // Files the battler's turn at the first free key at or after its next turn time.
   void AddBattlerTurn(Game_Battler& battler);
+  // The time of the entry being carried out (the clock moves to it once it is done); `now` between
+  // entries. Entries filed while one is carried out are filed from here, never before it.
+  float clock_time() const;
   // Moves every entry before now + 2 (t - now) into the span from t to there, keeping its order.
   void force_free_turn(float t);
   void BattleEventList_AddSlipDamage(Game_Battler& battler, float t, const Token& token);
@@ -259,6 +263,8 @@ class Scene_BattleBase {
   bool online_battle = false;
   // Timeline entries carried out so far.
   int64_t processed_entries = 0;
+  // Checks the battle after every carried-out entry when set (tests and the battle runner). Not owned.
+  BattleInvariants* invariants = nullptr;
   // The last skill used in this battle (not passive); null before the first.
   const RPG::Skill* last_skill_used = nullptr;
 

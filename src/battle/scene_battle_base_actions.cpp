@@ -40,8 +40,9 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
   const RPG::Skill* skill = action.get_isSkill() ? skill_record(action.skill_id) : nullptr;
   action.make_targets(random);
   if (skill && skill->need_selection() && action.targets.empty()) {
-    // Nothing to aim at: the action is dropped, but its user keeps its place on the timeline.
-    set_active_battler_next_turn();
+    // Nothing to aim at: the action is dropped, but its user keeps its place on the timeline. A
+    // forced reaction is no turn of its user's: its turn stays where it is.
+    if (!(action.forcing && action.reaction)) set_active_battler_next_turn();
     return;
   }
   if (active_battler && skill) ApplySkillHateEffect(*active_battler, *skill, action.targets);
@@ -223,10 +224,10 @@ void Scene_BattleBase::process_forced_skill(Game_BattleEvent& entry) {
     const bool all_dead =
         std::all_of(action.targets.begin(), action.targets.end(), [](Game_Battler* t) { return t->get_dead(); });
     if (action.targets.empty() || (!skill->for_dead_friend() && all_dead)) {
-      // Nothing to cast at: the entry ends as an actor's does, with no choice of the battler's own.
+      // Nobody to reach: the reaction passes. It is no turn of the battler's, so it must not become
+      // an action of its own choosing.
       action.clear();
-      process_action_active_battler();
-      on_action_completed();
+      active_battler = nullptr;
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -343,22 +344,23 @@ void Scene_BattleBase::execute_interrupt_effect(Game_Battler* source, const std:
     Game_Battler* compared = kind == 1 ? source : (targets.empty() ? nullptr : targets.front());
     // With nobody to measure against the reaction cannot succeed.
     const int64_t needed = compared ? int64_t{compared->get_ski()} + margin : INT64_MAX;
-    const std::string figures = "#" + std::to_string(reactor.battle_index) + " " + reaction.name + " roll " +
-                                std::to_string(roll) + " ski " + std::to_string(reactor.get_ski()) + ": " +
-                                std::to_string(int64_t{reactor.get_ski()} + roll) + " against " +
-                                std::to_string(needed) + " of #" +
-                                std::to_string(compared ? compared->battle_index : -1);
+    // The figures of the test, for the debug log only.
+    const auto figures = [&] {
+      return "#" + std::to_string(reactor.battle_index) + " " + reaction.name + " roll " + std::to_string(roll) +
+             " ski " + std::to_string(reactor.get_ski()) + ": " + std::to_string(int64_t{reactor.get_ski()} + roll) +
+             " against " + std::to_string(needed) + " of #" + std::to_string(compared ? compared->battle_index : -1);
+    };
     if (int64_t{reactor.get_ski()} + roll < needed) {
-      log_line("reaction fails " + figures);
+      if (debug_log) log_line("reaction fails " + figures());
       return;
     }
-    if (kind == 1) log_line("reaction succeeds " + figures);
+    if (kind == 1 && debug_log) log_line("reaction succeeds " + figures());
     Game_Unit* opponents = source ? source->get_opponents_unit() : nullptr;
     if (opponents && perks->skillFails(*opponents, reaction, reactor)) {
       if (battle_log) battle_log->AddLine(reaction.name + " is resisted");
       return;
     }
-    if (kind == 2) log_line("reaction succeeds " + figures);
+    if (kind == 2 && debug_log) log_line("reaction succeeds " + figures());
     if (kind == 1 && battle_log) {
       rules_->interrupt_succeeded(reactor, reaction);
       battle_log->AddLine(reactor.get_name() + " - reacts - " + reaction.name);
@@ -401,8 +403,11 @@ void Scene_BattleBase::execute_interrupt_effect(Game_Battler* source, const std:
 }
 
 void Scene_BattleBase::file_interrupt(const std::shared_ptr<Game_BattleEvent>& entry) {
-  float key = (timeline.empty() ? now : timeline.at(0).first) + kInterruptStep;
-  while (timeline.contains(key)) key += kInterruptStep;
+  // Late in a battle a small step no longer changes a single-precision key: every step moves on
+  // by at least the next key there is, and at most every entry of the timeline is stepped over.
+  const auto step = [](float key) { return std::max(key + kInterruptStep, std::nextafter(key, INFINITY)); };
+  float key = step(timeline.empty() ? now : timeline.at(0).first);
+  for (size_t tries = 0; timeline.contains(key) && tries <= timeline.size(); ++tries) key = step(key);
   entry->set_turn(key);
   battle_event_list_add(key, entry);
 }

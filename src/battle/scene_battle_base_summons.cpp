@@ -43,7 +43,7 @@ void forget(Game_Unit* enemies_of, int32_t index) {
 // ---- Deaths and revivals ----
 
 void Scene_BattleBase::bookBattlerDeath(Game_Battler& battler) {
-  float at = now + kBookingStep;
+  float at = clock_time() + kBookingStep;
   std::vector<std::shared_ptr<Game_BattleEvent>> planned;
   if (Game_Unit* unit = battler.get_friends_unit()) {
     for (int32_t skill_id : perks->getDeathSkills(*unit, battler)) {
@@ -83,7 +83,13 @@ void Scene_BattleBase::on_battler_death(Game_Battler& battler) {
 }
 
 void Scene_BattleBase::on_battler_resurrection(Game_Battler& battler) {
-  battler.next_turn_time = last_turn_time + kRevivalDelay * battler.get_cons_f();
+  // One turn entry per battler: a turn it still holds gives way to the new one.
+  std::vector<float> held;
+  for (const auto& [key, entry] : timeline) {
+    if (entry->battler == battler.battle_index && entry->type == BattleEvent_Type::BattlerTurn) held.push_back(key);
+  }
+  for (float key : held) battle_event_list_remove(key);
+  battler.next_turn_time = std::max(last_turn_time + kRevivalDelay * battler.get_cons_f(), clock_time());
   AddBattlerTurn(battler);
 }
 
@@ -102,6 +108,8 @@ void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> 
     const int32_t base = &unit == &player_unit ? player_summon_base : enemy_summon_base;
     battler.set_mig(battler.get_mig() + base);
   }
+  battler.death_booked = false;
+  battler.extra_turn_due = false;
   battler.set_index(static_cast<int32_t>(unit.members().size()));
   unit.add_summon(std::move(summon));
   unit.update_passive_skills_states();
@@ -165,9 +173,10 @@ void Scene_BattleBase::perk_chain_reaction_processing(Game_Battler& killer, Game
   if (!victim.get_dead() || &victim == &killer || killer.get_dead()) return;
   for (const BattlePerkHooks::ChainReaction& effect : perks->chainReactions(*unit)) {
     if (effect.kind == 0) {
-      skip_next_turn = true;
-      killer.next_turn_time += 0.01f;
-      AddBattlerTurn(killer);
+      // One extra turn, taken when the killer's own turn ends (this one, or the next when the kill
+      // came from a reaction or a cast), however many kills won it.
+      if (killer.extra_turn_due) continue;
+      killer.extra_turn_due = true;
       perks->chainReactionFired(*unit, effect);
       unit->get_perks().log_perk_text(Game_Perks::kChainReactionText);
     } else if (effect.kind == 1) {

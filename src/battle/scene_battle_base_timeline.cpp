@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "battle/battle_engine_rules.h"
+#include "battle/battle_invariants.h"
 #include "battle/battle_perk_hooks.h"
 #include "battle/game_battle_action.h"
 #include "battle/game_battle_event.h"
@@ -14,6 +16,13 @@
 #include "data/usable_item.h"
 #include "state/game_unit.h"
 
+namespace {
+
+// Casts before a turn follow each other at most this far apart.
+constexpr float kPreTurnCastSpacing = 0.05f;
+
+}  // namespace
+
 bool Scene_BattleBase::isTurnReserved(float t) const {
   return std::any_of(battlers.begin(), battlers.end(),
                      [t](const Game_Battler* b) { return !b->get_dead() && b->next_turn_time == t; });
@@ -24,7 +33,7 @@ bool Scene_BattleBase::action_returning() const {
 }
 
 bool Scene_BattleBase::battle_event_list_add(float key, std::shared_ptr<Game_BattleEvent> entry) {
-  log_line("now " + std::to_string(now) + " add " + entry->ToString());
+  if (debug_log) log_line("now " + std::to_string(now) + " add " + entry->ToString());
   const bool turn = entry->type == BattleEvent_Type::BattlerTurn;
   if (!timeline.add(key, std::move(entry))) return false;
   if (turn) turn_order_changed = true;
@@ -50,8 +59,13 @@ void Scene_BattleBase::remove_battler_entries(int32_t battle_index) {
   for (float key : keys) battle_event_list_remove(key);
 }
 
+float Scene_BattleBase::clock_time() const {
+  return current_event ? std::max(now, current_event->get_turno()) : now;
+}
+
 void Scene_BattleBase::AddBattlerTurn(Game_Battler& battler) {
-  const float key = find_free_turn(battler.next_turn_time);
+  // A turn is never filed in the past.
+  const float key = find_free_turn(std::max(battler.next_turn_time, clock_time()));
   battler.next_turn_time = key;
   battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, battler.battle_index, BattleEvent_Type::BattlerTurn));
 }
@@ -69,6 +83,11 @@ void Scene_BattleBase::force_free_turn(float t) {
     // Two midpoints that round to one key must not lose an entry.
     const float key = find_free_turn(entry->get_turno());
     entry->set_turn(key);
+    // A moved turn moves its battler's next turn time with it, so that a later delay counts from
+    // where the turn is.
+    if (entry->type == BattleEvent_Type::BattlerTurn) {
+      if (Game_Battler* battler = battler_at(entry->battler)) battler->next_turn_time = key;
+    }
     battle_event_list_add(key, std::move(entry));
   }
 }
@@ -96,6 +115,14 @@ void Scene_BattleBase::BattleEventList_StateRefresh(Game_Battler& battler) {
   }
   for (const auto& [key, entry] : snapshot) {
     if (entry->type == BattleEvent_Type::StateRemoval && !battler.state(entry->param)) battle_event_list_remove(key);
+  }
+  // A fallen battler's states neither run out nor tick: a healing tick would raise it from 0 hp.
+  if (battler.get_dead()) {
+    for (const auto& [key, entry] : snapshot) {
+      if (entry->type == BattleEvent_Type::StateRemoval || entry->type == BattleEvent_Type::SlipDamage)
+        battle_event_list_remove(key);
+    }
+    return;
   }
   std::map<int32_t, const Game_Battler::TokenList*> by_id;
   for (const auto& [id, tokens] : battler.state_tokens) by_id[id] = &tokens;
@@ -129,7 +156,7 @@ void Scene_BattleBase::BattleEventList_StateRefresh(Game_Battler& battler) {
 void Scene_BattleBase::BattleEventList_Update() {
   for (Game_Battler* battler : battlers) {
     if (battler->states_changed) {
-      log_line("states of #" + std::to_string(battler->battle_index));
+      if (debug_log) log_line("states of #" + std::to_string(battler->battle_index));
       BattleEventList_StateRefresh(*battler);
       battler->states_changed = false;
     }
@@ -141,7 +168,8 @@ void Scene_BattleBase::BattleEventList_Update() {
       if (turn != timeline.end()) {
         const std::shared_ptr<Game_BattleEvent> entry = turn->second;
         battle_event_list_remove(turn->first);
-        const float at = find_free_turn(battler->next_turn_time);
+        // A turn moves no further back than the present.
+        const float at = find_free_turn(std::max(battler->next_turn_time, clock_time()));
         entry->set_turn(at);
         battle_event_list_add(at, entry);
         battler->next_turn_time = at;
@@ -153,13 +181,21 @@ void Scene_BattleBase::BattleEventList_Update() {
 
 void Scene_BattleBase::run_pre_turn_casts() {
   const int32_t turn_of = timeline.at(0).second->battler;
+  const float turn_at = timeline.at(0).first;
+  size_t asked = 0;
   for (Game_Unit* unit : units) {
     for (auto& action : perks->checkForPreTurnSkillCast(*unit, turn_of)) {
-      now -= 0.1f;
       pre_turn_actions.push_back(std::move(action));
-      const float key = find_free_turn(now + 0.05f);
-      battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, -1, BattleEvent_Type::SkillEffect, -1));
+      ++asked;
     }
+  }
+  // The casts land between now and the turn, never before now: each further one earlier, as they
+  // are taken from the top of the stack, the last asked first.
+  const float start = clock_time();
+  const float spacing = std::min(kPreTurnCastSpacing, (turn_at - start) / static_cast<float>(asked + 1));
+  for (size_t k = 1; k <= asked; ++k) {
+    const float key = find_free_turn(std::max(start, turn_at - static_cast<float>(k) * spacing));
+    battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, -1, BattleEvent_Type::SkillEffect, -1));
   }
   pre_turn_cast_done = true;
 }
@@ -174,6 +210,7 @@ void Scene_BattleBase::BattleEventList_Process() {
   ++processed_entries;
   process_entry(*current_event);
   on_turn_changed();
+  if (invariants) invariants->check(*this);
 }
 
 void Scene_BattleBase::on_turn_changed() {
@@ -195,8 +232,10 @@ void Scene_BattleBase::process_entry(Game_BattleEvent& entry) {
       if (online_battle) {
         if (Game_Unit* unit = battler->get_friends_unit()) perks->checkForLowHPMPPerk(*unit, *battler);
       }
-      if (battler->hidden || battler->get_restriction() > 1) {
-        // It cannot act: its next turn is filed at once and the flow goes on to the next entry.
+      if (!battler->get_isActor()) rules_->enemy_turn_started(*battler);
+      if (battler->hidden || battler->get_restriction() >= Game_Battler::kIncapacitatedRestriction) {
+        // It cannot act: its next turn is filed at once and the flow goes on to the next entry. A
+        // berserk or confused battler acts: its action becomes an attack.
         set_active_battler_next_turn();
         active_battler = nullptr;
       }

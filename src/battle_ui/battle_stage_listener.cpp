@@ -64,6 +64,10 @@ void BattleStageListener::remove_state_particles(Game_Battler& battler, int32_t 
   if (const Sprite_BattleCharacter* sprite = sprite_of(battler)) Particle_Engine::remove_generator(sprite, state_id);
 }
 
+void BattleStageListener::enemy_turn_started(Game_Battler& battler) {
+  if (Sprite_BattleCharacter* sprite = sprite_of(battler)) sprite->recPosition(0);
+}
+
 void BattleStageListener::hit_evaded(Game_Battler& battler) {
   Sprite_BattleCharacter* sprite = sprite_of(battler);
   if (!sprite) return;

@@ -35,6 +35,8 @@ class BattleStageListener final : public BattleListener {
                            const RPG::Particle_Data& particle, int32_t state_id) override;
   void remove_state_particles(Game_Battler& battler, int32_t state_id) override;
   void hit_evaded(Game_Battler& battler) override;
+  // An enemy's or a summon's sprite goes back to its place as its turn starts.
+  void enemy_turn_started(Game_Battler& battler) override;
   void sprite_collapsing(Game_Battler& battler) override;
 
  private:

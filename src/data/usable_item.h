@@ -108,6 +108,7 @@ class Skill : public UsableItem {
   int32_t hate_targets() const { return int_h; }
   int32_t reaction_kind() const { return int_x; }
   int32_t reaction_chance() const { return int_w; }
+  int32_t skill_type() const { return int_ab; }
   // The trigger text of a reaction: element and resource tokens and tag words.
   const std::string& trigger_text() const { return text_d; }
   // The line the battle log shows after the user's name when the skill is used; empty for the
@@ -144,7 +145,7 @@ class Skill : public UsableItem {
   std::string text_e;     // targeting clip
   std::string clip_name;  // action clip
   int32_t animation_param = 0;
-  int32_t int_ab = 0;  // kept and written back
+  int32_t int_ab = 0;  // the skill type, which the skill-failure perks pick skills by
   int32_t skill_flags = 0;  // bit 0: raises no hate
   // Kept and written back.
   std::vector<int32_t> int_list_b;

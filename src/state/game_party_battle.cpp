@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "battle/battle_rules.h"
 #include "battle/game_enemy.h"
 #include "battle/wrap32.h"
@@ -40,6 +42,12 @@ void Game_Party::battle_recovery() {
   clear_actions();
   summons.clear();
   if (battle_provider(nullptr).is_online_battle()) restore_actor_data_after_online_battle();
+  // A member back on its feet is no longer fallen: it loses the death state, or it would count as
+  // standing and never act in the next battle.
+  for (Game_Actor* member : get_actor_members()) {
+    if (member->hp > 0 && member->state(Game_Battler::kDeathState))
+      member->remove_state(Game_Battler::kDeathState, INT_MAX, nullptr);
+  }
   remove_states_battle();
   update_passive_skills_states();
 }
@@ -63,6 +71,9 @@ void Game_Party::restore_actor_data_after_online_battle() {
   for (size_t i = 0; i < list.size() && i < online_saved_hp.size() && i < online_saved_mp.size(); ++i) {
     list[i]->hp = online_saved_hp[i];
     list[i]->mp = online_saved_mp[i];
+    // Its hp from before the battle puts a member that fell in it back on its feet.
+    if (list[i]->hp > 0 && list[i]->state(Game_Battler::kDeathState))
+      list[i]->remove_state(Game_Battler::kDeathState, INT_MAX, nullptr);
   }
   restore_online_resources();
 }

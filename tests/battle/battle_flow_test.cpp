@@ -87,10 +87,10 @@ TEST_F(EngineTest, APreTurnCastLandsBeforeTheTurn) {
   PreTurnCast perks(caster, foe);
   battle.perks = &perks;
   const int32_t hp = foe.get_hp();
-  battle.BattleEventList_Process();  // files the cast at 0.45 and carries it out
+  battle.BattleEventList_Process();  // files the cast at 0.95, between now and the turn, and carries it out
   EXPECT_TRUE(battle.pre_turn_cast_done);
   EXPECT_LT(foe.get_hp(), hp);
-  EXPECT_NEAR(battle.now, 0.45f, 1e-6f);
+  EXPECT_NEAR(battle.now, 0.95f, 1e-6f) << "the clock never goes back for a cast";
   ASSERT_EQ(Timeline().size(), 1u);
   EXPECT_EQ(Timeline().front().type, Type::BattlerTurn);
   battle.BattleEventList_Process();

@@ -138,6 +138,7 @@ class TestListener : public BattleListener {
   void remove_state_particles(Game_Battler&, int32_t id) override { particles_stopped.push_back(id); }
   void common_event_called(int32_t id) override { common_events.push_back(id); }
   void battle_log_line(const std::string& line) override { log_lines.push_back(line); }
+  void enemy_turn_started(Game_Battler& b) override { enemy_turns.push_back(&b); }
 
   std::vector<Game_Battler*> died;
   std::vector<Game_Battler*> revived;
@@ -147,6 +148,7 @@ class TestListener : public BattleListener {
   std::vector<int32_t> particles_stopped;
   std::vector<int32_t> common_events;
   std::vector<std::string> log_lines;
+  std::vector<Game_Battler*> enemy_turns;
 };
 
 // A provider, a listener, a seeded generator and the rules that hand them over.

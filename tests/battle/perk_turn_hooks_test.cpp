@@ -355,13 +355,13 @@ TEST_F(PerkTurnHooksTest, OpponentsSkillsFailByKindFilter) {
   const struct {
     const char* what;
     std::vector<int32_t> entry;
-    int32_t skill_kind, scope;
+    int32_t skill_type, scope;
     bool expected;
   } cases[] = {
-      {"filter 2 on a passive skill", {2, 100}, 1, 1, true},
-      {"filter 2 on a plain skill", {2, 100}, 0, 1, false},
-      {"filter 2 on a second-power skill", {2, 100}, 2, 1, false},
-      {"filter 1 on a plain skill", {1, 100}, 0, 1, true},
+      {"filter 2 on a skill of type 1", {2, 100}, 1, 1, true},
+      {"filter 2 on a skill of type 0", {2, 100}, 0, 1, false},
+      {"filter 2 on a skill of type 2", {2, 100}, 2, 1, false},
+      {"filter 1 on a skill of type 0", {1, 100}, 0, 1, true},
       {"filter 0 matches no kind", {0, 100}, 0, 1, false},
       {"filter 4 on a summoning skill", {4, 100}, 0, 15, true},
       {"filter 4 on another skill", {4, 100}, 0, 1, false},
@@ -373,7 +373,9 @@ TEST_F(PerkTurnHooksTest, OpponentsSkillsFailByKindFilter) {
     Perk(1, {Effect(9, c.entry)});
     Game_Perks& perks = Ready(party, {1});
     RPG::Skill skill;
-    skill.skill_kind = c.skill_kind;
+    skill.int_ab = c.skill_type;
+    // The skill's kind (passive, second power) is no skill type.
+    skill.skill_kind = c.skill_type == 1 ? 0 : 1;
     skill.scope = c.scope;
     EXPECT_EQ(perks.skillFails(skill), c.expected);
     EXPECT_EQ(perks.icon_growing.front(), c.expected);

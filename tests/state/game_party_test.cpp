@@ -111,12 +111,26 @@ TEST_F(PartyTest, PassiveRefreshKeepsProportionsAndOneHp) {
 TEST_F(PartyTest, BattleRecoveryRaisesFallenMembers) {
   AddAll({1, 2});
   Actor(1).hp = 0;
+  Actor(1).add_state(Game_Battler::kDeathState, 1, nullptr);
   Actor(2).hp = 0;
   Actor(2).hidden = true;
   party().battle_recovery();
   EXPECT_EQ(Actor(1).hp, 1);
+  EXPECT_FALSE(Actor(1).state(Game_Battler::kDeathState)) << "standing, it must be able to act again";
+  EXPECT_FALSE(Actor(1).get_dead());
   EXPECT_EQ(Actor(2).hp, 0);
   ASSERT_NE(Actor(1).action, nullptr);
+}
+
+TEST_F(PartyTest, AMemberThatFellInAnOnlineBattleGetsItsHpBackWithoutTheDeathState) {
+  AddAll({1});
+  Actor(1).hp = 20;
+  party().start_online_battle();
+  Actor(1).hp = 0;
+  Actor(1).add_state(Game_Battler::kDeathState, 1, nullptr);
+  party().restore_actor_data_after_online_battle();
+  EXPECT_EQ(Actor(1).hp, 20);
+  EXPECT_FALSE(Actor(1).state(Game_Battler::kDeathState));
 }
 
 }  // namespace

@@ -161,7 +161,11 @@ TEST_F(WebServicesOperations, RegisteredPlayerChatsWithReservedCharactersIntact)
   WebServices::SendChatMessage(channel, text);
   WebServices::SendChatMessage(channel, std::string(300, 'x'));
   std::string chat;
-  for (int i = 0; i < 100 && chat.find(std::string(255, 'x')) == std::string::npos; ++i) {
+  // The two sends are separate requests: either may reach the server first.
+  const auto both_in = [&] {
+    return chat.find("|" + text + "|") != std::string::npos && chat.find(std::string(255, 'x')) != std::string::npos;
+  };
+  for (int i = 0; i < 100 && !both_in(); ++i) {
     Catcher read;
     WebServices::ReceiveChatMessages(channel, 0, read.callback());
     ASSERT_TRUE(read.Wait());

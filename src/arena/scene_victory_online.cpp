@@ -17,6 +17,8 @@
 #include "data/texture_factory.h"
 #include "data/usable_item.h"
 #include "map/game_message.h"
+#include "platform/graphics_device.h"
+#include "platform/texture.h"
 #include "online/social_utilities.h"
 #include "platform/texture.h"
 #include "state/game_temp.h"

@@ -212,6 +212,9 @@ void Scene_File::do_save() {
   }
   if (RPG::SoundManager* sound = Sound()) sound->play_save();
   returnScene();
+  // The player is told the game is kept, once the window is free.
+  if (!Vocab::save_time_result.empty() && !Vocab::save_time_result.front().empty())
+    Messages_Manager::EnqueueMessage(Vocab::save_time_result.front(), 1, Messages_Manager::kAutoClose);
 }
 
 void Scene_File::do_load() {

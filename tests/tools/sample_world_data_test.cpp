@@ -56,9 +56,10 @@ class SampleWorldData : public ::testing::Test {
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
   // The town: ten townsfolk and things, the class mentor, the chronicler, the chat stone, the
-  // post box, the arena master, the ladder board and the arena gate. The field: its fights,
-  // shrine, crystal and exits, and the milestone that takes a checkpoint.
-  const size_t event_counts[samplegame::kSampleMapCount] = {17, 7, 8, 16};
+  // post box, the arena master, the ladder board, the arena gate, the shop's door and the signpost.
+  // The field: its fights, shrine, crystal and exits, the milestone that takes a checkpoint and the
+  // signpost.
+  const size_t event_counts[samplegame::kSampleMapCount] = {19, 7, 9, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);

@@ -113,6 +113,8 @@ class Scene_NewVictory : public Scene_Base {
 
   // ---- Drawing (scene_new_victory_draw.cpp) ----
   void drawMembersExperience(Game_Actor& actor, platform::Point p);
+  // The experience the member's next level still needs at the count shown (what "Next" reads).
+  int32_t shown_to_next(size_t member) const;
   void drawGoldAndItems(platform::Point p);
   void Draw_Sidequests(platform::Point p);
   // Only the first reward; returns the drawn width.

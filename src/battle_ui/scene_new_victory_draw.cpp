@@ -138,9 +138,14 @@ void Scene_NewVictory::drawMembersExperience(Game_Actor& actor, Point p) {
   const int32_t percent =
       std::max(0, static_cast<int32_t>((shown_exp[at] - static_cast<float>(level_start[at])) * 100 / float(d)));
   main_window->font_color = Window_Base::normal_color();
-  ActorDrawing::draw_actor_state_experience(*main_window, p.X, p.Y, actor,
-                                            static_cast<int32_t>(shown_exp[at]) - level_start[at], percent,
+  ActorDrawing::draw_actor_state_experience(*main_window, p.X, p.Y, actor, shown_to_next(at), percent,
                                             shown_level[at]);
+}
+
+// "Next" counts down what the level still needs, as the status page's "To next" does.
+int32_t Scene_NewVictory::shown_to_next(size_t member) const {
+  if (member >= shown_exp.size()) return 0;
+  return std::max(0, next_threshold[member] - static_cast<int32_t>(shown_exp[member]));
 }
 
 void Scene_NewVictory::drawGoldAndItems(Point p) {

@@ -20,6 +20,8 @@
 #include "data/enemy.h"
 #include "map/game_battle.h"
 #include "render/gameplay_message.h"
+#include "state/game_actor.h"
+#include "state/game_party.h"
 #include "state/game_screen.h"
 #include "util/random.h"
 
@@ -86,8 +88,8 @@ TEST_F(BattleStageTest, TheTroopIsCentredOnTheStageAndThePartyFacesIt) {
   }
   EXPECT_NEAR(x / 3, 444, 1);
   EXPECT_NEAR(y / 3, 208, 1);
-  // The troop's spacing is kept, up to the pixel: 92 px between the first two bats.
-  EXPECT_NEAR(enemies[1]->x - enemies[0]->x, 92, 1);
+  // The troop's spacing is kept, up to the pixel: 60 px between the first two bats.
+  EXPECT_NEAR(enemies[1]->x - enemies[0]->x, 60, 1);
   const auto& actors = stage_ref.get_actor_sprites();
   ASSERT_EQ(actors.size(), Globals::game_party->get_actor_members().size());
   for (const auto& sprite : actors) EXPECT_TRUE(sprite->get_mirror());
@@ -105,9 +107,9 @@ TEST_F(BattleStageTest, PointersJumpToANewTargetGlideBetweenTargetsAndLeaveAtOnc
   std::vector<Game_Battler*> targets{first};
   stage_ref.update(nullptr, &targets);
   const Sprite& pointer = *stage_ref.get_pointers()[0];
-  // Bats name where their pointer goes: 24 px above their feet.
-  EXPECT_EQ(first->sprite->get_pointer_offset(), Point(0, -24));
-  EXPECT_EQ(Point(pointer.x, pointer.y), Point(first->sprite->x - 16, first->sprite->y - 16 - 24));
+  // Bats name where their pointer goes: 56 px above their feet, over the flying bat's head.
+  EXPECT_EQ(first->sprite->get_pointer_offset(), Point(0, -56));
+  EXPECT_EQ(Point(pointer.x, pointer.y), Point(first->sprite->x - 16, first->sprite->y - 16 - 56));
   EXPECT_TRUE(pointer.get_mirror());
   targets = {last};
   int previous = pointer.x;
@@ -122,6 +124,47 @@ TEST_F(BattleStageTest, PointersJumpToANewTargetGlideBetweenTargetsAndLeaveAtOnc
   stage_ref.pointer_shown = false;
   stage_ref.update(nullptr, nullptr);
   EXPECT_EQ(pointer.x, Spriteset_Battle::kOffScreen);
+}
+
+// Three bats side by side: the rightmost is drawn whole, its right wing inside the screen.
+TEST_F(BattleStageTest, TheRightmostBatStandsWhollyOnTheStage) {
+  Spriteset_Battle& stage_ref = Fight(2);
+  stage_ref.update(nullptr, nullptr);
+  const auto& enemies = stage_ref.get_enemy_sprites();
+  ASSERT_EQ(enemies.size(), 3u);
+  const Sprite_BattleCharacter& right =
+      **std::max_element(enemies.begin(), enemies.end(), [](const auto& a, const auto& b) { return a->x < b->x; });
+  EXPECT_LE(right.x + right.get_width() / 2, kWidth);
+  // Its right half is drawn: the pixels there change when the bats are hidden.
+  DrawStage();
+  std::vector<platform::Color> shown;
+  const int top = right.y - right.get_height(), left = right.x + 2, width = std::min(right.get_width() / 2 - 2, kWidth - left);
+  for (int y = top; y < right.y; ++y)
+    for (int x = left; x < left + width; ++x) shown.push_back(Pixel(x, y));
+  for (const auto& sprite : enemies) sprite->visible = false;
+  DrawStage();
+  int changed = 0;
+  size_t at = 0;
+  for (int y = top; y < right.y; ++y)
+    for (int x = left; x < left + width; ++x, ++at) {
+      const platform::Color c = Pixel(x, y), s = shown[at];
+      changed += std::abs(c.R - s.R) + std::abs(c.G - s.G) + std::abs(c.B - s.B) > 60;
+    }
+  EXPECT_GT(changed, 40);
+}
+
+// On a hero's turn the pointer stands right over the hero's head, not beside it.
+TEST_F(BattleStageTest, TheTurnPointerStandsOverTheActiveHero) {
+  Spriteset_Battle& stage_ref = Fight(1);
+  stage_ref.pointer_shown = true;
+  Game_Actor* hero = Globals::game_party->get_actor_members().front();
+  for (int i = 0; i < 40; ++i) stage_ref.update(hero, nullptr);
+  const Sprite& pointer = *stage_ref.get_pointers()[0];
+  const Sprite_BattleCharacter& figure = *hero->sprite;
+  const int middle = pointer.x + pointer.get_width() / 2;
+  EXPECT_NEAR(middle, figure.x, 4) << "the pointer's middle over the hero's";
+  EXPECT_LE(pointer.y + pointer.get_height(), figure.y - 24) << "above the hero's middle";
+  EXPECT_GE(pointer.y + pointer.get_height(), figure.y - figure.get_height() - 16) << "and not far above his head";
 }
 
 TEST_F(BattleStageTest, SummonsKeepTheirPlaceUntilTheyAreRemoved) {

@@ -20,7 +20,11 @@ struct TrackedTouch {
 struct InputState {
   std::vector<TrackedTouch> touches;
   TouchCollection snapshot;
+  // What the updates see; the keys held now; the keys pressed since the last update began. A key
+  // pressed and released between two updates (a quick tap) stays down for the next update.
   KeyboardState keys;
+  KeyboardState held;
+  KeyboardState fresh;
   std::string text;
   bool text_active = false;
 };
@@ -152,7 +156,15 @@ void TouchUp(int id, Vector2 position) {
 void Key(Keys key, bool down) {
   // A key the dialog used up never reaches the game: its release is harmless.
   if (down && DialogKey(key)) return;
-  if (key != Keys::None) State().keys.Set(key, down);
+  if (key == Keys::None) return;
+  InputState& s = State();
+  s.held.Set(key, down);
+  if (down) {
+    s.keys.Set(key, true);
+    s.fresh.Set(key, true);
+  } else if (!s.fresh.IsKeyDown(key)) {
+    s.keys.Set(key, false);
+  }
 }
 
 void Text(const std::string& utf8) {
@@ -164,6 +176,9 @@ void Text(const std::string& utf8) {
 
 void BeginFrame() {
   InputState& s = State();
+  for (size_t k = 0; k < size_t(Keys::Count); ++k)
+    s.keys.Set(Keys(k), s.held.IsKeyDown(Keys(k)) || s.fresh.IsKeyDown(Keys(k)));
+  s.fresh = KeyboardState();
   s.snapshot.clear();
   for (TrackedTouch& t : s.touches) {
     TouchLocationState state;

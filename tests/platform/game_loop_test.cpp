@@ -98,6 +98,24 @@ TEST(GameLoop, KeysAndTypedText) {
   EXPECT_EQ(game.typed, "hé");
 }
 
+// A key pressed and released between two updates, as a quick tap of a real keyboard often is,
+// is down for the next update and up for the one after.
+TEST(GameLoop, AKeyTappedBetweenTwoUpdatesIsSeenDownOnce) {
+  auto owned = std::make_unique<ProbeGame>(harness::HeadlessOptions(64, 48));
+  ProbeGame& game = *owned;
+  harness::GameRunner runner(std::move(owned));
+  runner.Key(Keys::Space, true);
+  runner.Key(Keys::Space, false);
+  runner.Step();
+  runner.Step();
+  runner.Key(Keys::Space, true);
+  runner.Step();
+  runner.Step();
+  runner.Key(Keys::Space, false);
+  runner.Step();
+  EXPECT_EQ(game.space_down, (std::vector<bool>{true, false, true, true, false}));
+}
+
 TEST(GameLoop, FrameRateIsThirtyOrSixty) {
   ProbeGame game(harness::HeadlessOptions(32, 32));
   game.SetTargetFrameRate(30);

@@ -61,6 +61,7 @@ void BattleInvariants::check(const Scene_BattleBase& battle) {
   std::vector<int32_t> held(static_cast<size_t>(count), 0);
   std::vector<bool> returning(static_cast<size_t>(count), false);
   std::vector<bool> dying(static_cast<size_t>(count), false);
+  std::vector<std::string> kinds(static_cast<size_t>(count));
   bool first = true;
   float previous = 0.0f;
   for (const auto& [key, entry] : battle.timeline) {
@@ -79,6 +80,7 @@ void BattleInvariants::check(const Scene_BattleBase& battle) {
     }
     const auto at = static_cast<size_t>(entry->battler);
     ++held[at];
+    kinds[at] += std::string(" ") + BattleEvent_TypeName(entry->type);
     if (entry->type == BattleEvent_Type::BattlerTurn) ++turns[at];
     if (entry->type == BattleEvent_Type::SkillReturn) returning[at] = true;
     if (entry->type == BattleEvent_Type::Death) dying[at] = true;
@@ -92,7 +94,7 @@ void BattleInvariants::check(const Scene_BattleBase& battle) {
     if (battler.battle_index != i) violated(battle, who + " has battle index " + std::to_string(battler.battle_index));
     if (battler.get_dead()) {
       if (!dying[at] && held[at] > 0) {
-        violated(battle, who + " has fallen and holds " + std::to_string(held[at]) + " entries");
+        violated(battle, who + " has fallen and holds " + std::to_string(held[at]) + " entries:" + kinds[at]);
       }
     } else if (own_turn_running(battle, battler, returning[at])) {
       if (turns[at] != 0) violated(battle, who + " holds " + std::to_string(turns[at]) + " turn entries in its turn");

@@ -127,6 +127,6 @@ int main(int argc, char** argv) {
   const bool same = watched.digest == timed.digest && online_watched.digest == online_timed.digest;
   if (!same) std::fprintf(stderr, "the watched battles played otherwise than the timed ones\n");
   Globals::Reset();
-  // Broken rules are printed and counted; a watch that changed a battle fails the run.
-  return same ? 0 : 1;
+  // A broken rule, or a watch that changed a battle, fails the run.
+  return same && watch.count() == 0 ? 0 : 1;
 }

@@ -92,7 +92,10 @@ void BattleInvariants::check(const Scene_BattleBase& battle) {
     const auto at = static_cast<size_t>(i);
     const std::string who = "#" + std::to_string(i) + " " + battler.get_name();
     if (battler.battle_index != i) violated(battle, who + " has battle index " + std::to_string(battler.battle_index));
-    if (battler.get_dead()) {
+    // A hidden battler knocked out before it appeared is fallen too: it holds the death state.
+    const bool fallen = battler.get_dead() || (battler.hidden && battler.get_hp() == 0 && !battler.immortal &&
+                                               battler.state(Game_Battler::kDeathState));
+    if (fallen) {
       if (!dying[at] && held[at] > 0) {
         violated(battle, who + " has fallen and holds " + std::to_string(held[at]) + " entries:" + kinds[at]);
       }

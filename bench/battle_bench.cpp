@@ -2,8 +2,10 @@
 // seeds, and reports each battle's result and event hash; then plays a run of seeded battles over
 // all troops and reports how many battles and timeline entries it played per second, with one
 // digest of every battle's hash (two runs must print the same); then the same run as online
-// battles with perks on both sides. Every battle is watched for broken rules of the battle, and the
-// count of violations is printed last. Run from the build tree (release):
+// battles with perks on both sides. The rates are per core: they count the processor time the run
+// took, so a busy machine does not change them much (the time on the clock is printed beside).
+// Every battle is watched for broken rules of the battle, and the count of violations is printed
+// last; any fails the run. Run from the build tree (release):
 // the sample game is read from <build>/content. Options: --battles N (default 10000), --seed N
 // (first seed).
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -34,14 +37,23 @@ constexpr int64_t kStepCap = 1000000;
 struct Run {
   int64_t entries = 0;
   uint64_t digest = 14695981039346656037ull;
+  // Processor time of the running thread, and time on the clock.
   double seconds = 0;
+  double clock_seconds = 0;
 };
+
+double thread_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // Plays `runs` battles from `first_seed`, `play` playing one of a troop and a seed.
 template <class PlayOne>
 Run PlayRun(int64_t runs, int32_t first_seed, const std::vector<int32_t>& troops, PlayOne play) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
+  const double cpu_start = thread_seconds();
   Run run;
   for (int64_t battle = 0; battle < runs; ++battle) {
     const HeadlessBattles::Played played =
@@ -49,7 +61,8 @@ Run PlayRun(int64_t runs, int32_t first_seed, const std::vector<int32_t>& troops
     run.entries += played.entries;
     run.digest = (run.digest ^ played.event_hash) * 1099511628211ull;
   }
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.seconds = thread_seconds() - cpu_start;
+  run.clock_seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return run;
 }
 
@@ -92,7 +105,8 @@ int main(int argc, char** argv) {
     };
   };
   const Run timed = PlayRun(runs, first_seed, playable, offline(nullptr));
-  std::printf("%lld battles in %.2f s, digest of their hashes %016llx\n", static_cast<long long>(runs), timed.seconds,
+  std::printf("%lld battles in %.2f s (%.2f s on the clock), digest of their hashes %016llx\n",
+              static_cast<long long>(runs), timed.seconds, timed.clock_seconds,
               static_cast<unsigned long long>(timed.digest));
   std::printf("battles per second: %.0f\n", static_cast<double>(runs) / timed.seconds);
   std::printf("timeline entries per second: %.0f\n", static_cast<double>(timed.entries) / timed.seconds);
@@ -115,8 +129,9 @@ int main(int argc, char** argv) {
     };
   };
   const Run online_timed = PlayRun(runs, first_seed, playable, online(nullptr));
-  std::printf("%lld online battles with perks in %.2f s, digest of their hashes %016llx\n",
-              static_cast<long long>(runs), online_timed.seconds, static_cast<unsigned long long>(online_timed.digest));
+  std::printf("%lld online battles with perks in %.2f s (%.2f s on the clock), digest of their hashes %016llx\n",
+              static_cast<long long>(runs), online_timed.seconds, online_timed.clock_seconds,
+              static_cast<unsigned long long>(online_timed.digest));
   std::printf("online battles per second: %.0f\n", static_cast<double>(runs) / online_timed.seconds);
   std::printf("online timeline entries per second: %.0f\n",
               static_cast<double>(online_timed.entries) / online_timed.seconds);
@@ -127,6 +142,6 @@ int main(int argc, char** argv) {
   const bool same = watched.digest == timed.digest && online_watched.digest == online_timed.digest;
   if (!same) std::fprintf(stderr, "the watched battles played otherwise than the timed ones\n");
   Globals::Reset();
-  // Broken rules are printed and counted; a watch that changed a battle fails the run.
-  return same ? 0 : 1;
+  // A broken rule, or a watch that changed a battle, fails the run.
+  return same && watch.count() == 0 ? 0 : 1;
 }

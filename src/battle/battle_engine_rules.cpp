@@ -38,3 +38,5 @@ void BattleEngineRules::death_booked(Game_Battler& battler) {
 void BattleEngineRules::battle_log_line(const std::string& line) {
   if (engine_.battle_log) engine_.battle_log->AddLine(line);
 }
+
+bool BattleEngineRules::takes_battle_log() const { return engine_.battle_log != nullptr; }

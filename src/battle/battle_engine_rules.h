@@ -26,6 +26,7 @@ class BattleEngineRules final : public UnitPerksProvider, public ForwardingListe
   void death_booked(Game_Battler& battler) override;
   // The engine's battle log takes the line; it is not passed on.
   void battle_log_line(const std::string& line) override;
+  bool takes_battle_log() const override;
 
  private:
   Scene_BattleBase& engine_;

@@ -18,6 +18,15 @@ bool own_turn_running(const Scene_BattleBase& battle, const Game_Battler& battle
   return battle.active_battler == &battler || returning;
 }
 
+// The kinds of the entries a battler holds, each after a space.
+std::string kinds_held(const Scene_BattleBase& battle, int32_t battler) {
+  std::string kinds;
+  for (const auto& [key, entry] : battle.timeline) {
+    if (entry->battler == battler) kinds += std::string(" ") + BattleEvent_TypeName(entry->type);
+  }
+  return kinds;
+}
+
 }  // namespace
 
 void BattleInvariants::start(std::string battle) {
@@ -61,6 +70,7 @@ void BattleInvariants::check(const Scene_BattleBase& battle) {
   std::vector<int32_t> held(static_cast<size_t>(count), 0);
   std::vector<bool> returning(static_cast<size_t>(count), false);
   std::vector<bool> dying(static_cast<size_t>(count), false);
+
   bool first = true;
   float previous = 0.0f;
   for (const auto& [key, entry] : battle.timeline) {
@@ -88,22 +98,26 @@ void BattleInvariants::check(const Scene_BattleBase& battle) {
   for (int32_t i = 0; i < count; ++i) {
     const Game_Battler& battler = *battle.battlers[static_cast<size_t>(i)];
     const auto at = static_cast<size_t>(i);
-    const std::string who = "#" + std::to_string(i) + " " + battler.get_name();
-    if (battler.battle_index != i) violated(battle, who + " has battle index " + std::to_string(battler.battle_index));
-    if (battler.get_dead()) {
+    // Named only when a rule is broken: the watch runs after every entry.
+    const auto who = [&] { return "#" + std::to_string(i) + " " + battler.get_name(); };
+    if (battler.battle_index != i) violated(battle, who() + " has battle index " + std::to_string(battler.battle_index));
+    // A hidden battler knocked out before it appeared is fallen too: it holds the death state.
+    const bool fallen = battler.get_dead() || (battler.hidden && battler.get_hp() == 0 && !battler.immortal &&
+                                               battler.state(Game_Battler::kDeathState));
+    if (fallen) {
       if (!dying[at] && held[at] > 0) {
-        violated(battle, who + " has fallen and holds " + std::to_string(held[at]) + " entries");
+        violated(battle, who() + " has fallen and holds " + std::to_string(held[at]) + " entries:" + kinds_held(battle, i));
       }
     } else if (own_turn_running(battle, battler, returning[at])) {
-      if (turns[at] != 0) violated(battle, who + " holds " + std::to_string(turns[at]) + " turn entries in its turn");
+      if (turns[at] != 0) violated(battle, who() + " holds " + std::to_string(turns[at]) + " turn entries in its turn");
     } else if (turns[at] != 1) {
-      violated(battle, who + " stands and holds " + std::to_string(turns[at]) + " turn entries");
+      violated(battle, who() + " stands and holds " + std::to_string(turns[at]) + " turn entries");
     }
     if (battler.get_hp() < 0 || battler.get_hp() > battler.get_maxhp())
-      violated(battle, who + " has hp " + std::to_string(battler.get_hp()) + " of " +
+      violated(battle, who() + " has hp " + std::to_string(battler.get_hp()) + " of " +
                            std::to_string(battler.get_maxhp()));
     if (battler.get_mp() < 0 || battler.get_mp() > battler.get_maxmp())
-      violated(battle, who + " has mp " + std::to_string(battler.get_mp()) + " of " +
+      violated(battle, who() + " has mp " + std::to_string(battler.get_mp()) + " of " +
                            std::to_string(battler.get_maxmp()));
   }
 

@@ -92,6 +92,12 @@ void BattleListeners::battle_log_line(const std::string& line) {
   each([&](BattleListener& l) { l.battle_log_line(line); });
 }
 
+bool BattleListeners::takes_battle_log() const {
+  bool takes = false;
+  each([&](BattleListener& l) { takes = takes || l.takes_battle_log(); });
+  return takes;
+}
+
 void BattleListeners::starting_resources_empty() {
   each([&](BattleListener& l) { l.starting_resources_empty(); });
 }

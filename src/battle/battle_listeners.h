@@ -37,6 +37,7 @@ class BattleListeners final : public BattleListener {
   void reaction_carried_out(Game_Battler* source, const RPG::Skill& reaction) override;
   void interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) override;
   void battle_log_line(const std::string& line) override;
+  bool takes_battle_log() const override;
   void starting_resources_empty() override;
 
  private:

@@ -80,4 +80,5 @@ void ForwardingListener::interrupt_succeeded(Game_Battler& reactor, const RPG::S
 }
 void ForwardingListener::common_event_called(int32_t common_event_id) { next_.common_event_called(common_event_id); }
 void ForwardingListener::battle_log_line(const std::string& line) { next_.battle_log_line(line); }
+bool ForwardingListener::takes_battle_log() const { return next_.takes_battle_log(); }
 void ForwardingListener::starting_resources_empty() { next_.starting_resources_empty(); }

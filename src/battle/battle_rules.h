@@ -116,6 +116,9 @@ class BattleListener {
   virtual void common_event_called(int32_t /*common_event_id*/) {}
   // A line for the battle log the battle screen shows (perks that fired).
   virtual void battle_log_line(const std::string& /*line*/) {}
+  // Whether the lines go anywhere: a listener that takes them answers true, so that nobody makes
+  // lines that nobody reads (a headless battle has no log).
+  virtual bool takes_battle_log() const { return false; }
   // The achievements: a party's online battle starts without starting resources.
   virtual void starting_resources_empty() {}
 };
@@ -146,6 +149,7 @@ class ForwardingListener : public BattleListener {
   void interrupt_succeeded(Game_Battler& reactor, const RPG::Skill& reaction) override;
   void common_event_called(int32_t common_event_id) override;
   void battle_log_line(const std::string& line) override;
+  bool takes_battle_log() const override;
   void starting_resources_empty() override;
 
  private:

@@ -77,8 +77,13 @@ int32_t Game_Battler::get_side() const {
 
 std::vector<const RPG::Skill*> Game_Battler::get_skills() const {
   std::vector<const RPG::Skill*> skills;
-  for (int32_t id : get_skills_id()) skills.push_back(&BattleRecords::skill(id));
+  collect_skills(skills);
   return skills;
+}
+
+void Game_Battler::collect_skills(std::vector<const RPG::Skill*>& out) const {
+  out.clear();
+  for (int32_t id : get_skills_id()) out.push_back(&BattleRecords::skill(id));
 }
 
 int32_t Game_Battler::calcChallengeLevel(float average_level) const {

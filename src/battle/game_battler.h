@@ -70,6 +70,9 @@ class Game_Battler : public IBinarizable {
   // ---- The curve ----
   static int32_t calc_damage_f(float x);
   static float calc_speed_f(float x);
+  // 2^(x/100), the exponent in single precision and the power in double: the curve every stat
+  // value goes through.
+  static double curve_power(float x);
   // The percent rate of an element rank (0 to 6, 3 the neutral default).
   static int32_t element_rank_rate(int32_t rank);
   static int32_t getIconWeakness(int32_t element) { return element + 1983; }
@@ -255,6 +258,9 @@ class Game_Battler : public IBinarizable {
 
   // ---- Other queries ----
   virtual std::vector<const RPG::Skill*> get_skills() const;
+  // The same skills into `out`, emptied first: the reaction checks ask at every hit, and a list
+  // kept by the caller spares making one each time.
+  virtual void collect_skills(std::vector<const RPG::Skill*>& out) const;
   virtual void setup_opponentDependantData() {}
   // The challenge code (1 to 5) against opponents of an average level.
   int32_t calcChallengeLevel(float average_level) const;

@@ -78,9 +78,17 @@ std::shared_ptr<Token> Game_Battler::add_state_token_passive(int32_t id, int32_t
 
 void Game_Battler::add_Skill_Passive_Effects() {
   if (get_dead()) return;
-  for (const RPG::Skill* skill : get_skills()) {
+  // Every refresh of a unit asks every member: the skills are looked through in a list kept for
+  // that, and only the few permanent passives are taken out of it, before anything can refresh
+  // again.
+  static thread_local std::vector<const RPG::Skill*> skills;
+  collect_skills(skills);
+  std::vector<const RPG::Skill*> permanent_passives;
+  for (const RPG::Skill* skill : skills) {
     const bool permanent = !skill->int_list_b.empty() && skill->int_list_b.front() == 1;
-    if (!skill->get_isPassive() || !permanent) continue;
+    if (skill->get_isPassive() && permanent) permanent_passives.push_back(skill);
+  }
+  for (const RPG::Skill* skill : permanent_passives) {
     std::vector<Game_Battler*> receivers;
     Game_Battler* caster = nullptr;
     if (skill->for_user()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
@@ -16,10 +17,33 @@
 namespace {
 
 // 2^(x/100): the exponent in single precision, the power in double precision.
-double curve_power(float x) { return std::pow(2.0, static_cast<double>(x / 100.0f)); }
+double exact_curve_power(float x) { return std::pow(2.0, static_cast<double>(x / 100.0f)); }
+
+// Every maximum hp and mp goes through the curve, from whole stats: those are looked up, worked out
+// once by the same formula, so the values are the same to the last bit.
+constexpr int32_t kFirstTabledStat = -1024;
+constexpr int32_t kTabledStats = 8192;
+
+}  // namespace
+
+double Game_Battler::curve_power(float x) {
+  static const std::vector<double> table = [] {
+    std::vector<double> powers(static_cast<size_t>(kTabledStats));
+    for (int32_t i = 0; i < kTabledStats; ++i)
+      powers[static_cast<size_t>(i)] = exact_curve_power(static_cast<float>(kFirstTabledStat + i));
+    return powers;
+  }();
+  if (x >= static_cast<float>(kFirstTabledStat) && x < static_cast<float>(kFirstTabledStat + kTabledStats)) {
+    const auto whole = static_cast<int32_t>(x);
+    if (static_cast<float>(whole) == x) return table[static_cast<size_t>(whole - kFirstTabledStat)];
+  }
+  return exact_curve_power(x);
+}
+
+namespace {
 
 // 50 * 2^(x/100) - 40 before truncation.
-double curve(float x) { return curve_power(x) * 50.0 + -40.0; }
+double curve(float x) { return Game_Battler::curve_power(x) * 50.0 + -40.0; }
 
 // Percent rate of each element rank. Rank 3 is every battler's default and is neutral; each rank
 // below it takes more damage, each rank above less, down to immunity at rank 6.
@@ -31,7 +55,7 @@ constexpr std::array<int32_t, 7> kElementRankRates = {200, 150, 125, 100, 75, 50
 
 int32_t Game_Battler::calc_damage_f(float x) { return Ext_Generic::truncate_to_int(curve(x)); }
 
-float Game_Battler::calc_speed_f(float x) { return static_cast<float>(1.0 / curve_power(x)); }
+float Game_Battler::calc_speed_f(float x) { return static_cast<float>(1.0 / Game_Battler::curve_power(x)); }
 
 int32_t Game_Battler::element_rank_rate(int32_t rank) {
   // A rank outside the table (a broken record) counts as the neutral default.

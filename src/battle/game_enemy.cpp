@@ -113,7 +113,7 @@ void Game_Enemy::perform_collapse() {
 int32_t Game_Enemy::scaled_max(int32_t stat) const {
   const int32_t difficulty = Globals::game_options ? Globals::game_options->get_Difficulty() : 0;
   const float growth = static_cast<float>(difficulty) * 0.25f + 1.0f;
-  const double power = std::pow(2.0, static_cast<double>(static_cast<float>(base_stat(stat)) / 100.0f));
+  const double power = curve_power(static_cast<float>(base_stat(stat)));
   return Ext_Generic::truncate_to_int((power * 50.0 - 40.0) * 5.0 * static_cast<double>(growth));
 }
 

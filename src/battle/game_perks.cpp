@@ -63,7 +63,10 @@ bool Game_Perks::get_perks_active() const { return battle_provider(rules).is_onl
 
 Random& Game_Perks::random() const { return battle_random(rules); }
 
-void Game_Perks::log_line(const std::string& line) const { battle_listener(rules).battle_log_line(line); }
+void Game_Perks::log_line(const std::string& line) const {
+  BattleListener& listener = battle_listener(rules);
+  if (listener.takes_battle_log()) listener.battle_log_line(line);
+}
 
 void Game_Perks::log_perk_text(int32_t index) const {
   const std::vector<std::string>& texts = Vocab::perk_log_texts;
@@ -72,6 +75,7 @@ void Game_Perks::log_perk_text(int32_t index) const {
 }
 
 void Game_Perks::log_perk_argument(const std::string& argument) const {
+  if (!battle_listener(rules).takes_battle_log()) return;
   const std::vector<std::string>& texts = Vocab::perk_log_texts;
   const std::string pattern = kPerkLinePattern < texts.size() ? texts[kPerkLinePattern] : "{0}";
   log_line(Ext_Generic::Format(pattern, {argument}));

@@ -25,10 +25,15 @@ int32_t Game_RecordBattler::element_ranks(int32_t element) const {
 
 std::vector<const RPG::Skill*> Game_RecordBattler::get_skills() const {
   std::vector<const RPG::Skill*> list;
-  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
-    if (listed.kind == 1) list.push_back(&BattleRecords::skill(listed.skill_id));
-  }
+  collect_skills(list);
   return list;
+}
+
+void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) const {
+  out.clear();
+  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
+    if (listed.kind == 1) out.push_back(&BattleRecords::skill(listed.skill_id));
+  }
 }
 
 std::vector<RPG::Enemy_Action> Game_RecordBattler::get_all_actions() const { return get_enemy().actions; }

@@ -28,6 +28,7 @@ class Game_RecordBattler : public Game_Battler {
   int32_t element_ranks(int32_t element) const override;
   // The skills of the record's skill actions, in action order, repeats kept.
   std::vector<const RPG::Skill*> get_skills() const override;
+  void collect_skills(std::vector<const RPG::Skill*>& out) const override;
   std::vector<RPG::Enemy_Action> get_all_actions() const override;
 
   int32_t get_base_mig() const override { return base_stat(kMig); }

@@ -288,6 +288,8 @@ class Scene_BattleBase {
   const RPG::Enemy* enemy_record(int32_t id) const;
 
   std::unique_ptr<BattleEngineRules> rules_;
+  // The skills of the battler a reaction check looks at, kept from check to check.
+  std::vector<const RPG::Skill*> reaction_skills_;
   // The rules each adopted battler had before, to hand back.
   std::vector<std::pair<Game_Battler*, const BattleRules*>> adopted_;
   // The rules the units' perks had before, handed back with the battlers'.

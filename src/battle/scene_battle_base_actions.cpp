@@ -57,6 +57,7 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
     action.planned_events.push_back(std::make_shared<Game_BattleEvent>(at, user, type, param));
   };
   const size_t first = action.planned_events.size();
+  action.planned_events.reserve(first + 6);
   plan(1, BattleEvent_Type::TriggeredEffects, 0);
   const int32_t hits = hit_count(skill);
   int32_t last = hits + 2;

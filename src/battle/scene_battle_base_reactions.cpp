@@ -136,9 +136,12 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
   }
 
   std::vector<ReactionInfo> noted;
+  // The checks only look: nothing below reaches another check before the list is done with.
+  std::vector<const RPG::Skill*>& skills = reaction_skills_;
   for (Game_Battler* battler : battlers) {
     if (!battler->get_exist() || !battler->get_inputable()) continue;
-    for (const RPG::Skill* skill : battler->get_skills()) {
+    battler->collect_skills(skills);
+    for (const RPG::Skill* skill : skills) {
       if (skill && check_conditions(source, acting, targets, *battler, *skill, context))
         noted.push_back({battler, skill});
     }

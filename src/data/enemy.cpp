@@ -34,6 +34,15 @@ void Enemy_DropItem::binary_read(Common::BinaryReader& reader) {
 }
 
 std::unique_ptr<Enemy> Enemy::binary_clone() const {
+  // Every summon is a clone: a plain copy, brought to what the file form keeps, spares the
+  // stream. An id above the plain ids reads back as a version marker, so it takes the stream.
+  if (id <= kLastPlainId) {
+    auto copy = std::make_unique<Enemy>(*this);
+    const std::string_view prefix = kLevelTagPrefix;
+    std::erase_if(copy->tags, [&](const std::string& tag) { return tag.starts_with(prefix); });
+    copy->level = static_cast<float>(level_int());
+    return copy;
+  }
   Common::MemoryStream stream;
   Common::BinaryWriter writer(stream);
   binary_write(writer);

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/vocab.h"
+#include "battle/battle_records.h"
 #include "data/actor.h"
 #include "data/class.h"
 #include "data/equip.h"
@@ -112,6 +113,16 @@ void Game_Actor::set_class_id(int32_t id) {
 // ---- Skills ----
 
 std::vector<int32_t> Game_Actor::get_skills_id() const { return get_game_class()->get__skills(); }
+
+void Game_Actor::collect_skills(std::vector<const RPG::Skill*>& out) const {
+  out.clear();
+  const Game_Class& game_class = *get_game_class();
+  for (const auto* slots : {&game_class.active_slots, &game_class.passive_slots, &game_class.item_slots}) {
+    for (const Game_Class_Slot& slot : *slots) {
+      if (slot.skill_id >= 0) out.push_back(&BattleRecords::skill(slot.skill_id));
+    }
+  }
+}
 
 void Game_Actor::learn_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type) {
   if (skill_learn(skill_id)) return;

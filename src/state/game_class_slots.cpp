@@ -42,6 +42,7 @@ void RefreshPartyPassives() {
 
 std::vector<Game_Class_Slot*> Game_Class::get_all_slots() {
   std::vector<Game_Class_Slot*> all;
+  all.reserve(active_slots.size() + passive_slots.size() + item_slots.size());
   for (auto* list : {&active_slots, &passive_slots, &item_slots}) {
     for (Game_Class_Slot& slot : *list) all.push_back(&slot);
   }
@@ -50,14 +51,21 @@ std::vector<Game_Class_Slot*> Game_Class::get_all_slots() {
 
 std::vector<const Game_Class_Slot*> Game_Class::get_all_slots() const {
   std::vector<const Game_Class_Slot*> all;
-  for (Game_Class_Slot* slot : const_cast<Game_Class*>(this)->get_all_slots()) all.push_back(slot);
+  all.reserve(active_slots.size() + passive_slots.size() + item_slots.size());
+  for (const auto* list : {&active_slots, &passive_slots, &item_slots}) {
+    for (const Game_Class_Slot& slot : *list) all.push_back(&slot);
+  }
   return all;
 }
 
 std::vector<int32_t> Game_Class::get__skills() const {
+  // Asked for at every reaction check in battle: the slots are read where they are.
   std::vector<int32_t> ids;
-  for (const Game_Class_Slot* slot : get_all_slots()) {
-    if (slot->skill_id >= 0) ids.push_back(slot->skill_id);
+  ids.reserve(active_slots.size() + passive_slots.size() + item_slots.size());
+  for (const auto* list : {&active_slots, &passive_slots, &item_slots}) {
+    for (const Game_Class_Slot& slot : *list) {
+      if (slot.skill_id >= 0) ids.push_back(slot.skill_id);
+    }
   }
   return ids;
 }

@@ -44,8 +44,9 @@ void Game_Party::initialize() {
 
 std::vector<Game_Battler*> Game_Party::members() const {
   std::vector<Game_Battler*> list;
-  for (Game_Actor* member : get_actor_members()) list.push_back(member);
-  for (Game_Battler* summon : Game_Unit::members()) list.push_back(summon);
+  list.reserve(actors.size() + summons.size());
+  for (int32_t id : actors) list.push_back(Globals::game_actors->get_Item(id));
+  for (const auto& summon : summons) list.push_back(summon.get());
   return list;
 }
 
@@ -67,8 +68,9 @@ void Game_Party::Update() {
 
 bool Game_Party::get_all_dead() const {
   if (actors.empty()) return Globals::game_temp && Globals::game_temp->get_in_battle();
-  const std::vector<Game_Actor*> list = get_actor_members();
-  return std::none_of(list.begin(), list.end(), [](Game_Actor* a) { return a->get_exist(); });
+  // Asked after every battle entry: the members are looked at without making a list.
+  return std::none_of(actors.begin(), actors.end(),
+                      [](int32_t id) { return Globals::game_actors->get_Item(id)->get_exist(); });
 }
 
 int32_t Game_Party::get_max_level() const {
@@ -85,6 +87,7 @@ Game_Actor* Game_Party::actor(int32_t index) const {
 
 std::vector<Game_Actor*> Game_Party::get_actor_members() const {
   std::vector<Game_Actor*> list;
+  list.reserve(actors.size());
   for (int32_t id : actors) list.push_back(Globals::game_actors->get_Item(id));
   return list;
 }

@@ -62,6 +62,10 @@ void Game_Party::start_online_battle() {
   for (Game_Battler* member : members()) member->remove_state(kOnlineRemovedState, 10, nullptr);
   for (Game_Battler* member : members()) {
     member->recover_all();
+    // Full hp raise a member that had fallen before: without the death state, or it would stand
+    // in the battle without ever falling (its hits to 0 hp no longer kill it) or acting right.
+    if (member->hp > 0 && member->state(Game_Battler::kDeathState))
+      member->remove_state(Game_Battler::kDeathState, INT_MAX, nullptr);
     member->set_mp(0);
   }
 }
@@ -74,6 +78,9 @@ void Game_Party::restore_actor_data_after_online_battle() {
     // Its hp from before the battle puts a member that fell in it back on its feet.
     if (list[i]->hp > 0 && list[i]->state(Game_Battler::kDeathState))
       list[i]->remove_state(Game_Battler::kDeathState, INT_MAX, nullptr);
+    // One that had fallen before the battle is fallen again, as it was.
+    if (list[i]->get_dead() && !list[i]->state(Game_Battler::kDeathState))
+      list[i]->add_state(Game_Battler::kDeathState, 1, nullptr);
   }
   restore_online_resources();
 }

@@ -1,5 +1,7 @@
 #include "state/game_screen.h"
 
+#include <algorithm>
+
 #include "state/game_picture.h"
 #include "util/binary_extensions.h"
 #include "util/binary_reader.h"
@@ -24,9 +26,18 @@ Game_Screen::~Game_Screen() = default;
 void Game_Screen::clear() {
   tone = RPG::MyTone(0, 0, 0, 0);
   flash_color = RPG::MyColor(0, 0, 0, 0);
-  pictures.clear();
-  for (int32_t number = 0; number < kPictureCount; ++number)
-    pictures.push_back(std::make_shared<Game_Picture>(number));
+  // Fresh pictures; one nobody else holds is set back where it is, which nobody can tell apart
+  // (every battle's troop clears its screen more than once).
+  const bool reusable = pictures.size() == static_cast<size_t>(kPictureCount) &&
+                        std::all_of(pictures.begin(), pictures.end(),
+                                    [](const std::shared_ptr<Game_Picture>& p) { return p && p.use_count() == 1; });
+  if (reusable) {
+    for (int32_t number = 0; number < kPictureCount; ++number) *pictures[static_cast<size_t>(number)] = Game_Picture(number);
+  } else {
+    pictures.clear();
+    for (int32_t number = 0; number < kPictureCount; ++number)
+      pictures.push_back(std::make_shared<Game_Picture>(number));
+  }
   tone_target = RPG::MyTone(0, 0, 0, 0);
   brightness = 255;
   shake = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "app/globals.h"
 #include "battle/game_battle_action.h"
@@ -86,10 +87,8 @@ void Game_Unit::kill() {
 }
 
 std::vector<Game_Battler*> Game_Unit::get_existing_members() const {
-  std::vector<Game_Battler*> list;
-  for (Game_Battler* battler : members()) {
-    if (battler && battler->get_exist()) list.push_back(battler);
-  }
+  std::vector<Game_Battler*> list = members();
+  std::erase_if(list, [](const Game_Battler* battler) { return !battler || !battler->get_exist(); });
   return list;
 }
 
@@ -168,10 +167,12 @@ void Game_Unit::remove_states_battle() {
 
 void Game_Unit::update_passive_skills_states() {
   const std::vector<Game_Battler*> list = members();
-  std::vector<float> hp_fraction, mp_fraction;
+  // Each member's hp and mp fractions, kept over the refresh.
+  std::vector<std::pair<float, float>> fractions;
+  fractions.reserve(list.size());
   for (Game_Battler* battler : list) {
-    hp_fraction.push_back(Fraction(battler->hp, battler->maxhp_plus + battler->get_base_maxhp()));
-    mp_fraction.push_back(Fraction(battler->mp, battler->maxmp_plus + battler->get_base_maxmp()));
+    fractions.emplace_back(Fraction(battler->hp, battler->maxhp_plus + battler->get_base_maxhp()),
+                           Fraction(battler->mp, battler->maxmp_plus + battler->get_base_maxmp()));
   }
   for (Game_Battler* battler : list) battler->remove_Skill_Passive_Effects();
   for (Game_Battler* battler : list) battler->add_Skill_Passive_Effects();
@@ -179,8 +180,9 @@ void Game_Unit::update_passive_skills_states() {
     Game_Battler& battler = *list[i];
     battler.cached_maxhp = battler.maxhp_plus + battler.get_base_maxhp();
     battler.cached_maxmp = battler.maxmp_plus + battler.get_base_maxmp();
-    battler.hp = hp_fraction[i] == 0.0f ? 0 : std::max(1, Scaled(hp_fraction[i], battler.cached_maxhp));
-    battler.mp = Scaled(mp_fraction[i], battler.cached_maxmp);
+    const auto [hp_fraction, mp_fraction] = fractions[i];
+    battler.hp = hp_fraction == 0.0f ? 0 : std::max(1, Scaled(hp_fraction, battler.cached_maxhp));
+    battler.mp = Scaled(mp_fraction, battler.cached_maxmp);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include "battle/battle_perk_hooks.h"
 #include "battle/game_battle_action.h"
+#include "battle/game_battle_log.h"
+#include "battle/game_perks.h"
 #include "data/usable_item.h"
 #include "engine_fixture.h"
 
@@ -24,6 +26,20 @@ class TurnSale : public BattlePerkHooks {
  public:
   int32_t checkForTurnSales(Game_Unit&, Game_Battler&) override { return 50; }
 };
+
+TEST_F(EngineTest, PerkLinesReachTheBattleLogWhenTheBattleShowsOne) {
+  Add(0);
+  Add(1);
+  Scene_BattleHeadless& battle = Engine();
+  const Game_Perks& perks = party.get_perks();
+  perks.log_perk_argument("Momentum");
+  EXPECT_TRUE(told().log_lines.empty()) << "the engine keeps the lines to its own log";
+  Game_BattleLog log;
+  battle.battle_log = &log;
+  perks.log_perk_argument("Momentum");
+  ASSERT_EQ(log.get_lines(), 1);
+  EXPECT_NE(log.lines.front().find("Momentum"), std::string::npos) << log.lines.front();
+}
 
 TEST_F(EngineTest, InitiativeFifteenWithAgilityHundredStartsAtThreeQuarters) {
   TestBattler& battler = Add(0, 100);

@@ -85,9 +85,9 @@ TEST_F(SampleBattleInvariants, OnlineBattlesWithPerksOnBothSidesStayWellFormed) 
   EXPECT_EQ(watch.count(), 0) << watch.report();
 }
 
-// Still open: with death skills, lost members, summons that outlive their summoner and copies, a
-// summon joining at the start can be left without a turn.
-TEST_F(SampleBattleInvariants, DISABLED_OnlineBattlesWithEveryTurnPerkStayWellFormed) {
+// Death skills, lost members (among them a hidden troop member knocked out before it appears),
+// summons that outlive their summoner, copies, and members that fell before the battle.
+TEST_F(SampleBattleInvariants, OnlineBattlesWithEveryTurnPerkStayWellFormed) {
   const PerkSet sets[] = {
       {{"Momentum", "Last Words", "Marsh Call", "Ambush", "Bond", "Heavy Blows", "Blood Price", "Backlash"},
        {"Momentum", "Last Words", "Mirror Image", "Shaman's Call", "Ambush", "Jinx", "Ambuscade", "Stubborn"}},

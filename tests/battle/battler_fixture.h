@@ -138,6 +138,7 @@ class TestListener : public BattleListener {
   void remove_state_particles(Game_Battler&, int32_t id) override { particles_stopped.push_back(id); }
   void common_event_called(int32_t id) override { common_events.push_back(id); }
   void battle_log_line(const std::string& line) override { log_lines.push_back(line); }
+  bool takes_battle_log() const override { return true; }
   void enemy_turn_started(Game_Battler& b) override { enemy_turns.push_back(&b); }
 
   std::vector<Game_Battler*> died;

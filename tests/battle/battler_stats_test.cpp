@@ -1,5 +1,6 @@
 // The curve, the stats and their derived values, element rates, the challenge level and gauges.
 #include <climits>
+#include <cmath>
 
 #include "battler_fixture.h"
 
@@ -22,6 +23,16 @@ TEST(BattlerCurve, DamageCurveAndRateFactorFollowTheirTables) {
   // Truncation goes toward zero on both sides: 50 * 2^0.5 - 40 = 30.71..., 50 * 2^-0.5 - 40 = -4.64...
   EXPECT_EQ(Game_Battler::calc_damage_f(50), 30);
   EXPECT_EQ(Game_Battler::calc_damage_f(-50), -4);
+}
+
+TEST_F(BattlerTest, TheCurveGivesTheSameBitsForWholeAndBrokenStats) {
+  // Whole stats come from a table: each must be the power worked out, and so must every stat
+  // next to them, beyond the table or between two whole ones.
+  for (float x : {-1025.0f, -1024.0f, -1.0f, -0.0f, 0.0f, 0.00001f, 0.5f, 7.0f, 1023.9999f, 1024.0001f, 7167.0f,
+                  7168.0f, 100000.0f, -5000.0f}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(Game_Battler::curve_power(x), std::pow(2.0, static_cast<double>(x / 100.0f)));
+  }
 }
 
 TEST_F(BattlerTest, DerivedValuesOfAllZeroStats) {

@@ -336,6 +336,23 @@ TEST(Enemy, LevelTravelsAsAnExtraTagOfItsWholePart) {
   EXPECT_EQ(enemy.binary_clone()->level, 12.0f);
 }
 
+TEST(Enemy, ACloneIsWhatTheFileFormKeeps) {
+  // A clone is a summon's own record: it must equal a round trip through the file form, whatever
+  // the record holds.
+  RPG::Enemy fractional = SampleEnemy();
+  fractional.level = 12.75f;
+  RPG::Enemy tagged = SampleEnemy();
+  tagged.tags = {"LVL:40", "boss"};
+  for (const RPG::Enemy* enemy : {&fractional, &tagged}) {
+    const RPG::Enemy round_trip = Read<RPG::Enemy>(Bytes(*enemy));
+    const std::unique_ptr<RPG::Enemy> clone = enemy->binary_clone();
+    EXPECT_EQ(Bytes(*clone), Bytes(round_trip)) << enemy->id << " " << enemy->level;
+    EXPECT_EQ(clone->id, round_trip.id);
+    EXPECT_EQ(clone->level, round_trip.level);
+    EXPECT_EQ(clone->tags, round_trip.tags);
+  }
+}
+
 TEST(Enemy, LevelTagIsReadWhereverItStands) {
   struct TagCase {
     std::vector<std::string> stored;

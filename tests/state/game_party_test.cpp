@@ -133,4 +133,17 @@ TEST_F(PartyTest, AMemberThatFellInAnOnlineBattleGetsItsHpBackWithoutTheDeathSta
   EXPECT_FALSE(Actor(1).state(Game_Battler::kDeathState));
 }
 
+TEST_F(PartyTest, AMemberFallenBeforeAnOnlineBattleEntersItStanding) {
+  AddAll({1});
+  Actor(1).hp = 0;
+  Actor(1).add_state(Game_Battler::kDeathState, 1, nullptr);
+  party().start_online_battle();
+  EXPECT_EQ(Actor(1).hp, Actor(1).get_maxhp());
+  EXPECT_FALSE(Actor(1).state(Game_Battler::kDeathState)) << "at full hp it must be able to fall again";
+  // Afterwards it is fallen again, as it was before.
+  party().restore_actor_data_after_online_battle();
+  EXPECT_EQ(Actor(1).hp, 0);
+  EXPECT_TRUE(Actor(1).state(Game_Battler::kDeathState));
+}
+
 }  // namespace

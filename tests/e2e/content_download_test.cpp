@@ -107,6 +107,18 @@ class ContentDownload : public PlayTest {
       for (const std::string& line : Globals::game_message->text_lines) text += (text.empty() ? "" : " ") + line;
     return text;
   }
+  // Steps until the message box is open, its text drawn whole and waiting for the player, then
+  // keeps the frame.
+  void ShotInFull(const std::string& name) {
+    StepUntil(
+        [] {
+          const Window_Message* window = Globals::get_message_window();
+          return window && window->get_openness() == 255 && !window->text && (window->pause || window->active);
+        },
+        240);
+    runner->Step(2);
+    Shot(name);
+  }
   static bool HasChoices() { return Globals::game_message && Globals::game_message->choice_count > 0; }
   template <class Condition>
   bool StepWhileWaiting(Condition done, double seconds = 20) {
@@ -139,7 +151,7 @@ class ContentDownload : public PlayTest {
     BootOnServer();
     ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no message came";
     EXPECT_NE(PlainText().find(Vocab::content_no_content), std::string::npos) << PlainText();
-    Shot("no_content");
+    ShotInFull("no_content");
     ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
     // Nothing failed along the way: no clean-up to offer.
     EXPECT_EQ(Globals::game_message->choice_count, 2) << MessageText();
@@ -178,11 +190,11 @@ TEST_F(ContentDownload, ABigFirstDownloadAsksFirstAndStartsOnAccept) {
   ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no question came";
   EXPECT_NE(MessageText().find("The game content must be downloaded."), std::string::npos) << MessageText();
   EXPECT_NE(MessageText().find("1 MiB"), std::string::npos) << MessageText();
-  Shot("1_size");
+  ShotInFull("1_size");
   ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
   EXPECT_NE(MessageText().find("Download 1 MiB now?"), std::string::npos) << MessageText();
   EXPECT_NE(MessageText().find("Quit"), std::string::npos) << "a first installation offers to quit";
-  Shot("2_question");
+  ShotInFull("2_question");
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << "the download never ended";
   EXPECT_TRUE(Installed("big.bin"));
@@ -210,12 +222,12 @@ TEST_F(ContentDownload, ASmallPackageThatUnpacksToALotAsksByItsUnpackedSize) {
   EXPECT_NE(PlainText().find("The game content must be downloaded."), std::string::npos) << PlainText();
   EXPECT_NE(PlainText().find("Unpacked size: 2 MiB."), std::string::npos) << PlainText();
   EXPECT_EQ(PlainText().find("Download size"), std::string::npos) << "the download is too small to ask for";
-  Shot("package_1_size");
+  ShotInFull("package_1_size");
   ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
   EXPECT_NE(PlainText().find("Install 2 MiB of content now?"), std::string::npos) << PlainText();
   EXPECT_NE(MessageText().find("Quit"), std::string::npos) << MessageText();
   EXPECT_FALSE(Installed("notes/big.txt")) << "unpacked before the player agreed";
-  Shot("package_2_question");
+  ShotInFull("package_2_question");
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
   EXPECT_TRUE(Installed("notes/big.txt"));
@@ -230,10 +242,10 @@ TEST_F(ContentDownload, AFailedDownloadOffersToTryAgainAndTheSecondTrySucceeds) 
   BootOnServer();
   ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no failure came";
   EXPECT_NE(MessageText().find("late.txt"), std::string::npos) << MessageText();
-  Shot("1_failure");
+  ShotInFull("1_failure");
   ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
   EXPECT_NE(MessageText().find("Clean up and try again"), std::string::npos) << MessageText();
-  Shot("2_retry");
+  ShotInFull("2_retry");
   ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/late.txt", "arrives late"), 201);
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
@@ -295,10 +307,10 @@ TEST_F(ContentDownload, AQuestionThatFillsTheBoxShowsItsAnswersInABoxOfTheirOwn)
   ASSERT_TRUE(AcceptUntil([] { return PlainText().find("Check the connection") != std::string::npos; }))
       << MessageText();
   EXPECT_GE(Globals::game_message->text_lines.size(), 3u) << "the question no longer fills the box";
-  Shot("long_question");
+  ShotInFull("long_question");
   ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << "the answers never came: " << MessageText();
   EXPECT_EQ(PlainText(), Vocab::content_choices[3] + " " + Vocab::content_choices[2]);
-  Shot("long_question_answers");
+  ShotInFull("long_question_answers");
   ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/after_long.txt", "after"), 201);
   Publish(33, Line("after_long.txt", "e2e/after_long.txt", "after"));
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();

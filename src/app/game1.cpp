@@ -12,6 +12,7 @@
 #include "app/input_helper.h"
 #include "app/insights.h"
 #include "app/my_sprite_batch.h"
+#include "app/network_refreshes.h"
 #include "app/program.h"
 #include "app/vocab.h"
 #include "arena/scene_advanced_battle.h"
@@ -20,6 +21,7 @@
 #include "data/cache.h"
 #include "menus/scene_new_menu.h"
 #include "menus/node_menu_debug.h"
+#include "menus/node_menu_options.h"
 #include "menus/scene_bench_mark.h"
 #include "menus/scene_new_shop.h"
 #include "menus/scene_new_class.h"
@@ -168,6 +170,11 @@ Game1::Game1(const platform::GameOptions& options) : platform::Game(options) {
 }
 
 Game1::~Game1() {
+  // Options changed in a menu that is still open travel with the game: quitting saves them.
+  Node_Menu_Options::keep_changes();
+  Node_Menu_Options::discard_changes();
+  // Listings of the storage stop waiting for their pages, so the threads below end.
+  Azure::BlobHelper::set_stopping(true);
   Node_Menu_Debug::JoinTestThreads();
   Scene_Loading::JoinBetaLanguage();
   Window_TranslationSupport::JoinRefresh();
@@ -179,6 +186,7 @@ Game1::~Game1() {
   // The log is written out while the world that holds it lives; the scenes and the hub's textures
   // go while the device still lives.
   AchievementProviderBase::set_instance(nullptr);
+  NetworkRefreshes::Uninstall();
   CloseGameLog();
   Globals::Reset();
   // The save pipeline's scenes, hooks and cloud state were installed by this game.
@@ -229,9 +237,12 @@ void Game1::SetLogs(Common::Log* log) {
 // The game server is the constants file's current endpoint; blob storage is the storage address the
 // server signs for.
 void Game1::Init_Web_Services() {
+  Azure::BlobHelper::set_stopping(false);
   RUVev::WebServices::init(RPG::Constants::get_current_endpoint());
   // Ranked results go to the server.
   SocialUtilities::InstallBattleResultSender();
+  // The background refreshes of the rank, the friends' records, the feedback board and the mail.
+  NetworkRefreshes::Install();
   Azure::AzureApi::SetEndpoint(std::string(Wire::kLocalStorageEndpoint), std::string(Wire::kLocalStorageAccount));
   // Whether the server answers is known before a game starts, so the news can be shown after it.
   // Offline this fails at once (or after the ping's time-out) and nothing else happens.
@@ -343,13 +354,31 @@ void Game1::lockgame_elapsed() {
 
 void Game1::Game1_Activated() { ApplicationUtilities::onResumed(); }
 
+namespace {
+
+// The regular save of the current slot, when a game is on and may be saved now. A save that fails
+// (a full disk) is logged: leaving the game goes on.
+void SaveWhileLeaving() {
+  if (!Globals::get_scene() || !Globals::game_party || !Globals::game_map) return;
+  try {
+    LoadSaveUtilities::save_temp();
+  } catch (const std::exception& error) {
+    LoadSaveUtilities::log_error(std::string("the game could not be saved on leaving: ") + error.what());
+  }
+}
+
+}  // namespace
+
 void Game1::Game1_Deactivated() {
   ApplicationUtilities::locked = true;
   can_draw = false;
   can_update = false;
   lock_texture_.reset();
   lock_frames = kLockUpdates;
+  SaveWhileLeaving();
 }
+
+void Game1::Game1_Exiting() { SaveWhileLeaving(); }
 
 void Game1::RunOnUIThread(std::function<void()> action) {
   if (!isUiThread()) {

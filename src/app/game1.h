@@ -50,6 +50,8 @@ class Game1 : public platform::Game {
   void Game1_Activated();
   // Locks the game until kLockUpdates updates have passed.
   void Game1_Deactivated();
+  // Closing the game keeps the game played so far, as leaving it for the background does.
+  void Game1_Exiting();
 
   // Frame steps per update: 1, or 2 on devices that draw 30 frames a second.
   int32_t updates_per_frame = 1;
@@ -64,6 +66,7 @@ class Game1 : public platform::Game {
   void Draw(const platform::GameTime& time) override;
   void OnActivated() override { Game1_Activated(); }
   void OnDeactivated() override { Game1_Deactivated(); }
+  void OnExiting() override { Game1_Exiting(); }
 
  private:
   RPG::GameServices createGameServices();

@@ -47,6 +47,11 @@ void Game_Options::set_SoundVolume(int32_t v) {
 
 void Game_Options::set_FontColor(int32_t i) {
   FontColor = PaletteIndex(i);
+  if (palette[size_t(FontColor)].A < kReadableAlpha) {
+    if (log_)
+      log_->error("text colour " + std::to_string(FontColor) + " cannot be read; white is used instead");
+    FontColor = 0;
+  }
   set_Font(palette[size_t(FontColor)]);
 }
 

@@ -29,6 +29,8 @@ class Game_Options : public IBinarizable {
   static constexpr int32_t kHiddenOverlaySwitch = 231;
   static constexpr int32_t kForceVKeyboardSwitch = 1022;
   static constexpr const char* kCursorPrefix = "cursor_";
+  // A text colour less opaque than this cannot be read: the text colour falls back to white.
+  static constexpr uint8_t kReadableAlpha = 128;
 
   // 0 white, 1 and 2 the default gradient, 3 black, 4 to 143 the named web colours in
   // alphabetical order without black, 144 yellow-green again.
@@ -63,7 +65,8 @@ class Game_Options : public IBinarizable {
   void set_MusicVolume(int32_t v);
   void set_SoundVolume(int32_t v);
   // Palette colours. An index outside the palette is clamped to it (and logged), so a damaged
-  // record cannot stop a save from loading.
+  // record cannot stop a save from loading. A text colour too transparent to read (as older games
+  // could store) becomes white, and is logged too.
   void set_FontColor(int32_t i);
   void set_BorderColor(int32_t i);
   void set_HiGradientColor(int32_t i);

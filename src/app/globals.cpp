@@ -365,6 +365,7 @@ void Reset() {
   play_time_pending_ticks = step_play_time_ms = 0;
   the_services = HubServices();
   GraphicsManagement::ResetClassesGraphics();
+  GraphicsManagement::ResetNetBattleGraphics();
   SystemPictures::Release();
   Game_MailBox::ResetBanner();
   Window::Reset();

@@ -29,9 +29,11 @@ namespace {
 
 // The last font of the options' table is the font of every language that draws with its own faces.
 constexpr size_t kOwnFontIndex = std::tuple_size_v<decltype(Game_Options::font_names)> - 1;
-// The fonts of the gameplay messages, by font index.
-constexpr std::array<const char*, 9> kMessageFontNames = {"body",  "small", "title", "body", "small",
-                                                          "title", "body",  "small", "title"};
+// The number fonts of the floating gameplay messages, by font index: hp gained, hp lost, mp
+// gained, mp lost, gold, then the first four again for critical hits.
+constexpr std::array<const char*, 9> kMessageFontNames = {
+    "numbers_hp_gain",     "numbers_hp_loss",     "numbers_mp_gain",     "numbers_mp_loss",    "numbers_gold",
+    "numbers_hp_gain_big", "numbers_hp_loss_big", "numbers_mp_gain_big", "numbers_mp_loss_big"};
 
 // Ticks of 100 ns from 0001-01-01 to 1970-01-01, and seconds to 2014-07-03 from there.
 constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;

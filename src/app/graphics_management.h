@@ -61,6 +61,19 @@ class GraphicsManagement {
   // Drops the class graphics (with their device, and in tests).
   static void ResetClassesGraphics();
 
+  // An online opponent's heroes: the battlers' sheet of heroes fought as foes (8 rows of 4 cells;
+  // hero slot s stands in row s + 4), copied once into a render target that `Cache::Battler`
+  // serves under the sheet's name.
+  static constexpr const char* kNetBattleSheet = "hero_battler";
+  // The battle picture of a costume (one row of cells), by the costume id.
+  static constexpr const char* kBattleCostumePattern = "battle_costume_";
+  // The party's battlers' sheet, whose row h shows hero h.
+  static constexpr const char* kPartyBattlerSheet = "party_classes";
+  // Draws the costume into the slot's row of the opponent's sheet: its battle picture, or when
+  // there is none the party battler of the hero whose class wears it. Not while the batch draws.
+  void CopyNetBattleClassGraphics(MySpriteBatch& batch, int32_t costume_id, int32_t slot);
+  static void ResetNetBattleGraphics();
+
  private:
   void EndFade();
 

@@ -1,5 +1,6 @@
 // The party's class graphics: one walking sheet shared by the heroes, each hero's place showing
 // the costume of its current class, kept in a render target that the map reads by the sheet's name.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,20 @@ constexpr int32_t kFrameSide = 20;
 constexpr int32_t kInset = 6;
 
 std::shared_ptr<RenderTarget2D> classes_graphics;
+std::shared_ptr<RenderTarget2D> net_battle_graphics;
+
+// Rows of the heroes' battler sheets, and the first row of heroes fought as foes.
+constexpr int32_t kBattlerRows = 8;
+constexpr int32_t kFoeRow = 4;
+// Classes per hero: costume c belongs to a class of hero (c mod 100 - 1) / 10.
+constexpr int32_t kClassesPerHero = 10;
+constexpr int32_t kHeroes = 4;
+
+// A picture of the battlers folder read anew (the caller disposes it); null when it is missing.
+std::shared_ptr<Texture2D> LoadBattlerPicture(const std::string& name) {
+  std::shared_ptr<Texture2D> picture = RPG::Cache::TryLoadTexture(std::string(RPG::Cache::kBattlersFolder) + "/" + name);
+  return picture == RPG::Cache::blank_texture() ? nullptr : picture;
+}
 
 // A picture of the characters folder read anew from the files (the caller disposes it); null
 // when it is missing.
@@ -101,4 +116,43 @@ void GraphicsManagement::ResetClassesGraphics() {
   RPG::Cache::set_drawn_character(kClassesSheet, nullptr);
   RPG::MC::Dispose(classes_graphics);
   classes_graphics.reset();
+}
+
+void GraphicsManagement::CopyNetBattleClassGraphics(MySpriteBatch& batch, int32_t costume_id, int32_t slot) {
+  if (slot < 0 || slot >= kBattlerRows - kFoeRow) return;
+  if (!net_battle_graphics || net_battle_graphics->IsDisposed() || &net_battle_graphics->Device() != &batch.Device()) {
+    const std::shared_ptr<Texture2D> sheet = LoadBattlerPicture(kNetBattleSheet);
+    if (!sheet) return;
+    net_battle_graphics = RPG::TextureFactory::MakeRenderTarget(batch.Device(), sheet->Width(), sheet->Height(),
+                                                               kNetBattleSheet);
+    PaintOpaque(batch, *net_battle_graphics, [&] {
+      Erase(batch, net_battle_graphics->Bounds());
+      batch.Draw(sheet.get(), platform::Vector2(0, 0), Color::White());
+    });
+    RPG::MC::Dispose(sheet);
+  }
+  RPG::Cache::set_drawn_battler(kNetBattleSheet, net_battle_graphics);
+  const int32_t width = net_battle_graphics->Width(), row_height = net_battle_graphics->Height() / kBattlerRows;
+  const Rectangle row(0, (kFoeRow + slot) * row_height, width, row_height);
+  std::shared_ptr<Texture2D> picture = LoadBattlerPicture(kBattleCostumePattern + std::to_string(costume_id));
+  Rectangle source = picture ? picture->Bounds() : Rectangle();
+  if (!picture) {
+    // No battle picture of its own: the costume's hero as the party sees it.
+    picture = LoadBattlerPicture(kPartyBattlerSheet);
+    const int32_t hero = std::clamp((costume_id % 100 - 1) / kClassesPerHero, 0, kHeroes - 1);
+    if (picture) source = Rectangle(0, hero * (picture->Height() / kBattlerRows), picture->Width(),
+                                    picture->Height() / kBattlerRows);
+  }
+  if (!picture) return;
+  PaintOpaque(batch, *net_battle_graphics, [&] {
+    Erase(batch, row);
+    batch.Draw(picture.get(), row, source, Color::White());
+  });
+  RPG::MC::Dispose(picture);
+}
+
+void GraphicsManagement::ResetNetBattleGraphics() {
+  RPG::Cache::set_drawn_battler(kNetBattleSheet, nullptr);
+  RPG::MC::Dispose(net_battle_graphics);
+  net_battle_graphics.reset();
 }

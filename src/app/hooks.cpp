@@ -2,6 +2,7 @@
 
 #include "battle/battle_listeners.h"
 #include "battle/battle_rules.h"
+#include "online/network_scheduler.h"
 #include "state/save_load_utilities.h"
 #include "state/world_battle_provider.h"
 #include "ui/scene_registry.h"
@@ -29,6 +30,7 @@ std::vector<Status> statuses() {
       {"save code: is registered", static_cast<bool>(LoadSaveUtilities::is_registered)},
       {"save code: slot changed", static_cast<bool>(LoadSaveUtilities::on_slot_changed)},
       {"save code: forced recovery", static_cast<bool>(LoadSaveUtilities::on_forced_recovery)},
+      {"network scheduler: refreshes", NetworkScheduler::has_refreshes()},
   };
   for (SceneRequest kind : SceneRegistry::kinds()) {
     // A load request is taken by the save code, not by a scene.

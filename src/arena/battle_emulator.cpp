@@ -176,6 +176,7 @@ void BattleEmulator::setup() {
   recording->setup_replaying(report.log.get(), own.get(), opponent.get());
   online_battle = true;
   start_online_perks(*own, *opponent);
+  recording->NewTurnEmulating(true);
   setup_map();
   if (Globals::game_temp) Globals::game_temp->set_in_battle(true);
   Scene_BattleBase::setup();
@@ -328,13 +329,19 @@ void BattleEmulator::update_target_selection(bool ally) {
 
 void BattleEmulator::SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                                             const std::vector<Game_Battler*>& targets) {
-  // The battle scene's staging without the stage: the escape first, every target starts to evade,
-  // then each blow lands.
+  // The battle scene's staging without the stage: the escape first; the blows land as the scene's
+  // clip lands them, once the entry is done and the timeline's clock stands at it, and nothing
+  // else happens before they have landed. Entries they file are then filed from the same time.
   file_escape(user, skill);
-  user.clear_action_results();
-  resolve_first_halves(user, skill, targets);
-  for (Game_Battler* target : targets) resolve_second_half(user, skill, *target);
-  for (auto& summon : std::exchange(pending_summons, {})) {
-    if (Game_Unit* unit = summon->get_friends_unit()) AddSummon(*unit, std::move(summon), true);
-  }
+  landing = true;
+  Game_Battler* caster = &user;
+  deferred_actions.push_front([this, caster, skill, targets] {
+    landing = false;
+    caster->clear_action_results();
+    resolve_first_halves(*caster, skill, targets);
+    for (Game_Battler* target : targets) resolve_second_half(*caster, skill, *target);
+    for (auto& summon : std::exchange(pending_summons, {})) {
+      if (Game_Unit* unit = summon->get_friends_unit()) AddSummon(*unit, std::move(summon), true);
+    }
+  });
 }

@@ -104,6 +104,8 @@ class BattleEmulator : private battle_emulator::Sides, public Scene_BattleBase {
   void update_target_actor_selection() override { update_target_selection(true); }
   void SetupAndRunEffectsProc(Game_Battler& user, const RPG::Skill* skill,
                               const std::vector<Game_Battler*>& targets) override;
+  // Blows are still to land: the engine waits for them as for the scene's clip.
+  bool get_animation() override { return landing; }
 
   FileManager* file_manager;
   std::shared_ptr<Game_BattleRecording> recording;
@@ -114,6 +116,7 @@ class BattleEmulator : private battle_emulator::Sides, public Scene_BattleBase {
   std::unique_ptr<RPG::Skill> attack_skill;
   // A log given to the constructor, used instead of one of its own.
   std::shared_ptr<Common::Log> given_log;
+  bool landing = false;
 
  private:
   void update_target_selection(bool ally);

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/globals.h"
+#include "battle/game_perks.h"
+#include "state/game_troop.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
 #include "util/stream.h"
@@ -81,6 +83,25 @@ std::unique_ptr<SingleBattleConfiguration> ReadConfiguration(Common::BinaryReade
 int32_t Game_BattleConfigurations::max_configurations = Game_BattleConfigurations::kDefaultConfigurations;
 
 SingleBattleConfiguration::SingleBattleConfiguration() : perks(8, 0) {}
+
+void SingleBattleConfiguration::drop_unknown_ids() {
+  const auto known_skill = [](int32_t id) { return Game_Troop::skill_known(id); };
+  for (int32_t& id : perks) {
+    if (id > 0 && !Game_Perks::find_perk(id)) id = 0;
+  }
+  for (const std::unique_ptr<ActorBattleConfig>& part : actors) {
+    if (!part) continue;
+    for (std::vector<int32_t>* list : {&part->active_skills, &part->passive_skills, &part->item_skills}) {
+      // The slot stays (its place opens at its own level), empty.
+      for (int32_t& id : *list) {
+        if (id > 0 && !known_skill(id)) id = -1;
+      }
+    }
+    std::erase_if(part->auto_actions, [&](const std::optional<RPG::Enemy_Action>& rule) {
+      return rule && rule->get_skill() && !known_skill(rule->skill_id);
+    });
+  }
+}
 
 Game_BattleConfigurations::Game_BattleConfigurations() : configurations(static_cast<size_t>(max_configurations)) {}
 

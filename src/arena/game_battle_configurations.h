@@ -54,6 +54,10 @@ class SingleBattleConfiguration {
   int32_t battleback_id = 0;
   std::vector<int32_t> perks;
   std::array<std::unique_ptr<ActorBattleConfig>, 4> actors;
+
+  // Forgets the skills and perks the game's database does not have (a damaged save, or content
+  // that no longer holds them): a skill slot becomes empty, its rules go, a perk slot becomes 0.
+  void drop_unknown_ids();
 };
 
 class Game_BattleConfigurations : public IBinarizable {

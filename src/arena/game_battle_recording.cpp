@@ -6,6 +6,9 @@
 #include "app/game_constants.h"
 #include "app/globals.h"
 #include "arena/opponent_records.h"
+#include "online/md5.h"
+#include "online/net_public_data.h"
+#include "online/social_utilities.h"
 #include "battle/battle_records.h"
 #include "battle/game_battler.h"
 #include "data/usable_item.h"
@@ -68,9 +71,12 @@ Game_BattleRecording::Game_BattleRecording(int32_t seed_, std::shared_ptr<Public
       seed(seed_),
       replayed_battle(replayed) {
   reseed(seed);
-  own_record = OpponentRecords::own_party_record();
+  own_record = std::make_shared<PublicData>(Net_PublicData::generate_public_data_from_local_state());
+  // The ranks the perks draw by travel with the recording: the own one from the ladder, the
+  // opponent's as the arena learnt it.
+  own_record->rank = SocialUtilities::get_Rank();
   if (!replayed_battle) emulation_log = live_trace_log;
-  NewTurnRecording(true);
+  // The first trace waits for the battle's perks: they set the sides' resources (NewTurnRecording).
 }
 
 void Game_BattleRecording::reseed(int32_t value) {
@@ -87,10 +93,27 @@ void Game_BattleRecording::AddTargetSelection(int32_t battle_index) {
 std::string Game_BattleRecording::file_name_for(const std::string& name) {
   // The name may be another player's: only letters, digits, '-' and '_' reach the file name.
   std::string safe;
+  bool changed = name.size() > kMaxNameInFile;
   for (const char c : name) {
     if (safe.size() == kMaxNameInFile) break;
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     safe += plain ? c : '_';
+    changed = changed || !plain;
+  }
+  // A name that did not pass unchanged is told apart from the others it could now look like by a
+  // short digest of the whole name. A plain name keeps its file: it never holds a '_', and a
+  // changed one always does.
+  if (changed) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    MD5 md5;
+    const std::vector<uint8_t> digest = md5.ComputeHash(std::string_view(name));
+    // The name part keeps its length: the digest takes the end of it.
+    safe.resize(std::min(safe.size(), kMaxNameInFile - 1 - 2 * kNameDigestBytes));
+    safe += '_';
+    for (size_t i = 0; i < kNameDigestBytes && i < digest.size(); ++i) {
+      safe += kHex[digest[i] >> 4];
+      safe += kHex[digest[i] & 15];
+    }
   }
   return kFilePrefix + safe + kFileExtension;
 }
@@ -129,7 +152,7 @@ void Game_BattleRecording::setup_replaying(Common::Log* log, Game_Unit* first, G
   replay_units[1] = second;
   emulation_log = log;
   reseed(seed);
-  NewTurnEmulating(true);
+  // As in the battle, the first trace follows the perks (NewTurnEmulating).
 }
 
 void Game_BattleRecording::stopReplaying() {
@@ -185,6 +208,17 @@ void Game_BattleRecording::binary_write(Common::BinaryWriter& writer) const {
     writer.WriteInt32(entry.type);
     writer.WriteInt32(entry.value);
   }
+  // Appended to the first form: what the records do not carry but the battle used. Both ranks, then
+  // each side's perk slots as fought (a record whose slots are all empty reads back with the
+  // default perks).
+  const PublicData& own = own_record ? *own_record : PublicData();
+  writer.WriteInt32(own.rank);
+  writer.WriteInt32(opponent_record ? opponent_record->rank : 0);
+  for (const std::shared_ptr<PublicData>& record : {own_record, opponent_record}) {
+    const PublicData& side = record ? *record : PublicData();
+    writer.WriteInt32(int32_t(side.equipped_perks.size()));
+    for (int32_t id : side.equipped_perks) writer.WriteInt32(id);
+  }
 }
 
 void Game_BattleRecording::binary_read(Common::BinaryReader& reader) {
@@ -192,7 +226,8 @@ void Game_BattleRecording::binary_read(Common::BinaryReader& reader) {
   data_version = reader.ReadInt32();
   seed = reader.ReadInt32();
   opponent_name = reader.ReadString();
-  own_record = OpponentRecords::own_party_record();
+  // Each record read into a new one: nothing of the local party may fill what the bytes lack.
+  own_record = std::make_shared<PublicData>();
   own_record->binary_read(reader);
   opponent_record = std::make_shared<PublicData>();
   opponent_record->binary_read(reader);
@@ -203,5 +238,21 @@ void Game_BattleRecording::binary_read(Common::BinaryReader& reader) {
     entry.type = reader.ReadInt32();
     entry.value = reader.ReadInt32();
     entries.push_back(entry);
+  }
+  // The appended fields, read only while data remains: a recording of the first form keeps ranks 0
+  // and the perks its own record reads with.
+  const auto remains = [&reader](int64_t bytes) {
+    const Common::Stream& stream = reader.BaseStream();
+    return stream.CanSeek() && stream.Length() - stream.Position() >= bytes;
+  };
+  if (!remains(8)) return;
+  own_record->rank = reader.ReadInt32();
+  opponent_record->rank = reader.ReadInt32();
+  for (PublicData* record : {own_record.get(), opponent_record.get()}) {
+    if (!remains(4)) return;
+    const int32_t slots = reader.ReadInt32();
+    // Slots of another count than the game's are not this game's perks: the record's stay.
+    if (slots != int32_t(record->equipped_perks.size()) || !remains(4 * int64_t{slots})) return;
+    for (int32_t& id : record->equipped_perks) id = reader.ReadInt32();
   }
 }

@@ -33,6 +33,9 @@ class Game_BattleRecording : public IBinarizable {
   static constexpr const char* kFileExtension = ".rec";
   // The longest part of a file name taken from the opponent's name.
   static constexpr size_t kMaxNameInFile = 48;
+  // Bytes of the name's digest that end a name made safe or shortened (two hex digits each,
+  // within kMaxNameInFile).
+  static constexpr size_t kNameDigestBytes = 4;
   // The most events a recording file may bring.
   static constexpr int32_t kMaxEvents = 200000;
   static constexpr const char* kReplayUserName = "replay";

@@ -54,7 +54,8 @@ std::shared_ptr<Game_SuperEnemy> Game_EmulationTroop::onlineActorToEnemy(int32_t
     enemy->stat_bonus[n] = actor.stat_bonus[n];
   enemy->armor_ids = actor.armor_ids;
   enemy->costume_id = actor.costume_id;
-  enemy->battle_character = std::make_shared<Game_EnemyCharacter>(enemy->get_name(), i + 4, actor.class_name);
+  enemy->battle_character =
+      std::make_shared<Game_EnemyCharacter>(Game_Troop::kHeroBattlerName, i + Game_Troop::kFirstFoeRow, actor.class_name);
   enemy->cached_maxhp = enemy->maxhp_plus + enemy->get_base_maxhp();
   enemy->cached_maxmp = enemy->maxmp_plus + enemy->get_base_maxmp();
   enemy->set_hp(enemy->cached_maxhp);

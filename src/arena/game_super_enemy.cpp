@@ -44,7 +44,8 @@ int32_t Game_SuperEnemy::stat(int32_t n) const {
 }
 
 int32_t Game_SuperEnemy::plus_for(int32_t n, int32_t value) const {
-  return Wrap32::sub(Wrap32::sub(value, base_stat(n)), param_change(n));
+  // The same base the getters use: twice the level, as a hero's.
+  return Wrap32::sub(Wrap32::sub(value, Wrap32::mul(2, get_level())), param_change(n));
 }
 
 int32_t Game_SuperEnemy::param_change(int32_t n) const {

@@ -22,6 +22,7 @@ class Game_SuperEnemy : public Game_Enemy {
   // Member `position` of `unit` from the database enemy `enemy_id`.
   Game_SuperEnemy(int32_t position, int32_t record_id, Game_Unit* unit);
 
+  bool get_is_player_record() const override { return true; }
   int32_t get_base_maxhp() const override;
   int32_t get_base_maxmp() const override;
   int32_t get_mig() const override { return stat(kMig); }

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "app/globals.h"
-#include "arena/battle_config_slots.h"
 #include "arena/game_battle_configurations.h"
 #include "arena/public_data.h"
 #include "online/net_public_data.h"
@@ -14,7 +13,6 @@
 #include "state/game_actors.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
-#include "menus/scene_new_class.h"
 #include "state/game_party.h"
 #include "state/game_variables.h"
 #include "util/binary_reader.h"
@@ -64,49 +62,6 @@ std::shared_ptr<PublicData> find(const std::string& key) {
   }
 }
 
-namespace opponent_records {
-
-// A hero's class as it was before a configuration was put on for a moment.
-struct SavedClass {
-  Game_Class* cls;
-  int32_t costume_id;
-  std::vector<RPG::Enemy_Action> auto_actions;
-  std::vector<Game_Class_Slot> active, passive, item;
-};
-
-// The player's record with the configuration's classes, skills, rules, costumes, perks and
-// background. The heroes are put into the configuration only while the record is made: classes,
-// hp and mp come back exactly as they were.
-std::shared_ptr<PublicData> WithConfiguration(const SingleBattleConfiguration& config) {
-  std::vector<std::unique_ptr<ClassPreview>> previews;
-  std::vector<SavedClass> saved;
-  for (int32_t a = 0; a < int32_t(config.actors.size()); ++a) {
-    Game_Actor* hero = BattleConfigSlots::HeroOf(a);
-    const ActorBattleConfig* part = config.actors[size_t(a)].get();
-    Game_Class* cls = part && Globals::game_classes ? Globals::game_classes->get_Item(part->class_id) : nullptr;
-    if (!hero || !cls) continue;
-    saved.push_back({cls, cls->costume_id, cls->auto_actions, cls->active_slots, cls->passive_slots, cls->item_slots});
-    previews.push_back(std::make_unique<ClassPreview>(*hero, part->class_id));
-    BattleConfigSlots::Apply(*cls, *part);
-  }
-  std::shared_ptr<PublicData> record = own_party_record();
-  // Undone in reverse, so a class two heroes shared ends as it first was.
-  for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-    it->cls->costume_id = it->costume_id;
-    it->cls->auto_actions = std::move(it->auto_actions);
-    it->cls->active_slots = std::move(it->active);
-    it->cls->passive_slots = std::move(it->passive);
-    it->cls->item_slots = std::move(it->item);
-  }
-  while (!previews.empty()) previews.pop_back();
-  for (size_t p = 0; p < record->equipped_perks.size(); ++p)
-    record->equipped_perks[p] = p < config.perks.size() ? std::max(0, config.perks[p]) : 0;
-  record->battleback_id = config.battleback_id;
-  return record;
-}
-
-}  // namespace opponent_records
-
 std::shared_ptr<PublicData> from_configuration(const std::string& index_text) {
   int32_t index = -1;
   const char* end = index_text.data() + index_text.size();
@@ -115,7 +70,10 @@ std::shared_ptr<PublicData> from_configuration(const std::string& index_text) {
   if (!Globals::game_battle_configurations || !Globals::game_party) return nullptr;
   const auto& slots = Globals::game_battle_configurations->configurations;
   if (size_t(index) >= slots.size() || !slots[size_t(index)]) return nullptr;
-  return opponent_records::WithConfiguration(*slots[size_t(index)]);
+  // The party as the configuration publishes it: the own record with the configuration applied.
+  auto record = std::make_shared<PublicData>(Net_PublicData::generate_public_data_from_local_state());
+  Net_PublicData::ApplyBattleConfigOnPublicData(*slots[size_t(index)], *record);
+  return record;
 }
 
 // The variable that holds the chosen arena background's map id.

@@ -9,6 +9,7 @@
 #include "app/vocab.h"
 #include "data/preferences.h"
 #include "data/sound_manager.h"
+#include "online/achievement_provider_base.h"
 #include "online/game_icon_log.h"
 #include "online/net_public_data.h"
 #include "online/procedure.h"
@@ -115,6 +116,7 @@ void Scene_AdvancedBattle::on_populate_battleDiary(ThreeNode& node) {
                    drawer(&Scene_NewInterface::h_drawNodeNameCentered))
       .selectable = false;
   for (const FoughtBattle& battle : fought_battles) {
+    AchievementProviderBase::OnlineBattleDefenceWin(battle.first_name, battle.result);
     const BattleDiaryEntry entry = battle;
     addNodeToCurrentAndBegin(entry, drawer(&Scene_NewInterface::h_drawBattleName));
     addNodeToCurrent(entry, drawer(&Scene_NewInterface::h_drawBattleDetails)).selectable = false;

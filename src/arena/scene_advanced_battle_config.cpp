@@ -258,8 +258,10 @@ void Scene_AdvancedBattle::saveAutoConfig(ThreeNode& node, int32_t) {
 
 void Scene_AdvancedBattle::loadConfig(ThreeNode& node, int32_t) {
   using namespace scene_advanced_battle_config;
-  const SingleBattleConfiguration* config = ConfigAt(SlotOf(node));
+  SingleBattleConfiguration* config = ConfigAt(SlotOf(node));
   if (!config || !Globals::game_party) return;
+  // What the database does not know is not put onto the party.
+  config->drop_unknown_ids();
   if (!BattleConfigSlots::ClassesUnlocked(*config)) {
     Messages_Manager::ShowMessage(ConfigText(19), 1, Messages_Manager::kAutoClose);
     return;

@@ -144,8 +144,9 @@ void Game_BattleAction::decide_random_target(const RPG::Enemy_Action* enemy_acti
   } else if (for_friend) {
     if (own) chosen = own->get_random_target(random);
   } else if (opponents) {
-    chosen = battler && battler->get_side() == 0 ? opponents->get_random_target(random)
-                                                 : opponents->smart_target(battler, random);
+    chosen = battler && (battler->get_side() == 0 || battler->get_is_player_record())
+                 ? opponents->get_random_target(random)
+                 : opponents->smart_target(battler, random);
   }
   target = chosen;
   if (!chosen) {

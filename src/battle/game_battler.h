@@ -81,6 +81,9 @@ class Game_Battler : public IBinarizable {
   virtual std::vector<int32_t> get_skills_id() const { return skills_id; }
   virtual Game_Actor* get_actor() { return nullptr; }
   virtual bool get_isActor() const { return false; }
+  // A hero mirrored from a player's public record: it aims at its opponents as the player's own
+  // heroes do, at random, not by their hate.
+  virtual bool get_is_player_record() const { return false; }
   virtual int32_t get_odds() const { return 1; }
   virtual std::string get_name() const { return "Battler"; }
   virtual void set_name(const std::string&) {}

@@ -82,7 +82,7 @@ void BattleOverlays::draw_flash_messages(const std::function<void()>& draw_stage
 
 void BattleOverlays::draw_timer() {
   const Game_System* system = Globals::game_system.get();
-  if (!system || !system->timer_working) return;
+  if (!system || !system->timer_shown()) return;
   if (Globals::game_switches && Globals::game_switches->get_Item(Scene_Map::kHideTimerSwitch)) return;
   const int32_t frame_rate = Globals::graphics ? Globals::graphics->frame_rate : 60;
   const platform::SpriteFont* font = battle_overlays::Font();

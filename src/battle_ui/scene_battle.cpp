@@ -6,10 +6,12 @@
 #include <ctime>
 #include <utility>
 
+#include "app/command.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
+#include "arena/recorded_party.h"
 #include "battle/battle_rules.h"
 #include "battle/game_battle_action.h"
 #include "battle/game_battle_log.h"
@@ -82,6 +84,8 @@ Scene_Battle::~Scene_Battle() {
   Window_BattleTarget::last_chosen_command.reset();
   stage_listener.reset();
   if (spriteset) spriteset->dispose();
+  // A replay taken down before its end hands the game's own party back too.
+  if (replay_source) RecordedParty::Restore();
 }
 
 void Scene_Battle::setup() {
@@ -108,6 +112,8 @@ void Scene_Battle::setup() {
   enemy_unit.set_opponent(&player_unit);
   online_battle = Game_Troop::get_is_online_battle();
   if (online_battle) start_online_perks(player_unit, enemy_unit);
+  // The first trace shows the sides as they fight: after the perks set their resources.
+  recording->NewTurnRecording(true);
   spriteset = std::make_unique<Spriteset_Battle>();
   spriteset->wait_sink = [this](int32_t frames) { wait(frames); };
   spriteset->battle_clock = [this] { return now; };
@@ -171,6 +177,9 @@ void Scene_Battle::Update() {
       return;
     }
   }
+  // The pause key opens the pause menu (resume, resign) and closes it again; the opening halves
+  // go on parting meanwhile, the battle itself waits.
+  if (Globals::input && Globals::input->click(Command::PAUSE_BUTTON)) set_paused(!get_paused());
   if (transitioning) {
     update_transition();
     Scene_Base::Update();
@@ -182,6 +191,10 @@ void Scene_Battle::Update() {
     return;
   }
   if (result >= 0) return;
+  if (get_paused()) {
+    Scene_Base::Update();
+    return;
+  }
   Scene_Base::Update();
   update_basic();
   update_info_viewport();

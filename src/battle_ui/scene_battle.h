@@ -247,6 +247,8 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
 
   Spriteset_Battle& get_spriteset() const { return *spriteset; }
   bool get_transitioning() const { return transitioning; }
+  // Where the left half of the opening curtain stands now.
+  platform::Vector2 get_transition_left() const { return transition_left; }
   // The result the battle ended with; -1 while it runs.
   int32_t get_result() const { return result; }
 

@@ -29,6 +29,7 @@
 #include "map/game_message.h"
 #include "online/achievement_provider_base.h"
 #include "render/particle_engine.h"
+#include "state/actor_stats.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/party_stats.h"
@@ -142,7 +143,8 @@ void Scene_Battle::process_battle_end() {
     return;
   }
   if (target_enemy_window) target_enemy_window->visible = false;
-  prepare_victory_screen();
+  // Only an ordinary battle pays out: a friend's challenge or a test of a configuration does not.
+  if (!Game_Troop::get_is_online_battle()) prepare_victory_screen();
   battle_end(kVictory);
 }
 
@@ -169,6 +171,7 @@ void Scene_Battle::prepare_victory_screen() {
   for (const RPG::BaseItem* item : troop.make_drop_items()) {
     party.gain_item(item, 1, false);
     results.dropped_items.push_back(item);
+    if (party.party_stats) party.party_stats->set_items_obtained(party.party_stats->get_items_obtained() + 1);
   }
   // Every member of the database troop counts as killed, for the bestiary and kill objectives.
   std::vector<int32_t> killed;
@@ -186,6 +189,12 @@ void Scene_Battle::prepare_victory_screen() {
     if (now >= battle_end::kShortBattle && i < time_alive.size()) share = int32_t(time_alive[i] * 100 / now);
     if (actor->state(battle_end::kExperienceRestState)) share += battle_end::kRestBonusPercent;
     gained[i] = shares[i] * share / 100;
+    // The journal's turns: the whole battle, and the part of it spent knocked out.
+    if (actor->stats) {
+      const float alive = i < time_alive.size() ? time_alive[i] : now;
+      actor->stats->set_total_turns(actor->stats->get_total_turns() + int32_t(now));
+      actor->stats->set_ko_turns(actor->stats->get_ko_turns() + std::max(0, int32_t(now - alive)));
+    }
     actor->change_exp(actor->exp + gained[i], true);
   }
   results.set_experience(gained);

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "app/vocab.h"
+#include "arena/recorded_party.h"
 #include "battle/game_perks.h"
 #include "battle_ui/scene_battle.h"
 #include "data/audio_file.h"
@@ -155,4 +156,6 @@ void Scene_Battle::clearOnlineBattleData() {
   Game_Troop::online_challenge = false;
   Game_Troop::online_opponent_name.clear();
   online_result.reset();
+  // A replay was fought by the recording's party: the game's own comes back.
+  RecordedParty::Restore();
 }

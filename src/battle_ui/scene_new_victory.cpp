@@ -48,6 +48,8 @@ float ClampSpeed(float value, float low, float high) { return std::max(low, std:
 using namespace victory_scene;
 
 Scene_NewVictory::Scene_NewVictory(bool compact_) : compact(compact_) {
+  // The help texts are those of the language in use now.
+  forget_help_texts();
   Setup();
   const int32_t x = compact ? kCompactX : 0;
   main_window = std::make_unique<Window_Base>(Rectangle(x, 0, kColumnWidth, kScreenHeight));
@@ -215,7 +217,8 @@ void Scene_NewVictory::update_passaggi() {
         stop_ambience();
       update_Exp();
       if (items_shown > 0 && item_timer == kItemInterval) {
-        const int32_t which = Globals::random ? Globals::random->Next(1, 3) : 1;
+        // A sound for show: drawn from the presentation's generator, never the rules'.
+        const int32_t which = Globals::presentation_random ? Globals::presentation_random->Next(1, 3) : 1;
         if (RPG::SoundManager* sound = Sound())
           sound->play_SE(kItemSoundStem + std::to_string(which), kSoundVolume, 100);
       }
@@ -365,7 +368,10 @@ void Scene_NewVictory::go_to_confirming() {
   set_actual_passage(Passage_Type::Confirming);
   input_delay = confirm_delay;
   command_window->setXY(main_window->home_rect.X, kCommandY);
-  command_window->setup({kConfirmText, kRedoText});
+  // Confirm, then choose again.
+  std::vector<std::string> commands = Vocab::level_up_commands;
+  commands.resize(2);
+  command_window->setup(std::move(commands));
   command_window->enabled.assign(command_window->commands.size(), false);
   command_window->set_index(0);
 }

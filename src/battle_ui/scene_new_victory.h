@@ -63,16 +63,8 @@ class Scene_NewVictory : public Scene_Base {
   static constexpr int32_t kBarGrid = 24;
   static constexpr int32_t kFullColumn = 10;
   static constexpr int32_t kEmptyColumn = 11;
-  // Texts of the scene that are not in the vocabulary.
-  static constexpr const char* kLevelUpTitle = "Level up!";
-  static constexpr const char* kPointsCaption = "Points to spend";
-  static constexpr const char* kGeneralHelp = "Choose a characteristic to raise with each point.";
-  static constexpr const char* kConfirmText = "Confirm";
-  static constexpr const char* kRedoText = "Choose again";
-  static constexpr const char* kCurrencyUnit = "G";
+  // Signs of the scene that are not words (every word comes from the vocabulary).
   static constexpr const char* kCountSeparator = " x ";
-  static constexpr const char* kRewardPrefix = "Reward: ";
-  static constexpr const char* kNoRewardPrefix = "Reward: ";
   static constexpr const char* kRewardEllipsis = "...";
   static constexpr const char* kEquipBonusPrefix = "+";
   static constexpr const char* kEquipBonusSuffix = "";
@@ -121,6 +113,8 @@ class Scene_NewVictory : public Scene_Base {
 
   // ---- Drawing (scene_new_victory_draw.cpp) ----
   void drawMembersExperience(Game_Actor& actor, platform::Point p);
+  // The experience the member's next level still needs at the count shown (what "Next" reads).
+  int32_t shown_to_next(size_t member) const;
   void drawGoldAndItems(platform::Point p);
   void Draw_Sidequests(platform::Point p);
   // Only the first reward; returns the drawn width.

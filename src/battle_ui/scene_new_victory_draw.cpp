@@ -61,7 +61,7 @@ int32_t TextWidth(const std::string& text) {
 // places is a caption the amount and currency follow.
 std::string GoldLine(const std::string& format, int32_t amount) {
   const std::string value = std::to_string(amount);
-  const std::string unit = Scene_NewVictory::kCurrencyUnit;
+  const std::string unit = Vocab::currency_unit;
   if (format.find("{0}") == std::string::npos)
     return (format.empty() ? "" : format + ": ") + value + " " + unit;
   return Ext_Generic::MyReplace(Ext_Generic::MyReplace(format, "{0}", value), "{1}", unit);
@@ -88,7 +88,7 @@ std::string RewardName(const Sidequest_Reward& reward) {
   const RPG::BaseItem* record = nullptr;
   switch (reward.type) {
     case Type::Gold:
-      return Scene_NewVictory::kCurrencyUnit;
+      return Vocab::currency_unit;
     case Type::Item:
       record = RecordOf(Globals::data_items, reward.id);
       break;
@@ -138,9 +138,14 @@ void Scene_NewVictory::drawMembersExperience(Game_Actor& actor, Point p) {
   const int32_t percent =
       std::max(0, static_cast<int32_t>((shown_exp[at] - static_cast<float>(level_start[at])) * 100 / float(d)));
   main_window->font_color = Window_Base::normal_color();
-  ActorDrawing::draw_actor_state_experience(*main_window, p.X, p.Y, actor,
-                                            static_cast<int32_t>(shown_exp[at]) - level_start[at], percent,
+  ActorDrawing::draw_actor_state_experience(*main_window, p.X, p.Y, actor, shown_to_next(at), percent,
                                             shown_level[at]);
+}
+
+// "Next" counts down what the level still needs, as the status page's "To next" does.
+int32_t Scene_NewVictory::shown_to_next(size_t member) const {
+  if (member >= shown_exp.size()) return 0;
+  return std::max(0, next_threshold[member] - static_cast<int32_t>(shown_exp[member]));
 }
 
 void Scene_NewVictory::drawGoldAndItems(Point p) {
@@ -213,7 +218,7 @@ void Scene_NewVictory::draw_bar_cell(const platform::Texture2D& sheet, int32_t c
 }
 
 std::string Scene_NewVictory::reward_text(const Sidequest_Reward& reward) {
-  return std::string(reward.amount >= 1 ? kRewardPrefix : kNoRewardPrefix) + std::to_string(reward.amount) +
+  return Vocab::results_reward_prefix + std::to_string(reward.amount) +
          kCountSeparator + RewardName(reward);
 }
 
@@ -244,7 +249,7 @@ int32_t Scene_NewVictory::draw_rewards(const std::vector<Sidequest_Reward>& rewa
 const std::vector<std::string>& Scene_NewVictory::help_lines(int32_t entry, int32_t width) {
   auto& texts = HelpTexts();
   if (!texts.contains(0)) {
-    texts[-1] = Game_Message::Fit_text_to_width(width, {kGeneralHelp});
+    texts[-1] = Game_Message::Fit_text_to_width(width, {Vocab::level_up_help});
     for (int32_t s = 0; s < kStatRows; ++s) texts[s] = Game_Message::Fit_text_to_width(width, {StatHelp(s)});
   }
   auto found = texts.find(entry);
@@ -260,9 +265,9 @@ void Scene_NewVictory::drawLevelUp(Point p) {
   if (!current_actor) return;
   w.draw_face(current_actor->face_name, current_actor->face_index, p.X + 6, p.Y + 6, Window_Base::kFaceSide);
   w.font_color = kTitleColor;
-  w.draw_text_now(p.X, p.Y, kPageWidth, Window_Base::line_height, kLevelUpTitle, 2);
+  w.draw_text_now(p.X, p.Y, kPageWidth, Window_Base::line_height, Vocab::level_up_title, 2);
   w.font_color = Window_Base::normal_color();
-  w.draw_text_now(p.X, p.Y + 36, kPageWidth, Window_Base::line_height, kPointsCaption, 2);
+  w.draw_text_now(p.X, p.Y + 36, kPageWidth, Window_Base::line_height, Vocab::level_up_points_caption, 2);
   w.draw_text_now(p.X, p.Y + 60, kPageWidth, Window_Base::line_height,
                   std::to_string(current_actor->pending_levelups), 2);
   draw_parameters(p.X + 24, p.Y + 36);

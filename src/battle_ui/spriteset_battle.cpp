@@ -6,10 +6,12 @@
 #include <stdexcept>
 
 #include "app/globals.h"
+#include "app/graphics_management.h"
 #include "app/my_sprite_batch.h"
 #include "app/content_damage.h"
 #include "app/game_options.h"
 #include "app/vocab.h"
+#include "arena/game_super_enemy.h"
 #include "arena/online_battle_back.h"
 #include "arena/public_data.h"
 #include "battle/game_battler.h"
@@ -236,6 +238,11 @@ void Spriteset_Battle::create_enemies() {
                    int32_t(float(enemy->y) - mean.Y) + kEnemyCentre.Y + stage_offset_.Y);
     const std::string sheet = enemy->battle_character ? enemy->battle_character->character_name : "";
     const int32_t index = enemy->battle_character ? enemy->battle_character->character_index : 0;
+    // Another player's heroes wear their class costumes: their rows of the sheet are drawn first.
+    if (const auto* hero = dynamic_cast<const Game_SuperEnemy*>(enemy);
+        hero && sheet == GraphicsManagement::kNetBattleSheet && Globals::graphics && Globals::sprite_batch)
+      Globals::graphics->CopyNetBattleClassGraphics(*Globals::sprite_batch, hero->costume_id,
+                                                    index - Game_Troop::kFirstFoeRow);
     add_sprite(enemy_sprites_, *enemy, sheet, index, at, false, 1);
   }
 }

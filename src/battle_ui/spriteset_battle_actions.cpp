@@ -145,6 +145,8 @@ void Spriteset_Battle::display_action_effects(Game_Battler* target, const RPG::U
     }
     add_popup(target, text, offset, size, behaviour);
   }
+  // A foe (or summon) this blow fells fades away with the collapse sound.
+  if (!target->get_isActor() && target->hp_damage > 0 && target->get_dead()) target->perform_collapse();
   // Magic points.
   if ((!target->get_exist() && !target->hidden) || target->mp_damage == 0) return;
   if (target->mp_damage < 0) {

@@ -1,5 +1,7 @@
 #include "battle_ui/window_battle_help.h"
 
+#include <algorithm>
+
 #include "app/vocab.h"
 #include "battle/battle_rules.h"
 #include "battle/game_battler.h"
@@ -17,6 +19,10 @@ constexpr int32_t kSlotsX = 106;
 constexpr int32_t kAddedX = 162, kAddedLabelWidth = 64;
 constexpr int32_t kRemovedX = 282, kRemovedLabelWidth = 78;
 constexpr int32_t kElementSlots = 2;
+// A battler's line: its name, then its hp gauge; its state slots keep this far from the frame.
+constexpr int32_t kNameX = 12, kHpX = 154;
+constexpr int32_t kStateSlots = 2;
+constexpr int32_t kFrameMargin = 4;
 
 std::vector<StateCount> Counted(const std::vector<int32_t>& ids) {
   std::vector<StateCount> pairs;
@@ -84,12 +90,17 @@ bool Window_BattleHelp::numbers_shown(const Game_Battler& b) {
 
 void Window_BattleHelp::draw_battler() {
   const Game_Battler& b = *battler;
-  ActorDrawing::draw_actor_name(*this, b, 12, 4, 200);
+  // The name the lists show (an enemy's display name), clear of the hp gauge.
+  font_color = ActorDrawing::hp_color(b);
+  draw_text_now(kNameX, 4, kHpX - kNameX - 4, line_height, b.get_loc_name());
   layout.X = 150;
   layout.Y = 4;
-  ActorDrawing::draw_actor_state(*this, b, layout.X + layout.Width, 4, 48);
+  // The two state slots end inside the bar's frame.
+  const int32_t states_x = std::min(layout.X + layout.Width,
+                                    home_rect.Width - text_offset.X - kStateSlots * ActorDrawing::kStateSlot - kFrameMargin);
+  ActorDrawing::draw_actor_state(*this, b, states_x, 4, kStateSlots * ActorDrawing::kStateSlot);
   const bool show = numbers_shown(b);
-  draw_actor_hp_mod(b, 154, 4, 128, show);
+  draw_actor_hp_mod(b, kHpX, 4, 128, show);
   draw_actor_mp_mod(b, 286, 4, 72, show);
 }
 

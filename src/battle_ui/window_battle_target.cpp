@@ -156,12 +156,14 @@ void Window_BattleTarget::draw_Stat(Vector2 pos, int32_t stat, bool shown) {
   const Game_Battler& b = *current_battler;
   const auto x = int32_t(pos.X), y = int32_t(pos.Y);
   font_color = normal_color();
-  draw_text_now(x, y, 100, line_height, Game_Actor::parameter_name(stat) + kLabelSuffix, 0);
+  const std::string value = shown ? std::to_string(b.GetChar(stat)) : std::string(kHiddenValue);
+  draw_text_now(x, y, label_room(kStatValueWidth, value), line_height, Game_Actor::parameter_name(stat) + kLabelSuffix,
+                0);
   const int32_t change = b.param_change_states_battle(stat);
   if (change > 0) font_color = power_up_color();
   if (change < 0) font_color = power_down_color();
-  draw_text_now(x, y, 75, line_height, shown ? std::to_string(b.GetChar(stat)) : std::string(kHiddenValue), 2);
-  if (change != 0) ActorDrawing::draw_actor_state_Param(*this, b, x + 75, y, 48, stat);
+  draw_text_now(x, y, kStatValueWidth, line_height, value, 2);
+  if (change != 0) ActorDrawing::draw_actor_state_Param(*this, b, x + kStatValueWidth, y, 48, stat);
 }
 
 void Window_BattleTarget::draw_mod_ResWeak() {

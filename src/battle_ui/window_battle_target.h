@@ -32,6 +32,8 @@ class Window_BattleTarget : public Window_Selectable {
   static constexpr const char* kLabelSuffix = ":";
   static constexpr const char* kRateSuffix = "%";
   static constexpr const char* kHiddenValue = "?";
+  // The box a stat's value ends in; its label keeps clear of the value.
+  static constexpr int32_t kStatValueWidth = 75;
   // Where the stats page puts each stat, in the order of `revealed`.
   struct StatPlace {
     int32_t stat;

@@ -55,6 +55,7 @@ struct CacheState {
   std::vector<std::string> missing;
   std::array<Cache::Texture, kSpecialCount> specials;
   Common::OrderedMap<std::string, Cache::Texture> drawn_characters;
+  Common::OrderedMap<std::string, Cache::Texture> drawn_battlers;
   bool sounds_off = false;
   bool animation_prefix = false;
 };
@@ -194,6 +195,9 @@ Cache::Texture Cache::Battler(const std::string& name, int32_t hue) {
   const std::string plain = Dollars(name);
   if (plain == kShadowCharacter || plain == kEmptyCharacter) return SpecialTexture(kEmptyBattlerSpecial);
   if (plain == kUnknownBattler) return SpecialTexture(kUnknownBattlerSpecial);
+  if (auto drawn = Cached().drawn_battlers.find(plain);
+      drawn != Cached().drawn_battlers.end() && !drawn->second->IsDisposed())
+    return drawn->second;
   const bool walking = plain.rfind(kCharacterPrefix, 0) == 0;
   return Lookup(walking ? kCharactersFolder : kBattlersFolder, plain, hue);
 }
@@ -205,7 +209,8 @@ Cache::Texture Cache::Animation(const std::string& name, int32_t hue) {
 
 std::shared_ptr<platform::SpriteFont> Cache::Font(const std::string& name) {
   std::shared_ptr<platform::SpriteFont> font = LoadFontResource(kFontsFolder, FolderAt(kFontsFolder), name);
-  if (font) font->SetDefaultCharacter(U' ');
+  // Characters a font lacks draw as its blank; a number font keeps that below the space too.
+  if (font) font->SetDefaultCharacter(U' ' - std::min<char32_t>(font->GlyphShift(), U' '));
   return font;
 }
 
@@ -392,6 +397,13 @@ void Cache::set_drawn_character(const std::string& name, Texture texture) {
     Cached().drawn_characters.insert_or_assign(Dollars(name), std::move(texture));
   else
     Cached().drawn_characters.erase(Dollars(name));
+}
+
+void Cache::set_drawn_battler(const std::string& name, Texture texture) {
+  if (texture)
+    Cached().drawn_battlers.insert_or_assign(Dollars(name), std::move(texture));
+  else
+    Cached().drawn_battlers.erase(Dollars(name));
 }
 
 void Cache::set_special_textures(Texture shadow_character, Texture empty_character, Texture empty_battler,

@@ -162,6 +162,8 @@ class Cache {
   // A texture drawn at run time that `Character` serves under that name ahead of the files,
   // through ageing and clearing (the party's class graphics); null forgets the name.
   static void set_drawn_character(const std::string& name, Texture texture);
+  // The same for `Battler` (the online opponent's heroes in their costumes).
+  static void set_drawn_battler(const std::string& name, Texture texture);
   // The special textures (code that builds its own sheet for a special name may replace them).
   static void set_special_textures(Texture shadow_character, Texture empty_character, Texture empty_battler,
                                    Texture unknown_battler);

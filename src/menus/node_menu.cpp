@@ -1,5 +1,7 @@
 #include "menus/node_menu.h"
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "menus/scene_new_interface.h"
 #include "menus/window_smart.h"
@@ -33,7 +35,10 @@ int32_t Node_Menu::draw_node(ThreeNode& node, std::optional<platform::Point> poi
   if (!point) return get_height();
   if (Window_Smart* w = get_smart_window()) {
     use_row_color(*w);
-    w->draw_text_now(point->X, point->Y, column_width() - kTextMargin, kLineHeight, node.text, alignment);
+    // A row with children keeps its text clear of the expansion arrow.
+    int32_t box = column_width() - kTextMargin;
+    if (node.has_children()) box = std::min(box, Window_Smart::kArrowOffset.X - kArrowGap);
+    w->draw_text_now(point->X, point->Y, box, kLineHeight, node.text, alignment);
     w->font_color = Window::get_normalFontColor();
     if (node.has_children())
       w->draw_extended_arrow(platform::Vector2(float(point->X), float(point->Y)), Scene_NewInterface::arrow_grey);

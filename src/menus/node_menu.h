@@ -19,6 +19,8 @@ class Node_Menu : public ThreeNode {
  public:
   // Text boxes are this much narrower than the column.
   static constexpr int32_t kTextMargin = 48;
+  // Pixels between a row's text and its expansion arrow.
+  static constexpr int32_t kArrowGap = 8;
 
   explicit Node_Menu(std::any label);
   Node_Menu(std::any label, bool actionable);

@@ -282,7 +282,21 @@ void Node_ActorPowers::Node_PowerConfig::uneqipSkill(ThreeNode&, int32_t) {
       });
     }
   } else if (menu) {
-    if (ThreeNode* first = sub_menu_selected_node()) menu->current = first;
+    // Into the list, on a power that fits; with none (only the header) the cursor stays here.
+    ThreeNode* first = sub_menu_selected_node();
+    if (first && !first->selectable) {
+      for (int32_t i = 0; i < child_count(); ++i)
+        if (get_child(i).selectable) {
+          set_sub_menu_index(i);
+          first = &get_child(i);
+          break;
+        }
+    }
+    if (first && first->selectable) {
+      menu->current = first;
+    } else if (auto* sound = RPG::SoundManager::get_instance()) {
+      sound->play_buzzer();
+    }
   }
   node_menu_battle_powers::RefreshPassives();
 }

@@ -18,6 +18,7 @@
 #include "arena/opponent_records.h"
 #include "arena/public_data.h"
 #include "arena/ranked_battle.h"
+#include "arena/recorded_party.h"
 #include "data/constants.h"
 #include "data/file_tools.h"
 #include "map/game_message.h"
@@ -235,22 +236,29 @@ std::shared_ptr<Game_BattleRecording> ReadRecording(const std::string& file) {
 bool Node_Menu_Debug::replay_recording(const std::string& file) {
   std::shared_ptr<Game_BattleRecording> recording = node_menu_debug::ReadRecording(file);
   if (!recording || !recording->opponent_record) return false;
+  // The opponent under the replay's own name, not the player's: a replay is no battle against him.
   {
     std::lock_guard lock(OpponentRecords::lock());
-    OpponentRecords::downloaded()[recording->opponent_name] = recording->opponent_record;
+    OpponentRecords::downloaded()[recording->replay_user_name] = recording->opponent_record;
   }
   Game_BattleRecording::replay_recording = recording;
   // A replay is worth nothing on the ladder: its points are placeholders for the introduction.
   SocialUtilities::challenger_stat_a = 1;
   SocialUtilities::challenger_stat_b = 10;
-  SocialUtilities::StartRankedBattle(recording->opponent_name);
+  SocialUtilities::StartRankedBattle(recording->replay_user_name);
   // The arena's event starts a prepared ranked battle; here the map does, once the introduction
   // has been read.
   node_menu_debug::CloseMenu();
-  // A battle that cannot start must not replay the recording in the next battle instead.
+  // A battle that cannot start must not replay the recording in the next battle instead. The
+  // battle is fought by the party the recording was made with, which stands in for the game's
+  // own until the battle ends.
   node_menu_debug::WhenOnTheMap(
-      [] {
-        if (!RankedBattle::Start()) Game_BattleRecording::replay_recording.reset();
+      [recording] {
+        if (recording->own_record) RecordedParty::Put(*recording->own_record);
+        if (!RankedBattle::Start()) {
+          Game_BattleRecording::replay_recording.reset();
+          RecordedParty::Restore();
+        }
       },
       kReplayTask, true);
   return true;
@@ -259,8 +267,14 @@ bool Node_Menu_Debug::replay_recording(const std::string& file) {
 int32_t Node_Menu_Debug::emulate_recording(const std::string& file) {
   std::shared_ptr<Game_BattleRecording> recording = node_menu_debug::ReadRecording(file);
   if (!recording) return BattleEmulationReport::kUndecided;
-  BattleEmulator emulator(RPG::FileTools::Saves.get(), recording);
-  return emulator.Emulate().result;
+  // A damaged recording may read and still hold no sides to fight: the page reports it undecided
+  // and the game goes on.
+  try {
+    BattleEmulator emulator(RPG::FileTools::Saves.get(), recording);
+    return emulator.Emulate().result;
+  } catch (const std::exception&) {
+    return BattleEmulationReport::kUndecided;
+  }
 }
 
 std::string Node_Menu_Debug::emulation_text(const std::string& file, int32_t result) {

@@ -1,7 +1,10 @@
 #include "menus/node_menu_options.h"
 #include "menus/node_menu_crowd_translation.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 
@@ -19,8 +22,11 @@
 #include "menus/scene_credits.h"
 #include "menus/scene_new_interface.h"
 #include "menus/window_smart.h"
+#include "online/content_updater.h"
 #include "online/game_icon_log.h"
 #include "online/offline_scheduler.h"
+#include "online/proc_factory.h"
+#include "online/procedure.h"
 #include "online/social_utilities.h"
 #include "render/particle_engine.h"
 #include "render/sprite_base.h"
@@ -33,6 +39,7 @@
 #include "ui/scene_language.h"
 #include "ui/window_text_input.h"
 #include "util/ext_generic.h"
+#include "util/file_manager.h"
 #include "util/log.h"
 #include "util/scheduled_task.h"
 
@@ -88,6 +95,15 @@ std::string Percent(int32_t i) {
 
 }  // namespace node_menu_options
 
+bool Node_Menu_Options::unsaved_changes = false;
+
+bool Node_Menu_Options::keep_changes() {
+  if (!unsaved_changes) return true;
+  if (!Globals::game_options || !LoadSaveUtilities::save_auto()) return false;
+  unsaved_changes = false;
+  return true;
+}
+
 Node_Menu_Options::Node_Menu_Options() : Node_Menu_MainMenu(Vocab::options_page_1, kIcon) {
   using node_menu_options::Word;
   const auto group = [this](const std::string& label, void (Node_Menu_Options::*fill)(ThreeNode&)) {
@@ -108,10 +124,8 @@ Node_Menu_Options::Node_Menu_Options() : Node_Menu_MainMenu(Vocab::options_page_
   add_new_child(Vocab::credits_label, [](ThreeNode&, int32_t) {
     if (Scene_NewInterface* scene = get_scene()) scene->call_scene(std::make_unique<Scene_Credits>());
   });
-  add_child(std::make_unique<Node_Menu_CrowdTranslation>());
-  Node_Menu& support =
-      add_new_child(Word(Vocab::support_words, 0, "support_words"), node_menu_options::WhenEnabled(support_request));
-  support.enabled = support.selectable = node_menu_options::Online();
+  // Offline the request is dimmed; choosing it says why it cannot be sent.
+  add_new_child(Word(Vocab::support_words, 0, "support_words"), support_request).enabled = node_menu_options::Online();
 }
 
 void Node_Menu_Options::add_final_row(ThreeNode& node) {
@@ -151,9 +165,13 @@ void Node_Menu_Options::populate_input_options(ThreeNode& node) {
   });
   node.add_child(std::make_unique<Node_Toggle>(
       Word(Vocab::options_game_words, 2, "options_game_words"), [] { return !Game_Options::get_HiddenOverlay(); },
-      [](bool shown) { Game_Options::set_HiddenOverlay(!shown); }));
+      [](bool shown) {
+        Game_Options::set_HiddenOverlay(!shown);
+        mark_changed();
+      }));
   node.add_child(std::make_unique<Node_Toggle>(kForceKeyboardLabel, Game_Options::get_ForceVKeyboard, [](bool on) {
     Game_Options::set_ForceVKeyboard(on);
+    mark_changed();
     // An entry already open follows the switch; a new one reads it when it starts.
     Window_TextInput* input = Scene_NewInterface::get_text_input_window();
     if (on && input && input->get_virtual_keyboard()) input->HideVk();
@@ -163,10 +181,23 @@ void Node_Menu_Options::populate_input_options(ThreeNode& node) {
 
 // ---- Interface ----
 
+std::vector<int32_t> Node_Menu_Options::colour_choices(int32_t kind) {
+  std::vector<int32_t> choices;
+  for (int32_t i = 0; i < Game_Options::kPaletteSize; ++i) {
+    const platform::Color colour = Game_Options::palette[size_t(i)];
+    // The text colour is the only one that can make every text unreadable.
+    if (kind == 0 && colour.A < Game_Options::kReadableAlpha) continue;
+    const bool listed = std::any_of(choices.begin(), choices.end(), [&](int32_t j) {
+      return Game_Options::palette[size_t(j)] == colour &&
+             std::string_view(Game_Options::colour_names[size_t(j)]) == Game_Options::colour_names[size_t(i)];
+    });
+    if (!listed) choices.push_back(i);
+  }
+  return choices;
+}
+
 void Node_Menu_Options::populate_interface_options(ThreeNode& node) {
   using node_menu_options::Word;
-  const auto colour_name = [](int32_t i) { return std::string(Game_Options::colour_names[size_t(i)]); };
-  const int32_t colours = int32_t(Game_Options::colour_names.size());
   const Game_Options* options = node_menu_options::Options();
   const auto choice = [&](const std::string& label, Node_MultiChoice::NameGenerator namer, int32_t count,
                           int32_t selected, NodeActionHandler handler) {
@@ -176,9 +207,22 @@ void Node_Menu_Options::populate_interface_options(ThreeNode& node) {
     choice(kOverscanLabel, [](int32_t i) { return node_menu_options::Percent(i) + kOverscanSuffix; },
            kOverscanChoices, int32_t(RPG::Preferences::get_overscanSizePercent() * 2 + 0.0001f), set_overscan);
   }
-  const auto colour_row = [&](size_t word, int32_t kind, int32_t selected) {
-    choice(Word(Vocab::options_words, word, "options_words"), colour_name, colours, selected,
-           [kind](ThreeNode&, int32_t index) { set_color(kind, index); });
+  // The options list palette entries; a stored entry that is not offered opens on the first.
+  const auto colour_row = [&](size_t word, int32_t kind, int32_t stored) {
+    const std::vector<int32_t> offered = colour_choices(kind);
+    // A stored entry listed twice in the palette opens on the option that shows it.
+    const auto at = std::find_if(offered.begin(), offered.end(), [stored](int32_t j) {
+      const size_t s = size_t(std::clamp(stored, 0, Game_Options::kPaletteSize - 1));
+      return Game_Options::palette[size_t(j)] == Game_Options::palette[s] &&
+             std::string_view(Game_Options::colour_names[size_t(j)]) == Game_Options::colour_names[s];
+    });
+    choice(
+        Word(Vocab::options_words, word, "options_words"),
+        [offered](int32_t i) { return std::string(Game_Options::colour_names[size_t(offered[size_t(i)])]); },
+        int32_t(offered.size()), at == offered.end() ? 0 : int32_t(at - offered.begin()),
+        [kind, offered](ThreeNode&, int32_t index) {
+          if (index >= 0 && size_t(index) < offered.size()) set_color(kind, offered[size_t(index)]);
+        });
   };
   colour_row(4, 0, options ? options->get_FontColor() : 0);
   colour_row(5, 1, options ? options->get_BorderColor() : 0);
@@ -195,6 +239,7 @@ void Node_Menu_Options::set_color(int32_t kind, int32_t index) {
   Game_Options* options = node_menu_options::Options();
   if (!options) return;
   Window_Smart* w = get_smart_window();
+  if (kind >= 0 && kind <= 3) mark_changed();
   switch (kind) {
     case 0:
       options->set_FontColor(index);
@@ -216,7 +261,10 @@ void Node_Menu_Options::set_color(int32_t kind, int32_t index) {
 }
 
 void Node_Menu_Options::set_cursor(ThreeNode&, int32_t index) {
-  if (Game_Options* options = node_menu_options::Options()) options->set_CursorIndex(index);
+  if (Game_Options* options = node_menu_options::Options()) {
+    options->set_CursorIndex(index);
+    mark_changed();
+  }
 }
 
 void Node_Menu_Options::set_overscan(ThreeNode& node, int32_t index) {
@@ -248,11 +296,17 @@ void Node_Menu_Options::populate_game_options(ThreeNode& node) {
 }
 
 void Node_Menu_Options::set_music_volume(int32_t volume) {
-  if (Game_Options* options = node_menu_options::Options()) options->set_MusicVolume(volume);
+  if (Game_Options* options = node_menu_options::Options()) {
+    options->set_MusicVolume(volume);
+    mark_changed();
+  }
 }
 
 void Node_Menu_Options::set_sound_volume(int32_t volume) {
-  if (Game_Options* options = node_menu_options::Options()) options->set_SoundVolume(volume);
+  if (Game_Options* options = node_menu_options::Options()) {
+    options->set_SoundVolume(volume);
+    mark_changed();
+  }
 }
 
 // ---- Performance ----
@@ -279,7 +333,10 @@ void Node_Menu_Options::populate_perf_options(ThreeNode& node) {
   feature(Vocab::performance_options_4, RPG::Constants::feature_4);
   feature(Vocab::performance_animations_label, RPG::Constants::feature_16);
   node.add_child(std::make_unique<Node_Toggle>(Vocab::performance_particles_label, Particle_Engine::get_limit_particle,
-                                               Particle_Engine::set_limit_particle));
+                                               [](bool on) {
+                                                 Particle_Engine::set_limit_particle(on);
+                                                 mark_changed();
+                                               }));
   add_final_row(node);
 }
 
@@ -294,6 +351,7 @@ void Node_Menu_Options::populate_adv_options(ThreeNode& node) {
     Globals::scene_stack_pop_last();
     Globals::scene_stack_push(std::make_unique<Scene_Language>(false));
   });
+  node.add_child(std::make_unique<Node_Menu_CrowdTranslation>());
   node.add_child(std::make_unique<Node_Toggle>(Vocab::advanced_stored_label, [] { return Prefs().flag_e; },
                                                [](bool on) {
                                                  Prefs().flag_e = on;
@@ -305,8 +363,8 @@ void Node_Menu_Options::populate_adv_options(ThreeNode& node) {
                                   Messages_Manager::kWaitForPlayer);
   });
   add(Vocab::advanced_options_2, WhenEnabled(force_cloud_recover)).enabled = OnlineAndRegistered();
-  add(kBackupsLabel, [](ThreeNode& row, int32_t index) { LoadSaveUtilities::RestoreBackupSaves(&row, index); });
-  add(Vocab::version_check_label, WhenEnabled(force_version_check)).enabled = OnlineAndRegistered();
+  add(kBackupsLabel, restore_backups);
+  add(Vocab::version_check_label, force_version_check).enabled = Online();
   add(kGraphicsRepairLabel, graphics_fixitall);
   add_final_row(node);
 }
@@ -325,7 +383,33 @@ void Node_Menu_Options::on_force_cloud_recovery_confirm(int32_t choice) {
   if (LoadSaveUtilities::on_forced_recovery) LoadSaveUtilities::on_forced_recovery();
 }
 
+void Node_Menu_Options::restore_backups(ThreeNode&, int32_t) {
+  const int32_t slot = LoadSaveUtilities::current_slot();
+  bool any_backup = false;
+  for (const char* kind : {LoadSaveUtilities::kTemporaryKind, LoadSaveUtilities::kSafeKind})
+    any_backup = any_backup || LoadSaveUtilities::saves().FileExists(LoadSaveUtilities::backup_file_name(kind, slot));
+  if (!any_backup) {
+    // Nothing to go back to: nothing to ask.
+    if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_buzzer();
+    return;
+  }
+  // Going back to the backup drops the progress since the last save: the player says so first.
+  Messages_Manager::EnqueueMessage({kBackupsQuestion}, 2, Messages_Manager::kWaitForPlayer,
+                                   std::vector<std::string>{kBackupsCancel, kBackupsConfirm},
+                                   on_restore_backups_confirm);
+}
+
+void Node_Menu_Options::on_restore_backups_confirm(int32_t choice) {
+  if (choice == 0) return;
+  LoadSaveUtilities::RestoreBackupSaves(nullptr, 0);
+}
+
 void Node_Menu_Options::force_version_check(ThreeNode&, int32_t) {
+  if (!node_menu_options::Online()) {
+    // The updates come from the server: offline the check cannot run, and the player is told.
+    Messages_Manager::ShowMessage(Vocab::social_not_connected, 0, Messages_Manager::kWaitForPlayer);
+    return;
+  }
   if (Scene_NewInterface* scene = get_scene()) scene->Esci();
   OfflineScheduler* scheduler = Globals::offline_scheduler.get();
   if (!scheduler) return;
@@ -335,8 +419,7 @@ void Node_Menu_Options::force_version_check(ThreeNode&, int32_t) {
         Scene_Base* scene = Globals::get_scene();
         if (!Scene_File::get_can_save() || !scene || scene->get_scene_type() != 0) return false;
         LoadSaveUtilities::save_temp();
-        // No content updater is wired yet: the check is logged.
-        node_menu_options::Log("version check asked for");
+        ContentUpdater::RefreshVersion();
         return true;
       },
       1, -1, 1));
@@ -350,9 +433,10 @@ void Node_Menu_Options::graphics_fixitall(ThreeNode&, int32_t) {
 }
 
 void Node_Menu_Options::support_request(ThreeNode&, int32_t) {
-  // The game has no mail service yet: the request goes to the log.
-  node_menu_options::Log(std::string("support mail: ") + kSupportSubject + ": " +
-                         node_menu_options::Word(Vocab::support_words, 3, "support_words"));
-  Messages_Manager::ShowMessage(node_menu_options::Word(Vocab::support_words, 2, "support_words"), 0,
-                                Messages_Manager::kAutoClose);
+  if (!node_menu_options::Online()) {
+    Messages_Manager::ShowMessage(Vocab::social_not_connected, 0, Messages_Manager::kWaitForPlayer);
+    return;
+  }
+  ProcFactory::User_SupportEmail(kSupportSubject, node_menu_options::Word(Vocab::support_words, 3, "support_words"))
+      ->run();
 }

@@ -136,10 +136,14 @@ int32_t Node_Menu_Powers::Node_CastableSkill::h_drawCompactResources(ThreeNode& 
       ActorDrawing::draw_generic_gauge(*w, x + kGaugeX, top, kGaugeWidth, maximum, amount,
                                        Game_Party::resource_colors1[size_t(k - 1)],
                                        Game_Party::resource_colors2[size_t(k - 1)], false, -cost);
-      if (const RPG::BaseItem* record = node_menu_powers::ItemRecord(k))
-        ActorDrawing::draw_item_name(*w, record, x, top, true);
-      if (k == Game_Party::kGoldItemId)
+      const RPG::BaseItem* record = node_menu_powers::ItemRecord(k);
+      if (k == Game_Party::kGoldItemId) {
+        // The gold's icon, and the currency's name where the item's name would stand.
+        if (record) ActorDrawing::draw_baseitem_icon(*w, *record, x, top, true);
         w->draw_text_now(x + kCurrencyX, top, kCurrencyWidth, kLineHeight, Vocab::currency_unit, 0);
+      } else if (record) {
+        ActorDrawing::draw_item_name(*w, record, x, top, true);
+      }
       w->font_color = Window::get_normalFontColor();
       w->draw_text_now(x + kAmountX, top, kAmountWidth, kAmountHeight, std::to_string(amount), 2);
     }

@@ -16,6 +16,7 @@
 #include "online/game_icon_log.h"
 #include "online/proc_factory.h"
 #include "online/social_utilities.h"
+#include "online/web_services.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
 #include "ui/messages_manager.h"
@@ -89,9 +90,9 @@ void Node_Menu_Social::on_populate_friendlist(ThreeNode& node) {
   addRow(Word(Vocab::social_friends_entries, 0), [this](ThreeNode& n, int32_t) { friendListUpdate(n); },
            online && registered);
   generateFriendSubTree(node);
-  if (online && registered && !friends_asked) {
+  if (online && registered && RUVev::WebServices::token_valid() && !friends_asked) {
     // The page shows the list as the server has it now, not as the last background refresh left it:
-    // asked once per opening, quietly, and shown again when it arrives.
+    // asked once per opening of a logged-in player's page, quietly, and shown again when it arrives.
     friends_asked = true;
     ProcFactory::Friends_Total_List_Proc([this, life = std::weak_ptr<bool>(life_)](bool ok, const auto&) {
       Globals::RunOnNextUpdate([this, life, ok] {

@@ -68,6 +68,10 @@ Node_Menu_Status::Node_Status::Node_Status(int32_t number) : Node_Menu(number, t
   add_child(std::make_unique<Node_Status_Description>(number));
 }
 
+Node_Menu_Status::Node_Status::~Node_Status() {
+  if (Scene_NewInterface::get_reorder_row() == this) Scene_NewInterface::forget_reorder_row();
+}
+
 Game_Actor* Node_Menu_Status::Node_Status::actor() const { return node_menu_status::ActorOf(actor_id); }
 
 int32_t Node_Menu_Status::Node_Status::draw_node(ThreeNode& node, std::optional<platform::Point> point) {
@@ -89,14 +93,12 @@ void Node_Menu_Status::Node_Status::on_action(ThreeNode& node, int32_t) {
     return;
   }
   if (Scene_NewInterface::reorder_mode) {
-    Scene_NewInterface::reorder_mode = false;
-    node.on_up_handler = nullptr;
-    node.on_down_handler = nullptr;
+    Scene_NewInterface::end_reorder();
     return;
   }
-  Scene_NewInterface::reorder_mode = true;
-  node.on_up_handler = [this](ThreeNode& row, int32_t index) { return tattica_su(row, index); };
-  node.on_down_handler = [this](ThreeNode& row, int32_t index) { return tattica_giu(row, index); };
+  Scene_NewInterface::begin_reorder(
+      node, [this](ThreeNode& row, int32_t index) { return tattica_su(row, index); },
+      [this](ThreeNode& row, int32_t index) { return tattica_giu(row, index); });
 }
 
 void Node_Menu_Status::Node_Status::move_to(int32_t from, int32_t to) {

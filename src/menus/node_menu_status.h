@@ -33,6 +33,8 @@ class Node_Menu_Status::Node_Status : public Node_Menu {
   class Node_Status_Description;
 
   explicit Node_Status(int32_t id);
+  // A row that goes while it is being moved ends the reorder mode.
+  ~Node_Status() override;
 
   int32_t draw_node(ThreeNode& node, std::optional<platform::Point> point) override;
   int32_t get_height() override { return kHeight; }

@@ -23,6 +23,7 @@ bool OnGameThread() {
 
 bool Scene_NewInterface::navigation_locked = false;
 bool Scene_NewInterface::reorder_mode = false;
+ThreeNode* Scene_NewInterface::reorder_row_ = nullptr;
 const platform::Color Scene_NewInterface::arrow_grey(128, 128, 128, 128);
 std::unique_ptr<Window_TextInput> Scene_NewInterface::text_input_window;
 
@@ -71,10 +72,29 @@ Window_TextInput* Scene_NewInterface::PrepareTextInputWindow() {
 void Scene_NewInterface::ReleaseShared() {
   text_input_window.reset();
   navigation_locked = false;
+  end_reorder();
+}
+
+void Scene_NewInterface::begin_reorder(ThreeNode& row, NodeMoveHandler up, NodeMoveHandler down) {
+  end_reorder();
+  reorder_mode = true;
+  reorder_row_ = &row;
+  row.on_up_handler = std::move(up);
+  row.on_down_handler = std::move(down);
+}
+
+void Scene_NewInterface::end_reorder() {
+  if (reorder_row_) {
+    reorder_row_->on_up_handler = nullptr;
+    reorder_row_->on_down_handler = nullptr;
+  }
+  reorder_row_ = nullptr;
   reorder_mode = false;
 }
 
 void Scene_NewInterface::terminate() {
+  // A scene that ends takes its reorder mode with it: the next scene's back must work.
+  end_reorder();
   saved_roots.clear();
   saved_last_added.clear();
   Scene_Base::terminate();

@@ -144,6 +144,17 @@ class Scene_NewInterface : public Scene_Base {
   static bool navigation_locked;
   // While set, the status page's reorder mode owns the rows: back does not leave the scene.
   static bool reorder_mode;
+  // The reorder mode on `row`, whose up and down hooks move it; it ends when the row is activated
+  // again, when the cursor leaves the row (its column left, another row tapped) and when the
+  // scene ends, so that back works again everywhere.
+  static void begin_reorder(ThreeNode& row, NodeMoveHandler up, NodeMoveHandler down);
+  static void end_reorder();
+  static const ThreeNode* get_reorder_row() { return reorder_row_; }
+  // The moving row is going away: the mode ends without touching it.
+  static void forget_reorder_row() {
+    reorder_row_ = nullptr;
+    reorder_mode = false;
+  }
   static const platform::Color arrow_grey;
 
   std::vector<std::pair<ThreeNode*, std::function<void()>>> pending_repopulations;
@@ -202,4 +213,5 @@ class Scene_NewInterface : public Scene_Base {
   std::shared_ptr<Scene_NewInterface*> self_;
 
   static std::unique_ptr<Window_TextInput> text_input_window;
+  static ThreeNode* reorder_row_;
 };

@@ -72,6 +72,8 @@ void Scene_NewInterface::Update() {
   ThreeNode* column = current ? current->parent : nullptr;
   const int32_t index_before = column ? column->get_sub_menu_index() : 0;
   if (!get_paused()) update_input();
+  // The reorder mode lasts while the cursor stays on the moving row.
+  if (reorder_mode && current != reorder_row_) end_reorder();
   if (current && !current->parent) {
     Esci();
   } else if (column && in_tree(column) && column->get_sub_menu_index() != index_before) {

@@ -41,6 +41,11 @@ Scene_NewMenu::Scene_NewMenu() {
   set_index(1);
 }
 
+void Scene_NewMenu::terminate() {
+  Scene_NewInterface::terminate();
+  Node_Menu_Options::keep_changes();
+}
+
 void Scene_NewMenu::RegisterScenes() {
   SceneRegistry::set_factory(SceneRequest::Menu, [] { return std::make_unique<Scene_NewMenu>(); });
   SceneRegistry::set_factory(SceneRequest::Interface, [] { return std::make_unique<Scene_NewMenu>(); });

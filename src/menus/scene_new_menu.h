@@ -25,6 +25,8 @@ class Scene_NewMenu : public Scene_NewInterface {
 
   void PopulateThreeStructure() override;
   void Update() override;
+  // Closing the menu keeps the options changed in it (they travel with the saved game).
+  void terminate() override;
 
   // One click of an entry for the developer-mode switch.
   static void clicked_item(ThreeNode& node, int32_t index);

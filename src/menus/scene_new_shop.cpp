@@ -104,8 +104,8 @@ Game_Class* Scene_NewShop::getEquippingClass(const RPG::BaseItem* item) {
 std::string Scene_NewShop::price_text(const RPG::BaseItem& item) {
   if (item.special_price != 0) {
     const RPG::BaseItem* token = getItem(0, kRequirementItem);
-    return Ext_Generic::Format(Vocab::shop_price_format,
-                               {std::to_string(item.special_price), token ? token->name : std::string()});
+    const std::string name = token && !token->name.empty() ? token->name : std::string(kRequirementFallbackName);
+    return Ext_Generic::Format(Vocab::shop_price_format, {std::to_string(item.special_price), name});
   }
   return Ext_Generic::Format(Vocab::shop_price_format, {std::to_string(getPrice(&item)), Vocab::currency_unit});
 }
@@ -140,9 +140,11 @@ void Scene_NewShop::process_purchase(ThreeNode& node, int32_t) {
   Game_Party& party = *Globals::game_party;
   const int32_t price = getPrice(item);
   if (item->special_price != 0) {
-    // Goods with a requirement are paid with the requirement item; gold only when the party has it.
-    party.gain_item(getItem(0, kRequirementItem), -item->special_price, false);
-    if (party.gold >= price) party.gain_gold(-price);
+    // Goods with a requirement are paid with the requirement item alone, as their price row says.
+    if (const RPG::BaseItem* token = getItem(0, kRequirementItem))
+      party.gain_item(token, -item->special_price, false);
+    else
+      party.items[kRequirementItem] -= item->special_price;
   } else {
     party.gain_gold(-price);
   }

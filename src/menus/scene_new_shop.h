@@ -17,8 +17,11 @@ class BaseItem;
 
 class Scene_NewShop : public Scene_NewInterface {
  public:
-  // Goods that have a purchase requirement are paid with this item instead of gold.
+  // Goods that have a purchase requirement are paid with that many of this item, and cost no gold:
+  // their price row names the item and its count, and a purchase charges exactly that.
   static constexpr int32_t kRequirementItem = 116;
+  // The price row's word for the requirement item when its record has no name.
+  static constexpr const char* kRequirementFallbackName = "tokens";
   static constexpr int32_t kMaxOwned = 999;
   // Equipment ids go ten to a class.
   static constexpr int32_t kIdsPerClass = 10;

@@ -119,7 +119,9 @@ void Window_Smart::draw_actor_equip_change(const Game_Actor& actor, const RPG::B
   const platform::Color change = d == 0 ? normal_color() : d > 0 ? power_up_color() : power_down_color();
   const std::string name = size_t(p) < Vocab::parameter_names.size() ? Vocab::parameter_names[size_t(p)] : "";
   font_color = parameter_color(p);
-  draw_text_now(x, y, width, line_height, name, 0);
+  // The label keeps clear of the value centred in the row.
+  const int32_t label = std::max(width / 4, (width - text_width(std::to_string(now))) / 2 - 6);
+  draw_text_now(x, y, label, line_height, name, 0);
   font_color = normal_color();
   draw_text_now(x, y, width, line_height, std::to_string(now), 1);
   font_color = change;

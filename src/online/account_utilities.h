@@ -32,7 +32,7 @@ class AccountUtilities {
   static constexpr int32_t kEntryWidth = 384;
   static constexpr int32_t kAutoWidth = -1;
   // Characters a user name may not hold: anything but letters, digits, '_' and '.'.
-  static constexpr const char* kForbiddenNamePattern = "[^A-Za-z0-9_.]";
+  static constexpr const char* kForbiddenNamePattern = "[^A-Za-z0-9.]";
   static constexpr const char* kEmailPattern = R"(^[a-z0-9._%+\-]+@[a-z0-9\-]+(\.[a-z0-9\-]+)*\.[a-z]{2,}$)";
 
   // 3, or 6 in developer mode.

@@ -9,6 +9,8 @@
 
 #include "app/game_constants.h"
 #include "app/globals.h"
+#include "arena/game_battle_configurations.h"
+#include "data/preferences.h"
 #include "battle/game_battle_action.h"
 #include "battle/game_record_battler.h"
 #include "data/enemy.h"
@@ -26,6 +28,12 @@
 #include "state/game_variables.h"
 
 namespace achievement_checks {
+
+// A defence won on this arena background (the chosen one is kept in the variable) earns the
+// achievement.
+constexpr int32_t kDefenceBackgroundVariable = 234;
+constexpr int32_t kDefenceBackground = 459;
+constexpr int32_t kDefenceAchievement = 18;
 
 // The skill tag a class 31 ritual carries, and the enemy tag class 11 hunts.
 constexpr const char* kRitualTag = "ritual";
@@ -152,6 +160,22 @@ void AchievementProviderBase::checkUpgradeClass(const std::vector<std::pair<int3
 void AchievementProviderBase::checkLadder(int32_t place) {
   if (place == 1) unlock(27);
   if (place == 2) unlock(28);
+}
+
+void AchievementProviderBase::OnlineBattleDefenceWin(const std::string& challenger, int32_t result) {
+  using namespace achievement_checks;
+  if (challenger == RPG::Preferences::get_displayname() || result == 1) return;
+  // The background the party defends on: the published configuration's, else the chosen one.
+  int32_t background = Globals::game_variables ? Globals::game_variables->get_Item(kDefenceBackgroundVariable) : 0;
+  if (Globals::game_battle_configurations) {
+    for (const auto& config : Globals::game_battle_configurations->configurations) {
+      if (config && config->is_public) {
+        background = config->battleback_id;
+        break;
+      }
+    }
+  }
+  if (background == kDefenceBackground) unlock(kDefenceAchievement);
 }
 
 void AchievementProviderBase::checkFullManaOnline() {

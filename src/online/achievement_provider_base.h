@@ -68,6 +68,9 @@ class AchievementProviderBase {
   static void checkUpgradeClass(const std::vector<std::pair<int32_t, int32_t>>& costs);
   // The place the online battle-result reply stored.
   static void checkLadder(int32_t place);
+  // A battle of the arena diary: another player challenged the party and did not win.
+  // `challenger` and `result` are the diary entry's (result 1: the challenger won).
+  static void OnlineBattleDefenceWin(const std::string& challenger, int32_t result);
   // An actor's turn in a ranked online battle with all four actors at full mp.
   static void checkFullManaOnline();
   static int32_t arena_streak() { return get_instance().arena_streak_; }

@@ -4,14 +4,19 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <optional>
-#include <regex>
+#include <set>
 #include <sstream>
 
+#include "online/game_icon_log.h"
+#include "online/procedure.h"
+#include "online/reply_parsing.h"
 #include "online/request_info.h"
 #include "online/smart_request.h"
 #include "online/wire_protocol.h"
@@ -185,6 +190,11 @@ void RESTHelper::SendAsyncRESTRequest(const std::string& method, const std::stri
   url += (url.find('?') == std::string::npos ? "?" : "&") + std::string(AzureDetail::kDateParameter) + "=" +
          std::to_string(ticks);
   auto info = std::make_unique<Common::RequestInfo>(method, url, -1, std::move(body));
+  // A blob is as long as a content file may be; a listing page or any other reply is far shorter.
+  const bool listing = resource.find("comp=list") != std::string::npos;
+  info->set_max_body(method != "GET" ? BlobHelper::kMaxOtherReplyBytes
+                     : listing   ? BlobHelper::kMaxListPageBytes
+                                 : BlobHelper::kMaxBlobBytes);
   info->headers.emplace_back("x-ms-date", AzureDetail::HttpDate(std::chrono::system_clock::to_time_t(date)));
   info->headers.emplace_back("x-ms-version", std::string(AzureDetail::kServiceVersion));
   for (const auto& header : headers) info->headers.push_back(header);
@@ -238,27 +248,62 @@ void RESTHelper::SendAsyncRESTRequest(const std::string& method, const std::stri
   std::string auth_url = auth_base + "/" + std::string(Wire::kPathAuthorise) + std::string(Wire::kScriptSuffix) +
                          "?" + RUVev::SmartRequest::makeString(query);
   auto auth = std::make_unique<Common::RequestInfo>("GET", auth_url, -1);
+  auth->set_max_body(BlobHelper::kMaxOtherReplyBytes);
   auth->set_timeout(std::max(1, int(DefaultTimeout * RUVev::SmartRequest::TimeoutScale)));
   auto pending = std::make_shared<std::unique_ptr<Common::RequestInfo>>(std::move(info));
   std::string account = account_;
   auth->callback = [pending, handler, send, account](Common::HttpReply& reply) {
-    static const std::regex pattern{std::string(Wire::kSignaturePattern)};
-    std::smatch match;
-    if (!reply.ok || reply.status >= 400 || !std::regex_search(reply.body, match, pattern)) {
+    const auto signature = reply.ok && reply.status < 400 ? ReplyParsing::ParseSignature(reply.body) : std::nullopt;
+    if (!signature) {
       handler(nullptr, AzureDetail::ErrorText("the request was not authorised"));
       return;
     }
-    send(std::move(*pending), "SharedKey " + account + ":" + match[1].str());
+    send(std::move(*pending), "SharedKey " + account + ":" + *signature);
   };
   Common::RequestInfo::BeginGetResponse(std::move(auth));
 }
+
+namespace blob_names {
+
+std::atomic<bool> stopping{false};
+
+// A query value as it travels (the signature reads it back unescaped).
+std::string EscapeValue(const std::string& text) {
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  std::string out = escaped ? escaped : "";
+  curl_free(escaped);
+  return out;
+}
+
+bool ValidComponent(std::string_view part) {
+  if (part.empty() || part == "." || part == "..") return false;
+  return std::all_of(part.begin(), part.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '_' || c == '~' || c == '-';
+  });
+}
+
+}  // namespace blob_names
+
+bool ValidBlobName(std::string_view name) {
+  if (name.empty() || name.size() > 1024) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = name.find('/', start);
+    if (!blob_names::ValidComponent(name.substr(start, slash == std::string_view::npos ? slash : slash - start)))
+      return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+void BlobHelper::set_stopping(bool stopping) { blob_names::stopping = stopping; }
 
 void BlobHelper::ListBlobsAsync(const std::string& container, TextCallback callback, const std::string& prefix,
                                 const std::string& marker, bool flag, int page_size) {
   std::string resource = container + "?restype=container&comp=list";
   if (flag) resource += "&include=metadata";
-  if (!prefix.empty()) resource += "&prefix=" + prefix;
-  if (!marker.empty()) resource += "&marker=" + marker;
+  if (!prefix.empty()) resource += "&prefix=" + blob_names::EscapeValue(prefix);
+  if (!marker.empty()) resource += "&marker=" + blob_names::EscapeValue(marker);
   if (page_size > 0) resource += "&maxresults=" + std::to_string(page_size);
   SendAsyncRESTRequest("GET", resource, "", {}, [callback](const Common::HttpReply* reply, const std::string& failure) {
     if (!reply) return callback(failure);
@@ -268,25 +313,43 @@ void BlobHelper::ListBlobsAsync(const std::string& container, TextCallback callb
 }
 
 std::vector<BlobHelper::BlockBlob> BlobHelper::ListBlobs(const std::string& container, const std::string& prefix,
-                                                         int page_size) {
+                                                         int page_size, const std::function<bool()>& cancelled) {
   std::vector<BlockBlob> blobs;
   std::string marker;
+  std::set<std::string> markers_seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMaxListSeconds);
+  const auto give_up = [&](const std::string& why) {
+    if (const auto log = Procedure::get_log()) log->error("The listing of " + container + " " + why);
+    return std::vector<BlockBlob>();
+  };
+  int pages = 0;
   do {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::optional<std::string> page;
+    if (++pages > kMaxListPages) return give_up("has more than " + std::to_string(kMaxListPages) + " pages");
+    // The reply may come after this listing gave up: it lands in state of its own.
+    struct Page {
+      std::mutex mutex;
+      std::condition_variable wake;
+      std::optional<std::string> text;
+    };
+    auto page = std::make_shared<Page>();
     ListBlobsAsync(
         container,
-        [&](const std::string& text) {
-          std::lock_guard lock(mutex);
-          page = text;
-          wake.notify_all();
+        [page](const std::string& text) {
+          std::lock_guard lock(page->mutex);
+          page->text = text;
+          page->wake.notify_all();
         },
         prefix, marker, false, page_size);
-    std::unique_lock lock(mutex);
-    wake.wait(lock, [&] { return page.has_value(); });
+    std::unique_lock lock(page->mutex);
+    while (!page->text) {
+      if (blob_names::stopping || (cancelled && cancelled())) return give_up("was stopped");
+      if (std::chrono::steady_clock::now() > deadline) return give_up("took too long");
+      page->wake.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    const std::string text = std::move(*page->text);
+    lock.unlock();
     pugi::xml_document document;
-    if (page->rfind(Wire::kFailure, 0) == 0 || !document.load_string(page->c_str())) break;
+    if (text.rfind(Wire::kFailure, 0) == 0 || !document.load_string(text.c_str())) break;
     pugi::xml_node result = document.child("EnumerationResults");
     if (!result) break;
     for (pugi::xml_node entry : result.child("Blobs").children("Blob")) {
@@ -302,14 +365,18 @@ std::vector<BlobHelper::BlockBlob> BlobHelper::ListBlobs(const std::string& cont
         blob.last_modified = Common::DateTimeOffset::FromUtc(std::chrono::system_clock::from_time_t(modified));
       }
       blobs.push_back(blob);
+      if (blobs.size() > kMaxListedBlobs) return give_up("has too many blobs");
     }
     marker = result.child_value("NextMarker");
+    // A store that sends a continuation it sent before would list forever.
+    if (!marker.empty() && !markers_seen.insert(marker).second) return give_up("repeats its continuation");
   } while (!marker.empty());
   return blobs;
 }
 
 void BlobHelper::GetBlobAsync(const std::string& container, const std::string& blob, BytesCallback callback,
                               Progress progress) {
+  if (!ValidBlobName(blob)) return callback(AzureDetail::ErrorText("refused blob name"), nullptr);
   SendAsyncRESTRequest(
       "GET", container + "/" + blob, "", {},
       [callback, progress](const Common::HttpReply* reply, const std::string& failure) {
@@ -325,6 +392,10 @@ void BlobHelper::GetBlobAsync(const std::string& container, const std::string& b
 
 void BlobHelper::PutBlobAsync(const std::string& container, const std::string& blob, std::vector<uint8_t> bytes,
                               TextCallback callback) {
+  if (!ValidBlobName(blob)) {
+    if (callback) callback(AzureDetail::ErrorText("refused blob name"));
+    return;
+  }
   SendAsyncRESTRequest("PUT", container + "/" + blob, std::string(bytes.begin(), bytes.end()),
                        {{"x-ms-blob-type", "BlockBlob"}},
                        [callback](const Common::HttpReply* reply, const std::string& failure) {
@@ -336,6 +407,10 @@ void BlobHelper::PutBlobAsync(const std::string& container, const std::string& b
 }
 
 void BlobHelper::DeleteBlobAsync(const std::string& container, const std::string& blob, TextCallback callback) {
+  if (!ValidBlobName(blob)) {
+    if (callback) callback(AzureDetail::ErrorText("refused blob name"));
+    return;
+  }
   SendAsyncRESTRequest("DELETE", container + "/" + blob, "", {},
                        [callback](const Common::HttpReply* reply, const std::string& failure) {
                          if (!callback) return;
@@ -347,6 +422,7 @@ void BlobHelper::DeleteBlobAsync(const std::string& container, const std::string
 
 void BlobHelper::GetBlobPropertiesAsync(const std::string& container, const std::string& blob,
                                         const std::string& property, TextCallback callback) {
+  if (!ValidBlobName(blob)) return callback(AzureApi::FailureMarker());
   std::string header = AzureDetail::Lower(property);
   SendAsyncRESTRequest("HEAD", container + "/" + blob, "", {},
                        [callback, header](const Common::HttpReply* reply, const std::string& failure) {

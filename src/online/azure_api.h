@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/date_time_offset.h"
@@ -64,8 +65,24 @@ class RESTHelper {
   AuthMethod mode_;
 };
 
+// Whether a name may be sent to the storage as a blob name: components of letters, digits and
+// "._~-" joined by '/', none empty, "." or "..", at most 1024 characters. Names that come from
+// replies (friends, opponents, listings) are checked before they reach a request.
+bool ValidBlobName(std::string_view name);
+
 class BlobHelper : public RESTHelper {
  public:
+  // The bounds of a listing: pages, blobs and seconds. A store that keeps answering with a
+  // continuation beyond them gives no listing at all.
+  static constexpr int kMaxListPages = 200;
+  static constexpr size_t kMaxListedBlobs = 100000;
+  static constexpr int kMaxListSeconds = 120;
+  // The longest replies taken from the store.
+  static constexpr size_t kMaxBlobBytes = size_t{64} << 20;
+  static constexpr size_t kMaxListPageBytes = size_t{4} << 20;
+  static constexpr size_t kMaxOtherReplyBytes = size_t{64} << 10;
+  // Set while the game exits: blocking listings stop waiting and return nothing.
+  static void set_stopping(bool stopping);
   struct BlockBlob {
     std::string name;
     std::string property_text;  // the content type
@@ -82,8 +99,10 @@ class BlobHelper : public RESTHelper {
   // One page of the listing: the service's XML, or a failure text.
   void ListBlobsAsync(const std::string& container, TextCallback callback, const std::string& prefix,
                       const std::string& marker, bool flag, int page_size = 0);
-  // Every page, blocking: never call it on the transfer thread.
-  std::vector<BlockBlob> ListBlobs(const std::string& container, const std::string& prefix = "", int page_size = 0);
+  // Every page, blocking: never call it on the transfer thread. Nothing when a page fails, the
+  // listing passes its bounds, `cancelled` turns true or the game exits.
+  std::vector<BlockBlob> ListBlobs(const std::string& container, const std::string& prefix = "", int page_size = 0,
+                                   const std::function<bool()>& cancelled = nullptr);
   void GetBlobAsync(const std::string& container, const std::string& blob, BytesCallback callback,
                     Progress progress = nullptr);
   void PutBlobAsync(const std::string& container, const std::string& blob, std::vector<uint8_t> bytes,

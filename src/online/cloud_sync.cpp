@@ -391,7 +391,8 @@ bool CloudSyncRun::Evaluate() {
 void CloudSyncRun::ListPackage(PlatformData& platform) {
   const std::string prefix = CloudSync::PackagePrefix(platform.id);
   std::vector<Azure::BlobHelper::BlockBlob> blobs =
-      Azure::AzureApi::blobHelper(Azure::AuthMethod::Anonymous).ListBlobs(std::string(Wire::kContainerContent), prefix);
+      Azure::AzureApi::blobHelper(Azure::AuthMethod::Anonymous)
+          .ListBlobs(std::string(Wire::kContainerContent), prefix, 0, [] { return CloudSyncRun::cancel.load(); });
   for (size_t i = 0; i < blobs.size(); ++i) {
     FileEntry entry;
     entry.size = blobs[i].size;

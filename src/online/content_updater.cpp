@@ -1,5 +1,7 @@
 #include "online/content_updater.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <stdexcept>
 
@@ -13,6 +15,8 @@
 #include "data/shut_down_detect.h"
 #include "map/game_message.h"
 #include "online/cloud_sync.h"
+#include "online/game_icon_log.h"
+#include "online/procedure.h"
 #include "online/network_scheduler.h"
 #include "online/scene_content_download.h"
 #include "online/window_download_info.h"
@@ -75,6 +79,7 @@ void ContentUpdater::Update() {
   if (shut_down) return;
   ShowPendingChoices();
   if (!started) {
+    if (std::chrono::steady_clock::now() < retry_at) return;
     ApplicationUtilities::set_ScreenDimEnabled(false);
     startRequest();
     started = true;
@@ -179,8 +184,11 @@ void ContentUpdater::UpdateErrorState() {
     const auto& texts = Vocab::content_choices;
     auto text = [&texts](size_t i) { return i < texts.size() ? texts[i] : std::string(); };
     if (CloudSync::lastException()) {
-      setup_choices({text(3), text(4), text(2)},
-                    {[this] { onTryAgain(); }, [this] { onCleanupTryAgain(); }, [this] { onShutDown(); }}, 2);
+      // A download failed: a file replaces the installed one only once its digest matched, so what is
+      // installed still plays, offline or until the store is mended. The message has room for three
+      // choices: playing on takes the place of quitting (the game quits from its own menu).
+      setup_choices({text(3), text(4), text(1)},
+                    {[this] { onTryAgain(); }, [this] { onCleanupTryAgain(); }, [this] { onPlayInstalled(); }}, 2);
     } else {
       setup_choices({text(3), text(2)}, {[this] { onTryAgain(); }, [this] { onShutDown(); }}, 2);
     }
@@ -215,7 +223,19 @@ void ContentUpdater::onConsentGiven() {
 
 void ContentUpdater::onConsentForbidden() { CloudSync::progress = 100; }
 
+int32_t ContentUpdater::RetryDelaySeconds(int32_t retries) {
+  if (retries <= 1) return 0;
+  return retries >= 8 ? 60 : std::min(60, 1 << (retries - 1));
+}
+
+void ContentUpdater::onPlayInstalled() {
+  if (const auto log = Procedure::get_log()) log->log("The update failed; the game goes on with the installed content");
+  CloudSync::progress = 100;
+}
+
 void ContentUpdater::onTryAgain() {
+  ++retries;
+  retry_at = std::chrono::steady_clock::now() + std::chrono::seconds(RetryDelaySeconds(retries));
   started = false;
   pending_choices_.reset();
   CloudSync::Reset();

@@ -5,6 +5,7 @@
 // once the run is over. Driven every frame by the start-up download scene, or during play by
 // RefreshVersion's task, which steps it every frame. Game thread; the run works on the
 // synchroniser's thread.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,6 +44,8 @@ class ContentUpdater {
 
   void onConsentGiven();
   void onConsentForbidden();
+  // After a failed download: the game goes on with the content it has.
+  void onPlayInstalled();
   void onTryAgain();
   void onCleanupTryAgain();
   // Ends the game.
@@ -54,6 +57,14 @@ class ContentUpdater {
   // to fetch freezes the game (which saves it) and restarts it from that save once they are in;
   // the network scheduler rests meanwhile.
   static void RefreshVersion();
+
+  // The wait before the run a try again asks for: none the first time, then doubling to a minute,
+  // so a fault the store keeps repeating is not fetched again and again.
+  static int32_t RetryDelaySeconds(int32_t retries);
+  // Try-agains asked for in this updater's life.
+  int32_t retries = 0;
+  // The next run waits until then.
+  std::chrono::steady_clock::time_point retry_at{};
 
   bool started = false;
   int32_t error_state = 0;

@@ -1,4 +1,5 @@
 #include "online/game_change_log.h"
+#include "online/reply_parsing.h"
 
 #include <cstdio>
 #include <ctime>
@@ -6,6 +7,7 @@
 
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
+#include "ui/scene_file_dates.h"
 #include "util/ext_generic.h"
 
 namespace change_log {
@@ -46,11 +48,10 @@ std::vector<Game_ChangeLog> Game_ChangeLog::Parse(const std::string& reply) {
 }
 
 bool Game_ChangeLog::NewestId(const std::string& reply, int32_t& id) {
-  static const std::regex pattern{std::string(Wire::kChangeLogIdPattern)};
-  std::smatch m;
-  if (!std::regex_search(reply, m, pattern)) return false;
+  const auto newest = ReplyParsing::ParseChangeLogId(reply);
+  if (!newest) return false;
   int value = 0;
-  if (!Ext_Generic::TryParseInt(m[1].str(), value)) return false;
+  if (!Ext_Generic::TryParseInt(*newest, value)) return false;
   id = value;
   return true;
 }
@@ -62,10 +63,6 @@ std::vector<std::string> Game_ChangeLog::lines() const {
 }
 
 std::string Game_ChangeLog::short_date() const {
-  const std::time_t seconds = static_cast<std::time_t>(date.ToUnixTimeSeconds());
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char out[40];
-  std::snprintf(out, sizeof out, "%02d/%02d/%04d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
-  return out;
+  // The same pattern as every other date of the game: the language's.
+  return file_dates::ShortDateOfUnix(date.ToUnixTimeSeconds());
 }

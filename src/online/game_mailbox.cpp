@@ -1,4 +1,5 @@
 #include "online/game_mailbox.h"
+#include "online/reply_parsing.h"
 
 #include <algorithm>
 #include <regex>
@@ -66,6 +67,8 @@ void Game_MailBox::count_unread() const {
 void Game_MailBox::AddMail(Net_Mail mail) {
   mail.read = false;
   mails.insert(mails.begin(), std::move(mail));
+  // The box holds as many as it stores: the oldest go first.
+  if (mails.size() > static_cast<size_t>(kMaxStoredMails)) mails.erase(mails.begin() + kMaxStoredMails, mails.end());
   if (Globals::game_variables) Globals::game_variables->set_Item(kUnreadVariable, unread_count());
 }
 
@@ -112,16 +115,15 @@ void Game_MailBox::parse_messages_list(const std::shared_ptr<ProcedureData>& dat
 }
 
 void Game_MailBox::apply_messages_list(const std::string& reply) {
-  static const std::regex pattern{std::string(Wire::kMailPattern)};
   std::unordered_set<int64_t> known;
   for (const Net_Mail& mail : mails) {
     if (mail.server_id != 0) known.insert(mail.server_id);
   }
   std::vector<Net_Mail> fresh;
-  for (auto it = std::sregex_iterator(reply.begin(), reply.end(), pattern); it != std::sregex_iterator(); ++it) {
-    std::optional<Net_Mail> mail = Net_Mail::FromLine((*it)[1].str());
+  for (const std::string& line : ReplyParsing::ParseMailLines(reply)) {
+    std::optional<Net_Mail> mail = Net_Mail::FromLine(line);
     if (!mail) {
-      if (log_) log_->log("a line of the mail list was skipped: " + (*it)[1].str());
+      if (log_) log_->log("a line of the mail list was skipped: " + line.substr(0, 80));
       continue;
     }
     // A list may repeat a mail the box holds, or name one twice.

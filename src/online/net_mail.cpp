@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <random>
 #include <charconv>
 #include <climits>
 #include <optional>
-#include <regex>
 #include <vector>
 
 #include "app/globals.h"
@@ -38,9 +39,12 @@ std::optional<std::string> format_body(std::string format, const std::string& pa
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  static const std::regex placeholder(R"(\{([0-9]+)\})");
-  for (auto it = std::sregex_iterator(format.begin(), format.end(), placeholder); it != std::sregex_iterator(); ++it) {
-    const std::string index = (*it)[1].str();
+  // Every "{<digits>}" must name a value.
+  for (size_t open = format.find('{'); open != std::string::npos; open = format.find('{', open + 1)) {
+    size_t end = open + 1;
+    while (end < format.size() && format[end] >= '0' && format[end] <= '9') ++end;
+    if (end == open + 1 || end >= format.size() || format[end] != '}') continue;
+    const std::string index = format.substr(open + 1, end - open - 1);
     if (index.size() > 4 || std::stoul(index) >= values.size()) return std::nullopt;
   }
   for (size_t n = 0; n < values.size(); ++n) {
@@ -49,10 +53,13 @@ std::optional<std::string> format_body(std::string format, const std::string& pa
   return format;
 }
 
-// A random id from the game's generator; without one (no game loaded) a counter keeps ids apart.
+// A random id. Not from the game's generator: mail arrives in the background, even during a battle
+// whose recording replays that generator's sequence.
 int32_t NewLocalId() {
-  static std::atomic<int32_t> counter{1};
-  return Globals::random ? Globals::random->Next() : counter++;
+  static std::mutex lock;
+  static Random generator(int32_t(std::random_device{}() & 0x7fffffff));
+  std::lock_guard guard(lock);
+  return generator.Next();
 }
 
 // A whole field as a 64-bit integer; `fallback` when it is not one.

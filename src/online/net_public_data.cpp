@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include "app/globals.h"
 #include "app/vocab.h"
 #include "arena/game_battle_configurations.h"
 #include "arena/opponent_records.h"
+#include "battle/game_perks.h"
 #include "data/class.h"
 #include "data/file_tools.h"
 #include "data/preferences.h"
@@ -24,6 +26,7 @@
 #include "state/game_classes.h"
 #include "state/game_party.h"
 #include "state/game_system.h"
+#include "state/game_troop.h"
 #include "state/game_variables.h"
 #include "util/binary_reader.h"
 #include "util/binary_writer.h"
@@ -31,6 +34,7 @@
 #include "util/ext_generic.h"
 #include "util/file_manager.h"
 #include "util/memory_stream.h"
+#include "util/random.h"
 
 namespace net_public_data {
 
@@ -135,8 +139,11 @@ PublicData Net_PublicData::generate_public_data_from_local_state() {
 
 void Net_PublicData::ApplyBattleConfigOnPublicData(const SingleBattleConfiguration& config, PublicData& record) {
   record.battleback_id = config.battleback_id;
+  // The configuration may name skills and perks the game's database no longer has: they are left
+  // out, as if the slots were empty.
   for (size_t i = 0; i < record.equipped_perks.size(); ++i) {
-    record.equipped_perks[i] = i < config.perks.size() ? config.perks[i] : 0;
+    const int32_t id = i < config.perks.size() ? config.perks[i] : 0;
+    record.equipped_perks[i] = id > 0 && Game_Perks::find_perk(id) ? id : 0;
   }
   for (size_t j = 0; j < config.actors.size() && j < record.actors.size(); ++j) {
     // An empty part leaves the hero as the game has it.
@@ -144,7 +151,7 @@ void Net_PublicData::ApplyBattleConfigOnPublicData(const SingleBattleConfigurati
     const ActorBattleConfig& part = *config.actors[j];
     std::vector<RPG::Enemy_Action> actions;
     part.get_all_used_slots().for_each([&](int32_t skill) {
-      if (skill < 1) return;
+      if (skill < 1 || !Game_Troop::skill_known(skill)) return;
       if (std::any_of(actions.begin(), actions.end(), [skill](const auto& a) { return a.skill_id == skill; })) return;
       const auto own = std::find_if(part.auto_actions.begin(), part.auto_actions.end(),
                                     [skill](const auto& a) { return a && a->skill_id == skill; });
@@ -356,8 +363,11 @@ void Net_PublicData::update_net_variables() {
   for (const auto& [name, record] : friends_data) {
     if (!record.get_cheater()) records.push_back(&record);
   }
+  // The friend is drawn with a generator of its own: a refresh may run during a battle whose
+  // recording replays the game's generator.
+  static Random draw(int32_t(std::random_device{}() & 0x7fffffff));
   const auto pick = [&records](bool primary) -> const PublicData* {
-    for (const PublicData* record : Ext_Enumerable::shuffle(records, Globals::random.get())) {
+    for (const PublicData* record : Ext_Enumerable::shuffle(records, &draw)) {
       if (primary ? record->has_primary_shared_values : record->has_secondary_shared_values) return record;
     }
     return nullptr;

@@ -43,6 +43,11 @@ void NetworkScheduler::set_refreshes(std::shared_ptr<Refreshes> refreshes) {
   network_scheduler::the_refreshes = std::move(refreshes);
 }
 
+bool NetworkScheduler::has_refreshes() {
+  std::lock_guard guard(network_scheduler::refreshes_lock);
+  return network_scheduler::the_refreshes != nullptr;
+}
+
 NetworkScheduler::Refreshes& NetworkScheduler::refreshes() {
   static Refreshes silent;
   std::lock_guard guard(network_scheduler::refreshes_lock);

@@ -33,6 +33,8 @@ class NetworkScheduler : public Common::Scheduler {
   };
   static void set_refreshes(std::shared_ptr<Refreshes> refreshes);
   static Refreshes& refreshes();
+  // Whether a client registered the refreshes (the start-up's check of its hooks).
+  static bool has_refreshes();
 
   static constexpr int kInterval = 60;
   static constexpr const char* kPingTask = "ping";

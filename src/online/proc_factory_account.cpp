@@ -1,5 +1,6 @@
 // The account procedures: create, switch, register (in the game or on the site), recover, password
 // reset and the support mail, with their server steps and reply checks.
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <regex>
@@ -11,6 +12,7 @@
 #include "online/game_icon_log.h"
 #include "online/proc_factory.h"
 #include "online/proc_steps.h"
+#include "online/reply_parsing.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
 #include "platform/url_opener.h"
@@ -34,11 +36,18 @@ Procedure& OnGameThread(Procedure& procedure, ProcedureMethod method, const std:
 }
 
 // A registration code: a non-negative number below 2^31 - 1, as decimal text.
+// Whoever holds the code gets the account's password: 128 bits from the system's random source.
 std::string NewRegistrationCode() {
-  static std::mt19937 generator{std::random_device{}()};
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
-  return std::to_string(std::uniform_int_distribution<int32_t>(0, 2147483646)(generator));
+  std::random_device source;
+  std::string code;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(source()));
+    code += part;
+  }
+  return code;
 }
 
 std::string Endpoint() {
@@ -59,9 +68,7 @@ void ProcFactory::controllaErroreContinuaResetPass(const std::string& reply, con
 
 void ProcFactory::controllaErroreSalvaDisplayName(const std::string& reply, const proc_account::Data& data,
                                                   const ProcedureNodeCallback& done) {
-  static const std::regex pattern{std::string(Wire::kDisplayNamePattern)};
-  std::smatch match;
-  if (std::regex_search(reply, match, pattern)) data->set(kDisplayName, match[1].str());
+  if (auto display = ReplyParsing::ParseLoginDisplay(reply)) data->set(kDisplayName, *display);
   // The log-in reply carries the session token: only its success word is kept.
   const bool ok = reply.starts_with(Wire::kSuccess);
   data->set(ProcedureData::kReplyText, ok ? std::string(Wire::kLoginSuccess) : reply);
@@ -70,14 +77,11 @@ void ProcFactory::controllaErroreSalvaDisplayName(const std::string& reply, cons
 
 void ProcFactory::User_leggiUtentePass(const std::string& reply, const proc_account::Data& data,
                                        const ProcedureNodeCallback& done) {
-  static const std::regex pattern{std::string(Wire::kRegistrationPattern), std::regex::icase};
-  std::smatch match;
   std::string checked = reply;
-  if (std::regex_search(reply, match, pattern) && match[1].length() > 0 && match[2].length() > 0 &&
-      match[3].length() > 0) {
-    data->set(kUserName, match[1].str());
-    data->set(kPassword, match[2].str());
-    data->set(kDisplayName, match[3].str());
+  if (auto registration = ReplyParsing::ParseRegistration(reply)) {
+    data->set(kUserName, registration->user);
+    data->set(kPassword, registration->password);
+    data->set(kDisplayName, registration->display);
     // The reply holds the password: it never reaches the data's reply or the log.
     checked = std::string(Wire::kSuccess);
   } else if (reply.starts_with(Wire::kSuccess)) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -22,6 +23,12 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
+  const size_t limit = transfer->info->max_body();
+  if (transfer->reply.body.size() + size * count > limit) {
+    // More than the operation can carry: the transfer ends here as failed.
+    std::snprintf(transfer->error, sizeof transfer->error, "the reply is longer than %zu bytes", limit);
+    return CURL_WRITEFUNC_ERROR;
+  }
   transfer->reply.body.append(data, size * count);
   if (transfer->info->progress) {
     transfer->info->progress(static_cast<int64_t>(transfer->reply.body.size()), transfer->length);

@@ -2,6 +2,7 @@
 // One HTTP request of the web library on libcurl, with its time-out. Asynchronous requests run on
 // one transfer thread (curl's multi interface) that hands each finished request to its completion
 // function exactly once; blocking requests run on the caller's thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,6 +37,11 @@ class RequestInfo {
   // Milliseconds; 0 or less: no limit of ours (curl's connection limits still apply).
   int timeout() const { return timeout_; }
   void set_timeout(int milliseconds) { timeout_ = milliseconds; }
+  // The longest body accepted; a longer reply fails as a transfer error. Game-server replies are
+  // small; the storage client raises it for files.
+  static constexpr size_t kDefaultMaxBody = size_t{2} << 20;
+  size_t max_body() const { return max_body_; }
+  void set_max_body(size_t bytes) { max_body_ = bytes; }
 
   const std::string& method() const { return method_; }
   const std::string& url() const { return url_; }
@@ -55,6 +61,7 @@ class RequestInfo {
   int id_;
   std::string data_;
   int timeout_ = 0;
+  size_t max_body_ = kDefaultMaxBody;
 };
 
 // The transfer thread. It starts with the first asynchronous request; Shutdown aborts what is

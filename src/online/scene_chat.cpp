@@ -1,4 +1,5 @@
 #include "online/scene_chat.h"
+#include "online/reply_parsing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,23 +131,21 @@ void Scene_Chat::onMessagesReceived(const std::string& reply) { Receive(*inbox_,
 
 void Scene_Chat::Receive(Inbox& inbox, const std::string& reply) {
   if (reply.rfind(Wire::kChatPrefix, 0) != 0) return;
-  static const std::regex pattern{std::string(Wire::kChatPattern)};
   std::vector<ChatMessage> parsed;
-  for (std::sregex_iterator it(reply.begin(), reply.end(), pattern), end; it != end; ++it) {
-    const std::smatch& m = *it;
+  for (const ReplyParsing::ChatEntry& m : ReplyParsing::ParseChat(reply)) {
     int64_t time = 0;
     int32_t rank = 0;
     try {
-      time = std::stoll(m[4].str());
+      time = std::stoll(m.time);
     } catch (const std::exception&) {
       time = 0;
     }
     try {
-      rank = std::stoi(m[2].str());
+      rank = std::stoi(m.rank);
     } catch (const std::exception&) {
       rank = 0;
     }
-    parsed.emplace_back(m[1].str(), m[3].str(), time, rank);
+    parsed.emplace_back(m.name, m.text, time, rank);
   }
   std::lock_guard guard(inbox.lock);
   inbox.countdown = kFastPollFrames;

@@ -17,6 +17,7 @@
 #include "online/net_mail.h"
 #include "online/proc_factory.h"
 #include "online/social_utilities.h"
+#include "online/web_services.h"
 #include "state/game_variables.h"
 #include "ui/scene_registry.h"
 #include "ui/window_command.h"
@@ -50,7 +51,7 @@ Scene_Messages::Scene_Messages() {
 }
 
 void Scene_Messages::ask_server() {
-  if (!SocialUtilities::connesso || !SocialUtilities::get_is_registered()) return;
+  if (!SocialUtilities::connesso || !SocialUtilities::get_is_registered() || !RUVev::WebServices::token_valid()) return;
   // The mail the server holds for the player comes in while the page is open, as well as with the
   // background refresh.
   ProcFactory::Messages_List_Proc([this, life = std::weak_ptr<bool>(life_)](bool, const auto&) {

@@ -1,4 +1,5 @@
 #include "online/social_utilities.h"
+#include "online/reply_parsing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -270,12 +271,11 @@ std::vector<Game_ChangeLog> changelog_Traduction(const std::string& reply) { ret
 std::vector<Feedback> feedBack_Traduction(const std::string& reply) {
   std::vector<Feedback> entries;
   if (!reply.starts_with(Wire::kFeedbackPrefix)) return entries;
-  static const std::regex pattern{S(Wire::kFeedbackPattern)};
-  for (auto it = std::sregex_iterator(reply.begin(), reply.end(), pattern); it != std::sregex_iterator(); ++it) {
-    const auto id = ParseInt((*it)[1].str());
-    const auto likes = ParseInt((*it)[2].str());
+  for (ReplyParsing::FeedbackEntry& entry : ReplyParsing::ParseFeedback(reply)) {
+    const auto id = ParseInt(entry.id);
+    const auto likes = ParseInt(entry.likes);
     if (!id || !likes) continue;
-    std::string text = (*it)[3].str();
+    std::string text = std::move(entry.text);
     RemoveAll(text, Wire::kFeedbackTextDrop);
     entries.emplace_back(*id, *likes, std::move(text));
   }
@@ -285,13 +285,14 @@ std::vector<Feedback> feedBack_Traduction(const std::string& reply) {
 std::vector<FriendConnection> responseTraduction(const std::string& reply) {
   std::vector<FriendConnection> entries;
   if (!reply.starts_with(Wire::kSuccess)) return entries;
-  static const std::regex friends{S(Wire::kFriendPattern)};
-  static const std::regex sent{S(Wire::kSentPattern)};
-  static const std::regex received{S(Wire::kReceivedPattern)};
-  static const std::regex ranks{S(Wire::kFriendRankPattern)};
-  auto each = [&reply](const std::regex& pattern, const std::function<void(std::string)>& take) {
-    for (auto it = std::sregex_iterator(reply.begin(), reply.end(), pattern); it != std::sregex_iterator(); ++it)
-      take((*it)[2].str());
+  struct Tag {
+    std::string_view tag, marker;
+    bool digits;
+  };
+  const Tag friends{Wire::kFriendTag, "", false}, sent{Wire::kSentTag, Wire::kSentMarker, false},
+      received{Wire::kReceivedTag, Wire::kReceivedMarker, false}, ranks{Wire::kFriendRankTag, "", true};
+  auto each = [&reply](const Tag& tag, const std::function<void(std::string)>& take) {
+    for (std::string& value : ReplyParsing::TaggedValues(reply, tag.tag, tag.marker, tag.digits)) take(std::move(value));
   };
   each(friends, [&](std::string name) { entries.emplace_back(std::move(name), FriendConnection::Friend, 1); });
   each(sent, [&](std::string name) {

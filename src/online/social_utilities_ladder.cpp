@@ -18,6 +18,7 @@
 #include "online/proc_factory.h"
 #include "online/smart_request.h"
 #include "online/social_utilities.h"
+#include "online/reply_parsing.h"
 #include "online/web_services.h"
 #include "online/wire_protocol.h"
 #include "state/game_party.h"
@@ -193,9 +194,7 @@ void namesReceived(const std::string& reply) {
     SetVariable(kRankedStateVariable, kRefused);
   }
   if (reply.starts_with(Wire::kOpponentsRefused)) {
-    static const std::regex pattern{LadderText(Wire::kOpponentsRefusedPattern)};
-    std::smatch match;
-    if (std::regex_search(reply, match, pattern)) OpponentRequest::server_message = match[1].str();
+    if (auto message = ReplyParsing::ParseRefusal(reply)) OpponentRequest::server_message = *message;
     OpponentRequest::request_done = true;
     SetVariable(kRankedStateVariable, kRefusedWithText);
   }
@@ -233,13 +232,12 @@ void on_challenger_received(const std::string& reply) {
   const bool refused = reply.starts_with(Wire::kFailure) || reply == Wire::kNoOpponent ||
                        reply.starts_with(Wire::kCredentialsError) || reply.starts_with(Wire::kNotFound) ||
                        reply.starts_with(Wire::kOpponentsRefused);
-  static const std::regex pattern{LadderText(Wire::kChallengerPattern)};
-  std::smatch match;
-  if (!refused && std::regex_search(reply, match, pattern)) {
-    challenger_name = match[1].str();
-    challenger_id = match[2].str();
-    if (const auto a = ParseInt(match[4].str())) challenger_stat_a = *a;
-    if (const auto b = ParseInt(match[5].str())) challenger_stat_b = *b;
+  const auto match = refused ? std::nullopt : ReplyParsing::ParseChallenger(reply);
+  if (match) {
+    challenger_name = match->name;
+    challenger_id = match->battle;
+    if (const auto a = ParseInt(match->stat_a)) challenger_stat_a = *a;
+    if (const auto b = ParseInt(match->stat_b)) challenger_stat_b = *b;
     downloadChallegerData(challenger_name);
     return;
   }

@@ -1,4 +1,5 @@
 #include "online/web_services.h"
+#include "online/reply_parsing.h"
 
 #include <curl/curl.h>
 
@@ -289,7 +290,9 @@ void WebServices::Login(const std::string& user, const std::string& password, Ca
   GetParams query;
   query.Add(Wire::kKeyOp, Wire::kOpLogin);
   PostParams form;
-  form.Add(Wire::kKeyUser, user).Add(Wire::kKeyPassword, password);
+  // The ladder service's requests carry the device's identifier instead of a token: the log-in
+  // tells the server whose it is.
+  form.Add(Wire::kKeyUser, user).Add(Wire::kKeyPassword, password).Add(Wire::kKeyClient, SocialUtilities::ClientId());
   SmartRequest::POST(S(Wire::kPathAccount), query, form, [user, callback](const std::string& reply) {
     if (reply.rfind(Wire::kSuccess, 0) == 0) {
       register_token_and_continue(user, reply);
@@ -301,16 +304,15 @@ void WebServices::Login(const std::string& user, const std::string& password, Ca
 }
 
 void WebServices::register_token_and_continue(const std::string& user, const std::string& reply) {
-  static const std::regex pattern{S(Wire::kLoginPattern)};
-  std::smatch match;
-  if (!std::regex_search(reply, match, pattern)) return;
+  const auto login = ReplyParsing::ParseLogin(reply);
+  if (!login) return;
   int64_t expiry = 0;
   try {
-    expiry = std::stoll(match[3].str());
+    expiry = std::stoll(login->expiry);
   } catch (const std::exception&) {
     expiry = 0;
   }
-  setup(match[2].str(), expiry, user);
+  setup(login->token, expiry, user);
 }
 
 void WebServices::Logout(Callback callback) {

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +99,18 @@ std::shared_ptr<SpriteFont> ContentManager::Load<SpriteFont>(const std::string& 
     size_t i = 0;
     options.default_character = text.empty() ? std::nullopt : std::optional<char32_t>(NextCodePoint(text, i));
   }
+  // The number fonts: glyphs kept below their characters, drawn in a colour with a dark rim.
+  options.glyph_shift = char32_t(std::clamp(font.attribute("glyph-shift").as_int(0), 0, 0xFFFF));
+  if (pugi::xml_attribute colour = font.attribute("color")) {
+    const std::string text = colour.as_string();
+    unsigned value = 0;
+    const bool hex = text.size() == 7 && text[0] == '#' &&
+                     std::all_of(text.begin() + 1, text.end(), [](char ch) { return std::isxdigit(uint8_t(ch)) != 0; });
+    if (!hex) throw ContentLoadException("not a colour in font descriptor " + asset_name + ": " + text);
+    value = unsigned(std::stoul(text.substr(1), nullptr, 16));
+    options.color = Color(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value), 255);
+  }
+  options.outline = std::clamp(font.attribute("outline").as_int(0), 0, 8);
   const std::string folder = fs::path(descriptor_path).parent_path().generic_string();
   std::vector<uint8_t> ttf = ReadAsset(Join(folder, font.attribute("file").as_string()), {});
   try {

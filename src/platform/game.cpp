@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,17 @@ constexpr int kMouseTouchId = 1;
 constexpr int kMaxCatchUpUpdates = 5;
 
 }  // namespace
+
+Point FitWindowSize(Point wished, Point base, int usable_width, int usable_height) {
+  if (usable_width <= 0 || usable_height <= 0 || base.X <= 0 || base.Y <= 0) return wished;
+  if (wished.X <= usable_width && wished.Y <= usable_height) return wished;
+  const int whole = std::min(usable_width / base.X, usable_height / base.Y);
+  if (whole >= 1) return {base.X * whole, base.Y * whole};
+  // Not even the base fits: its shape, as large as fits.
+  if (int64_t(usable_width) * base.Y <= int64_t(usable_height) * base.X)
+    return {usable_width, std::max(1, int(int64_t(usable_width) * base.Y / base.X))};
+  return {std::max(1, int(int64_t(usable_height) * base.X / base.Y)), usable_height};
+}
 
 Game::Game(const GameOptions& options) : options_(options), frame_rate_(options.frame_rate) {
   if (options_.headless) {
@@ -45,6 +57,7 @@ Game::Game(const GameOptions& options) : options_(options), frame_rate_(options.
     throw std::runtime_error(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
   }
   SDL_GL_SetSwapInterval(options_.headless ? 0 : 1);
+  if (!options_.headless) FitWindowToDisplay();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
   device_ = std::make_unique<GraphicsDevice>(w, h);
@@ -108,6 +121,26 @@ void Game::ToggleFullScreen() {
     SDL_SetWindowPosition(window, windowed_.X, windowed_.Y);
     full_screen_ = false;
   }
+  SyncBackBufferSize();
+}
+
+void Game::FitWindowToDisplay() {
+  SDL_Window* window = AsWindow(window_);
+  const int index = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable{};
+  if (index < 0 || SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  // The title bar and frame come on top of the window's own size.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const Point size = FitWindowSize({options_.back_buffer_width, options_.back_buffer_height},
+                                   {options_.base_width, options_.base_height}, usable.w - left - right,
+                                   usable.h - top - bottom);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (size.X == w && size.Y == h) return;
+  SDL_SetWindowSize(window, size.X, size.Y);
+  SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - size.X) / 2,
+                        usable.y + top + (usable.h - top - bottom - size.Y) / 2);
   SyncBackBufferSize();
 }
 

@@ -19,8 +19,13 @@ class GraphicsDevice;
 struct GameOptions {
   std::string title = "Game";
   bool headless = false;
+  // The window's wished size; on a display too small for it, a window opens at the largest whole
+  // multiple of the base size that fits the display's usable area (or, when not even one fits,
+  // at the largest size of the base's shape that does).
   int back_buffer_width = 1088;
   int back_buffer_height = 832;
+  int base_width = 544;
+  int base_height = 416;
   bool full_screen = false;
   int frame_rate = 60;
   // Stop after this many updates (negative: run until Exit).
@@ -28,6 +33,10 @@ struct GameOptions {
   // Keep a copy of every drawn frame, for screenshots and tests.
   bool capture_frames = false;
 };
+
+// The window size for a wished size and base size on a display whose usable area (less the
+// window's own borders) is `usable_width` x `usable_height`.
+Point FitWindowSize(Point wished, Point base, int usable_width, int usable_height);
 
 struct GameTime {
   double ElapsedSeconds = 0;
@@ -87,6 +96,7 @@ class Game {
   void DoDraw();
   void Finish();
   void SyncBackBufferSize();
+  void FitWindowToDisplay();
 
   GameOptions options_;
   void* window_ = nullptr;      // SDL_Window

@@ -45,7 +45,8 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 SpriteFont::SpriteFont(GraphicsDevice& device, std::vector<uint8_t> ttf_bytes, const SpriteFontOptions& options)
     : device_(&device), ttf_bytes_(std::move(ttf_bytes)), spacing_(options.spacing),
-      default_character_(options.default_character) {
+      default_character_(options.default_character), glyph_shift_(options.glyph_shift), color_(options.color),
+      outline_(std::clamp(options.outline, 0, 8)) {
   if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
   SDL_RWops* rw = SDL_RWFromConstMem(ttf_bytes_.data(), int(ttf_bytes_.size()));
   font_ = rw ? TTF_OpenFontRW(rw, 1, options.pixel_size) : nullptr;
@@ -53,7 +54,7 @@ SpriteFont::SpriteFont(GraphicsDevice& device, std::vector<uint8_t> ttf_bytes, c
   if (options.bold) TTF_SetFontStyle(AsFont(font_), TTF_STYLE_BOLD);
   TTF_SetFontHinting(AsFont(font_), TTF_HINTING_LIGHT);
   line_spacing_ = options.line_spacing > 0 ? options.line_spacing : TTF_FontLineSkip(AsFont(font_));
-  for (char32_t c = 32; c < 127; ++c) AddGlyph(c);
+  for (char32_t c = 32; c < 127; ++c) AddGlyph(c >= glyph_shift_ ? c - glyph_shift_ : c);
 }
 
 SpriteFont::~SpriteFont() {
@@ -61,30 +62,71 @@ SpriteFont::~SpriteFont() {
 }
 
 bool SpriteFont::HasCharacter(char32_t c) const {
-  return glyphs_.count(c) != 0 || TTF_GlyphIsProvided32(AsFont(font_), Uint32(c));
+  return glyphs_.count(c) != 0 || TTF_GlyphIsProvided32(AsFont(font_), Uint32(c + glyph_shift_));
 }
 
 const SpriteFont::Glyph* SpriteFont::Find(char32_t c) const {
   auto it = glyphs_.find(c);
   if (it != glyphs_.end()) return &it->second;
-  if (TTF_GlyphIsProvided32(AsFont(font_), Uint32(c))) return AddGlyph(c);
+  if (TTF_GlyphIsProvided32(AsFont(font_), Uint32(c + glyph_shift_))) return AddGlyph(c);
   if (default_character_ && *default_character_ != c) return Find(*default_character_);
   return nullptr;
 }
 
+namespace {
+
+// The glyph's coverage with a dark rim `outline` pixels wide around it, in `colour`, premultiplied.
+std::vector<Color> Coloured(const std::vector<uint8_t>& cover, int w, int h, int outline, Color colour, int& out_w,
+                            int& out_h) {
+  out_w = w + 2 * outline;
+  out_h = h + 2 * outline;
+  std::vector<Color> pixels(size_t(out_w) * size_t(out_h));
+  const auto at = [&](int x, int y) -> int {
+    return x < 0 || y < 0 || x >= w || y >= h ? 0 : cover[size_t(y) * size_t(w) + size_t(x)];
+  };
+  for (int y = 0; y < out_h; ++y) {
+    for (int x = 0; x < out_w; ++x) {
+      const int fill = at(x - outline, y - outline);
+      int rim = 0;
+      for (int dy = -outline; dy <= outline && rim < 255; ++dy)
+        for (int dx = -outline; dx <= outline; ++dx)
+          if (dx * dx + dy * dy <= outline * outline + outline) rim = std::max(rim, at(x - outline + dx, y - outline + dy));
+      // Fill over the rim: the rim is black, so only its alpha counts.
+      const int alpha = fill + rim * (255 - fill) / 255;
+      pixels[size_t(y) * size_t(out_w) + size_t(x)] =
+          Color(uint8_t(colour.R * fill / 255), uint8_t(colour.G * fill / 255), uint8_t(colour.B * fill / 255),
+                uint8_t(alpha));
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
 const SpriteFont::Glyph* SpriteFont::AddGlyph(char32_t c) const {
   TTF_Font* font = AsFont(font_);
+  const Uint32 drawn = Uint32(c + glyph_shift_);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font, Uint32(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+  if (TTF_GlyphMetrics32(font, drawn, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
   Glyph glyph;
   glyph.advance = advance;
-  glyph.x_offset = std::min(0, minx);
+  glyph.x_offset = std::min(0, minx) - outline_;
+  glyph.y_offset = -outline_;
   if (maxx > minx) {
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, Uint32(c), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, drawn, SDL_Color{255, 255, 255, 255});
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     SDL_FreeSurface(rendered);
     if (!surface) return nullptr;
-    const int w = surface->w, h = surface->h;
+    std::vector<uint8_t> cover(size_t(surface->w) * size_t(surface->h));
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) cover[size_t(y) * size_t(surface->w) + size_t(x)] = row[x * 4 + 3];
+    }
+    SDL_UnlockSurface(surface);
+    int w = 0, h = 0;
+    const std::vector<Color> pixels = Coloured(cover, surface->w, surface->h, outline_, color_, w, h);
+    SDL_FreeSurface(surface);
     // Shelf packing: a glyph that does not fit the current row starts a new one, a full page a new page.
     const int page_size = std::max(kPageSize, std::max(w, h) + 2 * kPadding);
     if (pages_.empty() || shelf_x_ + w + kPadding > pages_.back()->Width()) {
@@ -97,17 +139,6 @@ const SpriteFont::Glyph* SpriteFont::AddGlyph(char32_t c) const {
       shelf_x_ = shelf_y_ = kPadding;
       shelf_height_ = 0;
     }
-    std::vector<Color> pixels(size_t(w) * h);
-    SDL_LockSurface(surface);
-    for (int y = 0; y < h; ++y) {
-      const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch;
-      for (int x = 0; x < w; ++x) {
-        const uint8_t a = row[x * 4 + 3];
-        pixels[size_t(y) * w + x] = Color(a, a, a, a);  // white, premultiplied
-      }
-    }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
     glyph.page = int(pages_.size()) - 1;
     glyph.source = Rectangle(shelf_x_, shelf_y_, w, h);
     pages_.back()->SetData(glyph.source, pixels.data(), pixels.size());
@@ -162,7 +193,8 @@ std::vector<SpriteFont::GlyphPlacement> SpriteFont::Layout(std::string_view text
   std::vector<GlyphPlacement> placements;
   Walk(text, [&](const Glyph* glyph, float x, float y) {
     if (glyph && glyph->page >= 0)
-      placements.push_back({pages_[size_t(glyph->page)].get(), glyph->source, Vector2(x + float(glyph->x_offset), y)});
+      placements.push_back({pages_[size_t(glyph->page)].get(), glyph->source,
+                            Vector2(x + float(glyph->x_offset), y + float(glyph->y_offset))});
   });
   return placements;
 }

@@ -22,6 +22,11 @@ struct SpriteFontOptions {
   float spacing = 0;                              // extra pixels between characters
   int line_spacing = 0;                           // 0: the font's own line height
   std::optional<char32_t> default_character = U'?';  // drawn for characters the font lacks
+  // Number fonts keep their glyphs below their characters: code point c draws the face's glyph
+  // c + glyph_shift (the floating numbers shift their texts down by as much).
+  char32_t glyph_shift = 0;
+  Color color = Color::White();  // the glyphs' colour, premultiplied into the atlas
+  int outline = 0;               // pixels of dark outline around each glyph; 0 = none
 };
 
 class SpriteFont {
@@ -39,6 +44,7 @@ class SpriteFont {
   std::optional<char32_t> DefaultCharacter() const { return default_character_; }
   void SetDefaultCharacter(std::optional<char32_t> c) { default_character_ = c; }
   bool HasCharacter(char32_t c) const;
+  char32_t GlyphShift() const { return glyph_shift_; }
 
   // Width of the widest line and height of LineSpacing per line ("\n" separates lines).
   Vector2 MeasureString(std::string_view utf8) const;
@@ -57,6 +63,7 @@ class SpriteFont {
     int page = -1;
     Rectangle source;  // empty for blank glyphs such as the space
     int x_offset = 0;  // left edge of the rendered image relative to the pen
+    int y_offset = 0;  // top edge of the rendered image relative to the line's top
     int advance = 0;
   };
   const Glyph* Find(char32_t c) const;
@@ -70,6 +77,9 @@ class SpriteFont {
   int line_spacing_;
   float spacing_;
   std::optional<char32_t> default_character_;
+  char32_t glyph_shift_ = 0;
+  Color color_ = Color::White();
+  int outline_ = 0;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;
   mutable std::vector<std::unique_ptr<Texture2D>> pages_;
   mutable int shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;

@@ -34,6 +34,9 @@ class Game_System : public IBinarizable {
   // One frame of the event timer. When it runs out, the common event in variable 440 (when
   // positive) is reserved, and a running battle is asked to return to the map.
   void update();
+  // Whether the map and the battle show the timer: while it works and has time left. A timer that
+  // ran out keeps working (events still test it) but is no longer shown at zero.
+  bool timer_shown() const { return timer_working && timer > 0; }
 
   // Appends the event to the map's run-time events.
   void add_event(int32_t map_id, RPG::Event event);

@@ -57,6 +57,8 @@ class Game_Troop : public Game_Unit {
   static constexpr std::array<const char*, 2> kSingleGraphicPrefixes = {"Boss ", "Unique "};
   // The battler graphic of every actor-based enemy, and the name of an anonymous one.
   static constexpr const char* kHeroBattlerName = "hero_battler";
+  // Hero i of another party stands in row i + kFirstFoeRow of that sheet.
+  static constexpr int32_t kFirstFoeRow = 4;
   static constexpr const char* kAnonymousName = "???";
   // The database enemy that a generated enemy (an online opponent's member) overwrites; the table
   // grows to reach it.

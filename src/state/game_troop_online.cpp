@@ -214,7 +214,9 @@ std::shared_ptr<Game_Enemy> Game_Troop::actorToEnemy(int32_t i) {
     enemy->armor_ids = {game_class->armor1_id, game_class->armor2_id, game_class->armor3_id, game_class->armor4_id};
     enemy->costume_id = game_class->get_costume_id();
   }
-  enemy->battle_character = std::make_shared<Game_EnemyCharacter>(enemy->get_name(), i + 4, enemy->graphic_name);
+  // Drawn from the heroes' battler sheet, not from a sheet named after the hero.
+  enemy->battle_character =
+      std::make_shared<Game_EnemyCharacter>(kHeroBattlerName, i + kFirstFoeRow, enemy->graphic_name);
   SetMaxima(*enemy);
   // Made as a plain enemy first, the hero starts with the hp and mp of its own maxima.
   enemy->set_hp(enemy->cached_maxhp);
@@ -273,7 +275,9 @@ std::shared_ptr<Game_Enemy> Game_Troop::onlineActorToEnemy(int32_t i) {
   }
   if (!controllaGraficaCostume(costume)) costume = sostituisciActorGraphicMancante(costume);
   enemy->costume_id = costume;
-  enemy->battle_character = std::make_shared<Game_EnemyCharacter>(enemy->get_name(), i + 4, enemy->graphic_name);
+  // Drawn from the heroes' battler sheet, not from a sheet named after the hero.
+  enemy->battle_character =
+      std::make_shared<Game_EnemyCharacter>(kHeroBattlerName, i + kFirstFoeRow, enemy->graphic_name);
   SetMaxima(*enemy);
   enemy->set_hp(enemy->cached_maxhp);
   enemy->set_mp(enemy->cached_maxmp);

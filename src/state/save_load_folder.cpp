@@ -8,6 +8,7 @@
 #include "state/save_data_base.h"
 #include "state/save_load_records.h"
 #include "state/save_load_utilities.h"
+#include "ui/scene_loading.h"
 #include "util/file_manager.h"
 
 namespace {
@@ -44,6 +45,8 @@ SaveDataBase LoadSaveUtilities::loadDb(const std::string& folder) {
 
 void LoadSaveUtilities::load_string(const std::string& folder) {
   const save_records::RecordSource source = FolderSource(folder);
+  // As for the slot stream: what the folder does not hold is made afresh.
+  Scene_Loading::create_game_objects();
   save_records::take_header(loadDb(folder), true);
   save_records::install_game(source);
   save_records::install_self_switches(source);

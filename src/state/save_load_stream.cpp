@@ -107,6 +107,9 @@ void LoadSaveUtilities::begin_loading(const std::string& path) {
   // it is read; a save that does not read puts the previous world back as it was.
   std::unique_ptr<Game_World> previous = Globals::swap_world(std::make_unique<Game_World>(Globals::world()));
   try {
+    // What the save does not hold (the side quests, the troop, the battle, the temporary state...)
+    // is made afresh as for a new game, never carried over from the game played before.
+    Scene_Loading::create_game_objects();
     SaveDataBase header;
     header.binary_read(reader);
     save_records::take_header(header, true);

@@ -142,8 +142,9 @@ void draw_baseitem_icon(Window_Base& w, const RPG::BaseItem& item, int32_t x, in
 void draw_actor_state_compact(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a);
 void draw_actor_state_compact_on_selection(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a);
 void draw_actor_state_super_compact(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a);
-// Throws std::out_of_range when the actor's party index is outside battle_experience.
-void draw_actor_state_experience(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a, int32_t shown_exp,
+// Throws std::out_of_range when the actor's party index is outside battle_experience. `to_next` is the
+// experience the next level still needs.
+void draw_actor_state_experience(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a, int32_t to_next,
                                  int32_t gauge, int32_t level);
 // Previews the changes (clamped to what HP and MP can take) on the gauges, then clears them.
 void draw_actor_state_small(Window_Base& w, int32_t x, int32_t y, int32_t width, int32_t height, Game_Actor& a,

@@ -1,5 +1,6 @@
 // Names, class, faces and walking graphics of battlers, HP and MP as numbers beside their gauges,
 // and the parameter lines of status and level-up pages.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -113,20 +114,20 @@ Color change_color(int32_t change) {
 
 void draw_actor_parameter(Window_Base& w, const Game_Actor& a, int32_t x, int32_t y, int32_t width, int32_t param,
                           int32_t change, Color color) {
-  draw_in(w, color, x, y, width, Game_Actor::parameter_name(param));
-  draw_in(w, change_color(change), x, y, width, change_text(a.parameter_value(param), change), 2);
+  const std::string value = change_text(a.parameter_value(param), change);
+  draw_in(w, color, x, y, Window_Base::label_room(width, value), Game_Actor::parameter_name(param));
+  draw_in(w, change_color(change), x, y, width, value, 2);
 }
 
 void draw_actor_parameter_change(Window_Base& w, const Game_Actor& a, int32_t x, int32_t y, int32_t width,
                                  int32_t param, int32_t new_value, Color color) {
-  draw_in(w, color, x, y, width, Game_Actor::parameter_name(param));
   const int32_t current = a.parameter_value(param);
-  if (new_value == current) {
-    draw_in(w, Window_Base::normal_color(), x, y, width, std::to_string(new_value), 2);
-    return;
-  }
-  const std::string text = std::to_string(current) + kTwoValueSeparator + std::to_string(new_value);
-  draw_in(w, change_color(new_value - current), x, y, width, text, 2);
+  const std::string text = new_value == current
+                               ? std::to_string(new_value)
+                               : std::to_string(current) + kTwoValueSeparator + std::to_string(new_value);
+  draw_in(w, color, x, y, Window_Base::label_room(width, text), Game_Actor::parameter_name(param));
+  draw_in(w, new_value == current ? Window_Base::normal_color() : change_color(new_value - current), x, y, width,
+          text, 2);
 }
 
 void draw_actor_parameter_for_LevelUp(Window_Base& w, const Game_Actor& a, int32_t x, int32_t y, int32_t width,
@@ -134,12 +135,15 @@ void draw_actor_parameter_for_LevelUp(Window_Base& w, const Game_Actor& a, int32
                                       bool finished, bool locked) {
   const int32_t v = a.GetChar(param) - base;
   const auto w0 = int32_t(0.4 * width);
-  draw_in(w, color, x, y, kLevelUpLabelWidth, Game_Actor::parameter_name(param));
+  // The label ends before the base value, the leftmost number of the row.
+  const std::string base_text = std::to_string(v) + kBaseValueSuffix;
+  const int32_t label = std::min(kLevelUpLabelWidth, Window_Base::label_room(80 + w0, base_text));
+  draw_in(w, color, x, y, label, Game_Actor::parameter_name(param));
   const Color line = finished || locked ? Color::White() : kLevelUpColor;
   draw_in(w, line, x + 110, y, w0, std::to_string(finished ? v : v + bonus), 2);
   if (finished) return;
   if (change != 0 && !locked) draw_in(w, line, x + w0 / 2 + 95, y, w0, kChangePrefix + std::to_string(change), 2);
-  draw_in(w, Color::White(), x + 80, y, w0, std::to_string(v) + kBaseValueSuffix, 2);
+  draw_in(w, Color::White(), x + 80, y, w0, base_text, 2);
 }
 
 }  // namespace ActorDrawing

@@ -20,6 +20,7 @@ std::vector<int32_t> battle_experience;
 namespace {
 
 constexpr int32_t kCompactFace = 92;
+constexpr int32_t kSelectionFaceX = 50;
 constexpr int32_t kSmallFace = 42;
 constexpr int32_t kBlockValueWidth = 96;
 constexpr int32_t kExperienceWidth = 128;
@@ -48,7 +49,8 @@ void draw_actor_state_compact(Window_Base& w, int32_t x, int32_t y, const Game_A
 }
 
 void draw_actor_state_compact_on_selection(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a) {
-  draw_actor_face(w, a.get_database_actor(), (x + 200) / 2, y, kCompactFace);
+  // The face stands inside the row, left of the arrows, wherever the row's column has moved to.
+  draw_actor_face(w, a.get_database_actor(), x + kSelectionFaceX, y, kCompactFace);
   draw_skin_arrow(w, Window_Base::arrow_up_source, x + 150, y + 10);
   draw_skin_arrow(w, Window_Base::arrow_down_source, x + 150, y + 78);
 }
@@ -60,7 +62,7 @@ void draw_actor_state_super_compact(Window_Base& w, int32_t x, int32_t y, const 
   draw_actor_mp(w, a, x + 58, y + 24, kBlockValueWidth);
 }
 
-void draw_actor_state_experience(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a, int32_t shown_exp,
+void draw_actor_state_experience(Window_Base& w, int32_t x, int32_t y, const Game_Actor& a, int32_t to_next,
                                  int32_t gauge, int32_t level) {
   draw_actor_face(w, a.get_database_actor(), x, y);
   draw_actor_name(w, a, x + 112, y, kBlockValueWidth);
@@ -71,7 +73,7 @@ void draw_actor_state_experience(Window_Base& w, int32_t x, int32_t y, const Gam
   }
   const int32_t gained = battle_experience.at(size_t(a.get_index()));
   draw_text(w, x + 112, y + 24, kExperienceWidth, Vocab::experience_label_1 + std::to_string(gained));
-  draw_text(w, x + 112, y + 48, kExperienceWidth, Vocab::experience_label_2 + std::to_string(shown_exp));
+  draw_text(w, x + 112, y + 48, kExperienceWidth, Vocab::experience_label_2 + std::to_string(to_next));
   draw_generic_gauge(w, x + 112, y + 60, kExperienceWidth, 100, gauge, 14, 17);
 }
 

@@ -141,7 +141,12 @@ Window_Message* Scene_Base::first_message_window() {
 void Scene_Base::returnToBackGroundScene(bool) { Globals::scene_stack_pop_last(); }
 
 void Scene_Base::restore_gauges(const std::vector<Game_Battler*>& battlers) {
-  for (Game_Battler* b : battlers) b->shown_hp = b->shown_mp = 0;
+  // The planned changes go, and the displayed values go back to "not animated" (-1): the gauges
+  // show the real values at once instead of refilling from empty.
+  for (Game_Battler* b : battlers) {
+    b->planned_hp_change = b->planned_mp_change = 0;
+    b->shown_hp = b->shown_mp = -1;
+  }
 }
 
 bool Scene_Base::background_snapshot_enabled() { return RPG::Constants::feature_1; }

@@ -101,7 +101,7 @@ class Scene_Base {
   void call_scene(std::unique_ptr<Scene_Base> scene);
   void update_return_scene();
   void returnToBackGroundScene(bool);
-  // Sets each battler's displayed gauges to 0 so the battle windows draw them afresh.
+  // Drops each battler's planned hp and mp changes and shows its gauges at their real values.
   static void restore_gauges(const std::vector<Game_Battler*>& battlers);
   // Scenes draw their windows only while this is on (it is on from the start).
   static bool interface_visible;

@@ -219,8 +219,12 @@ void Scene_File::do_save() {
       LoadSaveUtilities::save_safe();
     } catch (const std::exception& error) {
       ReportFailure("the safe save of the slot failed", error);
+      return;
     }
   }
+  // The player is told the game is kept, once the window is free.
+  if (!Vocab::save_time_result.empty() && !Vocab::save_time_result.front().empty())
+    Messages_Manager::EnqueueMessage(Vocab::save_time_result.front(), 1, Messages_Manager::kAutoClose);
 }
 
 void Scene_File::do_load() {

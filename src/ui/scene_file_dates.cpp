@@ -3,7 +3,10 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <utility>
 
+#include "app/vocab.h"
 #include "data/date_time.h"
 
 namespace file_dates {
@@ -11,6 +14,9 @@ namespace file_dates {
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86'400;
+// Seconds from 1 January 0001 to 1 January 1970.
+constexpr int64_t kUnixEpochSeconds = 62'135'596'800;
+constexpr const char* kDefaultDatePattern = "MM/dd/yyyy";
 
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* pattern, ...) {
   char text[64];
@@ -53,7 +59,30 @@ std::optional<CivilTime> Parse(const std::string& text) {
   return time;
 }
 
-std::string ShortDate(const CivilTime& time) { return Format("%02d/%02d/%04d", time.month, time.day, time.year); }
+std::string ShortDate(const CivilTime& time) {
+  std::string pattern = Vocab::date_pattern.empty() ? kDefaultDatePattern : Vocab::date_pattern;
+  const std::pair<const char*, std::string> fields[] = {{"yyyy", Format("%04d", time.year)},
+                                                        {"MM", Format("%02d", time.month)},
+                                                        {"dd", Format("%02d", time.day)}};
+  std::string text;
+  for (size_t at = 0; at < pattern.size();) {
+    bool matched = false;
+    for (const auto& [token, value] : fields) {
+      if (pattern.compare(at, std::char_traits<char>::length(token), token) == 0) {
+        text += value;
+        at += std::char_traits<char>::length(token);
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) text += pattern[at++];
+  }
+  return text;
+}
+
+std::string ShortDateOfUnix(int64_t seconds) {
+  return ShortDate(FromTicks((seconds + kUnixEpochSeconds) * RPG::DateTime::kTicksPerSecond));
+}
 
 std::string ShortTime(const CivilTime& time) { return Format("%02d:%02d", time.hour, time.minute); }
 

@@ -22,8 +22,10 @@ CivilTime FromTicks(int64_t ticks);
 // "YYYY-MM-DD HH:MM"; none when the text is not such a date or names no real moment.
 std::optional<CivilTime> Parse(const std::string& text);
 
-// MM/dd/yyyy.
+// The date in the language's pattern (MM/dd/yyyy without one).
 std::string ShortDate(const CivilTime& time);
+// The same for a moment given in Unix seconds, in UTC.
+std::string ShortDateOfUnix(int64_t seconds);
 // HH:mm.
 std::string ShortTime(const CivilTime& time);
 // HH:mm:ss.

@@ -1,6 +1,8 @@
 #include "ui/scene_gameover.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,8 @@
 #include "app/graphics_management.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
+#include "app/vocab.h"
+#include "battle/game_battler.h"
 #include "data/audio_file.h"
 #include "data/cache.h"
 #include "data/sound_manager.h"
@@ -17,6 +21,7 @@
 #include "map/game_interpreter.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
+#include "platform/sprite_font.h"
 #include "platform/texture.h"
 #include "render/autolight_settings.h"
 #include "render/particle_engine.h"
@@ -41,6 +46,9 @@ constexpr float kPictureDepth = 0.9f;
 constexpr float kEmblemScale = 2.5f;
 constexpr float kCaptionDrop = 64;
 constexpr float kBobHeight = 4;
+// The prompt line under the caption, within the screen's width.
+constexpr float kPromptY = 360;
+constexpr float kPromptWidth = 520;
 
 Game_Screen* Screen() { return Globals::game_map ? Globals::game_map->screen.get() : nullptr; }
 
@@ -105,7 +113,10 @@ void Scene_Gameover::Update() {
                                           std::sin(-4 * double(rotating_sprite.angle)) * double(kBobHeight));
   Game_Screen* screen = Screen();
   if (screen) screen->update();
-  if (!Globals::input || !Globals::input->click(Command::ACCEPT)) return;
+  // The confirm key, the cancel key and a tap all go on: the screen asks for nothing else.
+  if (!Globals::input) return;
+  const bool accept = Globals::input->click(Command::ACCEPT);
+  if (!accept && !Globals::input->click(Command::BACK)) return;
   GraphicsManagement* graphics = Globals::graphics.get();
   if (graphics && graphics->fading_in) graphics->fadein(1);
   progress += kProgressPerPress;
@@ -165,6 +176,10 @@ void Scene_Gameover::command_continue() {
   for (Game_Battler* member : party.members()) {
     member->recover_all();
     member->remove_state(kReturnRemovedState, 1, nullptr);
+    // Full recovery leaves the death state to the states that clear it: a hero back on its feet
+    // at the save point is alive, and shows no skull in the next battle.
+    if (member->state(Game_Battler::kDeathState))
+      member->apply_state_removal(Game_Battler::kDeathState, INT32_MAX, nullptr);
   }
   if (SceneRegistry::has_factory(SceneRequest::Map)) Globals::scene_stack_push(SceneRegistry::make(SceneRequest::Map));
   if (Globals::game_temp) Globals::game_temp->reserved_common_event = kReturnCommonEvent;
@@ -173,7 +188,23 @@ void Scene_Gameover::command_continue() {
 
 void Scene_Gameover::post_draw() {
   draw_pictures();
+  draw_prompt();
   draw_overlay();
+}
+
+void Scene_Gameover::draw_prompt() {
+  MySpriteBatch* batch = Globals::sprite_batch;
+  if (!batch || Globals::fonts.empty() || !Globals::fonts[0] || Vocab::gameover_prompt.empty()) return;
+  const platform::SpriteFont* font = Globals::fonts[0].get();
+  const std::string& text = Vocab::gameover_prompt;
+  const float width = font->MeasureString(text).X;
+  const float scale = width > kPromptWidth ? kPromptWidth / width : 1.0f;
+  const Vector2 at((544 - width * scale) / 2, kPromptY);
+  Globals::SpriteBatchBegin(DrawContext::Menu, platform::SpriteSortMode::Deferred);
+  batch->DrawString(font, text, at + Vector2(1, 1), Color::Black(), 0, {}, scale, platform::SpriteEffects_None,
+                    kPictureDepth);
+  batch->DrawString(font, text, at, Color::White(), 0, {}, scale, platform::SpriteEffects_None, kPictureDepth);
+  batch->End();
 }
 
 void Scene_Gameover::draw_pictures() {

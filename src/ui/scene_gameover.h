@@ -71,4 +71,5 @@ class Scene_Gameover : public Scene_Base {
  private:
   void draw_pictures();
   void draw_overlay();
+  void draw_prompt();
 };

@@ -120,7 +120,7 @@ void Scene_Map::post_draw() {
   Scene_Base::post_draw();
   Globals::SpriteBatchBegin(DrawContext::Menu, SpriteSortMode::Deferred);
   const bool timer_hidden = Globals::game_switches && Globals::game_switches->get_Item(kHideTimerSwitch);
-  if (Globals::game_system && Globals::game_system->timer_working && !timer_hidden) DrawTimer();
+  if (Globals::game_system && Globals::game_system->timer_shown() && !timer_hidden) DrawTimer();
   for (const auto& message : gameplay_messages) message->Draw();
   Globals::sprite_batch->End();
   DrawAdditive();

@@ -75,6 +75,11 @@ class Window_Base : public Window {
   static platform::Color power_up_color() { return text_color(24); }
   static platform::Color power_down_color() { return text_color(25); }
 
+  // The width of a text in the windows' font, unscaled; 0 without a font.
+  static int32_t text_width(const std::string& text);
+  // The room a label has at the left of a box `width` wide whose right end shows `value`, a small
+  // gap kept between them (at least a third of the box).
+  static int32_t label_room(int32_t width, const std::string& value);
   // Text drawn at once. A text wider than `width` is shrunk until it fits; returns the x it was
   // drawn at (0 when nothing was drawn). The height does not place the text.
   float draw_text_now(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& text,

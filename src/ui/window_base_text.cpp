@@ -19,6 +19,16 @@ platform::SpriteFont* GameFont() { return Globals::fonts.empty() ? nullptr : Glo
 
 }  // namespace
 
+int32_t Window_Base::text_width(const std::string& text) {
+  const platform::SpriteFont* font = GameFont();
+  return font ? static_cast<int32_t>(font->MeasureString(text).X) : 0;
+}
+
+int32_t Window_Base::label_room(int32_t width, const std::string& value) {
+  constexpr int32_t kGap = 6;
+  return std::max(width / 3, width - text_width(value) - kGap);
+}
+
 float Window_Base::draw_text_now(int32_t x, int32_t y, int32_t width, int32_t, const std::string& text, int32_t align,
                                  float scale) {
   platform::SpriteFont* font = GameFont();

@@ -106,7 +106,7 @@ void Window_FileInfo::Draw() {
       draw_text_now(kPartyX - 82, y - 30, kLevelBox, line_height, kLevelPrefix + std::to_string(levels[i]), 2);
   }
   const file_dates::CivilTime time = file_dates::FromTicks(timestamp);
-  const std::string lines[] = {Vocab::playtime_label + kLabelSuffix, file_dates::ShortDate(time),
+  const std::string lines[] = {Vocab::saved_label + kLabelSuffix, file_dates::ShortDate(time),
                                file_dates::LongTime(time)};
   int32_t y = line_height / 2 + 34;
   for (const std::string& line : lines) {

@@ -11,6 +11,7 @@
 #include "state/game_strings.h"
 #include "state/game_switches.h"
 #include "state/game_temp.h"
+#include "state/game_variables.h"
 #include "ui/message_item.h"
 #include "ui/scene_base.h"
 #include "ui/window_gold.h"
@@ -29,6 +30,8 @@ Window_Message::~Window_Message() = default;
 
 void Window_Message::initialize(bool with_gold) {
   Window_Selectable::initialize(platform::Rectangle(0, 288, 544, 128), 32);
+  // An opaque back: the map's sprites and tiles would otherwise show through across the text.
+  set_back_opacity(255);
   set_z(190);
   active = false;
   set_index(-1);
@@ -87,6 +90,8 @@ void Window_Message::Update() {
   if (!opening && !closing) {
     if (wait_count >= 1)
       --wait_count;
+    else if (number_active)
+      input_number();
     else if (pause)
       input_pause();
     else if (active)
@@ -224,9 +229,10 @@ void Window_Message::update_message() {
 
 void Window_Message::finish_message() {
   const Game_Message* m = model();
-  // Number input is not offered: such a message ends like a plain one, with the player's confirm.
   if (m && m->choice_count >= 1)
     start_choice();
+  else if (m && m->number_variable_id > 0 && m->number_digits > 0)
+    start_number_input();
   else if (pause_skip)
     terminate_message();
   else
@@ -275,7 +281,66 @@ void Window_Message::input_choice() {
   }
 }
 
+namespace {
+
+int32_t PowerOfTen(int32_t n) {
+  int32_t p = 1;
+  for (int32_t i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+}  // namespace
+
+void Window_Message::start_number_input() {
+  const Game_Message* m = model();
+  if (!m) return;
+  number_digits = std::clamp(m->number_digits, 1, 8);
+  const int32_t start = Globals::game_variables ? Globals::game_variables->get_Item(m->number_variable_id) : 0;
+  number_value = std::clamp(start, 0, PowerOfTen(number_digits) - 1);
+  number_digit = number_digits - 1;
+  number_active = true;
+  set_cursor_rect(number_rect(number_digit));
+}
+
+platform::Rectangle Window_Message::number_rect(int32_t digit) const {
+  const Game_Message* m = model();
+  const bool face = m && !m->face_name.empty();
+  const int32_t x = (face ? line_height / 2 + kFaceTextX : line_height) + kDigitWidth * digit;
+  return platform::Rectangle(x - 4, line_height / 2 + get_line_y(std::max(line_count, 1)), kDigitWidth, line_height);
+}
+
+void Window_Message::input_number() {
+  Game_Message* m = model();
+  if (!m || !Globals::input) return;
+  InputHelper& input = *Globals::input;
+  const int32_t place = PowerOfTen(number_digits - 1 - number_digit);
+  const int32_t digit = number_value / place % 10;
+  int32_t turned = digit;
+  if (input.multiclick(Command::UP)) {
+    turned = (digit + 1) % 10;
+  } else if (input.multiclick(Command::DOWN)) {
+    turned = (digit + 9) % 10;
+  } else if (input.multiclick(Command::RIGHT) && number_digits > 1) {
+    number_digit = (number_digit + 1) % number_digits;
+    if (Globals::sound_manager) Globals::sound_manager->play_cursor();
+  } else if (input.multiclick(Command::LEFT) && number_digits > 1) {
+    number_digit = (number_digit + number_digits - 1) % number_digits;
+    if (Globals::sound_manager) Globals::sound_manager->play_cursor();
+  } else if (input.click(Command::ACCEPT)) {
+    if (Globals::sound_manager) Globals::sound_manager->play_decision();
+    if (Globals::game_variables) Globals::game_variables->set_Item(m->number_variable_id, number_value);
+    terminate_message();
+    return;
+  }
+  if (turned != digit) {
+    number_value += (turned - digit) * place;
+    if (Globals::sound_manager) Globals::sound_manager->play_cursor();
+  }
+  set_cursor_rect(number_rect(number_digit));
+}
+
 void Window_Message::terminate_message() {
+  number_active = false;
   active = false;
   pause = false;
   set_index(-1);

@@ -67,6 +67,10 @@ class Window_Message : public Window_Selectable {
   void input_pause();
   void closeMessageEvt();
   void input_choice();
+  // The number input under the text: the model's variable as digits, Up and Down turn the digit
+  // under the cursor, Left and Right move it, Enter stores the number in the variable.
+  void start_number_input();
+  void input_number();
   void terminate_message();
   // The size the text takes when typed: the right-most and lowest edge of its pieces.
   platform::Vector2 MeasureText(const std::string& text) const;
@@ -99,6 +103,16 @@ class Window_Message : public Window_Selectable {
   bool new_line_pending = false;
   bool touch_choice = false;
   bool touch_confirmed = false;
+  bool number_active = false;
+  int32_t number_value = 0;
+  int32_t number_digits = 0;
+  // The digit under the cursor, 0 the leftmost.
+  int32_t number_digit = 0;
+  // Where the digits stand (window coordinates) and how far apart.
+  static constexpr int32_t kDigitWidth = 20;
+  platform::Rectangle number_rect(int32_t digit) const;
+  // Where the continue sign is drawn (screen coordinates, its top-left corner).
+  platform::Vector2 pause_sign_position() const;
   platform::Rectangle pause_source = kPauseSourceStart;
   bool large_lines = false;
 

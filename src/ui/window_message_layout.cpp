@@ -206,6 +206,15 @@ void Window_Message::UpdateTouchScreen_Choice() {
   if (!over_any) touch_presses.clear();
 }
 
+Vector2 Window_Message::pause_sign_position() const {
+  // A bubble has no room under its line: the sign sits on its bottom edge, in the middle.
+  if (position == 4)
+    return Vector2(float(home_rect.X + (home_rect.Width - kPauseSourceStart.Width) / 2),
+                   float(home_rect.Y + home_rect.Height - kPauseSourceStart.Height / 2));
+  return Vector2(float(home_rect.X + home_rect.Width - kPauseSourceStart.Width - 12),
+                 float(home_rect.Y + home_rect.Height - kPauseSourceStart.Height - 6));
+}
+
 void Window_Message::Draw() {
   if (!visible) return;
   if (background == 0) {
@@ -227,8 +236,19 @@ void Window_Message::Draw() {
     text_offset.X = face ? line_height / 2 + kFaceTextX : line_height;
     if (face && !opening && !closing) draw_face(m->face_name, m->face_index, line_height / 2, line_height / 2 + 4);
   }
-  if (pause && !(m && m->closed_by_program))
-    draw_skin(pause_source,
-              Vector2(float(home_rect.X + home_rect.Width / 2 - 8), float(home_rect.Y + home_rect.Height - 24)),
-              layer_depth(kCursorLayer));
+  if (number_active) {
+    // The digits of the number input, each centred in its place under the text.
+    font_color = normal_color();
+    const std::string digits = std::to_string(number_value);
+    const std::string shown = std::string(size_t(std::max(0, number_digits - int32_t(digits.size()))), '0') + digits;
+    const auto saved = text_offset;
+    text_offset = {0, 0};
+    for (int32_t i = 0; i < number_digits && size_t(i) < shown.size(); ++i) {
+      const Rectangle r = number_rect(i);
+      draw_text_now(r.X, r.Y, r.Width, r.Height, shown.substr(size_t(i), 1), 1);
+    }
+    text_offset = saved;
+  }
+  // The continue sign sits in the frame's bottom-right corner, clear of the last line's letters.
+  if (pause && !(m && m->closed_by_program)) draw_skin(pause_source, pause_sign_position(), layer_depth(kCursorLayer));
 }

@@ -97,7 +97,7 @@ void Window_SaveFile::Draw() {
 
 std::string Window_SaveFile::GetPlaytime() const {
   const int64_t h = playtime / 3600, m = playtime / 60 % 60, c = playtime % 60;
-  if (h < 1 && m < 1) return TwoDigits(c);
+  // Under a minute the minutes show all the same: a bare number reads as anything but a time.
   if (h < 1) return TwoDigits(m) + Scene_Map::kTimerSeparator + TwoDigits(c);
   return std::to_string(h) + Scene_Map::kTimerSeparator + TwoDigits(m) + Scene_Map::kTimerSeparator + TwoDigits(c);
 }

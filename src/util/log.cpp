@@ -49,7 +49,10 @@ Log::Log(FileManager& file_manager, std::string file_name, bool binary_mode, boo
 
 std::string Log::FormatLine(const std::string& text, Category category) const {
   if (!add_header_) return text;
-  return std::string(CategoryName(category)) + " " + UtcStamp(Time::systemClock().now()) + ": " + text;
+  // Lines written before the first frame step has read the clock carry the device's own time.
+  DateTimeOffset now = Time::systemClock().now();
+  if (now == DateTimeOffset()) now = DateTimeOffset::Now();
+  return std::string(CategoryName(category)) + " " + UtcStamp(now) + ": " + text;
 }
 
 void Log::log(const std::string& text, Category category) {

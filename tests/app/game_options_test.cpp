@@ -132,6 +132,24 @@ TEST_F(GameOptionsTest, APaletteIndexOutsideThePaletteIsClampedAndLogged) {
   EXPECT_EQ(Bytes(loaded)[16], 144) << "the clamped index is saved";
 }
 
+// A game saved with the transparent text colour showed no text at all once loaded.
+TEST_F(GameOptionsTest, ATextColourTooTransparentToReadLoadsAsWhite) {
+  harness::TempDir dir;
+  FileManager_StorageFolder storage(dir.path(), true);
+  LinesLog log(storage);
+  Game_Options::set_log(&log);
+  std::vector<uint8_t> bytes = Bytes(Game_Options());
+  bytes[16] = 136;  // Transparent
+  Game_Options loaded;
+  Read(loaded, bytes);
+  loaded.apply();
+  EXPECT_EQ(loaded.get_FontColor(), 0);
+  EXPECT_EQ(Window::get_normalFontColor(), Color::White());
+  EXPECT_EQ(log.lines.size(), 1u);
+  loaded.set_BorderColor(136);
+  EXPECT_EQ(loaded.get_BorderColor(), 136) << "a transparent outline leaves the text readable";
+}
+
 TEST_F(GameOptionsTest, ResetGoesWindowedWhileANewInstanceStaysFullScreen) {
   Game_Options options;
   EXPECT_TRUE(options.get_Fullscreen());

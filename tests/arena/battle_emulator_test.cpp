@@ -4,7 +4,9 @@
 // and the game's party and troop are back when the emulation ends, whatever happened.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "arena/game_emulation_troop.h"
 #include "arena/opponent_records.h"
 #include "arena/public_data.h"
+#include "battle/game_perks.h"
 #include "battle/game_battler.h"
 #include "battle/game_enemy.h"
 #include "data/enemy.h"
@@ -29,6 +32,7 @@
 #include "util/file_manager_storage_folder.h"
 #include "util/log.h"
 #include "util/memory_stream.h"
+#include "util/random.h"
 
 namespace {
 
@@ -238,6 +242,117 @@ TEST_F(BattleEmulatorTest, TheDeveloperPageEmulatesAStoredRecordingToTheSameResu
   EXPECT_EQ(result, Emulate(Stored(77, AutoTurns(2000))).report.result) << "the arena's emulator, the same end";
   EXPECT_EQ(Node_Menu_Debug::emulate_recording("battle_missing.rec"), BattleEmulationReport::kUndecided);
   folder->DeleteFile(file);
+  RPG::FileTools::Saves = saves;
+}
+
+std::vector<uint8_t> BytesOf(const Recording& recording) {
+  Common::MemoryStream stream;
+  Common::BinaryWriter writer(stream);
+  recording.binary_write(writer);
+  return stream.ToArray();
+}
+
+std::shared_ptr<Recording> ReadBytes(std::vector<uint8_t> bytes) {
+  Common::MemoryStream stream(std::move(bytes));
+  Common::BinaryReader reader(stream);
+  auto read = std::make_shared<Recording>();
+  read->binary_read(reader);
+  return read;
+}
+
+// What the records do not carry travels behind the events: both ranks (perks draw by them) and the
+// perk slots each side fought with (a record whose slots are all empty reads back with the default
+// perks). A recording of the first form, which ends with its events, reads as it always did.
+TEST_F(BattleEmulatorTest, TheRanksAndThePerksFoughtWithTravelInTheRecordingFile) {
+  const auto recording = Stored(9, AutoTurns(3));
+  recording->own_record->rank = 17;
+  recording->own_record->equipped_perks = {};
+  recording->opponent_record->rank = 33;
+  recording->opponent_record->equipped_perks = {28, 0, 31};
+  const std::vector<uint8_t> bytes = BytesOf(*recording);
+  const auto read = ReadBytes(bytes);
+  EXPECT_EQ(read->own_record->rank, 17);
+  EXPECT_EQ(read->opponent_record->rank, 33);
+  EXPECT_EQ(read->own_record->equipped_perks, recording->own_record->equipped_perks);
+  EXPECT_EQ(read->opponent_record->equipped_perks, recording->opponent_record->equipped_perks);
+  EXPECT_EQ(read->entries, recording->entries);
+  EXPECT_EQ(BytesOf(*read), bytes);
+
+  // The first form: everything up to the events.
+  const size_t appended = 2 * 4 + 2 * (4 + 4 * PublicData::kPerkSlots);
+  const auto old = ReadBytes(std::vector<uint8_t>(bytes.begin(), bytes.end() - appended));
+  EXPECT_EQ(old->entries, recording->entries);
+  EXPECT_EQ(old->own_record->rank, 0);
+  EXPECT_EQ(old->own_record->equipped_perks[0], 1) << "the record's own defaults";
+  EXPECT_EQ(old->opponent_record->equipped_perks[2], 31);
+}
+
+// Who replays a recording does not matter: its own record comes from its bytes alone, so a short
+// or damaged one reads the same for every player, whatever party the game has.
+TEST_F(BattleEmulatorTest, TheRecordingsOwnRecordIsReadFromItsBytesAlone) {
+  const auto recording = Stored(9, {});
+  std::vector<uint8_t> bytes;
+  {
+    Common::MemoryStream stream;
+    Common::BinaryWriter writer(stream);
+    writer.WriteInt32(Recording::kRecordVersion);
+    writer.WriteInt32(1);
+    writer.WriteInt32(9);
+    writer.WriteString("rival");
+    // The own record in its older form, without actors: messages, pairs, actors, background.
+    for (int32_t value : {0, 0, 0, 0}) writer.WriteInt32(value);
+    recording->opponent_record->binary_write(writer);
+    writer.WriteInt32(0);
+    bytes = stream.ToArray();
+  }
+  ASSERT_FALSE(Globals::game_party->actors.empty());
+  Globals::game_party->get_perks().equipPerk(31, 3);
+  std::swap(Globals::game_party->actors.front(), Globals::game_party->actors.back());
+  const auto read = ReadBytes(bytes);
+  EXPECT_TRUE(read->own_record->actors.empty());
+  EXPECT_EQ(read->own_record->party_order, (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(read->own_record->equipped_perks, (std::array<int32_t, 8>{1, 2, 0, 0, 0, 0, 0, 0}));
+}
+
+// A damaged recording opened from the developer page is reported and the game goes on: the page
+// answers undecided for one whose sides cannot be built, and whatever it answers for the others.
+TEST_F(BattleEmulatorTest, ADamagedRecordingOnTheDeveloperPageIsReportedAndTheGameGoesOn) {
+  const std::shared_ptr<FileManager> saves = RPG::FileTools::Saves;
+  auto folder = std::make_shared<FileManager_StorageFolder>(::testing::TempDir() + "/damaged_saves", false);
+  RPG::FileTools::Saves = folder;
+  const std::vector<uint8_t> sound = BytesOf(*Stored(77, AutoTurns(200)));
+  std::vector<std::vector<uint8_t>> damaged;
+  // Sides that cannot be built: no heroes in the own record, or none in the opponent's.
+  for (bool own : {true, false}) {
+    const auto recording = Stored(77, AutoTurns(200));
+    auto& record = own ? recording->own_record : recording->opponent_record;
+    for (auto& actor : record->actors) actor = PublicData::PublicActorData();
+    damaged.push_back(BytesOf(*recording));
+  }
+  // Cut short, and bytes changed here and there.
+  for (size_t cut : {size_t{20}, sound.size() / 3, sound.size() / 2}) damaged.emplace_back(sound.begin(), sound.begin() + cut);
+  Random flips(5);
+  for (int n = 0; n < 40; ++n) {
+    std::vector<uint8_t> bytes = sound;
+    for (int k = 0; k < 3; ++k) bytes[size_t(flips.Next(int32_t(bytes.size())))] ^= uint8_t(1 + flips.Next(255));
+    damaged.push_back(std::move(bytes));
+  }
+  const auto party = Globals::game_party.slot();
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    const std::string file = Recording::file_name_for("damaged" + std::to_string(i));
+    {
+      std::unique_ptr<Common::Stream> stream = folder->OpenStreamWrite(file, Common::FileMode::Create);
+      stream->Write(damaged[i].data(), damaged[i].size());
+    }
+    int32_t result = 0;
+    EXPECT_NO_THROW(result = Node_Menu_Debug::emulate_recording(file)) << i;
+    if (i < 2) {
+      EXPECT_EQ(result, BattleEmulationReport::kUndecided) << i;
+    }
+    EXPECT_EQ(Globals::game_party.slot(), party) << i;
+    EXPECT_FALSE(Game_Troop::online_ranked) << i;
+    folder->DeleteFile(file);
+  }
   RPG::FileTools::Saves = saves;
 }
 

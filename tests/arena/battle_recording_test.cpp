@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/globals.h"
 #include "arena/battle_emulator.h"
@@ -59,6 +61,20 @@ TEST_F(BattleRecordingTest, NamesFromAnotherPlayerStayPlainAndShort) {
     }
   }
   EXPECT_NE(Game_BattleRecording::file_name_for("a/b"), Game_BattleRecording::file_name_for("a/b/c"));
+}
+
+// Two opponents, two files (and two uploaded blobs): names that differ only where the file name
+// cannot show them stay apart, and a plain name keeps the file it always had.
+TEST_F(BattleRecordingTest, OpponentsWhoseNamesDifferOnlyWhereTheFileCannotShowItGetFilesApart) {
+  const std::string long_name(48, 'x');
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"a b", "a_b"}, {"a b", "a.b"}, {"\xc3\xa9", "\xc3\xa8"}, {long_name + "1", long_name + "2"},
+      {long_name, long_name + "2"}, {"Rival", "rival"}};
+  for (const auto& [one, other] : pairs)
+    EXPECT_NE(Game_BattleRecording::file_name_for(one), Game_BattleRecording::file_name_for(other))
+        << one << " / " << other;
+  EXPECT_EQ(Game_BattleRecording::file_name_for("Rival-2"), "battle_Rival-2.rec");
+  EXPECT_EQ(Game_BattleRecording::file_name_for("a b"), Game_BattleRecording::file_name_for("a b"));
 }
 
 }  // namespace

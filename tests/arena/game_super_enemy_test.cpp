@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/globals.h"
 #include "arena/game_super_enemy.h"
@@ -59,6 +61,30 @@ TEST_F(GameSuperEnemyTest, StatsAreTwiceTheLevelPlusBonusesAndArmour) {
   EXPECT_EQ(enemy.get_agi(), 23);
   EXPECT_EQ(enemy.state_resist(5), 2);
   EXPECT_TRUE(enemy.get_element_set().empty()) << "unarmed: no element";
+}
+
+// A perk that sets a stat (to raise it by some points, say) sets it from the value the getter
+// shows: twice the level, as for a hero, whatever base the enemy record keeps.
+TEST_F(GameSuperEnemyTest, AStatSetReadsBackAsSetWhateverTheRecordsBase) {
+  Globals::data_enemies[0]->level = 10;
+  Globals::data_enemies[0]->stats.fill(13);
+  Game_SuperEnemy enemy(0, 1, nullptr);
+  enemy.stat_bonus[Game_Battler::kLuk] = 4;
+  enemy.armor_ids = {1, 0, 0, 0};
+  using Get = int32_t (Game_SuperEnemy::*)() const;
+  using Set = void (Game_SuperEnemy::*)(int32_t);
+  const std::vector<std::pair<Get, Set>> stats = {
+      {&Game_SuperEnemy::get_mig, &Game_SuperEnemy::set_mig}, {&Game_SuperEnemy::get_luk, &Game_SuperEnemy::set_luk},
+      {&Game_SuperEnemy::get_cha, &Game_SuperEnemy::set_cha}, {&Game_SuperEnemy::get_ski, &Game_SuperEnemy::set_ski},
+      {&Game_SuperEnemy::get_hea, &Game_SuperEnemy::set_hea}, {&Game_SuperEnemy::get_cons, &Game_SuperEnemy::set_cons},
+      {&Game_SuperEnemy::get_rfx, &Game_SuperEnemy::set_rfx}, {&Game_SuperEnemy::get_agi, &Game_SuperEnemy::set_agi}};
+  for (size_t n = 0; n < stats.size(); ++n) {
+    const auto [get, set] = stats[n];
+    for (const int32_t value : {(enemy.*get)() + 5, 3, 40}) {
+      (enemy.*set)(value);
+      EXPECT_EQ((enemy.*get)(), value) << "stat " << n;
+    }
+  }
 }
 
 }  // namespace

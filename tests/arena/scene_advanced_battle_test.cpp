@@ -49,6 +49,7 @@ class AdvancedBattleTest : public harness::SampleGameTest {
     Globals::drop_retired_scenes();
     Scene_NewInterface::ReleaseShared();
     SocialUtilities::Reset();
+    RPG::Preferences::set_username("");
   }
   // The hub on the scene stack, whose step runs the queued replies.
   static Scene_AdvancedBattle& Open() {
@@ -105,6 +106,9 @@ TEST_F(AdvancedBattleTest, PagesFollowTheSkillSwitchAndTheConnection) {
 }
 
 TEST_F(AdvancedBattleTest, RankReplyFillsTheDiaryOnlyWhenCurrentAndOnTheGameThread) {
+  // Online with an account: the hub asks the ladder and waits for its answer.
+  SocialUtilities::connesso = true;
+  RPG::Preferences::set_username("hero");
   Scene_AdvancedBattle& s = Open();
   EXPECT_FALSE(s.rank_data_loaded);
   EXPECT_EQ(Texts(*s.diary_node), std::vector<std::string>{Scene_AdvancedBattle::kWaitingText});

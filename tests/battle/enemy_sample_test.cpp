@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "arena/game_super_enemy.h"
+#include "battle/game_battle_action.h"
 #include "battle/game_enemy.h"
 #include "battle/game_summon.h"
 #include "data/state.h"
@@ -66,6 +69,30 @@ TEST_F(EnemySampleTest, AnEnemyTargetsThePartyMemberItHatesMost) {
   EXPECT_NE(Party().smart_target(&enemy, draws), members[1]);
   enemy.hate.reset();
   EXPECT_NE(Party().smart_target(&enemy, draws), nullptr) << "without a table a random member is taken";
+}
+
+// A hero of another player's record aims as the player's own heroes aim, at a random foe, so an
+// emulation of its battle, whose heroes keep no hate, aims the same.
+TEST_F(EnemySampleTest, APlayerRecordEnemyAimsAtRandomNotByHate) {
+  const std::vector<Game_Battler*> members = Party().members();
+  ASSERT_GE(members.size(), 2U);
+  Game_Enemy plain(0, 1, &foes);
+  Game_SuperEnemy mirrored(1, 1, &foes);
+  std::set<Game_Battler*> plain_aims, mirrored_aims;
+  for (Game_Enemy* enemy : {&plain, static_cast<Game_Enemy*>(&mirrored)}) {
+    ASSERT_TRUE(enemy->hate);
+    enemy->set_hate(1, 900);
+    enemy->action = std::make_unique<Game_BattleAction>(enemy);
+  }
+  for (int i = 0; i < 24; ++i) {
+    for (Game_Enemy* enemy : {&plain, static_cast<Game_Enemy*>(&mirrored)}) {
+      enemy->action->set_attack();
+      enemy->action->decide_random_target(nullptr, draws);
+      (enemy == &plain ? plain_aims : mirrored_aims).insert(enemy->action->target);
+    }
+  }
+  EXPECT_EQ(plain_aims, std::set<Game_Battler*>{members[1]}) << "an enemy of the game aims by hate";
+  EXPECT_GT(mirrored_aims.size(), 1U) << "a player's hero aims at random";
 }
 
 TEST_F(EnemySampleTest, HateTowardAnActorCountsInItsStatistics) {

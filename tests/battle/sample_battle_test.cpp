@@ -13,11 +13,13 @@
 #include "app/globals.h"
 #include "battle/game_battle_log.h"
 #include "battle/headless_battles.h"
+#include "battle/game_enemy.h"
 #include "battle/token.h"
 #include "harness/headless.h"
 #include "harness/sample_game_test.h"
 #include "map/game_battle.h"
 #include "map/game_map.h"
+#include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
 #include "ui/scene_loading.h"
@@ -84,6 +86,29 @@ TEST_F(SampleBattle, TheSameSeedPlaysTheSameBattleWhateverTokenIdsWereTaken) {
   for (int i = 0; i < 1000; ++i) Token(2, 1, nullptr);
   EXPECT_EQ(Play(2, 7).event_hash, first);
   EXPECT_NE(Play(2, 8).event_hash, first);
+}
+
+// The field's encounters are a new party's first battles: fought with attacks and the first skills,
+// most are won, and three wins bring every hero to the next level.
+TEST_F(SampleBattle, ANewPartyWinsMostFieldBattlesAndLevelsUpWithinThree) {
+  constexpr int32_t kSlimes = 1, kBats = 2, kSeeds = 20;
+  for (const int32_t troop_id : {kSlimes, kBats}) {
+    SCOPED_TRACE("troop " + std::to_string(troop_id));
+    int32_t won = 0;
+    for (int32_t seed = 1; seed <= kSeeds; ++seed) won += Play(troop_id, seed).result == Scene_BattleHeadless::kVictory;
+    EXPECT_GE(won * 5, kSeeds * 4) << won << " of " << kSeeds << " won";
+
+    Game_Troop troop;
+    troop.setup(troop_id);
+    int32_t exp = 0;
+    for (Game_Battler* foe : troop.members())
+      if (const auto* enemy = dynamic_cast<const Game_Enemy*>(foe)) exp += enemy->get_exp();
+    const std::vector<int32_t> shares = Globals::game_party->make_exp(exp);
+    const std::vector<Game_Actor*> heroes = Globals::game_party->get_actor_members();
+    ASSERT_EQ(shares.size(), heroes.size());
+    for (size_t i = 0; i < heroes.size(); ++i)
+      EXPECT_GE(heroes[i]->exp + 3 * shares[i], heroes[i]->exp_at(heroes[i]->get_level() + 1)) << heroes[i]->get_name();
+  }
 }
 
 // Prints one battle's hash for the cross-run test, which runs it on its own; not part of a normal run.

@@ -17,6 +17,7 @@
 #include "data/usable_item.h"
 #include "state/game_party.h"
 #include "state/game_troop.h"
+#include "ui/actor_drawing.h"
 #include "ui/scene_base.h"
 #include "ui/scene_registry.h"
 #include "util/file_manager_storage_folder.h"
@@ -239,6 +240,31 @@ TEST_F(BattleSelectionTest, RandomTargetsAreRedrawnEverySixteenFramesWithoutTouc
   Random copy = rules_before;
   EXPECT_EQ(copy.Next(), rules_after.Next()) << "hovering drew from the rules' generator";
   battle.selected_skill = nullptr;
+}
+
+TEST_F(BattleSelectionTest, WhileATargetIsAimedItsGaugeShowsThePlannedBlowAndNoBarRefillsFromEmpty) {
+  Scene_Battle& battle = Open(2);
+  UntilCommand(battle);
+  Tap(battle, Keys::Enter);
+  ASSERT_TRUE(battle.target_enemy_window->active);
+  Game_Battler* aimed = battle.target_enemy_window->get_target_enemy();
+  ASSERT_NE(aimed, nullptr);
+  // Frames pass with the cursor resting on the target: the preview is redone every frame.
+  for (int frame = 0; frame < 5; ++frame) {
+    InputFrame();
+    battle.Update();
+  }
+  const ActorDrawing::GaugeValues aimed_gauge = ActorDrawing::hp_values(*aimed);
+  EXPECT_EQ(aimed_gauge.displayed, aimed->get_hp()) << "the gauge stands at the real value";
+  EXPECT_LT(aimed_gauge.change, 0) << "and draws the planned damage beside it";
+  std::vector<std::pair<Game_Battler*, int32_t>> before;
+  for (Game_Battler* b : battle.player_unit.members()) before.emplace_back(b, b->get_hp());
+  Tap(battle, Keys::Enter);
+  for (const auto& [b, hp] : before) {
+    if (b->get_hp() != hp) continue;  // a blow struck already: its bar moves for a reason
+    EXPECT_EQ(ActorDrawing::hp_values(*b).displayed, b->get_hp()) << b->get_loc_name() << "'s hp bar refills from empty";
+    EXPECT_EQ(ActorDrawing::mp_values(*b).displayed, b->get_mp()) << b->get_loc_name() << "'s mp bar refills from empty";
+  }
 }
 
 TEST_F(BattleSelectionTest, ATwoHitSkillOnOneEnemyPreviewsTwiceTheDamage) {

@@ -159,4 +159,22 @@ TEST_F(StageListenerTest, AFoeFelledByABattleEventCollapsesOnceAndFadesAway) {
   EXPECT_EQ(shown.get_collapsing_count(), 0u);
 }
 
+// A foe a blow fells collapses as its number pops: its copy fades on the stage.
+TEST_F(StageListenerTest, AFoeABlowFellsCollapsesAndFadesAway) {
+  Scene_Battle& battle = Open(1);
+  Game_Battler& slime = Slime();
+  Spriteset_Battle& shown = battle.get_spriteset();
+  shown.wait_sink = [](int32_t) {};
+  slime.hp_damage = slime.get_hp();
+  slime.critical_multiplier = 1;
+  slime.evasion_divisor = 1;
+  slime.set_hp(0);
+  ASSERT_EQ(shown.get_collapsing_count(), 0u);
+  shown.display_action_effects(&slime, nullptr);
+  EXPECT_TRUE(slime.collapse);
+  EXPECT_EQ(shown.get_collapsing_count(), 1u);
+  for (int frame = 0; frame < 90; ++frame) shown.update(nullptr, nullptr);
+  EXPECT_EQ(shown.get_collapsing_count(), 0u) << "the copy has faded";
+}
+
 }  // namespace stage_listener_test

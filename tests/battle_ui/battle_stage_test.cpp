@@ -7,15 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "app/graphics_management.h"
 #include "app/vocab.h"
+#include "arena/opponent_records.h"
+#include "arena/public_data.h"
 #include "battle/game_battle_log.h"
 #include "battle/game_enemy.h"
 #include "battle/game_summon.h"
 #include "battle_stage_fixture.h"
 #include "battle_ui/sprite_battle_character.h"
+#include "data/cache.h"
 #include "data/enemy.h"
 #include "map/game_battle.h"
 #include "render/gameplay_message.h"
+#include "state/game_actor.h"
+#include "state/game_party.h"
 #include "state/game_screen.h"
 #include "util/random.h"
 
@@ -82,8 +88,8 @@ TEST_F(BattleStageTest, TheTroopIsCentredOnTheStageAndThePartyFacesIt) {
   }
   EXPECT_NEAR(x / 3, 444, 1);
   EXPECT_NEAR(y / 3, 208, 1);
-  // The troop's spacing is kept, up to the pixel: 92 px between the first two bats.
-  EXPECT_NEAR(enemies[1]->x - enemies[0]->x, 92, 1);
+  // The troop's spacing is kept, up to the pixel: 60 px between the first two bats.
+  EXPECT_NEAR(enemies[1]->x - enemies[0]->x, 60, 1);
   const auto& actors = stage_ref.get_actor_sprites();
   ASSERT_EQ(actors.size(), Globals::game_party->get_actor_members().size());
   for (const auto& sprite : actors) EXPECT_TRUE(sprite->get_mirror());
@@ -101,9 +107,9 @@ TEST_F(BattleStageTest, PointersJumpToANewTargetGlideBetweenTargetsAndLeaveAtOnc
   std::vector<Game_Battler*> targets{first};
   stage_ref.update(nullptr, &targets);
   const Sprite& pointer = *stage_ref.get_pointers()[0];
-  // Bats name where their pointer goes: 24 px above their feet.
-  EXPECT_EQ(first->sprite->get_pointer_offset(), Point(0, -24));
-  EXPECT_EQ(Point(pointer.x, pointer.y), Point(first->sprite->x - 16, first->sprite->y - 16 - 24));
+  // Bats name where their pointer goes: 56 px above their feet, over the flying bat's head.
+  EXPECT_EQ(first->sprite->get_pointer_offset(), Point(0, -56));
+  EXPECT_EQ(Point(pointer.x, pointer.y), Point(first->sprite->x - 16, first->sprite->y - 16 - 56));
   EXPECT_TRUE(pointer.get_mirror());
   targets = {last};
   int previous = pointer.x;
@@ -118,6 +124,47 @@ TEST_F(BattleStageTest, PointersJumpToANewTargetGlideBetweenTargetsAndLeaveAtOnc
   stage_ref.pointer_shown = false;
   stage_ref.update(nullptr, nullptr);
   EXPECT_EQ(pointer.x, Spriteset_Battle::kOffScreen);
+}
+
+// Three bats side by side: the rightmost is drawn whole, its right wing inside the screen.
+TEST_F(BattleStageTest, TheRightmostBatStandsWhollyOnTheStage) {
+  Spriteset_Battle& stage_ref = Fight(2);
+  stage_ref.update(nullptr, nullptr);
+  const auto& enemies = stage_ref.get_enemy_sprites();
+  ASSERT_EQ(enemies.size(), 3u);
+  const Sprite_BattleCharacter& right =
+      **std::max_element(enemies.begin(), enemies.end(), [](const auto& a, const auto& b) { return a->x < b->x; });
+  EXPECT_LE(right.x + right.get_width() / 2, kWidth);
+  // Its right half is drawn: the pixels there change when the bats are hidden.
+  DrawStage();
+  std::vector<platform::Color> shown;
+  const int top = right.y - right.get_height(), left = right.x + 2, width = std::min(right.get_width() / 2 - 2, kWidth - left);
+  for (int y = top; y < right.y; ++y)
+    for (int x = left; x < left + width; ++x) shown.push_back(Pixel(x, y));
+  for (const auto& sprite : enemies) sprite->visible = false;
+  DrawStage();
+  int changed = 0;
+  size_t at = 0;
+  for (int y = top; y < right.y; ++y)
+    for (int x = left; x < left + width; ++x, ++at) {
+      const platform::Color c = Pixel(x, y), s = shown[at];
+      changed += std::abs(c.R - s.R) + std::abs(c.G - s.G) + std::abs(c.B - s.B) > 60;
+    }
+  EXPECT_GT(changed, 40);
+}
+
+// On a hero's turn the pointer stands right over the hero's head, not beside it.
+TEST_F(BattleStageTest, TheTurnPointerStandsOverTheActiveHero) {
+  Spriteset_Battle& stage_ref = Fight(1);
+  stage_ref.pointer_shown = true;
+  Game_Actor* hero = Globals::game_party->get_actor_members().front();
+  for (int i = 0; i < 40; ++i) stage_ref.update(hero, nullptr);
+  const Sprite& pointer = *stage_ref.get_pointers()[0];
+  const Sprite_BattleCharacter& figure = *hero->sprite;
+  const int middle = pointer.x + pointer.get_width() / 2;
+  EXPECT_NEAR(middle, figure.x, 4) << "the pointer's middle over the hero's";
+  EXPECT_LE(pointer.y + pointer.get_height(), figure.y - 24) << "above the hero's middle";
+  EXPECT_GE(pointer.y + pointer.get_height(), figure.y - figure.get_height() - 16) << "and not far above his head";
 }
 
 TEST_F(BattleStageTest, SummonsKeepTheirPlaceUntilTheyAreRemoved) {
@@ -215,4 +262,57 @@ TEST_F(BattleStageTest, EveryFoeOfTheSampleTroopsIsDrawnWhereItStands) {
     }
     stage->dispose();
   }
+}
+
+// Another player's party, fought online: each hero is drawn from the heroes' battler sheet in the
+// costume of its class, where the stage places it, and its portrait has a face to show.
+TEST_F(BattleStageTest, AnOnlineOpponentsHeroesAreDrawnWhereTheyStand) {
+  auto record = std::make_shared<PublicData>();
+  for (int32_t i = 0; i < 4; ++i) {
+    PublicData::PublicActorData actor;
+    actor.actor_id = i + 1;
+    actor.class_name = "Fencer";
+    actor.level = 3;
+    actor.costume_id = 1 + 10 * (3 - i);  // the heroes' costumes, last hero first
+    actor.stat_bonus = std::vector<int32_t>(8, 0);
+    record->actors.push_back(actor);
+  }
+  OpponentRecords::downloaded()["rival"] = record;
+  Globals::game_troop->opponent_key = "rival";
+  Game_Troop::online_challenge = true;
+  Spriteset_Battle& stage_ref = Fight(Game_Troop::kOnlineTroop);
+  stage_ref.update(nullptr, nullptr);
+  ASSERT_EQ(stage_ref.get_enemy_sprites().size(), 4u);
+  for (const auto& sprite : stage_ref.get_enemy_sprites()) {
+    SCOPED_TRACE(sprite->get_graphic().character_name);
+    EXPECT_EQ(sprite->get_graphic().character_name, Game_Troop::kHeroBattlerName);
+    ASSERT_TRUE(sprite->bitmap);
+    EXPECT_GT(sprite->bitmap->Width(), 2) << "the placeholder of a missing sheet";
+    const platform::Rectangle cell(sprite->x - 16, sprite->y - 40, 32, 32);
+    DrawStage();
+    const auto shown = target_->GetData(cell);
+    sprite->visible = false;
+    DrawStage();
+    const auto ground = target_->GetData(cell);
+    sprite->visible = true;
+    size_t covered = 0;
+    for (size_t i = 0; i < ground.size(); ++i) covered += ground[i] != shown[i];
+    EXPECT_GT(covered, ground.size() / 8) << "nothing drawn where the hero stands";
+  }
+  // The costumes: foe k wears costume 1 + 10 (3 - k), a class of hero 3 - k, whose battler (the
+  // party's sheet has no battle pictures of costumes) fills foe k's row of the sheet.
+  const RPG::Cache::Texture party_sheet = RPG::Cache::Battler(GraphicsManagement::kPartyBattlerSheet, 0);
+  ASSERT_TRUE(party_sheet);
+  const int32_t row = party_sheet->Height() / 8, width = party_sheet->Width();
+  for (int32_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const auto& sprite = *stage_ref.get_enemy_sprites()[size_t(k)];
+    EXPECT_EQ(sprite.get_graphic().character_index, Game_Troop::kFirstFoeRow + k);
+    EXPECT_EQ(sprite.bitmap->GetData(platform::Rectangle(0, (4 + k) * row, width, row)),
+              party_sheet->GetData(platform::Rectangle(0, (3 - k) * row, width, row)));
+  }
+  stage->dispose();
+  Game_Troop::online_challenge = false;
+  OpponentRecords::downloaded().clear();
+  GraphicsManagement::ResetNetBattleGraphics();
 }

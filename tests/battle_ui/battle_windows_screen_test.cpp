@@ -1,12 +1,14 @@
 // The battle windows over the sample battle stage: the party rows, the command list with its costs
 // and the cost window as a gauge; then the enemy list turned to an enemy's stats and the party's
 // resources shown compactly. The screens are kept as pictures beside the test.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/vocab.h"
 #include "battle_stage_fixture.h"
 #include "battle_ui/window_actor_command.h"
+#include "battle_ui/window_battle_help.h"
 #include "battle_ui/window_battle_status.h"
 #include "battle_ui/window_resources.h"
 #include "battle_ui/window_target_enemy.h"
@@ -134,3 +136,24 @@ TEST_F(BattleWindowsScreenTest, TheEnemyListTurnsToTheStatsOfTheHighlightedEnemy
 }
 
 }  // namespace
+
+// The help bar over a foe: its state slots stay inside the bar's frame, nothing is drawn beyond it.
+TEST_F(BattleWindowsScreenTest, TheHelpBarKeepsAFoesStateSlotsInsideItsFrame) {
+  Fight(1);
+  Game_Battler& slime = *Globals::game_troop->member(0);
+  Window_BattleHelp help;
+  help.setXY(0, 200);
+  help.set_battler(&slime);
+  help.Update();
+  Keep("help_bar_ground", {});
+  const std::vector<platform::Color> ground = target_->GetData();
+  Keep("help_bar", {&help});
+  const std::vector<platform::Color> shown = target_->GetData();
+  const platform::Rectangle bar = help.home_rect;
+  ASSERT_EQ(bar.Width, Window_BattleHelp::kWidth);
+  size_t beyond = 0;
+  for (int y = bar.Y; y < bar.Bottom(); ++y)
+    for (int x = bar.Right(); x < std::min(kWidth, bar.Right() + 48); ++x)
+      beyond += shown[size_t(y * kWidth + x)] != ground[size_t(y * kWidth + x)];
+  EXPECT_EQ(beyond, 0u) << "drawn beyond the bar's right edge";
+}

@@ -263,6 +263,25 @@ TEST_F(ResultsSceneTest, QuestBarsFillScrollAndShowTheirRewards) {
   EXPECT_EQ(scene->quest_index, 3);
 }
 
+// "Next" reads what the level still needs once the count is done: the status page's "To next".
+TEST_F(ResultsSceneTest, NextCountsDownToTheLevelAsTheStatusPageDoes) {
+  ForgetSampleQuests();
+  Game_Actor& actor = hero();
+  const int32_t level = actor.get_level();
+  const int32_t gain = (actor.exp_at(level + 1) - actor.exp) / 5;
+  ASSERT_GT(gain, 0);
+  actor.change_exp(actor.exp + gain, true);
+  std::vector<int32_t> gains(party().get_actor_members().size(), 0);
+  gains[0] = gain;
+  BattleResults::shared().set_experience(gains);
+  Scene_NewVictory* scene = Results();
+  Stroke(Keys::Enter);
+  Until([&] { return scene->shown_exp[0] >= static_cast<float>(actor.exp); });
+  EXPECT_EQ(actor.get_level(), level);
+  EXPECT_EQ(std::to_string(scene->shown_to_next(0)), actor.get_next_rest_exp_s());
+  EXPECT_EQ(scene->shown_to_next(0), actor.exp_at(level + 1) - actor.exp);
+}
+
 TEST_F(ResultsSceneTest, PointsAreChosenConfirmedOrRedoneAndLeavingGivesTheRewardsAndTheMap) {
   ForgetSampleQuests();
   Game_Sidequest& complete = AddQuest("complete", 0, 1, 40);

@@ -13,7 +13,12 @@
 #include "state/game_actor.h"
 #include "state/game_class.h"
 #include "data/enemy.h"
+#include "state/actor_stats.h"
 #include "state/game_party.h"
+#include "state/party_stats.h"
+#include "battle/game_enemy.h"
+#include "state/game_troop.h"
+#include <algorithm>
 #include "ui/scene_base.h"
 #include "ui/scene_registry.h"
 #include "util/random.h"
@@ -81,6 +86,52 @@ TEST_F(SceneBattleTest, TheOpeningPartsOverThirtyUpdatesThenTheBattleIsWonAndThe
   EXPECT_EQ(KR::BattleResults::shared().gold_gained, Globals::game_party->gold - gold);
   EXPECT_GT(Globals::game_party->gold, gold);
   EXPECT_GT(Globals::game_party->get_actor_members().front()->exp, exp);
+}
+
+// What the journal reads after a won battle: the drops count as items obtained, and each member's
+// turns in battle, those spent knocked out among them.
+TEST_F(SceneBattleTest, AWonBattleCountsItsDropsAsItemsObtainedAndEveryMembersTurns) {
+  Scene_Battle& battle = Open(1);
+  // Every foe drops a potion for sure; the records are put back afterwards.
+  std::vector<std::pair<RPG::Enemy*, std::vector<RPG::Enemy_DropItem>>> kept;
+  for (Game_Battler* foe : Globals::game_troop->members()) {
+    auto* enemy = dynamic_cast<Game_Enemy*>(foe);
+    if (!enemy) continue;
+    RPG::Enemy& record = *Globals::data_enemies.at(size_t(enemy->get_enemy_id()) - 1);
+    if (std::none_of(kept.begin(), kept.end(), [&](const auto& k) { return k.first == &record; }))
+      kept.emplace_back(&record, record.drop_items);
+    RPG::Enemy_DropItem potion;
+    potion.kind = RPG::Enemy_DropItem::Item;
+    potion.item_id = 1;
+    record.drop_items = {potion};
+  }
+  Party_Stats& party_stats = *Globals::game_party->party_stats;
+  const int32_t obtained = party_stats.get_items_obtained();
+  const std::vector<Game_Actor*> actors = Globals::game_party->get_actor_members();
+  ASSERT_GE(actors.size(), 2u);
+  std::vector<std::pair<int32_t, int32_t>> turns;
+  for (Game_Actor* actor : actors) turns.emplace_back(actor->stats->get_total_turns(), actor->stats->get_ko_turns());
+  // The last member falls at once and lies out the whole battle; the foes are worn so that the
+  // others still win.
+  actors.back()->set_hp(0);
+  for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(std::max(1, foe->get_hp() / 3));
+  const int frames = PlayUntilLeft(&battle, 20000);
+  for (auto& [record, drops] : kept) record->drop_items = drops;
+  ASSERT_GT(frames, 0) << "the battle never ended";
+  ASSERT_NE(dynamic_cast<KR::Scene_NewVictory*>(Globals::get_scene()), nullptr)
+      << (dynamic_cast<AfterBattle*>(Globals::get_scene()) ? dynamic_cast<AfterBattle*>(Globals::get_scene())->name : "?")
+      << " after " << frames << " frames";
+  const size_t dropped = KR::BattleResults::shared().dropped_items.size();
+  EXPECT_GT(dropped, 0u);
+  EXPECT_EQ(party_stats.get_items_obtained(), obtained + int32_t(dropped));
+  const int32_t whole = int32_t(battle.now);
+  ASSERT_GT(whole, 0);
+  for (size_t i = 0; i < actors.size(); ++i) {
+    SCOPED_TRACE(actors[i]->get_name());
+    EXPECT_EQ(actors[i]->stats->get_total_turns(), turns[i].first + whole);
+    const int32_t knocked_out = i + 1 == actors.size() ? whole : int32_t(battle.now - battle.time_alive[i]);
+    EXPECT_EQ(actors[i]->stats->get_ko_turns(), turns[i].second + knocked_out);
+  }
 }
 
 TEST_F(SceneBattleTest, AFallenPartyEndsInAGameOverUnlessTheTroopLetsItLose) {
@@ -181,6 +232,9 @@ TEST_F(SceneBattleTest, ResigningAsksFirstAndAPartyThatGivesUpFalls) {
 
 TEST_F(SceneBattleTest, AWonChallengeReturnsToTheMapWithItsResultAndClearsTheOnlineBattle) {
   Scene_Battle& battle = Open(1);
+  const int32_t gold = Globals::game_party->gold;
+  const int32_t exp = Globals::game_party->get_actor_members().front()->exp;
+  const int32_t obtained = Globals::game_party->party_stats->get_items_obtained();
   Game_Troop::online_challenge = true;
   Game_Troop::online_opponent_name = "Rival";
   for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(0);
@@ -195,6 +249,10 @@ TEST_F(SceneBattleTest, AWonChallengeReturnsToTheMapWithItsResultAndClearsTheOnl
   // The map shows who was fought and that the battle was won.
   ASSERT_GE(Globals::game_message->text_lines.size(), 2u);
   EXPECT_NE(Globals::game_message->text_lines.front().find("Rival"), std::string::npos);
+  // A challenge is fought for honour: no gold, experience or drops.
+  EXPECT_EQ(Globals::game_party->gold, gold);
+  EXPECT_EQ(Globals::game_party->get_actor_members().front()->exp, exp);
+  EXPECT_EQ(Globals::game_party->party_stats->get_items_obtained(), obtained);
 }
 
 TEST_F(SceneBattleTest, ARankedResultGoesToTheSenderAndItsAnswerEndsTheBattle) {

@@ -22,7 +22,11 @@
 #include "arena/window_ladder.h"
 #include "arena/scene_victory_online.h"
 #include "arena/window_opponent_preview.h"
+#include "battle_frames.h"
 #include "battle_ui/scene_battle.h"
+#include "battle_ui/sprite_battle_character.h"
+#include "battle_ui/spriteset_battle.h"
+#include "map/game_battle_character.h"
 #include "data/constants.h"
 #include "data/preferences.h"
 #include "online/azure_api.h"
@@ -235,6 +239,15 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
   EXPECT_FALSE(Globals::game_troop->enemies.empty());
   runner->Step(30);
   Shot("3_ranked_battle");
+  // The opponent's heroes stand where the stage put them, each drawn in its costume.
+  const Scene_Battle& battle = *Top<Scene_Battle>();
+  ASSERT_TRUE(StepUntil([&] { return !battle.get_transitioning(); }, 30));
+  runner->Step(2);
+  ASSERT_FALSE(battle.get_spriteset().get_enemy_sprites().empty());
+  for (const auto& foe : battle.get_spriteset().get_enemy_sprites()) {
+    SCOPED_TRACE(foe->get_graphic().character_name);
+    EXPECT_GT(battle_frames::SpriteShown(*runner, *foe), 0.6) << "the opponent's hero is not drawn where it stands";
+  }
 }
 
 TEST_F(Arena, ARankedBattleIsFoughtCountedIntoANewRankAndEmulatesFromItsUploadedRecording) {

@@ -21,8 +21,8 @@ namespace community_translation_test {
 
 using platform::Keys;
 
-// The translation page comes after the five groups of settings and the credits.
-constexpr int32_t kTranslationRow = 6;
+// The translation page is the second row of the advanced settings, the fifth group.
+constexpr int32_t kAdvancedGroup = 4;
 
 class CommunityTranslation : public PlayTest {
  protected:
@@ -31,7 +31,10 @@ class CommunityTranslation : public PlayTest {
   void OpenTranslationPage() {
     ASSERT_NO_FATAL_FAILURE(OpenPage(kOptionsPage));
     Nav(Keys::Right);
-    Nav(Keys::Down, kTranslationRow);
+    Nav(Keys::Down, kAdvancedGroup);
+    ASSERT_EQ(Current().text, Vocab::advanced_options_1);
+    Nav(Keys::Right);
+    Nav(Keys::Down);
     ASSERT_EQ(Current().text, Vocab::crowd_translation_title);
     Nav(Keys::Right);
   }

@@ -252,6 +252,54 @@ TEST_F(ContentDownload, AFailedDownloadOffersToTryAgainAndTheSecondTrySucceeds) 
   EXPECT_TRUE(Installed("late.txt"));
 }
 
+// A listed file whose bytes never match its digest: the player may play with what is installed,
+// and asking again and again does not fetch again and again.
+TEST_F(ContentDownload, AFileThatNeverMatchesItsDigestStillLetsThePlayerPlayAndRetriesBackOff) {
+  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/wrong.txt", "not what the list says"), 201);
+  Publish(14, "wrong.txt,e2e/wrong.txt,AAAAAAAAAAAAAAAAAAAAAA==,22\n");
+  BootOnServer();
+  const auto failure_shown = [] { return Screen() && HasChoices(); };
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no failure came";
+    ASSERT_TRUE(AcceptUntil(failure_shown)) << MessageText();
+    ASSERT_EQ(Globals::game_message->choice_count, 3) << MessageText();
+    EXPECT_NE(MessageText().find(Vocab::content_choices[1]), std::string::npos) << MessageText();
+    if (run == 2) break;
+    // Try again, the first choice: the first retry runs at once.
+    ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
+  }
+  Shot("1_failure_with_play");
+  // The second retry waits before it fetches again.
+  ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
+  ASSERT_TRUE(Screen());
+  EXPECT_EQ(Screen()->updater->retries, 2);
+  EXPECT_GE(ContentUpdater::RetryDelaySeconds(Screen()->updater->retries), 2);
+  EXPECT_FALSE(Screen()->updater->started) << "the next run waits";
+  EXPECT_EQ(ContentUpdater::RetryDelaySeconds(1), 0);
+  EXPECT_EQ(ContentUpdater::RetryDelaySeconds(30), 60);
+  // After it, the failure comes again; the last choice plays on with the installed content.
+  ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); }, 30)) << "no failure came";
+  ASSERT_TRUE(AcceptUntil(failure_shown)) << MessageText();
+  // The cursor to the last choice.
+  const auto window = [] { return Globals::get_message_window(); };
+  ASSERT_TRUE(StepWhileWaiting([&] { return window() && window()->get_index() == 0; }, 5)) << "no choice to pick";
+  for (int i = 0; i < 6 && window()->get_index() != 2; ++i) {
+    Press(Keys::Down);
+    StepWhileWaiting([] { return false; }, 0.1);
+  }
+  ASSERT_EQ(window()->get_index(), 2);
+  Shot("2_play_on_chosen");
+  ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
+  ASSERT_TRUE(StepWhileWaiting([] { return Globals::get_scene() && !Screen(); }, 60)) << "the game did not go on";
+  // The news of the server come first; then the map.
+  ASSERT_TRUE(StepWhileWaiting([] { return MapScene() || dynamic_cast<Scene_ChangerLog*>(Globals::get_scene()); }, 60));
+  if (!MapScene()) Shot("3_news");
+  ASSERT_TRUE(AcceptUntil([] { return MapScene() != nullptr; })) << "the news did not end";
+  EXPECT_FALSE(Installed("wrong.txt"));
+  Shot("4_playing");
+}
+
 // After a start that never got through loading every listed file is hashed again; a key cancels
 // that full check and the run goes on with the files it has not checked yet trusted.
 TEST_F(ContentDownload, AKeyCancelsTheForcedFullCheck) {

@@ -2,11 +2,14 @@
 // recorded from the page, stopped with the pause key, replayed from the page's list (the snapshot
 // back, then the same walk), the recorded-gameplay switch that keeps a new recording from starting,
 // and a recording deleted from the list; a ranked battle's recording emulated from the page, then
-// replayed in the battle scene to the same end and back to the map, and the recordings cleared.
+// replayed in the battle scene, by the party it was recorded with though the game's party has grown
+// since, to the same end and back to the map with the game's party, and the recordings cleared.
 // Screenshots are kept in <build>/developer_recordings/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/gameplay_recorder.h"
 #include "arena/battle_emulator.h"
@@ -18,6 +21,7 @@
 #include "menus/node_menu_debug.h"
 #include "menus/scene_new_menu.h"
 #include "play_fixture.h"
+#include "state/game_actor.h"
 #include "state/game_party.h"
 #include "state/game_switches.h"
 #include "state/game_troop.h"
@@ -159,11 +163,11 @@ TEST_F(DeveloperRecordings, RecordedOnThePageReplayedFromItsListAndDeleted) {
   Shot("3_deleted");
 }
 
-// A ranked battle against the sample party's first hero alone, as the battle scene records it:
+// A ranked battle against the sample party grown ten levels, as the battle scene records it:
 // every turn of ours left to the auto-battle rules. Returns the file written into the save storage.
 std::string RecordRankedBattle() {
   auto opponent = OpponentRecords::own_party_record();
-  for (size_t place = 1; place < opponent->actors.size(); ++place) opponent->actors[place] = {};
+  for (auto& actor : opponent->actors) actor.level += 10;
   Game_BattleRecording recording(4242, opponent, "Rival", false);
   for (int turn = 0; turn < 2000; ++turn) {
     recording.AddAutoAction();
@@ -184,6 +188,15 @@ TEST_F(DeveloperRecordings, ABattleRecordingEmulatesAndReplaysToTheSameEnd) {
   StartOnTheMap();
   const std::string file = RecordRankedBattle();
   ASSERT_EQ(file, Game_BattleRecording::file_name_for("Rival"));
+  // The party has grown since: the recording is still fought by the party it was made with.
+  std::vector<int32_t> grown;
+  for (Game_Actor* hero : Globals::game_party->get_actor_members()) {
+    hero->change_level(hero->get_level() + 24, false);
+    grown.push_back(hero->get_level());
+  }
+  std::rotate(Globals::game_party->actors.begin(), Globals::game_party->actors.begin() + 1,
+              Globals::game_party->actors.end());
+  const std::vector<int32_t> order = Globals::game_party->actors;
 
   // The emulation's result shows at once, in the menu.
   OpenPageEntry("Battle recordings");
@@ -195,6 +208,7 @@ TEST_F(DeveloperRecordings, ABattleRecordingEmulatesAndReplaysToTheSameEnd) {
   ASSERT_TRUE(StepUntil([&] { return MenuMessage() == won_text || MenuMessage() == lost_text; }, 200))
       << "the menu shows " << MenuMessage();
   const bool emulated_win = MenuMessage() == won_text;
+  EXPECT_FALSE(emulated_win) << "the party as recorded loses to the stronger one";
   Shot("4_emulated");
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return !Menu()->message_window->visible; }, 120));
@@ -208,7 +222,8 @@ TEST_F(DeveloperRecordings, ABattleRecordingEmulatesAndReplaysToTheSameEnd) {
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 400))
       << "the replayed battle starts";
   EXPECT_TRUE(Game_Troop::online_ranked);
-  EXPECT_EQ(Globals::game_troop->opponent_key, "Rival");
+  EXPECT_EQ(Globals::game_troop->opponent_key, Game_BattleRecording::kReplayUserName);
+  EXPECT_NE(Globals::game_party->get_actor_members().front()->get_level(), grown.front()) << "the recorded party";
   runner->Step(60);
   Shot("5_replay");
   // Won when the battle leaves with the opponent's side down and ours standing. The accept key
@@ -227,6 +242,11 @@ TEST_F(DeveloperRecordings, ABattleRecordingEmulatesAndReplaysToTheSameEnd) {
   EXPECT_EQ(won, emulated_win) << "the replay ends as the emulation";
   EXPECT_EQ(Game_BattleRecording::replay_recording, nullptr);
   EXPECT_FALSE(Game_Troop::online_ranked);
+  // The game's own party is back, as it was.
+  EXPECT_EQ(Globals::game_party->actors, order);
+  std::vector<int32_t> levels;
+  for (Game_Actor* hero : Globals::game_party->get_actor_members()) levels.push_back(hero->get_level());
+  EXPECT_EQ(levels, grown);
   Talk(false);
   Settle();
   Shot("6_back");

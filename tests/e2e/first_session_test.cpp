@@ -75,7 +75,8 @@ TEST_F(FirstSession, TheRecordingReplaysFromTheCommandLineToTheTown) {
   ASSERT_GE(frames.kept().size(), 3u);
   for (const std::string& path : frames.kept()) EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
   EXPECT_TRUE(frames.kept().back().ends_with("-end.png"));
-  for (const platform::Point at : {platform::Point{50, 125}, platform::Point{520, 390}, platform::Point{150, 300}}) {
+  // (The party stands in front of the inn, west of its door: the shop's roof fills the upper left.)
+  for (const platform::Point at : {platform::Point{400, 200}, platform::Point{520, 390}, platform::Point{150, 300}}) {
     const platform::Color c = runner->PixelAt(at.X, at.Y);
     EXPECT_TRUE(c.G > c.R && c.G > c.B && c.G > 100) << "(" << at.X << ", " << at.Y << ")";
   }

@@ -189,8 +189,7 @@ TEST_F(MenuPages, OptionsReachTheirOwnersAndSurviveARestart) {
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200)) << "the map after the language";
   EXPECT_EQ(RPG::Preferences::get_instance()->language, 2);
   Settle();
-  ASSERT_TRUE(LoadSaveUtilities::save_temp()) << "the game options are kept with the game";
-  runner->Step(5);
+  // No save by hand: leaving the menu for the language kept the options with the game.
 
   TearDown();
   SetUp();

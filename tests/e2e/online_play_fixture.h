@@ -35,7 +35,8 @@ class OnlinePlayTest : public PlayTest {
   // which the server then signs for and fills with the sample players' public records, as
   // `scripts/play --server` runs them.
   static void StartServer(bool storage) {
-    std::vector<std::string> args = {"--seed"};
+    // Cheap password hashing: the sample world's accounts are made at every start.
+    std::vector<std::string> args = {"--seed", "--pbkdf2-iterations", "2000"};
     if (storage) {
       storage_ = std::make_unique<LocalServices::BlobStoreProcess>(LocalServices::StartBlobStore());
       if (storage_->port > 0) {

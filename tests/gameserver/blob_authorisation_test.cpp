@@ -5,6 +5,9 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "blob_signing.h"
 #include "online/wire_protocol.h"
@@ -143,6 +146,98 @@ TEST_F(BlobAuthorisation, sample_content_version_lists_name_blobs_with_their_dig
     ++count;
   }
   EXPECT_EQ(count, 2);
+}
+
+TEST_F(BlobAuthorisation, a_copy_into_an_own_blob_is_not_signed) {
+  OnlineWorld::Player owner = OnlineWorld::NewPlayer(port, "Cpo");
+  OnlineWorld::Player thief = OnlineWorld::NewPlayer(port, "Cpt");
+  const std::string secret = owner.user + "_1" + S(Wire::kSaveBlobSuffix);
+  ASSERT_EQ(Store(Through(owner)).PutBlob(S(Wire::kContainerSaves), secret, "private"), 201);
+  std::string refusal;
+  auto store = Store(Through(thief, &refusal));
+  const std::string own = thief.user + "_1" + S(Wire::kSaveBlobSuffix);
+  const std::string source =
+      "http://127.0.0.1:" + std::to_string(blob_port) + "/" + S(Wire::kLocalStorageAccount) + "/saves/" + secret;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  for (const Case& c : {Case{"a copy source", {{"x-ms-copy-source", source}}},
+                        Case{"a copy source with the blob type", {{"x-ms-blob-type", "BlockBlob"}, {"x-ms-copy-source", source}}},
+                        Case{"a page blob", {{"x-ms-blob-type", "PageBlob"}, {"x-ms-blob-content-length", "512"}}},
+                        Case{"metadata", {{"x-ms-blob-type", "BlockBlob"}, {"x-ms-meta-owner", "x"}}}}) {
+    SCOPED_TRACE(c.what);
+    refusal.clear();
+    EXPECT_EQ(store.Send("PUT", S(Wire::kContainerSaves), own, {}, c.headers, "", nullptr), 0);
+    EXPECT_EQ(refusal.rfind(Wire::kCredentialsError, 0), 0u) << refusal;
+  }
+  std::string read;
+  EXPECT_EQ(store.GetBlob(S(Wire::kContainerSaves), own, &read), 404) << read;
+  // Operations other than the plain ones are refused by their parameters too.
+  refusal.clear();
+  EXPECT_EQ(store.Send("PUT", S(Wire::kContainerSaves), own, {{"comp", "block"}, {"blockid", "AAAA"}}, {}, "x", nullptr),
+            0);
+  EXPECT_EQ(refusal.rfind(Wire::kCredentialsError, 0), 0u) << refusal;
+  // The plain write of the own save still goes.
+  EXPECT_EQ(store.PutBlob(S(Wire::kContainerSaves), own, "mine"), 201);
+}
+
+TEST_F(BlobAuthorisation, a_name_that_starts_with_another_players_name_owns_nothing_of_theirs) {
+  OnlineWorld::Player short_name = OnlineWorld::NewPlayer(port, "Nm");
+  // The second player's name is the first one's and more.
+  OnlineWorld::Player long_name = OnlineWorld::NewPlayer(port, short_name.display);
+  ASSERT_EQ(long_name.user.rfind(short_name.user, 0), 0u);
+  ASSERT_EQ(Store(Through(long_name)).PutBlob(S(Wire::kContainerRecordings), long_name.user + "/r1.rec", "rec"), 201);
+  std::string refusal;
+  auto store = Store(Through(short_name, &refusal));
+  for (const char* container : {"recordings", "support", "analytics"}) {
+    SCOPED_TRACE(container);
+    refusal.clear();
+    EXPECT_EQ(store.PutBlob(container, long_name.user + "/r1.rec", "x"), 0);
+    EXPECT_EQ(refusal.rfind(Wire::kCredentialsError, 0), 0u) << refusal;
+    EXPECT_EQ(store.PutBlob(container, short_name.user + "x.rec", "x"), 0) << "no folder of its own";
+    EXPECT_EQ(store.PutBlob(container, short_name.user + "/own.rec", "x"), 201);
+  }
+}
+
+TEST(BlobOwnership, a_save_is_owned_by_the_whole_name_before_the_slot) {
+  struct Case {
+    const char* blob;
+    const char* user;
+    bool own;
+  };
+  for (const Case& c : {Case{"bob_1.sav", "bob", true}, Case{"bob_12.sav", "bob", true},
+                        Case{"bob_2_1.sav", "bob", false}, Case{"bob_2_1.sav", "bob_2", true},
+                        Case{"bob_.sav", "bob", false}, Case{"bob_x.sav", "bob", false},
+                        Case{"bobby_1.sav", "bob", false}, Case{"bob_1.sav", "", false}}) {
+    SCOPED_TRACE(std::string(c.blob) + " of " + c.user);
+    for (const char* verb : {"GET", "PUT", "DELETE"}) {
+      BlobSigning::Resource r{verb, "saves", c.blob, false, {}};
+      EXPECT_EQ(BlobSigning::Allowed(r, {c.user, c.user, ""}), c.own) << verb;
+    }
+  }
+}
+
+TEST_F(BlobAuthorisation, the_public_name_is_the_callers_own) {
+  OnlineWorld::Player owner = OnlineWorld::NewPlayer(port, "Pno");
+  OnlineWorld::Player claimer = OnlineWorld::NewPlayer(port, "Pnc");
+  auto claim = [&](const std::string& name) {
+    return Get(port, Route(Wire::kPathSocial),
+               {{S(Wire::kKeyToken), claimer.token},
+                {S(Wire::kKeyOp), S(Wire::kOpPublicGameData)},
+                {S(Wire::kKeyPublicName), name},
+                {S(Wire::kKeyLevel), "3"},
+                {S(Wire::kKeyClasses), "0"}})
+        .body;
+  };
+  for (const std::string& name : {owner.display, S("Unclaimed")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(claim(name).rfind(Wire::kCredentialsError, 0), 0u);
+    EXPECT_EQ(Store(Through(claimer)).PutBlob(S(Wire::kContainerPublic), name + S(Wire::kPublicBlobSuffix), "x"), 0);
+  }
+  EXPECT_EQ(claim(claimer.display), Wire::kSuccess);
+  EXPECT_EQ(Store(Through(claimer)).PutBlob(S(Wire::kContainerPublic), claimer.display + S(Wire::kPublicBlobSuffix), "x"),
+            201);
 }
 
 }  // namespace BlobAuthorisationTest

@@ -106,7 +106,8 @@ GameServerProcess StartGameServer(const std::vector<std::string>& extra) {
   std::vector<std::string> argv = {GAMESERVER_PATH, "--control", "--port-file", port_file};
   argv.insert(argv.end(), extra.begin(), extra.end());
   server.process = ChildProcess(argv, server.dir + "/log.txt");
-  for (int i = 0; i < 500 && server.port < 0; ++i) {
+  // The server writes its port once it listens (after seeding its world): a loaded machine gets a minute.
+  for (int i = 0; i < 3000 && server.port < 0; ++i) {
     std::ifstream in(port_file);
     if (!(in >> server.port)) {
       server.port = -1;

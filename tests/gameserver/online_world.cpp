@@ -46,7 +46,8 @@ Player NewPlayer(int port, const std::string& prefix) {
   using LocalServices::S;
   Player player;
   player.display = prefix + std::to_string(counter++);
-  std::string code = std::to_string(100000 + counter * 7919);
+  // As long as the codes a device picks.
+  std::string code = "code" + std::to_string(1000000000000 + counter * 7919);
   Get(port, Route(Wire::kPathRegistration),
       {{S(Wire::kKeyOp), S(Wire::kOpRegister)},
        {S(Wire::kKeyCode), code},
@@ -62,7 +63,9 @@ Player NewPlayer(int port, const std::string& prefix) {
     player.password = match[2];
   }
   auto login = LocalServices::Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpLogin)}},
-                                   {{S(Wire::kKeyUser), player.user}, {S(Wire::kKeyPassword), player.password}});
+                                   {{S(Wire::kKeyUser), player.user},
+                                    {S(Wire::kKeyPassword), player.password},
+                                    {S(Wire::kKeyClient), ClientId(player)}});
   if (std::regex_search(login.body, match, std::regex(std::string(Wire::kLoginPattern)))) player.token = match[2];
   return player;
 }

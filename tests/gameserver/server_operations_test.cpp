@@ -61,7 +61,7 @@ class ServerOperations : public ::testing::Test {
   Player Hero() {
     Player hero;
     auto login = Post(port, Route(Wire::kPathAccount), {{S(Wire::kKeyOp), S(Wire::kOpLogin)}},
-                      {{S(Wire::kKeyUser), "hero"}, {S(Wire::kKeyPassword), "SAMPLE"}});
+                      {{S(Wire::kKeyUser), "hero"}, {S(Wire::kKeyPassword), "SAMPLE"}, {S(Wire::kKeyClient), "device-hero"}});
     std::smatch match;
     if (std::regex_search(login.body, match, std::regex(std::string(Wire::kLoginPattern)))) hero.token = match[2];
     hero.user = "hero";
@@ -109,7 +109,7 @@ TEST_F(ServerOperations, account_lifecycle_from_registration_code_to_log_out) {
   // The name is taken now, and a code is redeemed only once.
   auto again = Get(port, Route(Wire::kPathRegistration),
                    {{S(Wire::kKeyOp), S(Wire::kOpRegister)},
-                    {S(Wire::kKeyCode), "42"},
+                    {S(Wire::kKeyCode), "42424242424242424242"},
                     {S(Wire::kKeyPlayer), p.display},
                     {S(Wire::kKeyEmail), ""}});
   EXPECT_TRUE(StartsWith(again.body, Wire::kCredentialsError)) << again.body;
@@ -472,6 +472,59 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
                  {S(Wire::kKeyArenaFlags), "1100"}})
                 .body,
             Wire::kSuccess);
+}
+
+TEST_F(ServerOperations, the_ladder_acts_only_for_the_logged_in_owner_of_the_client_and_takes_each_offer_once) {
+  Player p = OnlineWorld::NewPlayer(port, "Lo");
+  Player victim = OnlineWorld::NewPlayer(port, "Lv");
+  const LocalServices::Pairs versioned = {
+      {S(Wire::kKeyArenaLevel), "12"}, {S(Wire::kKeyArenaGameVersion), "2760"}, {S(Wire::kKeyArenaDataVersion), "1"}};
+  auto as = [&](const std::string& client, std::string_view op, LocalServices::Pairs rest) {
+    LocalServices::Pairs query = {{S(Wire::kKeyClient), client}, {S(Wire::kKeyArenaOp), S(op)}};
+    query.insert(query.end(), rest.begin(), rest.end());
+    return Get(port, Route(Wire::kPathArena), query).body;
+  };
+  // A device that never logged in, or one that names another player, acts for nobody.
+  for (const auto& [client, rest] : std::vector<std::pair<std::string, LocalServices::Pairs>>{
+           {"device-stranger", versioned}, {OnlineWorld::ClientId(p), {{S(Wire::kKeyArenaName), victim.display}}}}) {
+    SCOPED_TRACE(client);
+    EXPECT_TRUE(StartsWith(as(client, Wire::kOpOpponents, rest), Wire::kCredentialsError));
+    EXPECT_TRUE(StartsWith(as(client, Wire::kOpAddPoints, {{S(Wire::kKeyArenaName), victim.display}}),
+                           Wire::kNotFound));
+    EXPECT_FALSE(StartsWith(Get(port, Route(Wire::kPathCompletion),
+                                {{S(Wire::kKeyClient), client},
+                                 {S(Wire::kKeyArenaOp), S(Wire::kOpCompletion)},
+                                 {S(Wire::kKeyArenaPercent), "99"},
+                                 {S(Wire::kKeyArenaName), victim.display},
+                                 {S(Wire::kKeyArenaFlags), "1"}})
+                                .body,
+                            Wire::kSuccess));
+  }
+  // One set of opponents chosen five times is one battle: only the last choice can be reported.
+  ASSERT_TRUE(StartsWith(Arena(p, Wire::kOpOpponents, versioned).body, Wire::kSuccess));
+  std::vector<std::string> battles;
+  for (int i = 0; i < 5; ++i) {
+    std::smatch match;
+    std::string challenger = Arena(p, Wire::kOpSelectOpponent, {{S(Wire::kKeyArenaIndex), "0"}}).body;
+    ASSERT_TRUE(std::regex_search(challenger, match, std::regex(std::string(Wire::kChallengerPattern)))) << challenger;
+    battles.push_back(match[2]);
+    EXPECT_GE(battles.back().size(), 32u) << "a long, random offer id";
+  }
+  auto report = [&](const std::string& battle) {
+    return Post(port, Route(Wire::kPathArena),
+                {{S(Wire::kKeyClient), OnlineWorld::ClientId(p)},
+                 {S(Wire::kKeyArenaOp), S(Wire::kOpBattleResult)},
+                 {S(Wire::kKeyArenaBattle), battle}},
+                {{S(Wire::kFormResultWord), S(Wire::kResultWin)}, {S(Wire::kFormResultName), p.display}})
+        .body;
+  };
+  int accepted = 0;
+  for (const std::string& battle : battles) accepted += StartsWith(report(battle), Wire::kSuccess) ? 1 : 0;
+  EXPECT_EQ(accepted, 1);
+  EXPECT_TRUE(StartsWith(report(battles.back()), Wire::kNotFound)) << "reported once";
+  // After the log-in's end, the client acts for nobody.
+  Op(p, Wire::kPathAccount, Wire::kOpLogout);
+  EXPECT_TRUE(StartsWith(Arena(p, Wire::kOpOpponents, versioned).body, Wire::kCredentialsError));
 }
 
 TEST_F(ServerOperations, sample_world_has_a_ladder_season_change_log_and_content_version) {

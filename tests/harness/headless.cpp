@@ -83,6 +83,13 @@ void GameRunner::Tap(int x, int y) {
 
 void GameRunner::Key(platform::Keys key, bool down) { platform::PushKey(key, down); }
 
+void GameRunner::Close() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  Step();
+}
+
 void GameRunner::Type(const std::string& utf8) { platform::PushText(utf8); }
 
 platform::Color GameRunner::PixelAt(int x, int y) const {

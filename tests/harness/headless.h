@@ -49,6 +49,8 @@ class GameRunner {
   void Tap(int x, int y);
   void Key(platform::Keys key, bool down);
   void Type(const std::string& utf8);
+  // Closes the window as the player does, and runs the pass that ends the game.
+  void Close();
 
   // Pixels of the last drawn frame.
   platform::Color PixelAt(int x, int y) const;

@@ -12,8 +12,8 @@ namespace harness {
 inline constexpr int32_t kRangerId = 3;
 inline constexpr int32_t kFleeSkill = 10;
 
-// The party's ranger with its class at level 2, where it has learned Flee and put it in its
-// second slot; null when the party has no ranger or the skill cannot be learned.
+// The party's ranger with its class at level 2, where it knows Flee (and its first spell); null
+// when the party has no ranger or the skill cannot be learned.
 inline Game_Actor* RangerWhoFlees() {
   for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
     if (actor->get_id() != kRangerId) continue;

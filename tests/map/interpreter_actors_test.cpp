@@ -27,13 +27,17 @@ class InterpreterActorsTest : public InterpreterWorldTest {
   }
   // Runs the commands of the first page of a sample town event as that event, leaving out its
   // messages and fades (which wait for the player and the screen).
-  void RunTownEvent(int32_t id) {
+  // Runs the event's first page without its messages and fades; a choice it asks is taken as
+  // `choice`.
+  void RunTownEvent(int32_t id, int32_t choice = 0) {
     CommandList commands;
     for (const RPG::EventCommand& command : map().map_record->events.at(id).pages.at(0).list) {
-      const bool waits = command.code == 101 || command.code == 401 || command.code == 221 || command.code == 222;
+      const bool waits = command.code == 101 || command.code == 401 || command.code == 102 || command.code == 221 ||
+                         command.code == 222;
       if (!waits) commands.push_back(command);
     }
     interpreter.setup(std::make_shared<const CommandList>(std::move(commands)), id);
+    interpreter.branch_results[0] = choice;
     interpreter.update();
   }
 };
@@ -145,10 +149,20 @@ TEST_F(InterpreterActorsTest, ChestAndInnkeeper) {
   EXPECT_EQ(party().gold, 50);
   EXPECT_TRUE(Globals::game_self_switches->getData(SelfSwitchKey(map().get_map_id(), kChest, u'A')));
 
+  // The innkeeper asks: turned down, he takes nothing; a stay is paid and heals the party.
   SetHp({1, 1, 1});
-  RunTownEvent(kInnkeeper);
+  RunTownEvent(kInnkeeper, 1);
+  EXPECT_EQ(party().gold, 50);
+  EXPECT_EQ(actor(1).hp, 1);
+  RunTownEvent(kInnkeeper, 0);
   EXPECT_EQ(party().gold, 40);
   for (int32_t id : {1, 2, 3}) EXPECT_EQ(actor(id).hp, actor(id).get_maxhp()) << id;
+  // Without the price the party stays as it is.
+  party().gold = 5;
+  SetHp({1, 1, 1});
+  RunTownEvent(kInnkeeper, 0);
+  EXPECT_EQ(party().gold, 5);
+  EXPECT_EQ(actor(1).hp, 1);
   EXPECT_EQ(TakeReports(), 0);
 }
 

@@ -60,7 +60,7 @@ class MessageCommandsTest : public MessageTest {
   }
   // Runs until the window waits for the player (a page typed out or choices up).
   void UntilInput(int limit = 600) {
-    for (int i = 0; i < limit && !window->pause && !window->active; ++i) Run();
+    for (int i = 0; i < limit && !window->pause && !window->active && !window->number_active; ++i) Run();
     Run(12);  // the window ignores input for a few frames after typing
   }
   void Press(Keys key) {
@@ -126,7 +126,7 @@ TEST_F(MessageCommandsTest, MoreThanFourChoicesShowTheFirstFourAndAreReported) {
   EXPECT_EQ(counters.all(), (std::vector<int>{1, 0, 0, 1}));
 }
 
-TEST_F(MessageCommandsTest, ANumberInputJoinsTheTextAndAloneIsNotWaitedFor) {
+TEST_F(MessageCommandsTest, ANumberInputJoinsTheTextStoresTheEnteredNumberAndAloneIsNotWaitedFor) {
   interpreter.setup(List({Show(), MessageLine("How many?"), Cmd(103, 0, {int32_t{7}, int32_t{3}}), Count(0),
                           Cmd(103, 0, {int32_t{8}, int32_t{2}}), Count(1)}));
   Run();
@@ -134,11 +134,22 @@ TEST_F(MessageCommandsTest, ANumberInputJoinsTheTextAndAloneIsNotWaitedFor) {
   EXPECT_EQ(model().number_digits, 3);
   EXPECT_EQ(interpreter.index, 3);
   EXPECT_TRUE(interpreter.message_waiting);
-  // The window offers no number entry: the message ends like a plain one, on the player's confirm.
+  // The window offers the number under the text: Up turns the last digit, Left moves to the one
+  // before, and Enter stores the number in the variable and ends the message.
+  Globals::game_variables->set_Item(7, 25);
   UntilInput();
-  EXPECT_TRUE(window->pause);
+  ASSERT_TRUE(window->number_active);
+  EXPECT_EQ(window->number_value, 25);
+  Press(Keys::Up);
+  Run(20);
+  Press(Keys::Left);
+  Run(20);
+  Press(Keys::Down);
+  Run(20);
+  EXPECT_EQ(window->number_value, 16);
   Press(Keys::Enter);
   Run(3);
+  EXPECT_EQ(Globals::game_variables->get_Item(7), 16);
   EXPECT_EQ(counters.all(), (std::vector<int>{1, 1, 0, 0}));
   EXPECT_EQ(model().number_variable_id, 0);
   EXPECT_FALSE(interpreter.running());

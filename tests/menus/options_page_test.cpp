@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "app/game_options.h"
 #include "data/account_preferences.h"
 #include "data/file_tools.h"
 #include "data/preferences.h"
 #include "harness/headless.h"
+#include "app/vocab.h"
 #include "menu_fixture.h"
+#include "map/game_message.h"
+#include "menus/node_menu_crowd_translation.h"
 #include "menus/node_menu_options.h"
+#include "state/game_temp.h"
 #include "online/social_utilities.h"
 #include "state/game_switches.h"
 #include "state/save_load_utilities.h"
@@ -101,10 +107,42 @@ TEST_F(OptionsPageTest, TheOverscanChoiceOpensOnTheStoredValueAndIsSavedWithTheO
 TEST_F(OptionsPageTest, MovingThroughTheFontColoursRecoloursTheTextAtOnce) {
   Node_Menu_Options page;
   ThreeNode& font = Group(page.interface_group).get_child(0);
-  ASSERT_EQ(font.child_count(), Game_Options::kPaletteSize);
+  ASSERT_EQ(font.child_count(), int32_t(Node_Menu_Options::colour_choices(0).size()));
   font.get_child(3).execute();  // what reaching the option does
   EXPECT_EQ(Globals::game_options->get_FontColor(), 3);
   EXPECT_EQ(Window::get_normalFontColor(), Game_Options::palette[3]);
+}
+
+// The cursor passing over a transparent text colour used to make every text invisible, and the
+// choice was then saved; the palette also listed two of its colours twice.
+TEST_F(OptionsPageTest, EveryColourIsOfferedOnceAndNoTextColourIsTooTransparentToRead) {
+  Node_Menu_Options page;
+  ThreeNode& interface = Group(page.interface_group);
+  for (int32_t kind = 0; kind < 4; ++kind) {
+    SCOPED_TRACE("colour row " + std::to_string(kind));
+    ThreeNode& row = interface.get_child(kind);
+    std::set<std::string> names;
+    for (int32_t i = 0; i < row.child_count(); ++i) {
+      EXPECT_TRUE(names.insert(row.get_child(i).text).second) << row.get_child(i).text << " twice";
+      row.get_child(i).execute();  // the cursor passes over every option
+      if (kind == 0) {
+        EXPECT_GE(Window::get_normalFontColor().A, Game_Options::kReadableAlpha) << row.get_child(i).text;
+      }
+    }
+    EXPECT_EQ(names.count("Transparent"), kind == 0 ? 0u : 1u);
+    EXPECT_EQ(names.count("White"), 1u);
+    EXPECT_EQ(names.count("Yellow Green"), 1u);
+  }
+  // An option names the palette entry it stores: the last of the font colours is Yellow Green.
+  ThreeNode& font = interface.get_child(0);
+  font.get_child(font.child_count() - 1).execute();
+  EXPECT_EQ(Game_Options::colour_names[size_t(Globals::game_options->get_FontColor())], std::string("Yellow Green"));
+
+  // A stored colour that is offered opens its own option.
+  Globals::game_options->set_BorderColor(Game_Options::kPaletteSize - 1);
+  Node_Menu_Options reopened;
+  ThreeNode& border = Group(reopened.interface_group).get_child(1);
+  EXPECT_EQ(border.get_child(border.get_sub_menu_index()).text, "Yellow Green");
 }
 
 TEST_F(OptionsPageTest, OnlineRowsAreDimmedOfflineAndThenDoNothing) {
@@ -144,6 +182,76 @@ TEST_F(OptionsPageTest, OnlineRowsAreDimmedOfflineAndThenDoNothing) {
   EXPECT_EQ(slot_checks, 0);
   LoadSaveUtilities::on_slot_changed = nullptr;
   LoadSaveUtilities::on_forced_recovery = nullptr;
+}
+
+// Restoring the backups used to swap the files and load the backup at once, dropping what was
+// played since the last save.
+TEST_F(OptionsPageTest, RestoringTheBackupsAsksFirstAndOnlyTheConfirmationSwapsTheFiles) {
+  Globals::game_temp = std::make_shared<Game_Temp>();
+  Node_Menu_Options page;
+  ThreeNode& advanced = Group(page.adv_group);
+  ThreeNode* backups = nullptr;
+  for (const auto& child : advanced.children)
+    if (child->text == Node_Menu_Options::kBackupsLabel) backups = child.get();
+  ASSERT_NE(backups, nullptr);
+
+  backups->execute();
+  EXPECT_EQ(Messages_Manager::queued(), 0u) << "without a backup there is nothing to ask";
+
+  FileManager& saves = LoadSaveUtilities::saves();
+  const int32_t slot = LoadSaveUtilities::current_slot();
+  const std::string current = LoadSaveUtilities::current_file_name(LoadSaveUtilities::kTemporaryKind, slot);
+  const std::string backup = LoadSaveUtilities::backup_file_name(LoadSaveUtilities::kTemporaryKind, slot);
+  saves.CreateDirectory(LoadSaveUtilities::account_folder());
+  saves.writeTextToFile(current, "played since");
+  saves.writeTextToFile(backup, "the save before");
+  const auto text_of = [&saves](const std::string& name) {
+    const std::vector<uint8_t> bytes = saves.getBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string current_before = text_of(current);
+
+  backups->execute();
+  EXPECT_EQ(Messages_Manager::queued(), 1u) << "the question is asked";
+  EXPECT_EQ(text_of(current), current_before) << "nothing moves before the answer";
+  Node_Menu_Options::on_restore_backups_confirm(0);
+  EXPECT_EQ(text_of(current), current_before) << "cancelled";
+  EXPECT_TRUE(Globals::game_temp->get_next_scene().empty());
+  Node_Menu_Options::on_restore_backups_confirm(1);
+  EXPECT_EQ(text_of(backup), current_before) << "confirmed: the files change places";
+  EXPECT_FALSE(Globals::game_temp->get_next_scene().empty()) << "and the backup is loaded";
+  Globals::game_temp.reset();
+}
+
+// The support request used to write to the log and say "sent"; the version check only logged.
+// Offline both say why they cannot run; the translation page stands in the advanced group.
+TEST_F(OptionsPageTest, OfflineTheVersionCheckAndTheSupportRequestSayWhyTheyCannotRun) {
+  Node_Menu_Options page;
+  ThreeNode& advanced = Group(page.adv_group);
+  ASSERT_GE(advanced.child_count(), 2);
+  EXPECT_NE(dynamic_cast<Node_Menu_CrowdTranslation*>(&advanced.get_child(1)), nullptr)
+      << "the community translation is the advanced group's second row";
+  for (const auto& child : page.children)
+    EXPECT_EQ(dynamic_cast<Node_Menu_CrowdTranslation*>(child.get()), nullptr) << "and not on the page";
+
+  ThreeNode* version = nullptr;
+  for (const auto& child : advanced.children)
+    if (child->text == Vocab::version_check_label) version = child.get();
+  ASSERT_NE(version, nullptr);
+  ThreeNode& support = page.get_child(page.child_count() - 1);
+  ASSERT_EQ(support.text, Vocab::support_words[0]);
+  for (ThreeNode* row : {version, &support}) {
+    SCOPED_TRACE(row->text);
+    EXPECT_FALSE(row->enabled) << "dimmed offline";
+    Globals::game_message.reset();
+    row->execute();
+    ASSERT_TRUE(Globals::game_message);
+    std::string shown;
+    for (const auto& line : Globals::game_message->text_lines) shown += line;
+    EXPECT_NE(shown.find(Vocab::social_not_connected), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(Vocab::support_words[2]), std::string::npos) << "nothing was sent";
+  }
+  Globals::game_message.reset();
 }
 
 }  // namespace options_page_test

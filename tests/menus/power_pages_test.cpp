@@ -74,6 +74,44 @@ TEST_F(PowerPagesTest, ReorderModeMovesTheMemberAndItsRowTogether) {
   EXPECT_EQ(Party().actors, (std::vector<int32_t>{2, 3, 1})) << "up only moves the cursor again";
 }
 
+// The reorder mode used to outlive the moving member's column and its scene, and back then did
+// nothing in the menu, the shop and the class scene.
+TEST_F(PowerPagesTest, ReorderModeEndsWhenTheMemberIsLeftOrTheSceneEnds) {
+  enum class Leave { LeftKey, TapOnAnotherRow, SceneEnds };
+  for (const Leave leave : {Leave::LeftKey, Leave::TapOnAnotherRow, Leave::SceneEnds}) {
+    SCOPED_TRACE(int(leave));
+    Scene_NewMenu& menu = OpenOn(kStatusPage);
+    ThreeNode& page = menu.root->get_child(kStatusPage);
+    Press(Keys::Right);
+    Press(Keys::Enter);
+    ASSERT_TRUE(Scene_NewInterface::reorder_mode);
+    ThreeNode& moving = *menu.current;
+    switch (leave) {
+      case Leave::LeftKey:
+        Press(Keys::Left);
+        EXPECT_EQ(menu.current, &page);
+        break;
+      case Leave::TapOnAnotherRow:
+        // What a tap on the second member does to the cursor.
+        menu.current = &page.get_child(1);
+        page.set_sub_menu_index(1);
+        Frame();
+        break;
+      case Leave::SceneEnds:
+        Globals::clear_stack();
+        Globals::drop_retired_scenes();
+        EXPECT_FALSE(Scene_NewInterface::reorder_mode);
+        continue;
+    }
+    EXPECT_FALSE(Scene_NewInterface::reorder_mode);
+    EXPECT_FALSE(moving.on_up_handler) << "the member's arrows go";
+    Press(Keys::Escape);
+    EXPECT_TRUE(menu.transitioning()) << "back leaves the menu again";
+    Globals::clear_stack();
+    Globals::drop_retired_scenes();
+  }
+}
+
 TEST_F(PowerPagesTest, MembersPastTheHeroesKeepTheirPlace) {
   // Actor records 4 to 7 for the test, copies of the first.
   auto& records = Globals::data_actors;
@@ -292,6 +330,27 @@ TEST_F(BattlePowers, EquippingAndUnequippingPutTheCursorWhereThePlayerLooks) {
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->skill->id, kFlee) << "on the removed skill in the slot's list";
   EXPECT_EQ(menu.current->parent, &aren.get_child(3));
+}
+
+// Activating an empty slot that no power fits used to put the cursor on the list's header, which
+// cannot be selected: no cursor, and up and down did nothing.
+TEST_F(BattlePowers, AnEmptySlotThatNothingFitsKeepsTheCursorAndBuzzes) {
+  Game_Class& fencer = *Actor(1).get_game_class();
+  fencer.passive_slots[0].is_open = true;  // no passive skill learned yet
+  Scene_NewMenu& menu = OpenOn(kBattlePowersPage);
+  Node_ActorPowers& aren = Member(menu, 0);
+  Press(Keys::Right);
+  Press(Keys::Right);
+  ThreeNode& passive = aren.get_child(2 + int32_t(fencer.active_slots.size()) + 1);
+  for (int i = 0; i < 8 && menu.current != &passive; ++i) Press(Keys::Down);  // past the passive bar
+  ASSERT_EQ(menu.current, &passive);
+  const int32_t buzzes = Buzzes();
+  Press(Keys::Enter);
+  EXPECT_EQ(menu.current, &passive) << "the cursor stays on the slot";
+  EXPECT_EQ(Buzzes(), buzzes + 1);
+  Press(Keys::Up);
+  EXPECT_NE(menu.current, &passive) << "and moves on as usual";
+  EXPECT_EQ(menu.current->parent, &aren);
 }
 
 }  // namespace power_pages_test

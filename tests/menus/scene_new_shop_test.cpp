@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/globals.h"
 #include "app/input_helper.h"
+#include "app/vocab.h"
 #include "data/equip.h"
 #include "data/usable_item.h"
 #include "harness/sample_game_test.h"
@@ -70,23 +72,38 @@ TEST_F(SceneNewShopTest, WhoMayBuyWhat) {
   EXPECT_EQ(Scene_NewShop::getEquippingClass(&Potion()), nullptr);
 }
 
-TEST_F(SceneNewShopTest, ARequirementIsPaidWithItsItemAndGoldOnlyWhenThereIsEnough) {
+// Goods with a requirement used to charge their gold price as well, but only when the party
+// happened to have it, while the price row showed only the count of an unnamed item.
+TEST_F(SceneNewShopTest, ARequirementIsThePriceTheRowShowsAndAllThatIsCharged) {
   Potion().special_price = 3;
-  Party().gold = 0;
   Party().items[Scene_NewShop::kRequirementItem] = 2;
-  EXPECT_FALSE(Scene_NewShop::ItemCanBuy(&Potion()));
-  Party().items[Scene_NewShop::kRequirementItem] = 3;
-  ASSERT_TRUE(Scene_NewShop::ItemCanBuy(&Potion())) << "no gold needed";
-  Globals::game_temp->shop_goods = {{0, kPotion}};
-  auto shop = std::make_unique<Scene_NewShop>();
-  Scene_NewShop& s = *shop;
-  Globals::scene_stack_push(std::move(shop));
-  ThreeNode& price = s.root->get_child(0).get_child(1);
-  ASSERT_TRUE(price.selectable);
-  price.execute();
-  EXPECT_EQ(Party().items[Scene_NewShop::kRequirementItem], 0) << "the requirement is consumed";
-  EXPECT_EQ(Party().gold, 0);
-  EXPECT_EQ(Party().item_number(&Potion()), 1);
+  for (const int32_t gold : {0, 10000}) {
+    SCOPED_TRACE("gold " + std::to_string(gold));
+    Party().gold = gold;
+    EXPECT_FALSE(Scene_NewShop::ItemCanBuy(&Potion()));
+  }
+  for (const int32_t gold : {0, Potion().price, 10000}) {
+    SCOPED_TRACE("gold " + std::to_string(gold));
+    Party().gold = gold;
+    Party().items[Scene_NewShop::kRequirementItem] = 3;
+    const int32_t potions = Party().item_number(&Potion());
+    ASSERT_TRUE(Scene_NewShop::ItemCanBuy(&Potion())) << "no gold needed";
+    Globals::game_temp->shop_goods = {{0, kPotion}};
+    auto shop = std::make_unique<Scene_NewShop>();
+    Scene_NewShop& s = *shop;
+    Globals::scene_stack_push(std::move(shop));
+    ThreeNode& price = s.root->get_child(0).get_child(1);
+    ASSERT_TRUE(price.selectable);
+    // The row names what is paid: three of the requirement item, which the sample leaves unnamed.
+    EXPECT_EQ(price.text, "3 " + std::string(Scene_NewShop::kRequirementFallbackName));
+    EXPECT_EQ(price.text.find(Vocab::currency_unit), std::string::npos) << "no gold on the row";
+    price.execute();
+    EXPECT_EQ(Party().items[Scene_NewShop::kRequirementItem], 0) << "the requirement is what is paid";
+    EXPECT_EQ(Party().gold, gold) << "and nothing else";
+    EXPECT_EQ(Party().item_number(&Potion()), potions + 1);
+    Globals::clear_stack();
+    Globals::drop_retired_scenes();
+  }
   Potion().special_price = 0;
 }
 

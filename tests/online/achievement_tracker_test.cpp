@@ -6,12 +6,17 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "app/globals.h"
+#include "arena/game_battle_configurations.h"
+#include "data/preferences.h"
+#include "harness/world_globals.h"
 #include "online/achievement_provider_base.h"
 #include "online/game_achievements.h"
 #include "data/usable_item.h"
@@ -153,6 +158,45 @@ TEST(AchievementContextTest, EscapesArenaWinsAndTheWinStreak) {
   AchievementProviderBase::checkLadder(2);
   EXPECT_EQ(scope.steps(28), 1);
   EXPECT_EQ(scope.steps(27), 0);
+}
+
+// The battle diary: another player challenged the party and did not win, on the background the
+// party defends on (the published configuration's, else the chosen one in variable 234).
+TEST(AchievementDefenceTest, ADefenceWonOnTheMarkedBackgroundIsEarnedFromTheDiary) {
+  struct Case {
+    const char* challenger;
+    int32_t result;
+    std::optional<int32_t> published_background;  // none: no published configuration
+    int32_t chosen_background;
+    bool earned;
+  };
+  const std::string own_name = RPG::Preferences::get_displayname();
+  RPG::Preferences::set_displayname("keeper");
+  for (const Case c : {Case{"rival", 2, 459, 0, true}, Case{"rival", 3, 459, 292, true},
+                       Case{"rival", 1, 459, 459, false}, Case{"keeper", 2, 459, 459, false},
+                       Case{"rival", 2, 292, 459, false}, Case{"rival", 2, std::nullopt, 459, true},
+                       Case{"rival", 2, std::nullopt, 292, false}}) {
+    BuiltInTable scope;
+    harness::ResetWorldGlobals();
+    Globals::game_achievements = std::make_shared<Game_Achievements>();
+    Globals::game_variables = std::make_shared<Game_Variables>();
+    Globals::game_variables->set_Item(234, c.chosen_background);
+    Globals::game_battle_configurations = std::make_shared<Game_BattleConfigurations>();
+    // A configuration that is not published counts for nothing.
+    auto other = std::make_unique<SingleBattleConfiguration>();
+    other->battleback_id = 459;
+    Globals::game_battle_configurations->configurations[0] = std::move(other);
+    if (c.published_background) {
+      auto published = std::make_unique<SingleBattleConfiguration>();
+      published->is_public = true;
+      published->battleback_id = *c.published_background;
+      Globals::game_battle_configurations->configurations[1] = std::move(published);
+    }
+    AchievementProviderBase::OnlineBattleDefenceWin(c.challenger, c.result);
+    EXPECT_EQ(scope.steps(18), c.earned ? 1 : 0) << c.challenger << " " << c.result;
+  }
+  RPG::Preferences::set_displayname(own_name);
+  harness::ResetWorldGlobals();
 }
 
 TEST(AchievementSyncTaskTest, TheRepublishWalksEveryIdWithProgressOnATaskOfItsOwn) {

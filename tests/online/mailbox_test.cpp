@@ -266,3 +266,15 @@ TEST_F(MailboxTest, ABannerTextSlidesOnlyPastFiftySixCharacters) {
 }
 
 }  // namespace
+
+// Mail arrives in the background, also during a ranked battle whose recording replays the game's
+// generator: a mail list leaves that generator's sequence as it was.
+TEST_F(MailboxTest, MailFromTheServerLeavesTheGamesRandomSequenceAlone) {
+  Random expected(5);
+  std::string reply(Wire::kMailPrefix);
+  for (int i = 1; i <= 3; ++i) reply += "[[" + std::to_string(i) + ";Aria;hello;;" + std::to_string(100 + i) + ";1]]";
+  box().apply_messages_list(reply);
+  ASSERT_EQ(box().mails.size(), 3u);
+  EXPECT_NE(box().mails[0].local_id, box().mails[1].local_id);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Globals::random->Next(), expected.Next()) << i;
+}

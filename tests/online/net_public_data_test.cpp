@@ -9,6 +9,8 @@
 
 #include "app/globals.h"
 #include "arena/game_battle_configurations.h"
+#include "data/perk.h"
+#include "data/usable_item.h"
 #include "online/net_public_data.h"
 #include "online/web_services.h"
 #include "state/game_variables.h"
@@ -103,9 +105,20 @@ TEST_F(NetPublicDataTest, ThePublishedConfigurationSetsPerksBackgroundAndOneRule
   own.condition_type = 4;
   part.auto_actions = {std::nullopt, own};
 
+  // The game's database holds the skills and perks the configuration names.
+  for (int32_t id = 1; id <= 12; ++id) {
+    auto skill = std::make_unique<RPG::Skill>();
+    skill->id = id;
+    Globals::data_skills.push_back(std::move(skill));
+    auto perk = std::make_unique<RPG::Perk>("Perk " + std::to_string(id), id);
+    perk->id = id;
+    Globals::data_perks.push_back(std::move(perk));
+  }
   PublicData record = FullRecord(1);
   const PublicData::PublicActorData untouched = record.actors[0];
   Net_PublicData::ApplyBattleConfigOnPublicData(config, record);
+  Globals::data_skills.clear();
+  Globals::data_perks.clear();
   EXPECT_EQ(record.battleback_id, 12);
   EXPECT_EQ(record.equipped_perks, (std::array<int32_t, PublicData::kPerkSlots>{5, 6, 7, 0, 0, 0, 0, 0}));
   const PublicData::PublicActorData& actor = record.actors[1];
@@ -129,6 +142,8 @@ TEST_F(NetPublicDataTest, SharedValuesComeFromOneFairFriendPerGroup) {
   cheat.actors[0].invalid = true;
   ASSERT_TRUE(cheat.get_cheater());
   data.friends_data["Cheat"] = cheat;
+  // The friend is drawn without the game's generator, which a battle recording replays.
+  Random expected(11);
   for (int round = 0; round < 8; ++round) {
     data.update_net_variables();
     const int32_t first = Globals::game_variables->get_Item(Net_PublicData::received_variables[0]);
@@ -140,6 +155,7 @@ TEST_F(NetPublicDataTest, SharedValuesComeFromOneFairFriendPerGroup) {
     for (size_t i = 2; i < Net_PublicData::received_variables.size(); ++i)
       EXPECT_EQ(Globals::game_variables->get_Item(Net_PublicData::received_variables[i]), base + static_cast<int>(i));
   }
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Globals::random->Next(), expected.Next()) << i;
 }
 
 TEST_F(NetPublicDataTest, FileNamesFromServerNamesStayInTheirFolderAndApart) {

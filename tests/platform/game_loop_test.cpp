@@ -122,3 +122,24 @@ TEST(GameLoop, FullScreenFillsTheDisplayAndComesBackToTheWindow) {
   EXPECT_EQ(game.LastFrameSize(), Point(320, 200));
   EXPECT_EQ(game.LastFrame().back(), Color::CornflowerBlue());
 }
+
+// The window opens within the display's usable area: the wished size when it fits, else the
+// largest whole multiple of the base that fits, else the base's shape as large as fits.
+TEST(GameLoop, WindowSizeFitsTheUsableAreaAtTheLargestScale) {
+  struct Case {
+    int usable_w, usable_h;
+    Point expected;
+  } cases[] = {
+      {1280, 1024, {1088, 832}},  // the wished twice the base fits
+      {1280, 800, {544, 416}},    // an 800-pixel-tall screen: once the base
+      {1920, 770, {544, 416}},
+      {1088, 832, {1088, 832}},   // just fits
+      {500, 600, {500, 382}},     // narrower than the base: its shape, as wide as fits
+      {800, 300, {392, 300}},     // lower than the base
+      {0, 0, {1088, 832}},        // no display known: the wished size
+  };
+  for (const Case& c : cases) {
+    const Point size = FitWindowSize({1088, 832}, {544, 416}, c.usable_w, c.usable_h);
+    EXPECT_EQ(size, c.expected) << c.usable_w << " x " << c.usable_h;
+  }
+}

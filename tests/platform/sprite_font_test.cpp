@@ -66,6 +66,49 @@ TEST_F(GraphicsTest, MissingCharactersFallBackToTheDefault) {
   EXPECT_THROW(SpriteFont(device(), {1, 2, 3}, SpriteFontOptions{}), std::runtime_error);
 }
 
+class NumberFontTest : public GraphicsTest {
+ protected:
+  // What a text draws at (4, 4) of a transparent 120 x 60 target.
+  static std::vector<Color> Drawn(const SpriteFont& font, const char* text) {
+    auto target = Target(120, 60, Color::Transparent());
+    SpriteBatch batch(device());
+    batch.Begin();
+    batch.DrawString(font, text, Vector2(4, 4), Color::White());
+    batch.End();
+    std::vector<Color> pixels = target->GetData();
+    device().SetRenderTarget(nullptr);
+    return pixels;
+  }
+};
+
+TEST_F(NumberFontTest, ANumberFontDrawsTheDigitsOfTheTextShiftedBelowThem) {
+  SpriteFontOptions plain_options;
+  plain_options.pixel_size = 20;
+  SpriteFont plain(device(), DejaVu(), plain_options);
+  SpriteFontOptions number_options = plain_options;
+  number_options.glyph_shift = 16;
+  SpriteFont numbers(device(), DejaVu(), number_options);
+  // "10" shifted 16 code points down is "! ": the number font draws it as the digits.
+  EXPECT_EQ(Drawn(numbers, "! "), Drawn(plain, "10"));
+  EXPECT_NE(Drawn(numbers, "! "), Drawn(plain, "! "));
+  EXPECT_EQ(numbers.MeasureString("! "), plain.MeasureString("10"));
+  EXPECT_TRUE(numbers.HasCharacter(U' '));
+
+  // A coloured font with a rim: the glyph's core is its colour, its edge dark.
+  number_options.color = Color(40, 220, 60);
+  number_options.outline = 2;
+  SpriteFont green(device(), DejaVu(), number_options);
+  const std::vector<Color> px = Drawn(green, "(");  // "8"
+  bool core = false, rim = false;
+  for (const Color& c : px) {
+    if (c.A == 255 && c.G > 200 && c.R < 60) core = true;
+    if (c.A > 200 && c.R == 0 && c.G == 0 && c.B == 0) rim = true;
+  }
+  EXPECT_TRUE(core) << "no pixel in the font's colour";
+  EXPECT_TRUE(rim) << "no dark rim";
+  EXPECT_GT(green.MeasureString("(").X, numbers.MeasureString("(").X);
+}
+
 TEST(Utf8, DecodesAndReplacesBadSequences) {
   const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xE2\x82";
   std::vector<char32_t> out;

@@ -162,6 +162,8 @@ TEST_F(Accounts, RegistrationStopsAtARefusedNameOrAddress) {
       {"ab", "", "two characters"},
       {"abcdefghijklmnopq", "", "seventeen characters"},
       {"bad-name", "", "a forbidden character"},
+      // The separator of the blob names made from a user name.
+      {"bad_name", "", "an underscore"},
       {"Fine" + std::to_string(Procedure::next_procedure_id()), "taken@example.invalid", "an address already used"},
       {"Fine" + std::to_string(Procedure::next_procedure_id() + 1), "not an address", "an invalid address"},
   };

@@ -69,6 +69,8 @@ TEST_F(SystemTest, TimerRunsOutOnItsLastUpdateAndReservesTheCommonEvent) {
     EXPECT_EQ(system().timer, c.timer_after);
     EXPECT_TRUE(system().timer_working);
     EXPECT_EQ(temp().reserved_common_event, 0);
+    // It is shown while it has time left, and no longer at 00:00 on every map and battle after.
+    EXPECT_EQ(system().timer_shown(), c.timer_after > 0);
   }
 }
 

@@ -82,6 +82,7 @@ TEST_F(GameTroopOnlineTest, AnOnlineOpponentIsBuiltFromTheRecordInItsPartyOrder)
     EXPECT_EQ(enemy->get_hea(), 2 * (4 + actor) + 4) << "twice the level plus the bonus";
     EXPECT_EQ(enemy->hp, enemy->cached_maxhp);
     EXPECT_EQ(enemy->battle_character->character_index, actor + 3);
+    EXPECT_EQ(enemy->battle_character->character_name, Game_Troop::kHeroBattlerName) << "the sheet it is drawn from";
     EXPECT_EQ(enemy->get_enemy().actions.size(), 1u);
   }
   for (int32_t id = 1; id <= 5; ++id) Globals::data_perks.push_back(std::make_unique<RPG::Perk>());

@@ -55,9 +55,10 @@ TEST_F(SaveGameTest, SampleSideQuestProgressSurvivesASaveAndALoad) {
   EXPECT_TRUE(loaded.quest_logs[0]->containsStep(Quest_Step(1, "")));
   EXPECT_EQ(loaded.party_stats->get_battles_won(), 1);
   EXPECT_EQ(loaded.actor(0)->stats->get_enemies_killed(), 1);
-  EXPECT_FLOAT_EQ(loaded.sidequest_completion.at(static_cast<size_t>(ore_run[0]->index)), completion);
+  // The load builds the side quests afresh: the levels are new ones, with the progress of the save.
   const auto reloaded = Levels("ore_run");
   ASSERT_EQ(reloaded.size(), 2u);
+  EXPECT_FLOAT_EQ(loaded.sidequest_completion.at(static_cast<size_t>(reloaded[0]->index)), completion);
   EXPECT_FLOAT_EQ(reloaded[0]->getCompletion(), completion);
 }
 

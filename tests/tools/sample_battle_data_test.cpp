@@ -29,6 +29,7 @@
 #include "platform/content_manager.h"
 #include "platform/image_io.h"
 #include "samplegame/battler_sheets.h"
+#include "samplegame/canvas.h"
 #include "samplegame/sample_battle_data.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_world_data.h"
@@ -230,6 +231,24 @@ TEST_F(SampleBattleData, EveryBattlerOfTheSampleHasItsSheet) {
         }
       }
     }
+  }
+}
+
+// The troop hands look-alikes the rows in turn: a "Green Slime" is green in every one of them.
+TEST_F(SampleBattleData, GreenSlimesAreGreenInEveryRow) {
+  const samplegame::Canvas sheet = samplegame::EnemyBattlerSheet("slime");
+  const int side = sheet.width() / 3;
+  for (int row = 0; row < 4; ++row) {
+    int green = 0, drawn = 0;
+    for (int y = row * side; y < (row + 1) * side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const platform::Color c = sheet.At(x, y);
+        if (c.A < 200) continue;
+        ++drawn;
+        green += c.G > c.R + 30 && c.G > c.B + 30;
+      }
+    }
+    EXPECT_GT(green, drawn / 2) << "row " << row;
   }
 }
 

@@ -18,6 +18,8 @@
 #include "harness/headless.h"
 #include "platform/content_manager.h"
 #include "samplegame/sample_database.h"
+#include "samplegame/sample_map_rules.h"
+#include "samplegame/sample_vehicles.h"
 #include "samplegame/sample_world_data.h"
 #include "util/file_manager_storage_folder.h"
 #include "util/memory_stream.h"
@@ -56,9 +58,10 @@ class SampleWorldData : public ::testing::Test {
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
   // The town: ten townsfolk and things, the class mentor, the chronicler, the chat stone, the
-  // post box, the arena master, the ladder board and the arena gate. The field: its fights,
-  // shrine, crystal and exits, and the milestone that takes a checkpoint.
-  const size_t event_counts[samplegame::kSampleMapCount] = {17, 7, 8, 16};
+  // post box, the arena master, the ladder board, the arena gate, the shop's door and the signpost.
+  // The field: its fights, shrine, crystal and exits, the milestone that takes a checkpoint and the
+  // signpost.
+  const size_t event_counts[samplegame::kSampleMapCount] = {19, 7, 9, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);
@@ -129,6 +132,15 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   EXPECT_EQ(types.size(), 45u);
   EXPECT_EQ(*types.begin(), 0);
   EXPECT_EQ(*types.rbegin(), 44);
+}
+
+// Each object tile the maps name is a picture of its own: a door is no reed by the lake.
+TEST(SampleTiles, TheMapsObjectTilesAreDistinctCells) {
+  const std::vector<int32_t> tiles = {samplegame::kTallGrassTile, samplegame::kArchTile,     samplegame::kFenceTile,
+                                      samplegame::kReedsTile,     samplegame::kDoorTile,     samplegame::kWindowTile,
+                                      samplegame::kInnSignTile,   samplegame::kShopSignTile, samplegame::kArenaSignTile,
+                                      samplegame::kSignpostTile};
+  EXPECT_EQ(std::set<int32_t>(tiles.begin(), tiles.end()).size(), tiles.size());
 }
 
 }  // namespace

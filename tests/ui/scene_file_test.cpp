@@ -16,11 +16,13 @@
 #include "map/game_interpreter.h"
 #include "map/game_map.h"
 #include "map/game_message.h"
+#include "online/game_change_log.h"
 #include "scene_file_fixture.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
 #include "state/game_variables.h"
 #include "ui/scene_file.h"
+#include "ui/scene_file_dates.h"
 #include "ui/messages_manager.h"
 #include "ui/scene_registry.h"
 #include "ui/window_fileinfo.h"
@@ -220,9 +222,25 @@ TEST_F(SaveFilePlaytimeTest, PlayTimePadsMinutesAndSecondsButNotHours) {
   Window_SaveFile slot(0, "no_such_slot", 0);
   EXPECT_FALSE(slot.exists);
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "00"}, {9, "09"}, {59, "59"}, {60, "01:00"}, {605, "10:05"}, {3600, "1:00:00"}, {36610, "10:10:10"}};
+      {0, "00:00"}, {9, "00:09"}, {31, "00:31"}, {59, "00:59"}, {60, "01:00"}, {605, "10:05"}, {3600, "1:00:00"}, {36610, "10:10:10"}};
   for (const auto& [seconds, text] : cases) {
     slot.playtime = seconds;
     EXPECT_EQ(slot.GetPlaytime(), text) << seconds;
+  }
+}
+
+class GameDatesTest : public UiTest {};
+
+TEST_F(GameDatesTest, TheSaveScreenAndTheNewsShowOneDateInTheLanguagesPattern) {
+  // 19 December 2026, 10:00 UTC.
+  constexpr int32_t kUnix = 1'797'674'400;
+  const Game_ChangeLog news(kUnix, Game_ChangeLog::Category{0}, "text");
+  const file_dates::CivilTime saved{2026, 12, 19, 10, 0, 0};
+  const std::pair<const char*, const char*> cases[] = {
+      {"dd/MM/yyyy", "19/12/2026"}, {"MM/dd/yyyy", "12/19/2026"}, {"yyyy-MM-dd", "2026-12-19"}};
+  for (const auto& [pattern, text] : cases) {
+    Vocab::date_pattern = pattern;
+    EXPECT_EQ(file_dates::ShortDate(saved), text) << pattern;
+    EXPECT_EQ(news.short_date(), text) << pattern;
   }
 }

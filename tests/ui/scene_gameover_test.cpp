@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/graphics_management.h"
+#include "battle/game_battler.h"
 #include "map/game_map.h"
 #include "map/game_player.h"
 #include "scene_file_fixture.h"
@@ -38,8 +39,11 @@ class SceneGameoverTest : public CoreSceneTest {
 
 TEST_F(SceneGameoverTest, ThreePressesBringThePartyBackToTheSavePoint) {
   StoreSavePoint(1);
+  // The hero fell in the battle that ended the game.
   Game_Actor& hero = *Globals::game_party->get_actor_members().at(0);
-  hero.set_hp(1);
+  hero.set_hp(0);
+  if (!hero.state(Game_Battler::kDeathState)) hero.add_state(Game_Battler::kDeathState, 1, nullptr);
+  ASSERT_TRUE(hero.state(Game_Battler::kDeathState));
   Scene_Gameover* scene = ShowGameOver();
   EXPECT_TRUE(Globals::graphics->fading_in);
   for (int32_t i = 0; i < 10; ++i) {
@@ -65,6 +69,22 @@ TEST_F(SceneGameoverTest, ThreePressesBringThePartyBackToTheSavePoint) {
   EXPECT_EQ(Globals::game_player->y, 13);
   EXPECT_EQ(Globals::game_player->direction, 8);
   EXPECT_EQ(hero.get_hp(), hero.get_maxhp());
+  EXPECT_FALSE(hero.state(Game_Battler::kDeathState)) << "a hero back on its feet still counts as dead";
+}
+
+TEST_F(SceneGameoverTest, TheScreenSaysHowToGoOnAndTakesTheCancelKeyAlike) {
+  StoreSavePoint(1);
+  Scene_Gameover* scene = ShowGameOver();
+  ASSERT_TRUE(runner->Step(Scene_Gameover::kFadeInSteps + 5));
+  // The prompt's white letters on the dark screen, along its line near the bottom.
+  int32_t lit = 0;
+  for (int32_t y = 355; y < 375; ++y)
+    for (int32_t x = 40; x < 504; x += 2) lit += Virtual(x, y).R > 200 && Virtual(x, y).B > 200;
+  EXPECT_GT(lit, 40) << "no text tells the player what to do";
+  Press(Keys::Escape);
+  EXPECT_EQ(scene->progress, 42);
+  Press(Keys::Enter);
+  EXPECT_EQ(scene->progress, 72);
 }
 
 TEST_F(SceneGameoverTest, WithoutASavePointTheReturnIsRefusedAndNothingChanges) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "harness/headless.h"
+#include "util/clock.h"
 #include "util/file_manager_storage_folder.h"
 
 using Common::Log;
@@ -64,6 +66,24 @@ TEST_F(LogTest, TheTwentiethLineWritesTheBatch) {
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines.front(), "line 1");
   EXPECT_EQ(lines.back(), "line 20");
+}
+
+TEST_F(LogTest, ALineLoggedBeforeTheClockIsReadCarriesTheDevicesDate) {
+  // Start-up logs before the first frame step reads the clock: those lines are dated today, not at
+  // the start of the Unix epoch.
+  Common::Time::Reset();
+  Log log(storage, "game.log", false);
+  log.log("opened");
+  log.Close();
+  const auto lines = lines_of(text("game.log"));
+  ASSERT_EQ(lines.size(), 1u);
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char year[8];
+  std::strftime(year, sizeof year, "%Y", &parts);
+  EXPECT_EQ(lines[0].find("1970-"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(std::string(" ") + year + "-"), std::string::npos) << lines[0];
 }
 
 TEST_F(LogTest, HeadersCarryTheCategoryAndErrorsTheirException) {

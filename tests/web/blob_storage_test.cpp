@@ -77,7 +77,8 @@ class BlobStorage : public WebTest::WebLayerTest {
   std::string LogIn() {
     static int count = 0;
     ++count;
-    std::string code = std::to_string(800000 + (::getpid() % 10000) * 10 + count);
+    // As long as the codes the game picks.
+    std::string code = "blobcode" + std::to_string(8000000000000 + (::getpid() % 10000) * 10 + count);
     std::string display = "Keeper" + std::to_string(::getpid() % 1000) + "x" + std::to_string(count);
     Catcher registered, data, login;
     RUVev::WebServices::register_NoBrowser(display, display + "@example.invalid", code, registered.callback());

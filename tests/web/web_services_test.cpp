@@ -48,7 +48,7 @@ TEST_F(WebServicesOperations, EachOperationSendsItsKeysInWireOrder) {
       {"register_NoBrowser", [](Callback c) { WebServices::register_NoBrowser("p", "m@x", "9", c); }, "GET",
        kPathRegistration, Keys({kKeyOp, kKeyCode, kKeyPlayer, kKeyEmail}), {}},
       {"Login", [](Callback c) { WebServices::Login("other", "pw", c); }, "POST", kPathAccount, Keys({kKeyOp}),
-       Keys({kKeyUser, kKeyPassword})},
+       Keys({kKeyUser, kKeyPassword, kKeyClient})},
       {"ResetPassword", [](Callback c) { WebServices::ResetPassword("u", c); }, "GET", kPathAccount,
        Keys({kKeyToken, kKeyOp, kKeyUser}), {}},
       {"TotalMessageListRequest", [](Callback c) { WebServices::TotalMessageListRequest(c, "5"); }, "GET", kPathMail,
@@ -133,7 +133,8 @@ TEST_F(WebServicesOperations, LoginAnswersAtOnceOnlyForTheValidTokensOwner) {
 
 TEST_F(WebServicesOperations, RegisteredPlayerChatsWithReservedCharactersIntact) {
   // Register, redeem the code and log in through the client's own operations.
-  std::string code = std::to_string(700000 + ::getpid() % 100000);
+  // As long as the codes the game picks.
+  std::string code = "chatcode" + std::to_string(7000000000000 + ::getpid() % 100000);
   std::string display = "Chatter" + std::to_string(::getpid() % 1000);
   Catcher registered;
   WebServices::register_NoBrowser(display, display + "@example.invalid", code, registered.callback());

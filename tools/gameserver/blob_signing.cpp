@@ -47,7 +47,15 @@ std::optional<Resource> ParseStringToSign(std::string_view text, std::string_vie
   Resource resource;
   resource.verb = std::string(lines[0]);
   size_t index = kStandardFields;
-  while (index < lines.size() && detail::StartsWith(lines[index], "x-ms-")) ++index;
+  // Every signed x-ms- header must be one the operation needs: a header that makes the store fetch
+  // another blob (a copy source) or change more than the blob's bytes is never signed.
+  while (index < lines.size() && detail::StartsWith(lines[index], "x-ms-")) {
+    std::string_view header = lines[index];
+    const size_t colon = header.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    resource.headers.emplace_back(header.substr(0, colon), header.substr(colon + 1));
+    ++index;
+  }
   if (index >= lines.size()) return std::nullopt;
   std::string prefix = "/" + std::string(account);
   std::string_view path = lines[index];
@@ -64,7 +72,11 @@ std::optional<Resource> ParseStringToSign(std::string_view text, std::string_vie
       resource.listing = true;
     } else if (lines[i] == "restype:container") {
       container_request = true;
-    } else if (detail::StartsWith(lines[i], "restype:") || detail::StartsWith(lines[i], "comp:acl")) {
+    } else if (!detail::StartsWith(lines[i], "prefix:") && !detail::StartsWith(lines[i], "marker:") &&
+               !detail::StartsWith(lines[i], "maxresults:") && !detail::StartsWith(lines[i], "timeout:") &&
+               lines[i] != "include:metadata" && !detail::StartsWith(lines[i], "t:")) {
+      // The game's own date parameter ("t") and the listing's parameters are all a player sends.
+      // Any other parameter (another comp, a snapshot, a block list) is an operation not offered.
       return std::nullopt;
     }
   }
@@ -75,7 +87,36 @@ std::optional<Resource> ParseStringToSign(std::string_view text, std::string_vie
   return resource;
 }
 
+namespace detail {
+
+// The x-ms- headers a player's request may carry, by verb.
+bool AllowedHeader(const Resource& r, std::string_view name, std::string_view value) {
+  if (name == "x-ms-date" || name == "x-ms-version" || name == "x-ms-client-request-id") return true;
+  if (r.verb == "PUT" && !r.listing) {
+    if (name == "x-ms-blob-type") return value == "BlockBlob";
+    if (name == "x-ms-blob-content-type" || name == "x-ms-blob-content-md5") return true;
+  }
+  return false;
+}
+
+// The player's own part of a blob name: "<user>/<anything>" in the drop containers.
+bool InFolderOf(std::string_view blob, const std::string& user) {
+  return !user.empty() && blob.size() > user.size() + 1 && StartsWith(blob, user) && blob[user.size()] == '/';
+}
+
+// "<user>_<slot digits>.sav": the whole name is the user's, not only its start.
+bool IsSaveOf(std::string_view blob, const std::string& user) {
+  if (user.empty() || !StartsWith(blob, user + "_") || !EndsWith(blob, Wire::kSaveBlobSuffix)) return false;
+  std::string_view slot = blob.substr(user.size() + 1, blob.size() - user.size() - 1 - Wire::kSaveBlobSuffix.size());
+  return !slot.empty() && std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace detail
+
 bool Allowed(const Resource& r, const Owner& owner) {
+  for (const auto& [name, value] : r.headers) {
+    if (!detail::AllowedHeader(r, name, value)) return false;
+  }
   bool read = r.verb == "GET" || r.verb == "HEAD";
   if (r.listing) {
     return r.verb == "GET" && (r.container == Wire::kContainerPublic ||
@@ -84,9 +125,7 @@ bool Allowed(const Resource& r, const Owner& owner) {
   }
   if (r.blob.find("..") != std::string::npos) return false;
   if (r.container == Wire::kContainerSaves) {
-    bool own = !owner.user.empty() && detail::StartsWith(r.blob, owner.user + "_") &&
-               detail::EndsWith(r.blob, Wire::kSaveBlobSuffix);
-    return own && (read || r.verb == "PUT" || r.verb == "DELETE");
+    return detail::IsSaveOf(r.blob, owner.user) && (read || r.verb == "PUT" || r.verb == "DELETE");
   }
   if (r.container == Wire::kContainerPublic) {
     if (read) return true;
@@ -102,7 +141,7 @@ bool Allowed(const Resource& r, const Owner& owner) {
   }
   if (std::find(Wire::kDropContainers.begin(), Wire::kDropContainers.end(), r.container) !=
       Wire::kDropContainers.end()) {
-    return r.verb == "PUT" && !owner.user.empty() && detail::StartsWith(r.blob, owner.user);
+    return r.verb == "PUT" && detail::InFolderOf(r.blob, owner.user);
   }
   return false;
 }

@@ -20,6 +20,8 @@ struct Resource {
   std::string container;
   std::string blob;      // empty for a request on the container itself
   bool listing = false;  // the container's blob list
+  // The x-ms- headers signed with it, as name and value.
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 // Reads the verb and the canonicalized resource of a Blob-service string-to-sign for `account`
@@ -58,12 +60,12 @@ class Client {
   int DeleteBlob(const std::string& container, const std::string& blob);
   // The container's blob list (its XML answer).
   int ListBlobs(const std::string& container, std::string* xml);
-
- private:
+  // Any request, with further x-ms- headers.
   int Send(const std::string& method, const std::string& container, const std::string& blob,
            const std::vector<std::pair<std::string, std::string>>& query,
            std::vector<std::pair<std::string, std::string>> ms_headers, const std::string& body, std::string* reply);
 
+ private:
   int port_;
   std::string account_;
   Signer signer_;

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -12,7 +13,9 @@
 namespace GameServerDetail {
 
 // Values of these keys never reach the journal or the log.
-bool IsSecretKey(std::string_view key) { return key == Wire::kKeyToken || key == Wire::kKeyPassword; }
+bool IsSecretKey(std::string_view key) {
+  return key == Wire::kKeyToken || key == Wire::kKeyPassword || key == Wire::kKeyCode;
+}
 
 // "a=1&token=abc" -> "a=1&token=***", the pairs in the order received.
 std::string MaskPairs(std::string_view text) {
@@ -155,6 +158,19 @@ void GameServer::Dispatch(const std::string& route, const std::map<std::string, 
       response.set_content(fault->text, "text/plain");
       return;
     }
+    if (fault->kind == FaultKind::kHuge) {
+      // The text, then filler to the announced size, made as it is sent.
+      auto head = std::make_shared<std::string>(fault->text);
+      const char fill = fault->fill;
+      response.set_content_provider(static_cast<size_t>(std::max<int64_t>(fault->size, 0)), "text/plain",
+                                    [head, fill](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      std::string chunk;
+                                      if (offset < head->size()) chunk = head->substr(offset, length);
+                                      chunk.resize(std::min<size_t>(length, 1 << 16), fill);
+                                      return sink.write(chunk.data(), chunk.size());
+                                    });
+      return;
+    }
   }
   std::string body;
   if (handler == operations.end()) {
@@ -236,7 +252,7 @@ std::optional<GameServer::FaultKind> GameServer::ParseFaultKind(std::string_view
   static const std::map<std::string_view, FaultKind> kNames = {
       {"delay6", FaultKind::kDelay6},     {"delay12", FaultKind::kDelay12},   {"delay30", FaultKind::kDelay30},
       {"error500", FaultKind::kError500}, {"truncate", FaultKind::kTruncate}, {"malformed", FaultKind::kMalformed},
-      {"refuse", FaultKind::kRefuse}};
+      {"refuse", FaultKind::kRefuse},     {"huge", FaultKind::kHuge}};
   auto found = kNames.find(name);
   if (found == kNames.end()) return std::nullopt;
   return found->second;
@@ -293,7 +309,9 @@ void GameServer::RegisterControlRoutes() {
       return;
     }
     Fault fault{*kind, request.has_param("count") ? std::stoi(request.get_param_value("count")) : 0,
-                request.get_param_value("text")};
+                request.get_param_value("text"),
+                request.has_param("size") ? std::stoll(request.get_param_value("size")) : 0,
+                request.get_param_value("fill").empty() ? 'x' : request.get_param_value("fill")[0]};
     InjectFault(route, fault);
     response.set_content("ok", "text/plain");
   });

@@ -33,6 +33,8 @@ struct GameServerOptions {
   // Injected delays are multiplied by this, so a test of "past 6 seconds" waits a fraction of that.
   double time_scale = 1.0;
   int64_t token_seconds = 24 * 3600;
+  // How long a registration code (of a registration or a password reset) can be redeemed.
+  int64_t code_seconds = 3600;
   int pbkdf2_iterations = 50000;
   // The /_control routes (journal, faults, clock) that tests use.
   bool control = false;
@@ -65,11 +67,13 @@ class GameServer {
     std::string target;  // path and query as received, secrets masked
     std::string body;    // as received, secrets masked
   };
-  enum class FaultKind { kDelay6, kDelay12, kDelay30, kError500, kTruncate, kMalformed, kRefuse };
+  enum class FaultKind { kDelay6, kDelay12, kDelay30, kError500, kTruncate, kMalformed, kRefuse, kHuge };
   struct Fault {
     FaultKind kind = FaultKind::kError500;
     int remaining = 0;  // requests still affected; 0 = until cleared
-    std::string text;   // the refusal literal
+    std::string text;   // the refusal literal; of a huge reply, its first bytes
+    int64_t size = 0;   // the length of a huge reply
+    char fill = 'x';    // what a huge reply is filled with after its text
   };
 
   explicit GameServer(GameServerOptions options);
@@ -98,14 +102,25 @@ class GameServer {
   // Accounts, shared by the operations and the sample world.
   std::optional<Account> CreateAccount(const std::string& user, const std::string& display, const std::string& email,
                                        const std::string& password);
-  // A new registration code for an account; the code is kept only as its digest.
+  // A new registration code for an account, replacing any it had; the code is kept only as its
+  // digest, can be redeemed once and expires after code_seconds.
   std::string IssueRegistrationCode(int64_t account);
+  // Counts one attempt of `kind` by `key` (an account or a caller's address) and says whether it is
+  // still within `limit` attempts in the last `window` seconds.
+  bool WithinLimit(std::string_view kind, const std::string& key, int64_t limit, int64_t window);
+  // The attempts of `kind` by `key` in the last `window` seconds, and one more of them.
+  int64_t RecentAttempts(std::string_view kind, const std::string& key, int64_t window);
+  void RecordAttempt(std::string_view kind, const std::string& key);
   std::optional<Account> FindAccount(std::string_view name) const;
   std::optional<Account> AccountById(int64_t id) const;
   // The account of the request's login token, when it is valid.
   std::optional<Account> Caller(const Call& call) const;
-  // The display name that a client identifier last came with on the ladder service.
+  // Whose ladder standing a request reads: the player it names, or else the one its client
+  // identifier belongs to.
   std::optional<Account> ClientAccount(const Call& call);
+  // Who acts on the ladder: the player whose log-in brought the request's client identifier, while
+  // that log-in lasts. A request that names someone else acts for nobody.
+  std::optional<Account> ActingClient(const Call& call);
 
   // Arena standing of an account, used by several replies.
   struct Standing {

@@ -3,7 +3,7 @@
 //
 //   gameserver [--port N] [--port-file PATH] [--database PATH] [--seed] [--blob-port N]
 //              [--records DIR] [--control] [--time-scale X] [--token-seconds N]
-//              [--pbkdf2-iterations N] [--storage-account NAME] [--storage-key BASE64]
+//              [--code-seconds N] [--pbkdf2-iterations N] [--storage-account NAME] [--storage-key BASE64]
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -24,7 +24,7 @@ void OnSignal(int) { g_stop = true; }
 int Usage() {
   std::cerr << "usage: gameserver [--port N] [--port-file PATH] [--database PATH] [--seed] [--blob-port N]\n"
                "                  [--records DIR] [--control] [--time-scale X] [--token-seconds N]\n"
-               "                  [--pbkdf2-iterations N] [--storage-account NAME] [--storage-key BASE64]\n";
+               "                  [--code-seconds N] [--pbkdf2-iterations N] [--storage-account NAME] [--storage-key BASE64]\n";
   return 2;
 }
 
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
       else if (arg == "--control") options.control = true;
       else if (arg == "--time-scale") options.time_scale = std::stod(value());
       else if (arg == "--token-seconds") options.token_seconds = std::stoll(value());
+      else if (arg == "--code-seconds") options.code_seconds = std::stoll(value());
       else if (arg == "--pbkdf2-iterations") options.pbkdf2_iterations = std::stoi(value());
       else if (arg == "--storage-account") options.storage_account = value();
       else if (arg == "--storage-key") options.storage_key = value();

@@ -117,7 +117,7 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     return reply;
   };
   ops[std::string(Wire::kOpAddPoints)] = [unknown](GameServer& server, const Call& call) {
-    auto account = server.ClientAccount(call);
+    auto account = server.ActingClient(call);
     if (!account) return unknown();
     server.store_.Execute("UPDATE ladder SET points = points + objective, objective = 0 WHERE account = ?",
                           {account->id});
@@ -179,7 +179,7 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     return Success("-" + names + Dash(expiry));
   };
   ops[std::string(Wire::kOpOpponents)] = [offer](GameServer& server, const Call& call) {
-    auto account = server.ClientAccount(call);
+    auto account = server.ActingClient(call);
     if (!account) return std::string(Wire::kCredentialsError) + "client";
     if (call.Int(Wire::kKeyArenaGameVersion, 0) < kGameVersion) {
       return std::string(Wire::kOpponentsRefused) + "The arena needs the newest version of the game.";
@@ -187,12 +187,12 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     return offer(server, *account, false);
   };
   ops[std::string(Wire::kOpResetOpponents)] = [offer](GameServer& server, const Call& call) {
-    auto account = server.ClientAccount(call);
+    auto account = server.ActingClient(call);
     if (!account) return std::string(Wire::kCredentialsError) + "client";
     return offer(server, *account, true);
   };
   ops[std::string(Wire::kOpSelectOpponent)] = [](GameServer& server, const Call& call) {
-    auto account = server.ClientAccount(call);
+    auto account = server.ActingClient(call);
     if (!account) return std::string(Wire::kCredentialsError) + "client";
     std::lock_guard lock(server.store_.mutex());
     auto set = server.store_.Query("SELECT names FROM opponent_sets WHERE account = ? AND expiry > ?",
@@ -204,7 +204,9 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     auto defender = server.FindAccount(names[static_cast<size_t>(index)]);
     if (!defender) return std::string(Wire::kNoOpponent);
     Standing theirs = server.StandingOf(defender->id);
-    std::string id = ServerCrypto::RandomHex(6);
+    // The offer: one battle at a time, its id long and random, reported once.
+    std::string id = ServerCrypto::RandomHex(16);
+    server.store_.Execute("DELETE FROM battles WHERE challenger = ? AND state = 'pending'", {account->id});
     server.store_.Execute(
         "INSERT INTO battles (id, challenger, defender, challenger_rank, defender_rank, time, state) "
         "VALUES (?, ?, ?, ?, ?, ?, 'pending')",
@@ -215,7 +217,7 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
            std::to_string(theirs.rank) + sep + std::to_string(theirs.points) + sep + level;
   };
   ops[std::string(Wire::kOpBattleResult)] = [](GameServer& server, const Call& call) {
-    auto account = server.ClientAccount(call);
+    auto account = server.ActingClient(call);
     if (!account) return std::string(Wire::kCredentialsError) + "client";
     std::lock_guard lock(server.store_.mutex());
     auto battle = server.store_.Query(
@@ -277,7 +279,7 @@ std::string GameServer::LadderInfo(GameServer& server, const Call&) {
 }
 
 std::string GameServer::Completion(GameServer& server, const Call& call) {
-  auto account = server.ClientAccount(call);
+  auto account = server.ActingClient(call);
   if (!account) return std::string(Wire::kNotFound) + "player";
   std::string flags = call.Param(Wire::kKeyArenaFlags);
   if (flags.size() > 70) flags.resize(70);

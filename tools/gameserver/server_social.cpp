@@ -268,8 +268,12 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::SocialOperat
   ops[std::string(Wire::kOpPublicGameData)] = [](GameServer& server, const Call& call) {
     auto caller = server.Caller(call);
     if (!caller) return Denied("token");
+    // The public name is the caller's own: it decides whose public record the caller may write.
+    const std::string name = call.Param(Wire::kKeyPublicName);
+    auto named = server.FindAccount(name);
+    if (!name.empty() && (!named || named->id != caller->id)) return Denied("not your name");
     server.store_.Execute("UPDATE accounts SET public_name = ?, level = ?, classes = ? WHERE id = ?",
-                          {CleanName(call.Param(Wire::kKeyPublicName)), call.Int(Wire::kKeyLevel, 1),
+                          {name.empty() ? caller->display : named->display, call.Int(Wire::kKeyLevel, 1),
                            call.Int(Wire::kKeyClasses, 0), caller->id});
     return Success();
   };

@@ -6,6 +6,7 @@
 
 #include "battle_ui/sprite_action_queue.h"
 #include "canvas.h"
+#include "ui/scene_map.h"
 
 namespace samplegame {
 
@@ -130,13 +131,39 @@ Canvas Skin() {
   return skin;
 }
 
+// One half of the curtain that closes over the map and parts over the battle: a dark banner
+// wider than half the screen, ending in gold-rimmed teeth at the seam; the other half is its
+// mirror image.
+Canvas TransitionHalf() {
+  constexpr int kWidth = 288, kHeight = 416, kTooth = 32, kDepth = 24;
+  constexpr Color kGold{226, 184, 82, 255};
+  Canvas half(kWidth, kHeight);
+  const int body = kWidth - kDepth;
+  half.FillVerticalGradient({0, 0, body, kHeight}, Color{30, 36, 70, 255}, Color{86, 24, 40, 255});
+  // Faint diagonal bands across the cloth.
+  for (int k = -kHeight; k < body; k += 40)
+    half.DrawLine({float(k), float(kHeight)}, {float(k + kHeight), 0.0f}, 6, Color{255, 255, 255, 18});
+  for (int y = 0; y < kHeight; y += kTooth) {
+    const float top = float(y), tip = float(y + kTooth / 2), bottom = float(y + kTooth);
+    const std::array<Vector2, 3> tooth = {Vector2{float(body), top}, Vector2{float(kWidth), tip},
+                                          Vector2{float(body), bottom}};
+    half.FillPolygon(tooth, Mix(Color{30, 36, 70, 255}, Color{86, 24, 40, 255}, tip / kHeight));
+    half.DrawLine(tooth[0], tooth[1], 2, kGold);
+    half.DrawLine(tooth[1], tooth[2], 2, kGold);
+  }
+  half.FillRect({body - 3, 0, 2, kHeight}, kGold);
+  return half;
+}
+
 }  // namespace
 
 void WriteBattleBarPictures(const std::string& content_root) {
-  const fs::path path =
-      fs::path(content_root) / "graphics/system" / (std::string(Sprite_ActionQueue::kSkinName) + ".png");
-  fs::create_directories(path.parent_path());
+  const fs::path folder = fs::path(content_root) / "graphics/system";
+  fs::create_directories(folder);
+  const fs::path path = folder / (std::string(Sprite_ActionQueue::kSkinName) + ".png");
   if (!Skin().SavePng(path.string())) throw std::runtime_error("cannot write " + path.string());
+  const fs::path curtain = folder / (std::string(Scene_Map::kBattleTransitionPicture) + ".png");
+  if (!TransitionHalf().SavePng(curtain.string())) throw std::runtime_error("cannot write " + curtain.string());
 }
 
 }  // namespace samplegame

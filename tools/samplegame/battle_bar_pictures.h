@@ -15,7 +15,8 @@
 
 namespace samplegame {
 
-// Writes it under the content root; throws std::runtime_error when the file cannot be written.
+// Writes it under the content root, with the battle transition's curtain (one half, 288 x 416,
+// the seam at its right edge); throws std::runtime_error when a file cannot be written.
 void WriteBattleBarPictures(const std::string& content_root);
 
 }  // namespace samplegame

@@ -193,9 +193,11 @@ void EyePair(Canvas& canvas, Vector2 left, float gap, float r, Color iris) {
   }
 }
 
-// A jelly dome that squashes and stretches, eyes towards the left.
+// A jelly dome that squashes and stretches, eyes towards the left. A green slime stays green in
+// every row: its look-alikes differ in shade, not in colour.
 void DrawSlime(Canvas& canvas, const Cell& cell, int row) {
-  const Color base = Variant({90, 200, 90}, row);
+  static constexpr Color kGreens[4] = {{90, 200, 90}, {60, 165, 70}, {140, 215, 80}, {70, 185, 130}};
+  const Color base = kGreens[row % 4];
   const float squash = float(kBreath[cell.column]);
   const float rx = 16 + squash, ry = 14 - squash, ground = cell.Ground();
   const Vector2 centre{cell.Cx(), ground - ry};

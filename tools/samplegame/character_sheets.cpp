@@ -145,7 +145,7 @@ void Creature(Canvas& canvas, const Cell& cell, const Look& look) {
   if (cell.facing != kUp) canvas.FillRect({int(head_x) - 1, int(head_y) - 1, 2, 2}, kEye);
 }
 
-enum class Shape { Chest, Crystal, Board, Shrine, Lantern, Campfire, Barrel, Hull };
+enum class Shape { Chest, Crystal, Board, Shrine, Lantern, Campfire, Barrel, Hull, PostBox };
 
 // An object; its direction row is its state (a chest opens row by row) and its step a flicker.
 void Object(Canvas& canvas, const Cell& cell, Shape shape, Color main) {
@@ -195,6 +195,13 @@ void Object(Canvas& canvas, const Cell& cell, Shape shape, Color main) {
       canvas.FillRect({int(cx) + (cell.facing == kLeft ? -9 : 1), r.Y + 4 + bob, 8, 8}, light);
       break;
     }
+    case Shape::PostBox:
+      // A red pillar box on a short post, a dark slot and a white letter peeking out.
+      canvas.FillRect({int(cx) - 2, r.Y + 24, 4, 7}, {60, 50, 45});
+      canvas.FillRoundedRect({r.X + 9, r.Y + 4, 14, 21}, 6, main);
+      canvas.FillRect({r.X + 11, r.Y + 11, 10, 2}, {30, 20, 20});
+      canvas.FillRect({r.X + 13, r.Y + 9 - cell.step, 6, 3}, {245, 245, 240});
+      break;
   }
 }
 
@@ -269,7 +276,8 @@ void WriteCharacterSheets(const std::string& root) {
       {"board", {Shape::Board, {190, 150, 100}}},       {"shrine", {Shape::Shrine, {150, 150, 160}}},
       {"lantern", {Shape::Lantern, {255, 200, 80}}},    {"campfire", {Shape::Campfire, {255, 130, 40}}},
       {"barrel", {Shape::Barrel, {140, 90, 50}}},       {"boat", {Shape::Hull, {150, 100, 60}}},
-      {"ship", {Shape::Hull, {110, 80, 60}}},           {"airship", {Shape::Hull, {180, 180, 200}}}};
+      {"ship", {Shape::Hull, {110, 80, 60}}},           {"airship", {Shape::Hull, {180, 180, 200}}},
+      {"postbox", {Shape::PostBox, {205, 40, 40}}}};
   std::vector<std::pair<Shape, Color>> prefixed;
   for (const auto& [name, object] : objects) {
     SaveSpritePicture(ObjectSheet({object}), root, CharacterPath(name));

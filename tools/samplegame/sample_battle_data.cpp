@@ -117,20 +117,24 @@ RPG::Enemy Warlord() {
 }
 
 std::vector<RPG::Enemy> Enemies() {
-  RPG::Enemy slime = MakeEnemy(1, "slime", "Green Slime", 1, 12, 4, 3);
+  // The field's foes: a new party beats them with attacks and its first skills, and three wins bring
+  // every hero a level.
+  RPG::Enemy slime = MakeEnemy(1, "slime", "Green Slime", 1, 12, 15, 4);
   slime.drop_items.resize(1);
   slime.drop_items[0].kind = RPG::Enemy_DropItem::Item;
   slime.drop_items[0].chance = 50;
   slime.state_resist = {3};
   slime.tags = {"ooze"};
 
-  RPG::Enemy bat = MakeEnemy(2, "bat", "Cave Bat", 2, 9, 5, 2);
+  RPG::Enemy bat = MakeEnemy(2, "bat", "Cave Bat", 2, 9, 10, 3);
+  bat.stats[1] = 2;  // might: three of them come at once
   RPG::Enemy_Action bite;  // a venomous bite once the bat is hurt
   bite.kind = 1;
   bite.skill_id = 6;
   bite.condition_type = 2;
   bite.condition_param1 = 0;
   bite.condition_param2 = 50;
+  bite.int_e = 2;  // now and then: a bite is rarer than a plain one
   bat.actions.push_back(bite);
   bat.tags = {"flying"};
 
@@ -162,7 +166,8 @@ std::vector<RPG::Troop> Troops() {
   RPG::Troop bats;
   bats.id = 2;
   bats.name = "Bat x3";
-  bats.members = {MakeMember(2, 180, 200), MakeMember(2, 272, 180), MakeMember(2, 360, 200)};
+  // Close enough together that the stage shows the rightmost whole.
+  bats.members = {MakeMember(2, 212, 200), MakeMember(2, 272, 180), MakeMember(2, 332, 200)};
 
   RPG::Troop boss;
   boss.id = 3;
@@ -533,15 +538,16 @@ RPG::BattleGraphics Graphics(const char* name, platform::Point pointer, platform
   return graphics;
 }
 
+// The pointer's middle stands a little over each figure's head, from its feet.
 std::vector<RPG::BattleGraphics> BattleGraphics() {
-  return {Graphics("slime", {0, 0}, {20, 32}, 0.45f, 0.4f),
-          Graphics("bat", {0, -24}, {22, 22}, 0.3f, 0.3f),  // flies above its shadow
-          Graphics("bandit", {0, 0}, {30, 14}, 0.4f, 0.4f),
-          Graphics("warlord", {0, 0}, {30, 14}, 0.4f, 0.4f),
-          Graphics("wisp", {0, -8}, {21, 32}, 0.3f, 0.3f),
-          Graphics("shaman", {0, 0}, {21, 15}, 0.4f, 0.35f),
-          Graphics(GraphicsManagement::kClassesSheet, {0, 0}, {22, 14}, 0.4f, 0.35f),
-          Graphics(Game_Troop::kHeroBattlerName, {0, 0}, {22, 14}, 0.4f, 0.35f)};
+  return {Graphics("slime", {0, -44}, {20, 32}, 0.45f, 0.4f),
+          Graphics("bat", {0, -56}, {22, 22}, 0.3f, 0.3f),  // flies above its shadow
+          Graphics("bandit", {0, -76}, {30, 14}, 0.4f, 0.4f),
+          Graphics("warlord", {0, -76}, {30, 14}, 0.4f, 0.4f),
+          Graphics("wisp", {0, -56}, {21, 32}, 0.3f, 0.3f),
+          Graphics("shaman", {0, -60}, {21, 15}, 0.4f, 0.35f),
+          Graphics(GraphicsManagement::kClassesSheet, {0, -60}, {22, 14}, 0.4f, 0.35f),
+          Graphics(Game_Troop::kHeroBattlerName, {0, -60}, {22, 14}, 0.4f, 0.35f)};
 }
 
 std::vector<RPG::Particle_Data> Particles() {

@@ -118,12 +118,15 @@ void WriteQuestRenames(const std::string& content_root) {
 
 // Help pages: the title, then the page's lines.
 const std::vector<LocalizedRow> kHelpRows = {
-    {"help_moving", {"Moving", "Tap where you want to go.", "Hold to keep walking."},
-     {"Movimento", "Tocca dove vuoi andare.", "Tieni premuto per continuare."},
-     {"Moverse", "Toca donde quieras ir.", "Mantén pulsado para seguir."}},
-    {"help_battles", {"Battles", "Choose a command for each hero.", "Faster heroes act first."},
-     {"Battaglie", "Scegli un comando per ogni eroe.", "Gli eroi più rapidi agiscono prima."},
-     {"Batallas", "Elige una orden para cada héroe.", "Los héroes más rápidos actúan antes."}},
+    {"help_moving", {"Moving", "Walk with the arrow keys or a tap.", "Enter talks and checks; Escape: menu.",
+                     "Hold the key or the tap to walk on."},
+     {"Movimento", "Cammina con le frecce o un tocco.", "Invio parla ed esamina; Esc: menu.",
+      "Tieni premuto per continuare."},
+     {"Moverse", "Camina con las flechas o un toque.", "Intro habla y examina; Esc: menú.",
+      "Mantén pulsado para seguir."}},
+    {"help_battles", {"Battles", "Arrow keys pick a command, Enter", "takes it. Faster heroes act first."},
+     {"Battaglie", "Le frecce scelgono un comando, Invio", "lo conferma. Gli eroi più rapidi agiscono prima."},
+     {"Batallas", "Las flechas eligen una orden, Intro", "la confirma. Los héroes más rápidos actúan antes."}},
 };
 
 // More lines than the credits screen shows at once, so that they scroll out at the top.

@@ -12,7 +12,7 @@ RPG::Event TownPostBox() {
   const std::string marker(ScriptKeywords::kMarker);
   const std::string welcome = marker + std::string(ScriptKeywords::kMail) + "Postmaster " + kWelcomeMailKey;
   const std::string open = marker + std::string(ScriptKeywords::kMailbox);
-  RPG::Event box = MakeEvent(kPostBoxId, "Post box", kPostBoxX, kPostBoxY, "chest",
+  RPG::Event box = MakeEvent(kPostBoxId, "Post box", kPostBoxX, kPostBoxY, "postbox",
                              {Command(kScript, 0, {welcome}),
                               Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}}),
                               Command(kScript, 0, {open})});

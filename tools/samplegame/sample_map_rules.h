@@ -20,6 +20,16 @@ inline constexpr int32_t kTallGrassTile = 24;  // bush, on layer 1
 inline constexpr int32_t kArchTile = 32;       // star tile, on layer 2
 inline constexpr int32_t kFenceTile = 40;      // blocks walking only
 inline constexpr int32_t kCounterTile = 1568;  // counter, on layer 0
+// The town's buildings: a door (walked through, on layer 1), windows and signs (in the way).
+inline constexpr int32_t kDoorTile = 56;
+inline constexpr int32_t kWindowTile = 57;
+inline constexpr int32_t kInnSignTile = 58;
+inline constexpr int32_t kShopSignTile = 59;
+inline constexpr int32_t kArenaSignTile = 60;
+inline constexpr int32_t kSignpostTile = 61;
+// Roofs (the first roof kind, plain inside) and the front walls of houses (the first wall side).
+inline constexpr int32_t kRoofTile = 4352;
+inline constexpr int32_t kHouseWallTile = 5888 + 8 * 48;
 
 void WriteSampleMapRules(const std::string& content_root);
 

@@ -49,11 +49,12 @@ RPG::Class MakeClass(int32_t id, const std::string& name, std::vector<std::pair<
 }
 
 // The sample skills: 1 Fire and 2 Heal (active), 3 Counter (passive, for the slot that opens later),
-// 10 Flee (active, the rangers' second slot).
+// 10 Flee (active, the rangers' first slot).
 constexpr int32_t kPassiveSkill = 3;
 constexpr int32_t kPassiveLevel = 5;
 constexpr int32_t kFleeSkill = 10;
-constexpr int32_t kFleeLevel = 2;
+// The class level at which the second active slot opens.
+constexpr int32_t kSecondSlotLevel = 2;
 // 11 Ember Volley (active, paid with embers: the fencers' second slot).
 constexpr int32_t kVolleySkill = 11;
 constexpr int32_t kFencerPath = 0;
@@ -97,10 +98,14 @@ std::vector<RPG::Class> PartyClasses() {
       const int32_t first = (path.first_skill + n - 1) % 2 + 1;
       const int32_t second = first % 2 + 1;
       std::vector<std::pair<int32_t, int32_t>> learnings = {{1, first}, {3, second}, {kPassiveLevel, kPassiveSkill}};
-      // Rangers learn to flee as their second active slot opens.
-      if (hero == kRangerPath) learnings.insert(learnings.begin() + 1, {kFleeLevel, kFleeSkill});
+      // Rangers can flee from the start: Flee takes their first slot, and their first spell comes
+      // as the second slot opens.
+      if (hero == kRangerPath) {
+        learnings.front().first = kSecondSlotLevel;
+        learnings.insert(learnings.begin(), {1, kFleeSkill});
+      }
       // Fencers learn a volley paid with the party's embers.
-      if (hero == kFencerPath) learnings.insert(learnings.begin() + 1, {kFleeLevel, kVolleySkill});
+      if (hero == kFencerPath) learnings.insert(learnings.begin() + 1, {kSecondSlotLevel, kVolleySkill});
       classes.push_back(
           MakeClass(kClassesPerHero * hero + n + 1, path.names[static_cast<size_t>(n)], std::move(learnings)));
     }

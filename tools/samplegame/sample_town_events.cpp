@@ -13,6 +13,8 @@ constexpr int32_t kBottom = 2;
 constexpr int32_t kCancelPicksSecond = 2;
 constexpr int32_t kElderSwitch = 1;
 constexpr int32_t kWolvesVariable = 2;
+// The elder's own face: the first of the faces sheet's second row.
+constexpr int32_t kElderFace = 4;
 
 }  // namespace
 
@@ -41,14 +43,14 @@ std::vector<RPG::EventCommand> MessageCommands(const std::string& face, int32_t 
 
 RPG::Event TownElder() {
   // Two lines of text and two choices share one box; the lines are keys of the event texts.
-  std::vector<RPG::EventCommand> list = MessageCommands("faces", 1, {"elder_greeting", "elder_question"});
+  std::vector<RPG::EventCommand> list = MessageCommands("faces", kElderFace, {"elder_greeting", "elder_question"});
   list.push_back(Command(kShowChoices, 0, {std::vector<std::string>{"elder_choice_help", "elder_choice_later"},
                                         int32_t{kCancelPicksSecond}}));
   list.push_back(Command(kWhenChoice, 0, {int32_t{0}}));
   list.push_back(Command(kControlSwitches, 1, {int32_t{kElderSwitch}, int32_t{kElderSwitch}, int32_t{0}}));
-  list = Join({list, MessageCommands("faces", 1, {"elder_thanks"}, 1)});
+  list = Join({list, MessageCommands("faces", kElderFace, {"elder_thanks"}, 1)});
   list.push_back(Command(kWhenChoice, 0, {int32_t{1}}));
-  list = Join({list, MessageCommands("faces", 1, {"elder_later"}, 1)});
+  list = Join({list, MessageCommands("faces", kElderFace, {"elder_later"}, 1)});
   return Npc(1, "Elder", 8, 12, "npc_elder", std::move(list));
 }
 

@@ -1,6 +1,8 @@
 #include "samplegame/sample_world_data.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "data/common_event.h"
@@ -44,6 +46,10 @@ constexpr int32_t kFloor = 1552;
 constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
+// Events of the town's and the field's signs and doors, after the ids the other features take.
+// A grey wall side for rock faces.
+constexpr int32_t kRockFaceTile = 5888 + 9 * 48;
+constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEvent = 81;
 
 // The potion (item 7) and the common event it runs when used from the menu.
 constexpr int32_t kPotionItem = 7;
@@ -94,13 +100,72 @@ RPG::Map MakeMap(int32_t width, int32_t height, int32_t ground, const std::strin
   return map;
 }
 
+// The innkeeper names the price and asks; a stay is paid only with the gold at hand, and the
+// party is told how it went either way.
+Commands Innkeeper() {
+  constexpr int32_t kPrice = 10, kIfGold = 7, kAtLeast = 0, kLose = 1, kConstant = 0, kCancelPicksSecond = 2;
+  Commands list = MessageCommands("", 0, {"inn_welcome", "inn_question"}, 0);
+  list.push_back(Command(kShowChoices, 0, {std::vector<std::string>{"inn_choice_stay", "inn_choice_leave"},
+                                           int32_t{kCancelPicksSecond}}));
+  list.push_back(Command(kWhenChoice, 0, {int32_t{0}}));
+  list.push_back(Command(kConditionalBranch, 1, {kIfGold, kPrice, kAtLeast}));
+  list = Join({list,
+               {Command(kChangeGold, 2, {kLose, kConstant, kPrice}), Command(kFadeOut, 2, {int32_t{30}}),
+                Command(kRecoverAll, 2, {int32_t{0}}), Command(kFadeIn, 2, {int32_t{30}})},
+               MessageCommands("", 0, {"inn_rested"}, 2),
+               {Command(kElse, 1)},
+               MessageCommands("", 0, {"inn_no_gold"}, 2),
+               {Command(kWhenChoice, 0, {int32_t{1}})},
+               MessageCommands("", 0, {"inn_later"}, 1)});
+  return list;
+}
+
 void AddEvent(RPG::Map& map, RPG::Event event) { map.events.add(event.id, std::move(event)); }
+
+// A house: rows of roof over two rows of front wall, with a door, a sign and windows in the bottom
+// row. Roof and walls lie on layer 0 and stop walkers; the door on layer 1 lets them through.
+void House(RPG::Map& map, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t roof_kind, int32_t door_x,
+           int32_t sign, std::initializer_list<int32_t> windows) {
+  for (int32_t x = left; x <= right; ++x)
+    for (int32_t y = top; y <= bottom; ++y)
+      map.data.set(x, y, 0, y >= bottom - 1 ? kHouseWallTile : kRoofTile + 48 * roof_kind);
+  map.data.set(door_x, bottom, 1, kDoorTile);
+  map.data.set(door_x - 1, bottom, 1, sign);
+  for (int32_t x : windows) map.data.set(x, bottom, 1, kWindowTile);
+}
+
+void PathLine(RPG::Map& map, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  for (int32_t x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+    for (int32_t y = std::min(y0, y1); y <= std::max(y0, y1); ++y) map.data.set(x, y, 0, kPath);
+}
+
+// A sign to read: a signpost tile in the way, and the words it shows when the player faces it.
+RPG::Event Signpost(int32_t id, int32_t x, int32_t y, const std::string& text) {
+  return Npc(id, "Signpost", x, y, "", MessageCommands("", 0, {text}));
+}
+
+// The shop's goods: the potion, both weapons and both armours.
+Commands ShopGoods() {
+  return Join({Text("", "shop_welcome"),
+               {ShopCommand(0, kPotionItem), Command(kShopGoods, 0, {int32_t{1}, int32_t{1}}),
+                Command(kShopGoods, 0, {int32_t{1}, int32_t{2}}), Command(kShopGoods, 0, {int32_t{2}, int32_t{1}}),
+                Command(kShopGoods, 0, {int32_t{2}, int32_t{2}})}});
+}
 
 RPG::Map Brookvale() {
   RPG::Map map = MakeMap(30, 22, kGrass, "town");
   for (int32_t x = 0; x < 30; ++x) map.data.set(x, 11, 0, kPath);
-  for (int32_t x = 4; x < 10; ++x) map.data.set(x, 6, 1, kWall);
   for (int32_t y = 0; y < 22; y += 3) map.data.set(0, y, 1, kTree);
+  // The inn north of the start, the shop to its west, the arena hall south-west of the square; paths
+  // lead from the road to their doors.
+  House(map, 11, 1, 17, 6, 0, 14, kInnSignTile, {12, 16});
+  House(map, 3, 3, 9, 6, 2, 6, kShopSignTile, {4, 8});
+  House(map, 1, 13, 6, 16, 5, 5, kArenaSignTile, {2, 3});
+  PathLine(map, 14, 7, 14, 10);
+  PathLine(map, 6, 7, 6, 10);
+  PathLine(map, 7, 12, 7, 18);
+  PathLine(map, 1, 18, 7, 18);
+  map.data.set(26, 10, 1, kSignpostTile);
   map.camera_areas = {{0, 0, 30, 22}};
 
   AddEvent(map, TownElder());
@@ -122,18 +187,11 @@ RPG::Map Brookvale() {
   guard.pages.push_back(std::move(open));
   AddEvent(map, std::move(guard));
 
-  AddEvent(map, MakeEvent(4, "Shopkeeper", 6, 8, "npc_shop",
-                          Join({Text("", "shop_welcome"),
-                                {// One shop: the potion, both weapons and both armours.
-                                 ShopCommand(0, kPotionItem),
-                                 Command(kShopGoods, 0, {int32_t{1}, int32_t{1}}),
-                                 Command(kShopGoods, 0, {int32_t{1}, int32_t{2}}),
-                                 Command(kShopGoods, 0, {int32_t{2}, int32_t{1}}),
-                                 Command(kShopGoods, 0, {int32_t{2}, int32_t{2}})}})));
-  AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn",
-                          Join({Text("", "inn_welcome"), {Command(kChangeGold, 0, {int32_t{1}, int32_t{0}, int32_t{10}}),
-                           Command(kFadeOut, 0, {int32_t{30}}), Command(kRecoverAll, 0, {int32_t{0}}),
-                           Command(kFadeIn, 0, {int32_t{30}})}})));
+  AddEvent(map, MakeEvent(4, "Shopkeeper", 6, 8, "npc_shop", ShopGoods()));
+  // Stepping in at the shop's door opens the same shop.
+  AddEvent(map, MakeEvent(kShopDoorEvent, "Shop door", 6, 6, "", ShopGoods(), 1));
+  AddEvent(map, Signpost(kTownSignpostEvent, 26, 10, "sign_east_road"));
+  AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn", Innkeeper()));
   AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal",
                           Join({SavePointCommands(1, 16, 12), {Command(kCallSaveScreen, 0)}})));
 
@@ -194,11 +252,24 @@ RPG::Map Greenway() {
   RPG::Map map = MakeMap(40, 30, kGrass, "field");
   map.scroll_type = 2;
   map.encounter_list = {1, 2};
+  // About forty steps between two encounters: room to walk the road between fights.
+  map.encounter_step = 40;
   map.parallax_name = "sky";
   map.parallax_loop_x = true;
   map.parallax_sx = 2;
   for (int32_t x = 25; x < 35; ++x)
     for (int32_t y = 18; y < 26; ++y) map.data.set(x, y, 0, kWater);
+  // The road from the town's gate south to the mine, whose door is cut into a rock face.
+  PathLine(map, 15, 6, 18, 6);
+  PathLine(map, 16, 6, 16, 21);
+  PathLine(map, 8, 21, 16, 21);
+  PathLine(map, 8, 21, 8, 26);
+  for (int32_t x = 6; x <= 10; ++x)
+    for (int32_t y = 27; y <= 29; ++y)
+      if (x != 8 || y != 27) map.data.set(x, y, 0, kRockFaceTile);
+  map.data.set(8, 27, 1, kDoorTile);
+  map.data.set(17, 8, 1, kSignpostTile);
+  AddEvent(map, Signpost(kFieldSignpostEvent, 17, 8, "sign_mine_road"));
   AddLakeShore(map);
   // The chief may be fled from and lost to: beaten, he leaves the bridge; winning, he sends the
   // party off healed to come back stronger.

@@ -8,6 +8,7 @@
 #include "render/spriteset_map.h"
 #include "samplegame/canvas.h"
 #include "samplegame/sample_graphics.h"
+#include "samplegame/sample_map_rules.h"
 
 namespace samplegame {
 
@@ -205,7 +206,8 @@ Canvas SheetObjects(int sheet, std::initializer_list<int> reserved = {}) {
 
 // B: the objects of the sample maps on top of the generic ones.
 Canvas SheetB() {
-  Canvas canvas = SheetObjects(0, {8, 16, 24, 25, 32, 40});
+  Canvas canvas = SheetObjects(0, {8, 16, 24, 25, 32, 40, kDoorTile, kWindowTile, kInnSignTile, kShopSignTile,
+                                   kArenaSignTile, kSignpostTile});
   const Rectangle wall = Cell(8), tree = Cell(16), grass = Cell(24), shadow = Cell(25), arch = Cell(32), fence = Cell(40);
   canvas.FillRect(wall, Color(130, 120, 110));
   canvas.StrokeRect(wall, 2, Color(80, 75, 70));
@@ -218,6 +220,46 @@ Canvas SheetB() {
   canvas.FillRect({fence.X, fence.Y + 10, kTile, 3}, Color(140, 100, 60));
   canvas.FillRect({fence.X, fence.Y + 20, kTile, 3}, Color(140, 100, 60));
   for (int x : {3, 15, 27}) canvas.FillRect({fence.X + x, fence.Y + 6, 3, 24}, Color(120, 85, 50));
+  // A wooden door in its frame, with a brass knob and a step.
+  const Rectangle door = Cell(kDoorTile);
+  canvas.FillRect({door.X + 4, door.Y, 24, 30}, Color(70, 45, 25));
+  canvas.FillRect({door.X + 6, door.Y + 2, 20, 28}, Color(150, 95, 45));
+  for (int x : {11, 16, 21}) canvas.FillRect({door.X + x, door.Y + 3, 1, 26}, Color(110, 70, 35));
+  canvas.FillCircle({door.X + 22.0f, door.Y + 17.0f}, 2, Color(240, 200, 80));
+  canvas.FillRect({door.X + 2, door.Y + 29, 28, 3}, Color(120, 120, 125));
+  // A window: a light blue pane with a cross in a wooden frame.
+  const Rectangle window = Cell(kWindowTile);
+  canvas.FillRect({window.X + 6, window.Y + 6, 20, 18}, Color(90, 60, 35));
+  canvas.FillRect({window.X + 8, window.Y + 8, 16, 14}, Color(170, 210, 240));
+  canvas.FillRect({window.X + 15, window.Y + 8, 2, 14}, Color(90, 60, 35));
+  canvas.FillRect({window.X + 8, window.Y + 14, 16, 2}, Color(90, 60, 35));
+  // Hanging signs: a board on a bracket with the trade's mark.
+  const auto sign = [&](int tile, Color board) {
+    const Rectangle cell = Cell(tile);
+    canvas.FillRect({cell.X + 2, cell.Y + 4, 28, 2}, Color(60, 50, 45));
+    canvas.FillRect({cell.X + 4, cell.Y + 8, 24, 18}, board);
+    canvas.StrokeRect({cell.X + 4, cell.Y + 8, 24, 18}, 2, Color(70, 45, 25));
+    return cell;
+  };
+  const Rectangle inn = sign(kInnSignTile, Color(60, 70, 140));  // a moon and a star: a bed for the night
+  canvas.FillCircle({inn.X + 14.0f, inn.Y + 17.0f}, 6, Color(250, 230, 120));
+  canvas.FillCircle({inn.X + 17.0f, inn.Y + 15.0f}, 5, Color(60, 70, 140));
+  canvas.FillCircle({inn.X + 22.0f, inn.Y + 13.0f}, 1.5f, Color(250, 230, 120));
+  const Rectangle shop = sign(kShopSignTile, Color(200, 170, 110));  // a potion bottle
+  canvas.FillCircle({shop.X + 16.0f, shop.Y + 19.0f}, 5, Color(200, 50, 60));
+  canvas.FillRect({shop.X + 14, shop.Y + 10, 4, 5}, Color(150, 150, 160));
+  const Rectangle arena = sign(kArenaSignTile, Color(150, 40, 40));  // crossed swords
+  canvas.DrawLine({arena.X + 9.0f, arena.Y + 23.0f}, {arena.X + 23.0f, arena.Y + 11.0f}, 2, Color(230, 230, 235));
+  canvas.DrawLine({arena.X + 9.0f, arena.Y + 11.0f}, {arena.X + 23.0f, arena.Y + 23.0f}, 2, Color(230, 230, 235));
+  // A signpost: two arrow boards on a post.
+  const Rectangle post = Cell(kSignpostTile);
+  canvas.FillRect({post.X + 14, post.Y + 6, 4, 26}, Color(110, 75, 40));
+  const Vector2 east[] = {{post.X + 6.0f, post.Y + 6.0f}, {post.X + 24.0f, post.Y + 6.0f}, {post.X + 29.0f, post.Y + 10.0f},
+                          {post.X + 24.0f, post.Y + 14.0f}, {post.X + 6.0f, post.Y + 14.0f}};
+  canvas.FillPolygon(east, Color(210, 180, 120));
+  const Vector2 south[] = {{post.X + 26.0f, post.Y + 17.0f}, {post.X + 8.0f, post.Y + 17.0f}, {post.X + 3.0f, post.Y + 21.0f},
+                           {post.X + 8.0f, post.Y + 25.0f}, {post.X + 26.0f, post.Y + 25.0f}};
+  canvas.FillPolygon(south, Color(190, 160, 100));
   return canvas;
 }
 

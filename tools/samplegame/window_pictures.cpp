@@ -87,7 +87,8 @@ Canvas RankSheet() {
 Canvas Faces() {
   constexpr std::array<Color, 4> kHair = {{{120, 70, 30, 255}, {230, 200, 90, 255}, {60, 60, 70, 255}, {170, 60, 50, 255}}};
   constexpr std::array<Color, 4> kBack = {{{70, 110, 160, 255}, {90, 140, 90, 255}, {120, 90, 150, 255}, {150, 110, 70, 255}}};
-  Canvas faces(4 * kFace, kFace);
+  // The first row: the party (and a fourth); the second row starts with the town's elder.
+  Canvas faces(4 * kFace, 2 * kFace);
   for (int i = 0; i < 4; ++i) {
     const float x = float(i * kFace);
     faces.FillVerticalGradient({i * kFace, 0, kFace, kFace}, Shade(kBack[size_t(i)], 0.2f), Shade(kBack[size_t(i)], -0.3f));
@@ -98,6 +99,19 @@ Canvas Faces() {
     faces.FillCircle({x + 56, 42}, 2.5f, kOutline);
     faces.DrawLine({x + 42, 54}, {x + 54, 54}, 1.5f, Color{150, 80, 70, 255});
   }
+  // The elder (face 4): grey hair, a white beard and a wrinkled brow on a warm brown.
+  const float ey = float(kFace);
+  faces.FillVerticalGradient({0, kFace, kFace, kFace}, Color{190, 150, 100, 255}, Color{110, 80, 50, 255});
+  faces.FillRoundedRect({18, kFace + 64, 60, 40}, 16.0f, Color{90, 60, 110, 255});
+  faces.FillCircle({48, ey + 42}, 22.0f, Color{230, 190, 160, 255});
+  faces.FillRoundedRect({22, kFace + 16, 52, 12}, 6.0f, Color{200, 200, 205, 255});
+  const std::array<Vector2, 5> beard = {{{30, ey + 50}, {66, ey + 50}, {62, ey + 74}, {48, ey + 86}, {34, ey + 74}}};
+  faces.FillPolygon(beard, Color{240, 240, 240, 255});
+  faces.FillCircle({40, ey + 40}, 2.5f, kOutline);
+  faces.FillCircle({56, ey + 40}, 2.5f, kOutline);
+  faces.DrawLine({36, ey + 33}, {44, ey + 33}, 1.5f, Color{140, 100, 80, 255});
+  faces.DrawLine({52, ey + 33}, {60, ey + 33}, 1.5f, Color{140, 100, 80, 255});
+  faces.DrawLine({42, ey + 56}, {54, ey + 56}, 1.5f, Color{150, 80, 70, 255});
   return faces;
 }
 

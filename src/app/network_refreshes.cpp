@@ -34,10 +34,13 @@ class GameRefreshes final : public NetworkScheduler::Refreshes {
   void feedback() override {
     auto procedure = ProcFactory::FeedBack_List_Proc(
         0, Node_Menu_Social::kFeedbackPageSize, [](bool ok, const std::shared_ptr<ProcedureData>& data) {
+          // A background refresh that failed leaves the page as it was, with no popup over what the
+          // player is doing; the procedure's icon and log tell of it.
+          if (!ok) return;
           // The list arrives on a request thread; the page is looked for on the game thread.
-          Globals::RunOnNextUpdate([ok, data] {
+          Globals::RunOnNextUpdate([data] {
             Scene_NewMenu* menu = open_menu();
-            if (menu && menu->get_social_node()) menu->get_social_node()->on_requestFeedback_list_completed(ok, data);
+            if (menu && menu->get_social_node()) menu->get_social_node()->on_requestFeedback_list_completed(true, data);
           });
         });
     procedure->data->set(Node_Menu_Social::kBackgroundRefreshEntry, true);

@@ -88,7 +88,7 @@ std::vector<Color> Coloured(const std::vector<uint8_t>& cover, int w, int h, int
     for (int x = 0; x < out_w; ++x) {
       const int fill = at(x - outline, y - outline);
       int rim = 0;
-      for (int dy = -outline; dy <= outline && rim < 255; ++dy)
+      for (int dy = -outline; outline > 0 && dy <= outline && rim < 255; ++dy)
         for (int dx = -outline; dx <= outline; ++dx)
           if (dx * dx + dy * dy <= outline * outline + outline) rim = std::max(rim, at(x - outline + dx, y - outline + dy));
       // Fill over the rim: the rim is black, so only its alpha counts.

@@ -3,7 +3,8 @@
 // the same result and, turn by turn, the same trace of both sides. The battles vary what the two
 // sides bring (levels, gold, party orders, perks on both sides, ranks, auto-battle rules with and
 // without target conditions) and what the player does (attacks on either target, cancels, skills,
-// auto-battle). They are fought once for the program; one child process emulates them all.
+// auto-battle). Each is fought once, in one of four batches; a child process per batch emulates
+// that batch's files.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -47,7 +48,8 @@ using Recording = Game_BattleRecording;
 
 // The folder the child process emulates, named by the parent.
 constexpr const char* kFolderVariable = "RPG_ARENA_RECORDINGS";
-constexpr int32_t kBattles = 104;
+constexpr int32_t kBatches = 4;
+constexpr int32_t kBattlesPerBatch = 26;
 
 // Perks of the sample game the battles equip.
 constexpr int32_t kSupplyPack = 1, kLingeringVenom = 5, kOpeningWard = 6, kMarshCall = 11, kQuickStart = 14,
@@ -158,11 +160,12 @@ std::string Describe(const Plan& p) {
          " gold " + std::to_string(p.own_gold) + " perks" + perks + (p.target_conditions ? " conditions" : "");
 }
 
-std::filesystem::path Folder() {
-  return std::filesystem::path(::testing::TempDir()) / ("arena_determinism_" + std::to_string(::getpid()));
+std::filesystem::path Folder(int32_t batch) {
+  return std::filesystem::path(::testing::TempDir()) /
+         ("arena_determinism_" + std::to_string(::getpid()) + "_" + std::to_string(batch));
 }
 
-class ArenaDeterminismTest : public BattleStageTest {
+class ArenaDeterminismTest : public BattleStageTest, public ::testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
     BattleStageTest::SetUp();
@@ -180,13 +183,12 @@ class ArenaDeterminismTest : public BattleStageTest {
     BattleStageTest::TearDown();
   }
 
-  // Every battle of the suite, fought the first time a test asks.
-  std::vector<Fought>& Battles() {
-    static std::vector<Fought> fought;
-    if (fought.empty()) {
-      std::filesystem::create_directories(Folder());
-      for (int32_t n = 0; n < kBattles; ++n) fought.push_back(FightOne(n));
-    }
+  // The battles of a batch, each fought once, their files in the batch's folder.
+  std::vector<Fought> Battles(int32_t batch) {
+    std::vector<Fought> fought;
+    std::filesystem::create_directories(Folder(batch));
+    for (int32_t n = batch * kBattlesPerBatch; n < (batch + 1) * kBattlesPerBatch; ++n)
+      fought.push_back(FightOne(n, Folder(batch)));
     return fought;
   }
 
@@ -227,7 +229,7 @@ class ArenaDeterminismTest : public BattleStageTest {
     return stored;
   }
 
-  Fought FightOne(int32_t n) {
+  Fought FightOne(int32_t n, const std::filesystem::path& folder) {
     Fought fought;
     fought.plan = PlanOf(n);
     const Plan& plan = fought.plan;
@@ -248,7 +250,7 @@ class ArenaDeterminismTest : public BattleStageTest {
     SocialUtilities::set_Rank(plan.own_rank);
 
     Globals::random = std::make_unique<Random>(plan.seed);
-    FileManager_StorageFolder storage(Folder().string(), false);
+    FileManager_StorageFolder storage(folder.string(), false);
     LinesLog live(storage, "trace.log");
     Recording::live_trace_log = &live;
     Game_Troop::online_ranked = true;
@@ -360,19 +362,19 @@ class ArenaDeterminismTest : public BattleStageTest {
   }
 
   // Runs the child that emulates every recording of the folder; false when it did not finish.
-  static bool EmulateInChild() {
+  static bool EmulateInChild(const std::filesystem::path& folder) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ") + kFolderVariable +
-                                "='" + Folder().string() + "' '" + program +
+                                "='" + folder.string() + "' '" + program +
                                 "' --gtest_also_run_disabled_tests"
                                 " --gtest_filter=ArenaDeterminismChild.DISABLED_EmulatesEveryRecordingOfTheFolder"
                                 " > '" +
-                                (Folder() / "child.txt").string() + "' 2>&1";
+                                (folder / "child.txt").string() + "' 2>&1";
     return std::system(command.c_str()) == 0;
   }
 
-  static std::optional<Emulated> ReadEmulated(const std::string& file) {
-    std::ifstream in(Folder() / (file + ".emulated"));
+  static std::optional<Emulated> ReadEmulated(const std::filesystem::path& folder, const std::string& file) {
+    std::ifstream in(folder / (file + ".emulated"));
     if (!in) return std::nullopt;
     Emulated emulated;
     std::string line;
@@ -391,17 +393,25 @@ class ArenaDeterminismTest : public BattleStageTest {
 };
 
 // Each battle's file, emulated in another process, ends as the battle ended and writes the same
-// trace, line for line.
-TEST_F(ArenaDeterminismTest, EveryRecordedBattleEmulatesInAnotherProcessToItsResultAndTrace) {
-  std::vector<Fought>& battles = Battles();
-  ASSERT_EQ(battles.size(), size_t(kBattles));
-  ASSERT_TRUE(EmulateInChild()) << "the emulating process failed; see " << (Folder() / "child.txt").string();
+// trace, line for line. Each batch holds every kind of input: commands, targets closed by the
+// player and by auto-battle, cancelled targets, attacks and skills.
+TEST_P(ArenaDeterminismTest, EveryRecordedBattleEmulatesInAnotherProcessToItsResultAndTrace) {
+  const int32_t batch = GetParam();
+  const std::filesystem::path folder = Folder(batch);
+  const std::vector<Fought> battles = Battles(batch);
+  ASSERT_TRUE(EmulateInChild(folder)) << "the emulating process failed; see " << (folder / "child.txt").string();
   int32_t won = 0;
+  std::set<int32_t> types;
+  std::set<int32_t> commands;
   for (const Fought& fought : battles) {
     SCOPED_TRACE(fought.file + ": " + Describe(fought.plan));
+    for (const Recording::Entry& entry : fought.entries) {
+      types.insert(entry.type);
+      if (entry.type == Recording::ActorCommand) commands.insert(entry.value);
+    }
     ASSERT_FALSE(fought.file.empty()) << "the battle never ended";
     ASSERT_GT(fought.trace.size(), size_t{4});
-    const std::optional<Emulated> emulated = ReadEmulated(fought.file);
+    const std::optional<Emulated> emulated = ReadEmulated(folder, fought.file);
     ASSERT_TRUE(emulated) << "no emulation";
     EXPECT_TRUE(emulated->failure.empty()) << emulated->failure;
     EXPECT_EQ(emulated->result,
@@ -413,9 +423,9 @@ TEST_F(ArenaDeterminismTest, EveryRecordedBattleEmulatesInAnotherProcessToItsRes
       ++same;
     if (same < std::max(fought.trace.size(), emulated->trace.size())) {
       // The battle's own trace beside its emulation's, to compare them whole.
-      std::ofstream live(Folder() / (fought.file + ".live"));
+      std::ofstream live(folder / (fought.file + ".live"));
       for (const std::string& entry : fought.trace) live << entry << "\n";
-      std::ofstream replayed(Folder() / (fought.file + ".replayed"));
+      std::ofstream replayed(folder / (fought.file + ".replayed"));
       for (const std::string& entry : emulated->trace) replayed << entry << "\n";
       ADD_FAILURE() << "the emulation departs at trace entry " << same << " of " << fought.trace.size() << "\nlive:\n"
                     << (same < fought.trace.size() ? fought.trace[same] : "(none)") << "\nemulated:\n"
@@ -424,27 +434,17 @@ TEST_F(ArenaDeterminismTest, EveryRecordedBattleEmulatesInAnotherProcessToItsRes
   }
   // Both endings occur.
   EXPECT_GT(won, 0);
-  EXPECT_LT(won, kBattles);
-  // The files stay for a look only when something departed.
-  if (!HasFailure()) std::filesystem::remove_all(Folder());
-}
-
-// The battles do what the suite claims: every kind of input, and turns closed by the player, by
-// auto-battle and with cancelled targets.
-TEST_F(ArenaDeterminismTest, TheBattlesCoverEveryKindOfInput) {
-  std::set<int32_t> types;
-  std::set<int32_t> skills;
-  for (const Fought& fought : Battles())
-    for (const Recording::Entry& entry : fought.entries) {
-      types.insert(entry.type);
-      if (entry.type == Recording::ActorCommand) skills.insert(entry.value);
-    }
+  EXPECT_LT(won, kBattlesPerBatch);
   for (int32_t type : {Recording::AutoAction, Recording::ActorCommand, Recording::TargetSelection,
                        Recording::BattleEnd, Recording::TargetCancel})
     EXPECT_TRUE(types.count(type)) << "no input of type " << type;
-  EXPECT_TRUE(skills.count(-1)) << "no attack";
-  EXPECT_GT(skills.size(), size_t{1}) << "no skill";
+  EXPECT_TRUE(commands.count(-1)) << "no attack";
+  EXPECT_GT(commands.size(), size_t{1}) << "no skill";
+  // The files stay for a look only when something departed.
+  if (!HasFailure()) std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Batches, ArenaDeterminismTest, ::testing::Range(0, kBatches));
 
 // The child's part: every recording of the folder read from its file and emulated, the result, the
 // failure and the trace written beside it.

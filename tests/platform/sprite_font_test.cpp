@@ -93,6 +93,8 @@ TEST_F(NumberFontTest, ANumberFontDrawsTheDigitsOfTheTextShiftedBelowThem) {
   EXPECT_NE(Drawn(numbers, "! "), Drawn(plain, "! "));
   EXPECT_EQ(numbers.MeasureString("! "), plain.MeasureString("10"));
   EXPECT_TRUE(numbers.HasCharacter(U' '));
+  // Without a rim the glyphs stay plain premultiplied white.
+  for (const Color& c : Drawn(plain, "10")) ASSERT_EQ(c.R, c.A);
 
   // A coloured font with a rim: the glyph's core is its colour, its edge dark.
   number_options.color = Color(40, 220, 60);

@@ -24,6 +24,7 @@ std::vector<int> CloudSync::platformIds = {0, 4};
 int CloudSync::forcedVersion = 0;
 std::atomic<bool> CloudSync::verifyAllFiles{false};
 bool CloudSync::packageDownload = true;
+int64_t CloudSync::maxExtractedSize = CloudSync::kMaxExtractedSize;
 Common::Log* CloudSync::log = nullptr;
 std::function<int64_t()> CloudSync::available_space;
 std::function<void(const std::string&)> CloudSync::before_hash;
@@ -46,6 +47,8 @@ std::atomic<int64_t> CloudSync::currentDownloadSize{0};
 std::atomic<int64_t> CloudSync::extraDownload{0};
 std::atomic<int64_t> CloudSync::downloadSpeed{0};
 std::atomic<int64_t> CloudSync::requiredSpace{0};
+std::atomic<int64_t> CloudSync::extractedSize{0};
+std::atomic<bool> CloudSync::consentForUnpacking{false};
 std::atomic<bool> CloudSync::downloading{false};
 std::atomic<bool> CloudSync::unzipping{false};
 
@@ -69,6 +72,8 @@ class CloudSyncRun {
   static inline std::atomic<int64_t> started_ticks{0};
   static inline std::thread worker, fetcher;
   static inline std::atomic<bool> cancel{false};
+  // The most the user agreed that this run's packages may unpack to.
+  static inline std::atomic<int64_t> consented{CloudSync::kConsentThreshold};
 
   // One reply of the web library, waited for by the run's thread.
   struct Reply {
@@ -113,7 +118,8 @@ class CloudSyncRun {
   static void ListPackage(PlatformData& platform);
   static void DownloadLoop();
   static bool DownloadOne(FileEntry& entry, bool with_progress);
-  static void Unpack(PlatformData& platform);
+  // False when the run stops before the package is in: too little space, or a question to ask.
+  static bool Unpack(PlatformData& platform);
   static void WriteLocalList(PlatformData& platform);
   static void Aligned();
   static void FetchWhilePlaying(std::function<void()> done);
@@ -192,6 +198,9 @@ void CloudSync::Reset() {
   consentRequired = false;
   evaluated = false;
   localListMissing = false;
+  extractedSize = 0;
+  consentForUnpacking = false;
+  CloudSyncRun::consented = kConsentThreshold;
   step = Idle;
   std::lock_guard guard(CloudSyncRun::lock());
   CloudSyncRun::failure = nullptr;
@@ -229,6 +238,9 @@ void CloudSync::StartDownload(FileManager& files, ZipManager& zip) {
   filesChecked = 0;
   consentRequired = false;
   evaluated = false;
+  extractedSize = 0;
+  consentForUnpacking = false;
+  CloudSyncRun::consented = kConsentThreshold;
   {
     std::lock_guard guard(CloudSyncRun::lock());
     CloudSyncRun::queue.clear();
@@ -257,6 +269,10 @@ void CloudSync::StartDownload(FileManager& files, ZipManager& zip) {
 
 void CloudSync::StartConsentedDownload() {
   Join();
+  // The user saw both figures: the packages may unpack to what was shown.
+  CloudSyncRun::consented = std::max<int64_t>(kConsentThreshold, extractedSize);
+  consentRequired = false;
+  consentForUnpacking = false;
   CloudSyncRun::worker = std::thread(CloudSyncRun::DownloadLoop);
 }
 
@@ -356,9 +372,17 @@ bool CloudSyncRun::Evaluate() {
       }
     }
   }
+  // A package unpacks to the files its platform's list names.
+  int64_t unpacked = 0;
+  for (const PlatformData& platform : platforms) {
+    if (platform.package.empty()) continue;
+    for (const FileEntry& entry : platform.downloaded.entries()) unpacked += std::max<int32_t>(entry.size, 0);
+  }
+  CloudSync::extractedSize = unpacked;
   CloudSync::evaluated = true;
   if (!CloudSync::CheckEnoughSpace(CloudSync::totalDownloadSize)) return false;
-  if (CloudSync::totalDownloadSize <= CloudSync::kConsentThreshold) return true;
+  if (CloudSync::totalDownloadSize <= CloudSync::kConsentThreshold && unpacked <= CloudSync::kConsentThreshold)
+    return true;
   CloudSync::step = CloudSync::WaitingForConsent;
   CloudSync::consentRequired = true;
   return false;
@@ -441,9 +465,9 @@ void CloudSyncRun::DownloadLoop() {
       if (platform.package.empty()) {
         platform.local = platform.downloaded;
         WriteLocalList(platform);
-      } else {
-        Unpack(platform);
-        if (!CloudSync::unzipping && CloudSync::Error & CloudSync::NotEnoughSpace) return;
+      } else if (!Unpack(platform)) {
+        CloudSync::downloading = false;
+        return;
       }
     }
     Aligned();
@@ -489,50 +513,76 @@ bool CloudSyncRun::DownloadOne(FileEntry& entry, bool with_progress) {
   return true;
 }
 
-void CloudSyncRun::Unpack(PlatformData& platform) {
-  std::string archive;
+bool CloudSyncRun::Unpack(PlatformData& platform) {
+  std::vector<std::string> archives;
   {
     std::lock_guard guard(lock());
-    const FileEntry& first = platform.package.entries().front();
-    const std::string source = first.localPath.empty() ? first.location : first.localPath;
-    archive = source;
+    // A part's downloaded copy, never its blob name: the container's layout is not the folder's.
+    const auto source_of = [](const FileEntry& entry) {
+      return entry.localPath.empty() ? entry.location : entry.localPath;
+    };
+    const std::string source = source_of(platform.package.entries().front());
     if (platform.package.size() > 1 || JoinedName(source) != source) {
       CloudSync::step = CloudSync::Joining;
-      archive = JoinedName(source);
+      const std::string archive = JoinedName(source);
       if (!files->FileExists(archive)) {
         int64_t parts = 0;
         for (const FileEntry& part : platform.package.entries()) parts += part.size;
-        if (!CloudSync::CheckEnoughSpace(parts)) return;
+        if (!CloudSync::CheckEnoughSpace(parts)) return false;
         files->merge(archive, archive, true);
       }
       platform.package.Clear();
       FileEntry joined;
       joined.name = archive;
       joined.location = archive;
+      joined.localPath = archive;
       platform.package.Add(joined);
     }
+    for (const FileEntry& package : platform.package.entries()) archives.push_back(source_of(package));
   }
   CloudSync::step = CloudSync::Unpacking;
   CloudSync::unzipping = true;
-  for (const FileEntry& package : platform.package.entries()) {
+  struct EndUnzipping {
+    ~EndUnzipping() { CloudSync::unzipping = false; }
+  } end_unzipping;
+  for (const std::string& archive : archives) {
     std::vector<std::string> names;
-    const int64_t size = zip->getExtractedSize(package.location, names);
+    // The archive's own figures, read from its directory before anything is written: extraction
+    // never writes more than they declare.
+    const int64_t size = zip->getExtractedSize(archive, names);
+    if (size > CloudSync::maxExtractedSize) {
+      files->DeleteFile(archive);
+      throw std::runtime_error("the content package unpacks to " + std::to_string(size / (1024 * 1024)) +
+                               " MiB, more than the " + std::to_string(CloudSync::maxExtractedSize / (1024 * 1024)) +
+                               " MiB a package may hold");
+    }
+    if (size > consented) {
+      // More than the user was asked for: the downloaded package waits for the question.
+      CloudSync::Log("package " + archive + " unpacks to " + std::to_string(size) + " bytes; asking");
+      CloudSync::extractedSize = size;
+      CloudSync::consentForUnpacking = true;
+      CloudSync::step = CloudSync::WaitingForConsent;
+      CloudSync::consentRequired = true;
+      return false;
+    }
     {
       std::lock_guard guard(lock());
       extracted_names = names;
     }
-    if (!CloudSync::CheckEnoughSpace(size)) {
-      CloudSync::unzipping = false;
-      return;
-    }
+    if (!CloudSync::CheckEnoughSpace(size)) return false;
     std::vector<std::string> exclusions = {CloudSync::kVersionFile, CloudSync::kPendingMarker};
     for (int id : CloudSync::platformIds) exclusions.push_back(CloudSync::LocalListName(id));
-    zip->extractFile(package.location, "", exclusions);
-    files->DeleteFile(package.location);
+    zip->extractFile(archive, "", exclusions);
+    files->DeleteFile(archive);
   }
-  CloudSync::unzipping = false;
+  {
+    std::lock_guard guard(lock());
+    // Unpacked: a run that goes on after a later platform's question does not unpack it again.
+    platform.package.Clear();
+  }
   platform.local = platform.downloaded;
   WriteLocalList(platform);
+  return true;
 }
 
 void CloudSyncRun::WriteLocalList(PlatformData& platform) {

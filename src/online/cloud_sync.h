@@ -15,6 +15,11 @@
 // absolute, holds a ".." part or a drive, or names one of the synchroniser's own files is refused
 // and logged. A downloaded file is checked against its digest before it replaces the installed
 // copy; a file that keeps failing is tried kMaxAttempts times, then the run ends with a failure.
+//
+// A package is asked for by what it unpacks to as well as by what it downloads: the evaluation
+// counts the sizes its list names, and before the archive is unpacked its own figures are read;
+// an archive that unpacks to more than the user agreed to waits for a second question, and one
+// that unpacks to more than maxExtractedSize is refused and removed.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -115,8 +120,11 @@ class CloudSync {
   // Package parts of a platform: "<prefix><file>.part<n>" in the content container.
   static constexpr const char* kPackagePrefixFormat = "packages/{0}_{1}_{2}/";
   static constexpr int kPackageMajor = 1, kPackageMinor = 0;
-  // Downloads of at most this many bytes start without asking.
+  // Downloads of at most this many bytes, and packages unpacking to at most this many, start
+  // without asking.
   static constexpr int64_t kConsentThreshold = 1024 * 1024;
+  // The most a content package may unpack to.
+  static constexpr int64_t kMaxExtractedSize = int64_t{1024} * 1024 * 1024;
   // A file is tried this many times in a run before the run gives up with a failure.
   static constexpr int kMaxAttempts = 3;
   // At most this many files per pass of the in-play fetch.
@@ -131,6 +139,8 @@ class CloudSync {
   static int forcedVersion;
   static std::atomic<bool> verifyAllFiles;
   static bool packageDownload;
+  // The most the packages of a run may unpack to (kMaxExtractedSize; tests lower it).
+  static int64_t maxExtractedSize;
   static Common::Log* log;
   // Free bytes of the content storage; empty: the storage's own figure. Tests set it.
   static std::function<int64_t()> available_space;
@@ -148,6 +158,10 @@ class CloudSync {
   static std::atomic<int> filesToCheck, filesChecked;
   static std::atomic<int64_t> totalDownloadSize, downloadedSize, currentDownloadSize, extraDownload;
   static std::atomic<int64_t> downloadSpeed, requiredSpace;
+  // What the run's packages unpack to: the sizes their lists name, then each archive's own figure.
+  static std::atomic<int64_t> extractedSize;
+  // The question waiting is for unpacking a package already downloaded (nothing left to fetch).
+  static std::atomic<bool> consentForUnpacking;
   static std::atomic<bool> downloading, unzipping;
   static std::chrono::steady_clock::time_point lastDownloadStarted();
   // The failure that ended the download loop, if any.
@@ -158,7 +172,8 @@ class CloudSync {
   static void Reset();
   // Starts a run on the synchroniser's thread; returns at once.
   static void StartDownload(FileManager& files, ZipManager& zip);
-  // Downloads what the evaluation queued (after the user agreed) on the synchroniser's thread.
+  // Downloads what the evaluation queued and unpacks the packages, after the user agreed to the
+  // sizes asked for, on the synchroniser's thread.
   static void StartConsentedDownload();
   // Waits for the running run or fetch to end.
   static void Join();

@@ -49,6 +49,11 @@ std::string MiB(int64_t bytes) { return std::to_string(bytes / ContentUpdater::k
 
 bool Holds(int error, int bits) { return (error & bits) == bits; }
 
+// The question is for unpacking a package: the download is done, or small enough not to ask.
+bool UnpackingAsked() {
+  return CloudSync::consentForUnpacking || CloudSync::totalDownloadSize <= CloudSync::kConsentThreshold;
+}
+
 }  // namespace content_updater_detail
 
 using content_updater_detail::Holds;
@@ -72,6 +77,7 @@ void ContentUpdater::AddWrapped(const std::string& text) {
 
 void ContentUpdater::Update() {
   if (shut_down) return;
+  ShowPendingChoices();
   if (!started) {
     if (std::chrono::steady_clock::now() < retry_at) return;
     ApplicationUtilities::set_ScreenDimEnabled(false);
@@ -116,14 +122,25 @@ void ContentUpdater::UpdateUserConsentRequest() {
 void ContentUpdater::ShowConsentMessage1() {
   Globals::game_message->position = kMessagePosition;
   const std::string kind = CloudSync::localListMissing ? Vocab::content_first_install : Vocab::content_update;
-  AddWrapped(Vocab::content_consent_prefix + kind + "\n" +
-             Ext_Generic::Format(Vocab::content_size_format, {MiB(CloudSync::totalDownloadSize)}));
+  std::string text = Vocab::content_consent_prefix + kind;
+  // The download's size when it is what the question is for; a package's unpacked size, which can
+  // be far more than its download, whenever there is one.
+  if (!content_updater_detail::UnpackingAsked() || CloudSync::extractedSize == 0)
+    text += "\n" + Ext_Generic::Format(Vocab::content_size_format, {MiB(CloudSync::totalDownloadSize)});
+  if (CloudSync::extractedSize > 0)
+    text += "\n" + Ext_Generic::Format(Vocab::content_unpacked_format, {MiB(CloudSync::extractedSize)});
+  AddWrapped(text);
   consent_state = 1;
 }
 
 void ContentUpdater::ShowConsentMessage2() {
   Globals::game_message->position = kMessagePosition;
-  AddWrapped(Ext_Generic::Format(Vocab::content_consent_question, {MiB(CloudSync::totalDownloadSize)}));
+  // The question names what is asked for: the download, or the unpacking once nothing is left to
+  // fetch, or when only the unpacked size is above the limit.
+  if (content_updater_detail::UnpackingAsked() && CloudSync::extractedSize > 0)
+    AddWrapped(Ext_Generic::Format(Vocab::content_unpack_question, {MiB(CloudSync::extractedSize)}));
+  else
+    AddWrapped(Ext_Generic::Format(Vocab::content_consent_question, {MiB(CloudSync::totalDownloadSize)}));
   if (Window_Message* window = Globals::get_message_window()) window->touch_choice = true;
   const auto& texts = Vocab::content_choices;
   auto text = [&texts](size_t i) { return i < texts.size() ? texts[i] : std::string(); };
@@ -181,12 +198,28 @@ void ContentUpdater::UpdateErrorState() {
 
 void ContentUpdater::setup_choices(const std::vector<std::string>& choices,
                                    const std::vector<std::function<void()>>& actions, int32_t cancel_type) {
-  Globals::game_message->setup_choices(choices, cancel_type, [actions](int32_t index) {
+  if (int32_t(choices.size()) > Game_Message::max_lines)
+    throw std::length_error(std::to_string(choices.size()) + " answers do not fit a message box");
+  const bool shown = Globals::game_message->setup_choices(choices, cancel_type, [actions](int32_t index) {
     if (index >= 0 && size_t(index) < actions.size()) actions[size_t(index)]();
   });
+  // The text fills the box: it shows alone, and its answers follow in a box of their own.
+  if (!shown) pending_choices_ = Choices{choices, actions, cancel_type};
 }
 
-void ContentUpdater::onConsentGiven() { CloudSync::StartConsentedDownload(); }
+void ContentUpdater::ShowPendingChoices() {
+  if (!pending_choices_ || !Globals::game_message || !Globals::game_message->text_lines.empty()) return;
+  Choices choices = std::move(*pending_choices_);
+  pending_choices_.reset();
+  Globals::game_message->position = kMessagePosition;
+  setup_choices(choices.texts, choices.actions, choices.cancel_type);
+}
+
+void ContentUpdater::onConsentGiven() {
+  // A package that unpacks to more than was shown asks again before it is unpacked.
+  consent_state = 0;
+  CloudSync::StartConsentedDownload();
+}
 
 void ContentUpdater::onConsentForbidden() { CloudSync::progress = 100; }
 
@@ -204,6 +237,7 @@ void ContentUpdater::onTryAgain() {
   ++retries;
   retry_at = std::chrono::steady_clock::now() + std::chrono::seconds(RetryDelaySeconds(retries));
   started = false;
+  pending_choices_.reset();
   CloudSync::Reset();
   error_state = 0;
   consent_state = 0;

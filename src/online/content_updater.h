@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class ContentUpdater {
   void ShowConsentMessage1();
   void ShowConsentMessage2();
   void UpdateErrorState();
+  // Appends the choices to the current message; when its text fills the box, the choices come in a
+  // box of their own once the player has read the text. More choices than a box holds throw
+  // std::length_error: a question is never left without its answers.
   void setup_choices(const std::vector<std::string>& choices, const std::vector<std::function<void()>>& actions,
                      int32_t cancel_type);
 
@@ -69,5 +73,13 @@ class ContentUpdater {
   bool shut_down = false;
 
  private:
+  struct Choices {
+    std::vector<std::string> texts;
+    std::vector<std::function<void()>> actions;
+    int32_t cancel_type = 0;
+  };
   static void AddWrapped(const std::string& text);
+  // Shows the choices kept for a box of their own once the text before them is closed.
+  void ShowPendingChoices();
+  std::optional<Choices> pending_choices_;
 };

@@ -491,7 +491,8 @@ int64_t ZipManager_Deflate::getExtractedSize(const std::string& archive, std::ve
   int64_t total = 0;
   names.clear();
   for (const auto& entry : zip.Entries()) {
-    total += entry.size;
+    // Declared sizes come from outside: the sum saturates rather than wraps.
+    total = entry.size > INT64_MAX - total ? INT64_MAX : total + entry.size;
     names.push_back(entry.name);
   }
   return total;

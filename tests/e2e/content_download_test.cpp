@@ -1,14 +1,17 @@
 // The content download screen at start-up, played through input against the local game server and
-// the storage emulator: a download above 1 MiB asks first, a failed download offers to try again,
-// a server without content says so. And the update found during play: the game freezes, fetches
-// the files, drops the old copies from the cache and restarts from where it was.
+// the storage emulator: a download above 1 MiB asks first, and so does a package that unpacks to
+// more, a failed download offers to try again, a server without content says so, a question that
+// fills the box still gets its answers. And the update found during play: the game freezes,
+// fetches the files, drops the old copies from the cache and restarts from where it was.
 // Screenshots are kept in <build>/content_download/.
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "blob_signing.h"
@@ -104,6 +107,18 @@ class ContentDownload : public PlayTest {
       for (const std::string& line : Globals::game_message->text_lines) text += (text.empty() ? "" : " ") + line;
     return text;
   }
+  // Steps until the message box is open, its text drawn whole and waiting for the player, then
+  // keeps the frame.
+  void ShotInFull(const std::string& name) {
+    StepUntil(
+        [] {
+          const Window_Message* window = Globals::get_message_window();
+          return window && window->get_openness() == 255 && !window->text && (window->pause || window->active);
+        },
+        240);
+    runner->Step(2);
+    Shot(name);
+  }
   static bool HasChoices() { return Globals::game_message && Globals::game_message->choice_count > 0; }
   template <class Condition>
   bool StepWhileWaiting(Condition done, double seconds = 20) {
@@ -136,7 +151,7 @@ class ContentDownload : public PlayTest {
     BootOnServer();
     ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no message came";
     EXPECT_NE(PlainText().find(Vocab::content_no_content), std::string::npos) << PlainText();
-    Shot("no_content");
+    ShotInFull("no_content");
     ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
     // Nothing failed along the way: no clean-up to offer.
     EXPECT_EQ(Globals::game_message->choice_count, 2) << MessageText();
@@ -145,6 +160,22 @@ class ContentDownload : public PlayTest {
   }
   static bool Installed(const std::string& name) {
     return RPG::FileTools::Content && RPG::FileTools::Content->FileExists(name);
+  }
+
+  // A zip archive of the named texts, made with minizip.
+  static std::string MakeZip(const std::map<std::string, std::string>& content) {
+    const harness::TempDir folder;
+    const std::string path = folder / "package.zip";
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    for (const auto& [name, bytes] : content) {
+      zip_fileinfo info{};
+      zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 3);
+      zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+      zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   static inline std::unique_ptr<LocalServices::GameServerProcess> server_;
@@ -159,16 +190,50 @@ TEST_F(ContentDownload, ABigFirstDownloadAsksFirstAndStartsOnAccept) {
   ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no question came";
   EXPECT_NE(MessageText().find("The game content must be downloaded."), std::string::npos) << MessageText();
   EXPECT_NE(MessageText().find("1 MiB"), std::string::npos) << MessageText();
-  Shot("1_size");
+  ShotInFull("1_size");
   ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
   EXPECT_NE(MessageText().find("Download 1 MiB now?"), std::string::npos) << MessageText();
   EXPECT_NE(MessageText().find("Quit"), std::string::npos) << "a first installation offers to quit";
-  Shot("2_question");
+  ShotInFull("2_question");
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << "the download never ended";
   EXPECT_TRUE(Installed("big.bin"));
   EXPECT_EQ(RPG::FileTools::Content->GetFileSize("big.bin"), int64_t(big.size()));
   EXPECT_EQ(CloudSync::localVersion, 11);
+}
+
+// A first installation from a package of one part: a download of a few KiB that unpacks to
+// 2 MiB asks by the unpacked size, and the package's files are in place once the player agrees.
+TEST_F(ContentDownload, ASmallPackageThatUnpacksToALotAsksByItsUnpackedSize) {
+  std::string big;
+  while (big.size() < size_t(2 * CloudSync::kConsentThreshold)) big += "A line of the content that repeats.\n";
+  const std::string archive = MakeZip({{"notes/big.txt", big}});
+  ASSERT_LT(archive.size(), size_t(CloudSync::kConsentThreshold) / 16);
+  const std::string blob = CloudSync::PackagePrefix(0) + "e2e_package.zip";
+  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), blob, archive), 201);
+  // The other tests of the suite install file by file: the package goes with this one.
+  struct RemoveBlob {
+    std::string name;
+    ~RemoveBlob() { Admin().DeleteBlob(S(Wire::kContainerContent), name); }
+  } remove_blob{blob};
+  Publish(13, "notes/big.txt,unused,," + std::to_string(big.size()) + "\n");
+  BootOnServer();
+  ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no question came";
+  EXPECT_NE(PlainText().find("The game content must be downloaded."), std::string::npos) << PlainText();
+  EXPECT_NE(PlainText().find("Unpacked size: 2 MiB."), std::string::npos) << PlainText();
+  EXPECT_EQ(PlainText().find("Download size"), std::string::npos) << "the download is too small to ask for";
+  ShotInFull("package_1_size");
+  ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
+  EXPECT_NE(PlainText().find("Install 2 MiB of content now?"), std::string::npos) << PlainText();
+  EXPECT_NE(MessageText().find("Quit"), std::string::npos) << MessageText();
+  EXPECT_FALSE(Installed("notes/big.txt")) << "unpacked before the player agreed";
+  ShotInFull("package_2_question");
+  ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
+  ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
+  EXPECT_TRUE(Installed("notes/big.txt"));
+  EXPECT_EQ(RPG::FileTools::Content->GetFileSize("notes/big.txt"), int64_t(big.size()));
+  EXPECT_FALSE(Installed("e2e_package.zip"));
+  EXPECT_EQ(CloudSync::localVersion, 13);
 }
 
 TEST_F(ContentDownload, AFailedDownloadOffersToTryAgainAndTheSecondTrySucceeds) {
@@ -177,10 +242,10 @@ TEST_F(ContentDownload, AFailedDownloadOffersToTryAgainAndTheSecondTrySucceeds) 
   BootOnServer();
   ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no failure came";
   EXPECT_NE(MessageText().find("late.txt"), std::string::npos) << MessageText();
-  Shot("1_failure");
+  ShotInFull("1_failure");
   ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << MessageText();
   EXPECT_NE(MessageText().find("Clean up and try again"), std::string::npos) << MessageText();
-  Shot("2_retry");
+  ShotInFull("2_retry");
   ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/late.txt", "arrives late"), 201);
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
@@ -271,6 +336,34 @@ TEST_F(ContentDownload, WithoutContentTheScreenSaysSoAndTryAgainGetsWhatWasPubli
   ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
   ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
   EXPECT_TRUE(Installed("first.txt"));
+}
+
+// A question whose text fills the box still gets its answers: they come in a box of their own once
+// the text is read.
+TEST_F(ContentDownload, AQuestionThatFillsTheBoxShowsItsAnswersInABoxOfTheirOwn) {
+  LocalServices::Post(server_->port, "/_control/setting", {},
+                      {{"key", "content_version:" + std::string(ContentUpdater::kContentSet)}, {"value", "33"}});
+  BootOnServer();
+  ASSERT_TRUE(StepWhileWaiting([] { return Screen() && !MessageText().empty(); })) << "no message came";
+  struct Restore {
+    std::string text = Vocab::content_retry_format;
+    ~Restore() { Vocab::content_retry_format = text; }
+  } restore;
+  Vocab::content_retry_format =
+      "Nothing could be installed. The server may be busy or the network down. Check the connection, "
+      "then try again. ({0} MiB)";
+  ASSERT_TRUE(AcceptUntil([] { return PlainText().find("Check the connection") != std::string::npos; }))
+      << MessageText();
+  EXPECT_GE(Globals::game_message->text_lines.size(), 3u) << "the question no longer fills the box";
+  ShotInFull("long_question");
+  ASSERT_TRUE(AcceptUntil([] { return HasChoices(); })) << "the answers never came: " << MessageText();
+  EXPECT_EQ(PlainText(), Vocab::content_choices[3] + " " + Vocab::content_choices[2]);
+  ShotInFull("long_question_answers");
+  ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), "e2e/after_long.txt", "after"), 201);
+  Publish(33, Line("after_long.txt", "e2e/after_long.txt", "after"));
+  ASSERT_TRUE(AcceptUntil([] { return !HasChoices(); })) << MessageText();
+  ASSERT_TRUE(StepWhileWaiting([] { return !Screen(); })) << MessageText();
+  EXPECT_TRUE(Installed("after_long.txt"));
 }
 
 TEST_F(ContentDownload, WithoutContentQuitEndsTheGame) {

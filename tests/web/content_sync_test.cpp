@@ -107,6 +107,7 @@ class ContentSync : public WebTest::WebLayerTest {
     CloudSync::verifyAllFiles = false;
     CloudSync::packageDownload = false;
     CloudSync::available_space = nullptr;
+    CloudSync::maxExtractedSize = CloudSync::kMaxExtractedSize;
     CloudSync::reply_limit = std::chrono::milliseconds(10000);
     CloudSync::progress = 0;
   }
@@ -114,6 +115,7 @@ class ContentSync : public WebTest::WebLayerTest {
     CloudSync::Shutdown();
     CloudSync::Reset();
     CloudSync::available_space = nullptr;
+    CloudSync::maxExtractedSize = CloudSync::kMaxExtractedSize;
     WebLayerTest::TearDown();
   }
 
@@ -133,6 +135,18 @@ class ContentSync : public WebTest::WebLayerTest {
     }
     EXPECT_EQ(Admin().PutBlob(S(Wire::kContainerContent), CloudSync::RemoteListName(platform, version), list), 201);
     Publish(version);
+  }
+  // A first installation of one platform from a package of a single part: its list names `listed`
+  // (the files are not uploaded one by one).
+  void PublishPackage(int platform, int version, const std::map<std::string, std::string>& content,
+                      const std::vector<Listed>& listed) {
+    CloudSync::packageDownload = true;
+    CloudSync::platformIds = {platform};
+    const std::string archive = MakeZip(fs::path(root_) / (set_ + ".zip"), content);
+    // The package listing is shared by the suite's tests: each platform id here is one test's.
+    ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), CloudSync::PackagePrefix(platform) + set_ + ".zip", archive),
+              201);
+    PublishList(platform, version, listed);
   }
   // Runs the synchroniser to the end of its thread.
   void Run() {
@@ -183,6 +197,75 @@ TEST_F(ContentSync, AFirstInstallationJoinsAndUnpacksThePackagePartsThenStoresTh
   EXPECT_EQ(CloudSync::progress, 100);
   EXPECT_FALSE(CloudSync::evaluated);
   EXPECT_FALSE(Exists("vlists/" + CloudSync::RemoteListName(0, 7)));
+}
+
+TEST_F(ContentSync, APackageOfASinglePartUnpacksFromItsDownloadedCopy) {
+  const std::map<std::string, std::string> content = {{"news.txt", "single news\n"}, {"maps/m1.txt", "a map"}};
+  std::vector<Listed> listed;
+  for (const auto& [name, bytes] : content) listed.push_back({name, bytes, false});
+  PublishPackage(5, 3, content, listed);
+
+  Run();
+  EXPECT_EQ(CloudSync::Error, CloudSync::LocalListMissing) << CloudSync::LastFailureText();
+  EXPECT_EQ(CloudSync::progress, 100);
+  EXPECT_FALSE(CloudSync::consentRequired);
+  for (const auto& [name, bytes] : content) EXPECT_EQ(Installed(name), bytes) << name;
+  EXPECT_FALSE(Exists(set_ + ".zip")) << "the package stays after it was unpacked";
+  EXPECT_EQ(CloudSync::localVersion, 3);
+  EXPECT_EQ(Installed(CloudSync::LocalListName(5)),
+            ReadFile(fs::path(dir_) / "vlists" / CloudSync::RemoteListName(5, 3)));
+}
+
+// A small download can unpack to a lot: the question counts the unpacked size, first as the list
+// tells it, then as the archive itself declares it before anything is written.
+TEST_F(ContentSync, APackageIsAskedForByWhatItUnpacksTo) {
+  const std::string two_mib(size_t(2 * CloudSync::kConsentThreshold), 'z');
+  struct Case {
+    int platform;
+    int32_t listed_size;  // what the list says the file holds
+    bool asked_before_download;
+  };
+  for (const Case& c : {Case{6, int32_t(two_mib.size()), true}, Case{7, 10, false}}) {
+    SCOPED_TRACE(c.platform);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    PublishPackage(c.platform, 1, {{"big.bin", two_mib}}, {});
+    // The list names the file with the size of the case.
+    ASSERT_EQ(Admin().PutBlob(S(Wire::kContainerContent), CloudSync::RemoteListName(c.platform, 1),
+                              "big.bin,unused," + Md5(two_mib) + "," + std::to_string(c.listed_size) + "\n"),
+              201);
+    CloudSync::Reset();
+    Run();
+    EXPECT_EQ(CloudSync::step, CloudSync::WaitingForConsent) << CloudSync::LastFailureText();
+    EXPECT_TRUE(CloudSync::consentRequired);
+    EXPECT_LE(CloudSync::totalDownloadSize, CloudSync::kConsentThreshold) << "the download alone needs no question";
+    EXPECT_EQ(CloudSync::extractedSize, int64_t(two_mib.size()));
+    EXPECT_EQ(CloudSync::consentForUnpacking, !c.asked_before_download);
+    EXPECT_EQ(Exists(set_ + ".zip"), !c.asked_before_download);
+    EXPECT_FALSE(Exists("big.bin"));
+    EXPECT_NE(CloudSync::progress, 100);
+
+    CloudSync::StartConsentedDownload();
+    CloudSync::Join();
+    EXPECT_EQ(CloudSync::progress, 100) << CloudSync::LastFailureText();
+    EXPECT_FALSE(CloudSync::consentRequired) << "asked twice for the same size";
+    EXPECT_EQ(Installed("big.bin"), two_mib);
+    EXPECT_FALSE(Exists(set_ + ".zip"));
+  }
+}
+
+TEST_F(ContentSync, APackageThatUnpacksBeyondTheLimitIsRefusedAndRemoved) {
+  CloudSync::maxExtractedSize = 2 * CloudSync::kConsentThreshold;
+  const std::string three_mib(size_t(3 * CloudSync::kConsentThreshold), 'z');
+  PublishPackage(8, 1, {{"bomb.bin", three_mib}}, {{"bomb.bin", "small", false}});
+  Run();
+  EXPECT_EQ(CloudSync::Error & 17, 17);
+  EXPECT_NE(CloudSync::LastFailureText().find("unpacks to 3 MiB"), std::string::npos) << CloudSync::LastFailureText();
+  EXPECT_FALSE(CloudSync::consentRequired);
+  EXPECT_FALSE(Exists("bomb.bin"));
+  EXPECT_FALSE(Exists(set_ + ".zip")) << "the refused package stays on the device";
+  EXPECT_FALSE(Exists(CloudSync::LocalListName(8)));
+  EXPECT_FALSE(Exists(CloudSync::kVersionFile));
 }
 
 TEST_F(ContentSync, AnIncrementalUpdateFetchesOnlyTheChangedFiles) {
@@ -268,7 +351,8 @@ TEST_F(ContentSync, HostileNamesWriteNothingOutsideTheContentFolder) {
   PublishList(4, 2, {{"in.txt", "y", false}});
   CloudSync::Reset();
   Run();
-  EXPECT_NE(CloudSync::lastException(), nullptr);
+  // Refused for what it holds, not lost on the way.
+  EXPECT_NE(CloudSync::LastFailureText().find("refused"), std::string::npos) << CloudSync::LastFailureText();
   EXPECT_FALSE(fs::exists(fs::path(root_) / "outside.txt"));
   EXPECT_FALSE(Exists("in.txt"));
 }

@@ -13,6 +13,7 @@
 #include "data/file_tools.h"
 #include "data/preferences.h"
 #include "data/sound_manager.h"
+#include "map/game_map.h"
 #include "map/game_message.h"
 #include "online/azure_api.h"
 #include "online/md5.h"
@@ -214,12 +215,16 @@ void LoadSaveUtilities::on_save_downloaded(bool ok, const save_cloud::Data& data
       RPG::FileTools::ZipSaves->extractFile(RUVev::WebServices::kSaveDownloadFile);
       if (!saves().FileExists(entry)) throw std::runtime_error("the cloud archive lacks " + entry);
       // Only a save that loads is installed: anything else would replace the local game with
-      // nothing to load.
-      try {
-        check_whole(entry);
-      } catch (const std::exception& error) {
-        saves().DeleteFile(entry);
-        throw std::runtime_error(std::string("the cloud save does not load: ") + error.what());
+      // nothing to load. A save reads its map's event states against the map it is on, so the check
+      // needs a game on a map; before the first game of a start (a new device) the load that follows
+      // reports a copy that does not read, and the local files stay as backups.
+      if (Globals::game_map && Globals::game_map->get_map()) {
+        try {
+          check_whole(entry);
+        } catch (const std::exception& error) {
+          saves().DeleteFile(entry);
+          throw std::runtime_error(std::string("the cloud save does not load: ") + error.what());
+        }
       }
       // The local files stay as the slot's backups.
       backup_saves();

@@ -56,6 +56,12 @@ class PlayTest : public Game1Test {
     return done();
   }
 
+  // A save on the save screen confirms itself with a notice that closes by itself: play goes on
+  // once it has.
+  void WaitForTheSaveNotice() {
+    ASSERT_TRUE(StepUntil([] { return !MessageUp(); }, 600)) << "the save notice stays";
+  }
+
   // Steps until no fade, wait or slide runs any more, so the screen shows the scene as it stands.
   void Settle() {
     StepUntil(

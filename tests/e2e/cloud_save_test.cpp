@@ -7,8 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <fstream>
-#include <iostream>
 
 #include "data/preferences.h"
 #include "online/scene_changer_log.h"
@@ -182,16 +180,7 @@ TEST_F(CloudCopy, AGameSavedOnTheSaveScreenIsInTheStoreAndRecoversOnAnotherDevic
 
   // No local save on the new device: the start takes the cloud copy.
   OnAnotherDevice("yara");
-  const bool recovered = StepWhileWaiting(Playing, 60);
-  if (!recovered) {
-    for (const auto& e : std::filesystem::recursive_directory_iterator(device_->path())) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      for (std::string line; std::getline(in, line);)
-        if (line.find("cloud") != std::string::npos) std::cerr << "LOG " << e.path().filename() << ": " << line << "\n";
-    }
-  }
-  ASSERT_TRUE(recovered) << "the new device did not reach the map: " << TypedText();
+  ASSERT_TRUE(StepWhileWaiting(Playing, 60)) << "the new device did not reach the map: " << TypedText();
   EXPECT_EQ(Globals::game_variables->get_Item(kMarkVariable), 7) << "the game saved on the other device";
   Shot("4_recovered");
 }

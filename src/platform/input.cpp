@@ -21,6 +21,10 @@ struct InputState {
   std::vector<TrackedTouch> touches;
   TouchCollection snapshot;
   KeyboardState keys;
+  // Keys that went down since the game last read the keyboard, and those of them already up
+  // again: a press shorter than a frame stays down for one read, as a short tap does.
+  KeyboardState fresh;
+  KeyboardState release_due;
   std::string text;
   bool text_active = false;
 };
@@ -94,7 +98,15 @@ void KeyboardState::Set(Keys key, bool down) {
     bits_[size_t(key) / 64] &= ~bit;
 }
 
-KeyboardState Keyboard::GetState() { return State().keys; }
+KeyboardState Keyboard::GetState() {
+  InputState& s = State();
+  const KeyboardState seen = s.keys;
+  for (int k = 1; k < int(Keys::Count); ++k)
+    if (s.release_due.IsKeyDown(Keys(k))) s.keys.Set(Keys(k), false);
+  s.fresh = KeyboardState();
+  s.release_due = KeyboardState();
+  return seen;
+}
 
 void TextInput::Start() {
   State().text_active = true;
@@ -152,7 +164,17 @@ void TouchUp(int id, Vector2 position) {
 void Key(Keys key, bool down) {
   // A key the dialog used up never reaches the game: its release is harmless.
   if (down && DialogKey(key)) return;
-  if (key != Keys::None) State().keys.Set(key, down);
+  if (key == Keys::None) return;
+  InputState& s = State();
+  if (down) {
+    s.fresh.Set(key, true);
+    s.release_due.Set(key, false);
+  } else if (s.fresh.IsKeyDown(key)) {
+    // Down and up before the game looked: it sees the press once, then the release.
+    s.release_due.Set(key, true);
+    return;
+  }
+  s.keys.Set(key, down);
 }
 
 void Text(const std::string& utf8) {

@@ -74,6 +74,12 @@ class PlayTest : public Game1Test {
     runner->Key(key, false);
     runner->Step(2);
   }
+  // A press as short as a quick finger's on a slow frame: down and up before the next update.
+  void QuickPress(platform::Keys key) {
+    runner->Key(key, true);
+    runner->Key(key, false);
+    runner->Step(3);
+  }
 
   // The game seeds the rules' generator from the clock at start-up, so every run fights other
   // battles; a walk whose end hangs on how a battle goes fixes the seed first.

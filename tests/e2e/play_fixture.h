@@ -100,6 +100,8 @@ class PlayTest : public Game1Test {
 
   // Holds the key until the player has walked `tiles` tiles and stands still again.
   void Walk(platform::Keys key, int tiles) {
+    // No tiles to go is no press (a press as short as no frame still counts).
+    if (tiles <= 0) return;
     const int32_t x0 = Player().x, y0 = Player().y;
     runner->Key(key, true);
     StepUntil([&] { return std::abs(Player().x - x0) + std::abs(Player().y - y0) >= tiles; }, 40 * tiles);

@@ -288,6 +288,8 @@ TEST_F(Restart, AGameOverBringsBackTheSavePointWithLivingHeroesAndTheWorldSurviv
   Shot("3-save-screen");
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  // The popup that tells the game is kept waits for a key.
+  Talk(false);
   Settle();
   const int32_t crystal_x = Player().x, crystal_y = Player().y;
 
@@ -366,6 +368,7 @@ TEST_F(Restart, TheSaveScreenLoadsTheWorldOfItsFileWithTheSideQuestsOfANewGame) 
   Settle();
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  Talk(false);
   Settle();
   // The world as the file holds it.
   const std::vector<RecordBytes> saved = FileBytes(Scene_File::make_filename(0) + LoadSaveUtilities::kCurrentSuffix);

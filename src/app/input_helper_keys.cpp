@@ -13,9 +13,11 @@ void InputHelper::Update_Keyboard() {
   std::array<bool, size_t(platform::Keys::Count)> down{};
   if (replayInput) {
     for (int32_t code : replayInput->keys) down[size_t(KeyCodes::KeyFromCode(code))] = true;
-  } else if (!textInputActive && !platform::TextInput::IsActive()) {
+  } else {
+    // Read while typing too: the keys typed then are used up, not seen as commands afterwards.
     const platform::KeyboardState state = platform::Keyboard::GetState();
-    for (platform::Keys key : state.GetPressedKeys()) down[size_t(key)] = true;
+    if (!textInputActive && !platform::TextInput::IsActive())
+      for (platform::Keys key : state.GetPressedKeys()) down[size_t(key)] = true;
   }
   down[size_t(platform::Keys::None)] = false;
   oldKeyFrames = keyFrames;

@@ -130,9 +130,14 @@ void Scene_ChangerLog::Update() {
   Scene_StartupBase::Update();
   if (changelog_done) {
     if (changelog_wait_key) {
+      // The news window is gone: the prompt tells the player the screen waits for them. Accept
+      // (a key or a tap) and back go on alike.
+      if (!waiting_for_player) pulse = 1;
+      waiting_for_player = true;
       if (changer_log::Clicked(Command::ACCEPT) || changer_log::Clicked(Command::BACK)) changelog_wait_key = false;
       return;
     }
+    waiting_for_player = false;
     if (get_canTransitionToNextScene()) GoToNextScene();
     return;
   }

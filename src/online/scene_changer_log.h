@@ -34,6 +34,8 @@ class Scene_ChangerLog : public Scene_StartupBase {
   void create_window(const std::vector<std::string>& lines);
   void parseNewLogs(int32_t index);
   void GoToNextScene();
+  // Past the last entry the scene waits for a key or a tap, and says so.
+  bool waiting_for_key() const { return waiting_for_player; }
 
   // The id of the newest entry seen, kept in the options file.
   static int32_t get_last_changelog_id();

@@ -20,11 +20,11 @@ struct TrackedTouch {
 struct InputState {
   std::vector<TrackedTouch> touches;
   TouchCollection snapshot;
-  // What the updates see; the keys held now; the keys pressed since the last update began. A key
-  // pressed and released between two updates (a quick tap) stays down for the next update.
   KeyboardState keys;
-  KeyboardState held;
+  // Keys that went down since the game last read the keyboard, and those of them already up
+  // again: a press shorter than a frame stays down for one read, as a short tap does.
   KeyboardState fresh;
+  KeyboardState release_due;
   std::string text;
   bool text_active = false;
 };
@@ -98,7 +98,15 @@ void KeyboardState::Set(Keys key, bool down) {
     bits_[size_t(key) / 64] &= ~bit;
 }
 
-KeyboardState Keyboard::GetState() { return State().keys; }
+KeyboardState Keyboard::GetState() {
+  InputState& s = State();
+  const KeyboardState seen = s.keys;
+  for (int k = 1; k < int(Keys::Count); ++k)
+    if (s.release_due.IsKeyDown(Keys(k))) s.keys.Set(Keys(k), false);
+  s.fresh = KeyboardState();
+  s.release_due = KeyboardState();
+  return seen;
+}
 
 void TextInput::Start() {
   State().text_active = true;
@@ -158,13 +166,15 @@ void Key(Keys key, bool down) {
   if (down && DialogKey(key)) return;
   if (key == Keys::None) return;
   InputState& s = State();
-  s.held.Set(key, down);
   if (down) {
-    s.keys.Set(key, true);
     s.fresh.Set(key, true);
-  } else if (!s.fresh.IsKeyDown(key)) {
-    s.keys.Set(key, false);
+    s.release_due.Set(key, false);
+  } else if (s.fresh.IsKeyDown(key)) {
+    // Down and up before the game looked: it sees the press once, then the release.
+    s.release_due.Set(key, true);
+    return;
   }
+  s.keys.Set(key, down);
 }
 
 void Text(const std::string& utf8) {
@@ -176,9 +186,6 @@ void Text(const std::string& utf8) {
 
 void BeginFrame() {
   InputState& s = State();
-  for (size_t k = 0; k < size_t(Keys::Count); ++k)
-    s.keys.Set(Keys(k), s.held.IsKeyDown(Keys(k)) || s.fresh.IsKeyDown(Keys(k)));
-  s.fresh = KeyboardState();
   s.snapshot.clear();
   for (TrackedTouch& t : s.touches) {
     TouchLocationState state;

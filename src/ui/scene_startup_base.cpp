@@ -106,7 +106,7 @@ void Scene_StartupBase::update_animation() {
     bringForward(frame_sprite);
     bringForward(group1_sprite);
   }
-  if (!hold_a) return;
+  if (!hold_a && !waiting_for_player) return;
   if (pulse <= 0) pulse_falling = false;
   if (pulse >= 1) pulse_falling = true;
   pulse += pulse_falling ? -kPulseStep : kPulseStep;
@@ -155,7 +155,7 @@ void Scene_StartupBase::post_draw() {
     MySpriteBatch& batch = *Globals::sprite_batch;
     batch.DrawString(Globals::fonts[0].get(), Globals::version_string,
                      Vector2(12, float(Globals::screen_height - 28)), Color::White());
-    if (hold_a) batch.DrawString(Globals::fonts[0].get(), kContinuePrompt, kPromptPosition, Color::White() * pulse);
+    if (hold_a || waiting_for_player) batch.DrawString(Globals::fonts[0].get(), kContinuePrompt, kPromptPosition, Color::White() * pulse);
     batch.End();
   }
   if (interface_visible) DrawWindows();

@@ -108,4 +108,6 @@ class Scene_StartupBase : public Scene_Base {
   // False for a scene whose own windows stand in the middle of the screen: only the moving
   // background is drawn behind them, not the intro's pictures.
   bool draw_intro_pictures = true;
+  // The scene waits for the player: the continue prompt shows, whatever the intro's state.
+  bool waiting_for_player = false;
 };

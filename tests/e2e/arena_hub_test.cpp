@@ -8,6 +8,7 @@
 #include "arena/game_battle_configurations.h"
 #include "arena/opponent_records.h"
 #include "arena/scene_advanced_battle.h"
+#include "menus/scene_new_menu.h"
 #include "battle/game_perks.h"
 #include "battle_ui/scene_battle.h"
 #include "data/troop.h"
@@ -29,9 +30,8 @@ using platform::Keys;
 
 // The arena master stands at (27, 14) in the town; the player speaks to him from below.
 constexpr int32_t kMasterX = 27, kMasterY = 14, kFacingUp = 8;
-// The hub's pages with the skill page left out: perks, auto battle, backgrounds, configurations,
-// rank, diary.
-constexpr int32_t kPerksPage = 0, kConfigPage = 3, kDiaryPage = 5;
+// The hub's pages: skill set-up, perks, auto battle, backgrounds, configurations, rank, diary.
+constexpr int32_t kSkillPage = 0, kPerksPage = 1, kConfigPage = 4, kDiaryPage = 6;
 // The actions under a configuration slot, after the details row.
 constexpr int32_t kSave = 1, kLoad = 2, kPublish = 4, kDelete = 5, kTestBattle = 6;
 
@@ -97,9 +97,10 @@ TEST_F(ArenaHub, RankDiaryConfigurationsPerksAndATestBattle) {
   Settle();
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return Hub() != nullptr; }, 60)) << "the arena master opens the hub";
-  EXPECT_TRUE(Globals::game_switches->get_Item(Scene_AdvancedBattle::kNoSkillPageSwitch));
+  EXPECT_FALSE(Globals::game_switches->get_Item(Scene_AdvancedBattle::kNoSkillPageSwitch));
   Scene_AdvancedBattle& hub = *Hub();
-  EXPECT_EQ(&hub.root->get_child(kPerksPage), hub.perks_page_node) << "no skill page";
+  EXPECT_EQ(hub.root->get_child(kSkillPage).text, Vocab::battle_powers_title) << "the skill page comes first";
+  EXPECT_EQ(&hub.root->get_child(kPerksPage), hub.perks_page_node);
 
   // The rank data and the seeded diary come from the server.
   ASSERT_TRUE(StepWhileWaiting([&] { return hub.rank_data_loaded; }));
@@ -204,6 +205,21 @@ TEST_F(ArenaHub, OfflineThePerksPageShowsThePerksInsteadOfWaitingForTheRank) {
   for (const auto& row : Hub()->perks_page_node->children) EXPECT_NE(row->text, waiting);
   EXPECT_GT(Hub()->perks_page_node->child_count(), 1) << "the slots are listed";
   Shot("9_offline_perks");
+
+  // A visit to the arena master leaves the main menu its battle powers.
+  for (int i = 0; i < 12 && Hub(); ++i) {
+    Press(Keys::Escape);
+    runner->Step(kRepeatFrames);
+  }
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200)) << "the hub closes onto the map";
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(OpenMenu());
+  bool battle_powers = false;
+  for (int32_t i = 0; i < Menu()->root->child_count(); ++i)
+    battle_powers = battle_powers || Menu()->root->get_child(i).text == Vocab::battle_powers_title;
+  EXPECT_TRUE(battle_powers) << "the main menu lost its battle powers";
+  EXPECT_EQ(Menu()->root->child_count(), int32_t(Scene_NewMenu::kHidingSwitches.size()));
+  Shot("10_menu_after_the_hub");
 }
 
 }  // namespace arena_hub_test

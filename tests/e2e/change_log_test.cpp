@@ -32,6 +32,28 @@ class ChangeLog : public OnlinePlayTest {
     for (size_t i = 1; i < news->window->commands.size(); ++i) text += news->window->commands[i] + "|";
     return text;
   }
+  // Bright pixels where the start-up screen's continue prompt stands.
+  int PromptPixels() const {
+    int lit = 0;
+    for (int y = 360; y < 380; ++y)
+      for (int x = 220; x < 340; ++x) {
+        const platform::Color c = runner->PixelAt(x, y);
+        if (c.R > 150 && c.G > 150 && c.B > 150) ++lit;
+      }
+    return lit;
+  }
+  // Accept through the three new entries: the news window goes and the screen waits for the player.
+  void AcceptEveryEntry() {
+    ASSERT_TRUE(StepWhileWaiting([] { return News() != nullptr; }, 60)) << "no news over the game";
+    ASSERT_TRUE(StepWhileWaiting([] { return !Shown().empty(); })) << "the first entry never came";
+    // Quick presses, down and up within one frame, count as held ones do.
+    for (int i = 0; i < 3; ++i) QuickPress(Keys::Enter);
+    ASSERT_TRUE(News());
+    EXPECT_FALSE(News()->window->visible) << "past the last entry the window goes";
+    runner->Step(3);
+    EXPECT_TRUE(News()->waiting_for_key());
+    EXPECT_GT(PromptPixels(), 20) << "the screen waits without saying so";
+  }
   static int ChangeLogRequests() {
     const std::string journal = LocalServices::Get(port(), "/_control/journal", {}).body;
     int count = 0;
@@ -64,6 +86,9 @@ TEST_F(ChangeLog, ThreeNewEntriesOneAcceptEachThenTheMapAndNeverAgain) {
   Press(Keys::Enter);
   ASSERT_TRUE(News());
   EXPECT_FALSE(News()->window->visible) << "past the last entry the window goes";
+  runner->Step(3);
+  EXPECT_GT(PromptPixels(), 20) << "the screen waits without saying so";
+  Shot("2_waiting");
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 60)) << "a key after the last entry leaves";
 
@@ -72,6 +97,26 @@ TEST_F(ChangeLog, ThreeNewEntriesOneAcceptEachThenTheMapAndNeverAgain) {
   runner->Step(2);
   EXPECT_TRUE(MapScene());
   EXPECT_EQ(ChangeLogRequests(), requests_before + 1) << "the game asked once";
+}
+
+TEST_F(ChangeLog, PastTheLastEntryATapOrTheCancelKeyGoesOnAsTheConfirmKeyDoes) {
+  const std::string all = LocalServices::Get(port(), LocalServices::Route(Wire::kPathChangeLog), {}).body;
+  const std::vector<Game_ChangeLog> entries = Game_ChangeLog::Parse(all);
+  ASSERT_EQ(entries.size(), 4u) << all;
+  const auto oldest_seen = static_cast<int32_t>(entries.back().date.ToUnixTimeSeconds());
+  RPG::Preferences::set_trailing_option(oldest_seen);
+  BootOn(Endpoint());
+  ASSERT_NO_FATAL_FAILURE(AcceptEveryEntry());
+  runner->Tap(400, 200);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 60)) << "a tap after the last entry leaves";
+
+  // The same news once more, left with the cancel key.
+  Scene_ChangerLog::Reset();
+  RPG::Preferences::set_trailing_option(oldest_seen);
+  LoadSaveUtilities::scenes()->enter_map();
+  ASSERT_NO_FATAL_FAILURE(AcceptEveryEntry());
+  Press(Keys::Escape);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 60)) << "the cancel key after the last entry leaves";
 }
 
 TEST_F(ChangeLog, OfflineTheGameGoesStraightToTheMap) {

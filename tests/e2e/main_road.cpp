@@ -153,7 +153,8 @@ TEST_F(MainRoad, FirstStartNewGameElderInnFieldSaveThenSecondRunLoads) {
   Shot("09-save-screen");
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil(OnMap, 120));
-  ASSERT_NO_FATAL_FAILURE(WaitForTheSaveNotice());
+  // The popup that tells the game is kept waits for a key.
+  Talk(false);
   Settle();
   Shot("10-saved");
   EXPECT_TRUE(RPG::FileTools::Saves->FileExists(LoadSaveUtilities::account_folder() + "/file2.sav"));

@@ -56,12 +56,6 @@ class PlayTest : public Game1Test {
     return done();
   }
 
-  // A save on the save screen confirms itself with a notice that closes by itself: play goes on
-  // once it has.
-  void WaitForTheSaveNotice() {
-    ASSERT_TRUE(StepUntil([] { return !MessageUp(); }, 600)) << "the save notice stays";
-  }
-
   // Steps until no fade, wait or slide runs any more, so the screen shows the scene as it stands.
   void Settle() {
     StepUntil(
@@ -79,6 +73,12 @@ class PlayTest : public Game1Test {
     runner->Step(2);
     runner->Key(key, false);
     runner->Step(2);
+  }
+  // A press as short as a quick finger's on a slow frame: down and up before the next update.
+  void QuickPress(platform::Keys key) {
+    runner->Key(key, true);
+    runner->Key(key, false);
+    runner->Step(3);
   }
 
   // The game seeds the rules' generator from the clock at start-up, so every run fights other
@@ -100,6 +100,8 @@ class PlayTest : public Game1Test {
 
   // Holds the key until the player has walked `tiles` tiles and stands still again.
   void Walk(platform::Keys key, int tiles) {
+    // No tiles to go is no press (a press as short as no frame still counts).
+    if (tiles <= 0) return;
     const int32_t x0 = Player().x, y0 = Player().y;
     runner->Key(key, true);
     StepUntil([&] { return std::abs(Player().x - x0) + std::abs(Player().y - y0) >= tiles; }, 40 * tiles);

@@ -288,7 +288,8 @@ TEST_F(Restart, AGameOverBringsBackTheSavePointWithLivingHeroesAndTheWorldSurviv
   Shot("3-save-screen");
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
-  ASSERT_NO_FATAL_FAILURE(WaitForTheSaveNotice());
+  // The popup that tells the game is kept waits for a key.
+  Talk(false);
   Settle();
   const int32_t crystal_x = Player().x, crystal_y = Player().y;
 
@@ -323,12 +324,12 @@ TEST_F(Restart, AGameOverBringsBackTheSavePointWithLivingHeroesAndTheWorldSurviv
   for (int32_t y = 355; y < 375; ++y)
     for (int32_t x = 40; x < 504; x += 2) lit += runner->PixelAt(x, y).R > 200 && runner->PixelAt(x, y).B > 200;
   EXPECT_GT(lit, 40) << "the game-over screen says nothing";
-  // The cancel key counts as the confirm key does.
+  // The cancel key counts as the confirm key does; presses shorter than a frame count too.
   Press(Keys::Escape);
   runner->Step(10);
-  Press(Keys::Enter);
+  QuickPress(Keys::Enter);
   runner->Step(10);
-  Press(Keys::Enter);
+  QuickPress(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
   ASSERT_TRUE(StepUntil([] { return !MessageUp() && !Globals::graphics->fading_in; }, 300));
   Settle();
@@ -367,7 +368,7 @@ TEST_F(Restart, TheSaveScreenLoadsTheWorldOfItsFileWithTheSideQuestsOfANewGame) 
   Settle();
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
-  ASSERT_NO_FATAL_FAILURE(WaitForTheSaveNotice());
+  Talk(false);
   Settle();
   // The world as the file holds it.
   const std::vector<RecordBytes> saved = FileBytes(Scene_File::make_filename(0) + LoadSaveUtilities::kCurrentSuffix);

@@ -98,22 +98,20 @@ TEST(GameLoop, KeysAndTypedText) {
   EXPECT_EQ(game.typed, "hé");
 }
 
-// A key pressed and released between two updates, as a quick tap of a real keyboard often is,
-// is down for the next update and up for the one after.
-TEST(GameLoop, AKeyTappedBetweenTwoUpdatesIsSeenDownOnce) {
+// A key that goes down and up again before the next update (a quick press while a frame takes
+// long) is seen down by one update, as a short tap is; a key held across updates is seen as before.
+TEST(GameLoop, APressShorterThanAFrameIsSeenOnce) {
   auto owned = std::make_unique<ProbeGame>(harness::HeadlessOptions(64, 48));
   ProbeGame& game = *owned;
   harness::GameRunner runner(std::move(owned));
   runner.Key(Keys::Space, true);
   runner.Key(Keys::Space, false);
-  runner.Step();
-  runner.Step();
+  runner.Step(3);
   runner.Key(Keys::Space, true);
-  runner.Step();
-  runner.Step();
+  runner.Step(2);
   runner.Key(Keys::Space, false);
   runner.Step();
-  EXPECT_EQ(game.space_down, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_EQ(game.space_down, (std::vector<bool>{true, false, false, true, true, false}));
 }
 
 TEST(GameLoop, FrameRateIsThirtyOrSixty) {

@@ -9,12 +9,11 @@ namespace samplegame {
 
 RPG::Event TownArenaMaster() {
   constexpr int32_t kScript = 355;
-  // The hub of the arena master leaves the skill set-up to the main menu.
-  constexpr int32_t kNoSkillPageSwitch = 224, kSwitchOn = 0;
+  // Only the hub opens: the switch that would drop its skill set-up page also hides the main
+  // menu's battle powers, which a visit to the arena master must not take away.
   const std::string line = std::string(ScriptKeywords::kMarker) + std::string(ScriptKeywords::kArena);
   return MakeEvent(kArenaMasterId, "Arena master", kArenaMasterX, kArenaMasterY, "npc_guard",
-                   {Command(kControlSwitches, 0, {kNoSkillPageSwitch, kNoSkillPageSwitch, kSwitchOn}),
-                    Command(kScript, 0, {line})});
+                   {Command(kScript, 0, {line})});
 }
 
 }  // namespace samplegame

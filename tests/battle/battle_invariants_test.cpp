@@ -20,7 +20,7 @@ namespace battle_invariants_test {
 constexpr int64_t kStepCap = 100000;
 
 class SampleBattleInvariants : public harness::SampleGameTest {
- protected:
+ public:
   void SetUp() override {
     NewGame(true);
     HeadlessBattles::EquipFirstSkills(*Globals::game_party);
@@ -58,10 +58,26 @@ TEST_F(SampleBattleInvariants, OfflineBattlesStayWellFormed) {
   EXPECT_EQ(watch.count(), 0) << watch.report();
 }
 
-// Online battles of the sample party against the troops, `count` of each perk set in turn.
 struct PerkSet {
   std::vector<std::string> party, troop;
 };
+
+// Plays `per_set` online battles with each perk set, over the playable troops in turn, under one watch.
+template <size_t N>
+void ExpectWellFormedOnline(const PerkSet (&sets)[N], int32_t per_set) {
+  const std::vector<int32_t> troops = HeadlessBattles::PlayableTroops(Globals::database());
+  BattleInvariants watch;
+  int32_t battle = 0;
+  for (const auto& set : sets) {
+    SampleBattleInvariants::EquipParty(SampleBattleInvariants::PerkIds(set.party));
+    const std::vector<int32_t> troop_perks = SampleBattleInvariants::PerkIds(set.troop);
+    for (int32_t i = 0; i < per_set; ++i, ++battle) {
+      HeadlessBattles::PlayOnline(Globals::database(), *Globals::game_party, troops[size_t(battle) % troops.size()],
+                                  troop_perks, battle + 1, kStepCap, {}, &watch);
+    }
+  }
+  EXPECT_EQ(watch.count(), 0) << watch.report();
+}
 
 TEST_F(SampleBattleInvariants, OnlineBattlesWithPerksOnBothSidesStayWellFormed) {
   // Extra turns from kills, summons at the start and from kills, casts before turns, double
@@ -71,18 +87,7 @@ TEST_F(SampleBattleInvariants, OnlineBattlesWithPerksOnBothSidesStayWellFormed) 
         "Desperation"},
        {"Iron Will", "Jinx", "Marsh Call", "Momentum", "Festival Garb", "Wild Card", "Veil", "Shaman's Call"}},
   };
-  const std::vector<int32_t> troops = HeadlessBattles::PlayableTroops(Globals::database());
-  BattleInvariants watch;
-  int32_t battle = 0;
-  for (const auto& set : sets) {
-    EquipParty(PerkIds(set.party));
-    const std::vector<int32_t> troop_perks = PerkIds(set.troop);
-    for (int32_t i = 0; i < 1000; ++i, ++battle) {
-      HeadlessBattles::PlayOnline(Globals::database(), *Globals::game_party, troops[size_t(battle) % troops.size()],
-                                  troop_perks, battle + 1, kStepCap, {}, &watch);
-    }
-  }
-  EXPECT_EQ(watch.count(), 0) << watch.report();
+  ExpectWellFormedOnline(sets, 1000);
 }
 
 // Death skills, lost members (among them a hidden troop member knocked out before it appears),
@@ -94,18 +99,7 @@ TEST_F(SampleBattleInvariants, OnlineBattlesWithEveryTurnPerkStayWellFormed) {
       {{"Shaman's Call", "Momentum", "Bond", "Ambuscade", "Mirror Image", "Last Words", "Second Wind", "Exploit"},
        {"Marsh Call", "Bond", "Momentum", "Last Words", "Heavy Blows", "Venom Master", "Beast Master", "Veteran"}},
   };
-  const std::vector<int32_t> troops = HeadlessBattles::PlayableTroops(Globals::database());
-  BattleInvariants watch;
-  int32_t battle = 0;
-  for (const auto& set : sets) {
-    EquipParty(PerkIds(set.party));
-    const std::vector<int32_t> troop_perks = PerkIds(set.troop);
-    for (int32_t i = 0; i < 334; ++i, ++battle) {
-      HeadlessBattles::PlayOnline(Globals::database(), *Globals::game_party, troops[size_t(battle) % troops.size()],
-                                  troop_perks, battle + 1, kStepCap, {}, &watch);
-    }
-  }
-  EXPECT_EQ(watch.count(), 0) << watch.report();
+  ExpectWellFormedOnline(sets, 334);
 }
 
 TEST_F(SampleBattleInvariants, AnExtraTurnFromAKillByACastBeforeATurnIsOneTurn) {

@@ -11,6 +11,7 @@
 #include "menus/node_achievement.h"
 #include "menus/node_progress_bar.h"
 #include "menus/node_widgets.h"
+#include "menus/scene_new_interface.h"
 #include "menus/window_smart.h"
 #include "online/achievement_provider_base.h"
 #include "online/game_achievements.h"

@@ -19,6 +19,7 @@
 #include "data/preferences.h"
 #include "data/system.h"
 #include "map/game_map.h"
+#include "map/game_message.h"
 #include "online/cloud_sync.h"
 #include "online/game_achievements.h"
 #include "online/scene_content_download.h"

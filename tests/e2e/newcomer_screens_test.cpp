@@ -97,6 +97,29 @@ TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
   ASSERT_GT(empty.Height, 0);
   EXPECT_GT(PrintIn(empty), 40) << "the empty bag's words";
   CloseMenu();
+
+  // With every resource in stock, a line each.
+  Game_Party& party = *Globals::game_party;
+  party.gold = 50;
+  for (int32_t r = 1; r < Game_Party::kGoldItemId; ++r) party.items[r] = 3;
+  ASSERT_NO_FATAL_FAILURE(OpenPage(0));
+  Settle();
+  runner->Step(20);
+  Shot("1b_resources");
+  // The gold line shows the currency's name alone: the gold record's own name is not drawn under it.
+  const Rectangle stock = RowRect(&Page(0), 0);
+  ASSERT_GE(stock.Height, Game_Party::kGoldItemId * Node_Menu_Inventory::kResourceRowHeight);
+  RPG::BaseItem& gold = *Globals::data_items[size_t(Game_Party::kGoldItemId - 1)];
+  const std::string name = gold.name;
+  gold.name = "WWWWWWWWWWWW";
+  runner->Step(3);
+  const std::vector<Color> named = Region(stock);
+  gold.name.clear();
+  runner->Step(3);
+  const std::vector<Color> unnamed = Region(stock);
+  gold.name = name;
+  EXPECT_TRUE(named == unnamed) << "the gold record's name is drawn with the currency's";
+  CloseMenu();
 }
 
 TEST_F(NewcomerScreens, ItemsShowTheirCountAPotionSaysWhatItDidAndAKeyBuzzes) {

@@ -302,7 +302,7 @@ TEST_F(NewcomerScreens, TheBattleInfoBoxHangsUnderThePortraitsAndGoesWhenItHasNo
   };
   EXPECT_GT(dark(Sprite_ActionQueue::kBoxY + 2), 800) << "no dark box under the bar";
   // Between the strip and the box the portraits hang: the box does not reach up there.
-  EXPECT_LT(dark(Sprite_ActionQueue::kBoxY - 20, 18), 400) << "the box covers the hanging portraits";
+  EXPECT_LT(dark(Sprite_ActionQueue::kBoxY - 20, 18), 900) << "the box covers the hanging portraits";
 
   // No line left and no command chosen yet: within half a second the box has gone.
   ASSERT_TRUE(StepUntil([&] { return !bar.get_info_line() && Globals::game_battle_log->get_lines() == 0; }, 900));

@@ -166,10 +166,9 @@ void Sprite_ActionQueue::update_info_window() {
   if (info_idle) {
     info_line_.reset();
     if (log_empty) {
-      if (command_selection) {
-        command_selection = false;
-        closing_ = true;
-      }
+      // Nothing left to say: the empty box goes away rather than hang over the stage.
+      command_selection = false;
+      if (info_open > 0) closing_ = true;
     } else {
       info_line_ = log->GetFirstLine();
       log->removeFirst();

@@ -56,7 +56,8 @@ class Sprite_ActionQueue {
   static constexpr int32_t kHeadX = 470;
   static constexpr int32_t kPastHeadX = 520;
   static constexpr int32_t kAxisY = 33;
-  static constexpr int32_t kBoxY = 48;
+  // The info box opens under the portraits hanging below the axis, so it hides none of them.
+  static constexpr int32_t kBoxY = 76;
   static constexpr int32_t kClosedBoxWidth = 128;
   static constexpr int32_t kBoxStep = 10;
 
@@ -99,7 +100,7 @@ class Sprite_ActionQueue {
   float pulse = 0;
   bool visible = true;
   // Set by the battle scene while a player's actor chooses a command (cleared once the action is
-  // done); the info box closes only then, and clears it.
+  // done); the info box clears it when it closes, which it does as soon as no line is left.
   bool command_selection = false;
   float info_open = 0;
   bool info_idle = true;

@@ -35,10 +35,9 @@ constexpr float kTargetFrameOverlayDepth = 0.5025f;
 constexpr int32_t kLeftEndY = 17;
 constexpr int32_t kRightEndY = 13;
 constexpr int32_t kTileY = 23;
-// Room the box leaves around its line, and how far its covered span reaches past it (half a frame).
+// Room the box leaves around its line.
 constexpr int32_t kBoxPadding = 32;
-constexpr int32_t kCoverMargin = 15;
-constexpr int32_t kLineY = 52;
+constexpr int32_t kLineY = Sprite_ActionQueue::kBoxY + 4;
 // The head of the strip: the acting battler's sprite, this high, stands at the entry's x + 4.
 constexpr float kHeadHeight = 32.0f;
 constexpr int32_t kHeadOffsetX = 4;
@@ -151,7 +150,8 @@ void Sprite_ActionQueue::draw_turn_back() {
   else
     box_width_ = std::max(box_width_ - kBoxStep, box_target_width_);
   const int32_t left = offset_.X + (kWidth - box_width_) / 2;
-  covered_ = {left - aqd::kCoverMargin, left + box_width_ + aqd::kCoverMargin};
+  // The box lies clear of the hanging portraits: none of them draws back.
+  covered_ = {0, 0};
 
   if (usable && box_width_ >= 1) {
     const int32_t end_width = kPieces[3].Width, box_tile = kPieces[4].Width;

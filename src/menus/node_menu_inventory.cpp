@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/vocab.h"
 #include "data/base_item.h"
+#include "data/sound_manager.h"
 #include "data/usable_item.h"
 #include "menus/node_base_item.h"
 #include "menus/scene_new_menu.h"
@@ -29,7 +30,23 @@ Node_Menu_Inventory::Node_Menu_Inventory() : Node_Menu_MainMenu(Vocab::inventory
   resources->selectable = false;
   add_child(std::move(resources));
   for (const Category& category : categories()) generateItemListNodes(category);
+  // A party with nothing in its bag is told so, rather than shown an empty column.
+  if (child_count() == 1) {
+    auto empty = std::make_unique<Node_Menu>(empty_text());
+    empty->enabled = false;
+    empty->selectable = false;
+    add_child(std::move(empty));
+  }
   set_sub_menu_index(1);
+}
+
+std::string Node_Menu_Inventory::empty_text() {
+  if (Globals::item_dictionary) {
+    const auto found = Globals::item_dictionary->find(kEmptyKey);
+    if (found != Globals::item_dictionary->end() && !found->second.empty() && !found->second.front().empty())
+      return found->second.front();
+  }
+  return kEmptyText;
 }
 
 std::vector<Node_Menu_Inventory::Category> Node_Menu_Inventory::categories() {
@@ -57,7 +74,9 @@ void Node_Menu_Inventory::generateItemListNodes(const Category& category) {
   for (const RPG::BaseItem* record : records) {
     if (record->id <= kResourceKinds) continue;
     auto item = std::make_unique<Node_BaseItem>(record, combo_click, true);
+    // Every row says how many the party holds, one included.
     item->set_count(party.item_number(record));
+    item->show_count = true;
     row.add_child(std::move(item));
   }
 }
@@ -65,9 +84,15 @@ void Node_Menu_Inventory::generateItemListNodes(const Category& category) {
 void Node_Menu_Inventory::combo_click(ThreeNode& node, int32_t index) {
   const auto* row = dynamic_cast<const Node_BaseItem*>(&node);
   const auto* item = row ? dynamic_cast<const RPG::Item*>(row->item) : nullptr;
+  auto* sound = RPG::SoundManager::get_instance();
   if (item && item->common_event_id > 0) {
+    // Used: the menu closes and the map runs the item's event, which tells what it did.
+    if (sound) sound->play_decision();
     if (Globals::game_temp) Globals::game_temp->reserved_common_event = item->common_event_id;
     if (Scene_NewInterface* scene = get_scene()) scene->Esci();
+  } else if (sound) {
+    // Nothing to use here: the menu stays, and says so.
+    sound->play_buzzer();
   }
   if (dynamic_cast<Scene_NewMenu*>(Globals::get_scene())) Scene_NewMenu::clicked_item(node, index);
 }
@@ -79,7 +104,8 @@ int32_t Node_Menu_Inventory::h_drawResources(ThreeNode&, std::optional<platform:
   Window_Smart* w = point ? get_smart_window() : nullptr;
   for (int32_t r = 1; r <= kResourceKinds; ++r) {
     const int32_t count = party->resource_count(r);
-    if (count == 0) continue;
+    // Gold always has its row, none included: the page's first line shows what the party has.
+    if (count == 0 && r != Game_Party::kGoldItemId) continue;
     if (w) {
       const int32_t x = point->X;
       const int32_t maximum = party->resource_max(r);

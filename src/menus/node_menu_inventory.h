@@ -16,6 +16,10 @@ class Node_Menu_Inventory : public Node_Menu_MainMenu {
   static constexpr int32_t kIcon = 0;
   // Item dictionary keys that name a category start with this.
   static constexpr const char* kCategoryPrefix = "category_";
+  // The row of a party that owns no item: the item dictionary's text under this key, or the
+  // built-in one.
+  static constexpr const char* kEmptyKey = "inventory_empty";
+  static constexpr const char* kEmptyText = "No items";
   // Records 1 to 6 are the party's resources (6 is gold).
   static constexpr int32_t kResourceKinds = 6;
   static constexpr int32_t kResourceRowHeight = 36;
@@ -29,6 +33,7 @@ class Node_Menu_Inventory : public Node_Menu_MainMenu {
 
   // The categories of the item dictionary, in its order, named in the current language.
   static std::vector<Category> categories();
+  static std::string empty_text();
   // The category row and its item rows; nothing when the party owns nothing of it.
   void generateItemListNodes(const Category& category);
   // The action of every item row.

@@ -128,12 +128,6 @@ Node_Menu_Options::Node_Menu_Options() : Node_Menu_MainMenu(Vocab::options_page_
   add_new_child(Word(Vocab::support_words, 0, "support_words"), support_request).enabled = node_menu_options::Online();
 }
 
-void Node_Menu_Options::add_final_row(ThreeNode& node) {
-  auto row = std::make_unique<Node_Menu>(std::string(kFinalRowText));
-  row->enabled = false;
-  node.add_child(std::move(row));
-}
-
 // ---- Input ----
 
 void Node_Menu_Options::populate_input_options(ThreeNode& node) {
@@ -176,7 +170,6 @@ void Node_Menu_Options::populate_input_options(ThreeNode& node) {
     Window_TextInput* input = Scene_NewInterface::get_text_input_window();
     if (on && input && input->get_virtual_keyboard()) input->HideVk();
   }));
-  add_final_row(node);
 }
 
 // ---- Interface ----
@@ -232,7 +225,6 @@ void Node_Menu_Options::populate_interface_options(ThreeNode& node) {
       Word(Vocab::options_words, 9, "options_words"),
       [](int32_t i) { return std::string(Game_Options::cursor_names[size_t(i)]); },
       int32_t(Game_Options::cursor_names.size()), options ? options->get_CursorIndex() : 0, set_cursor);
-  add_final_row(node);
 }
 
 void Node_Menu_Options::set_color(int32_t kind, int32_t index) {
@@ -292,7 +284,6 @@ void Node_Menu_Options::populate_game_options(ThreeNode& node) {
                                                  RPG::Preferences::set_IsMuted(muted);
                                                  RPG::Preferences::Save();
                                                }));
-  add_final_row(node);
 }
 
 void Node_Menu_Options::set_music_volume(int32_t volume) {
@@ -337,7 +328,6 @@ void Node_Menu_Options::populate_perf_options(ThreeNode& node) {
                                                  Particle_Engine::set_limit_particle(on);
                                                  mark_changed();
                                                }));
-  add_final_row(node);
 }
 
 // ---- Advanced ----
@@ -366,7 +356,6 @@ void Node_Menu_Options::populate_adv_options(ThreeNode& node) {
   add(kBackupsLabel, restore_backups);
   add(Vocab::version_check_label, force_version_check).enabled = Online();
   add(kGraphicsRepairLabel, graphics_fixitall);
-  add_final_row(node);
 }
 
 void Node_Menu_Options::force_cloud_recover(ThreeNode&, int32_t) {

@@ -32,8 +32,6 @@ class Node_Menu_Options : public Node_Menu_MainMenu {
   static constexpr const char* kBackupsCancel = "Cancel";
   static constexpr const char* kBackupsConfirm = "Go back";
   static constexpr const char* kGraphicsRepairLabel = "Repair graphics";
-  // The dimmed last row of every group.
-  static constexpr const char* kFinalRowText = "-";
   static constexpr const char* kSupportSubject = "Support request";
   static constexpr const char* kVersionCheckTask = "version_check";
   static constexpr int32_t kSliderStep = 10;
@@ -92,6 +90,5 @@ class Node_Menu_Options : public Node_Menu_MainMenu {
   ThreeNode* adv_group = nullptr;
 
  private:
-  static void add_final_row(ThreeNode& node);
   static bool unsaved_changes;
 };

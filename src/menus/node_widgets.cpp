@@ -82,7 +82,9 @@ int32_t Node_Toggle::draw_node(ThreeNode& node, std::optional<platform::Point> p
   if (!point) return get_height();
   if (Window_Smart* w = get_smart_window()) {
     use_row_color(*w);
-    w->draw_text_now(point->X, point->Y, column_width() - kLineHeight, kLineHeight, node.text, 0);
+    // The label ends before the mark: a long one is shrunk rather than run into it.
+    const int32_t label_width = std::min(column_width() - kLineHeight, kMarkOffset.X - kMarkGap);
+    w->draw_text_now(point->X, point->Y, label_width, kLineHeight, node.text, 0);
     w->font_color = Window::get_normalFontColor();
     w->draw_toggle(point->X + kMarkOffset.X, point->Y + kMarkOffset.Y, state);
   }

@@ -49,6 +49,8 @@ class Node_Icon : public Node_Menu {
 class Node_Toggle : public Node_Menu {
  public:
   static constexpr platform::Point kMarkOffset{185, 6};
+  // Room between the end of the label and the mark.
+  static constexpr int32_t kMarkGap = 6;
 
   Node_Toggle(const std::string& label, std::function<bool()> getter, std::function<void(bool)> setter);
 

@@ -181,6 +181,13 @@ int32_t Scene_NewShop::h_drawItemDesc(ThreeNode& node, std::optional<platform::P
   int32_t y2 = y + kGoldLineHeight;
   Game_Class* cls = getEquippingClass(record);
   if (!cls) return y + kPlainDescriptionHeight;
+  // A hero who has changed class wears the pieces of the class he is now: the comparison is with
+  // those, under that class's name.
+  if (Globals::game_actors) {
+    const Game_Actor* hero = Globals::game_actors->get_Item((cls->class_id - 1) / kIdsPerClass + 1);
+    Game_Class* now = hero ? hero->get_game_class() : nullptr;
+    if (now && (now->class_id - 1) / kIdsPerClass == (cls->class_id - 1) / kIdsPerClass) cls = now;
+  }
   const auto* equip = dynamic_cast<const RPG::Equip*>(record);
   // The worn piece it would replace: the weapon for a weapon; for an armour the armour slot its kind
   // names (int_d, 1 to 3).

@@ -1,6 +1,6 @@
 // The turn-order bar: how the strip scales time, the info box that shows the battle log's lines,
-// portraits drawn into the atlas and along the strip, and hanging portraits drawing back out of the
-// info box's way.
+// portraits drawn into the atlas and along the strip, and the info box opening clear of the
+// hanging portraits.
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ class ActionQueueTest : public BattlerSpriteTest {
     Globals::game_battle_log = std::make_shared<Game_BattleLog>();
     Globals::fonts = {RPG::Cache::Font("body")};
     saved_context_ = Globals::draw_context;
-    bar_target_ = std::make_unique<platform::RenderTarget2D>(device(), Sprite_ActionQueue::kWidth, 96);
+    bar_target_ = std::make_unique<platform::RenderTarget2D>(device(), Sprite_ActionQueue::kWidth, 128);
   }
 
   void TearDown() override {
@@ -140,7 +140,7 @@ TEST_F(ActionQueueTest, TheNinthBattlerTakesTheAtlasSecondRowAndCellsAreDrawnAfr
   EXPECT_EQ(Texel(atlas, 210 + 15, 128 + 14), kPartyColour);
 }
 
-TEST_F(ActionQueueTest, LogLinesFollowOneAnotherAndTheBoxClosesOnlyForCommandSelection) {
+TEST_F(ActionQueueTest, LogLinesFollowOneAnotherAndTheEmptyBoxCloses) {
   Battler(party, "blue", kNow);
   auto bar = Bar(0);
   Globals::game_battle_log->AddLine("first");
@@ -157,12 +157,13 @@ TEST_F(ActionQueueTest, LogLinesFollowOneAnotherAndTheBoxClosesOnlyForCommandSel
   }
   // Updates each line spends at full size, and shrinking after it.
   std::map<std::string, int> full, shrinking;
-  size_t first_end = 0, second_start = seen.size();
+  size_t first_end = 0, second_start = seen.size(), second_end = 0;
   for (size_t i = 0; i < seen.size(); ++i) {
     if (seen[i].scale == 1) ++full[seen[i].line];
     if (full[seen[i].line] > 0 && seen[i].scale > 0 && seen[i].scale < 1) ++shrinking[seen[i].line];
     if (seen[i].line == "first") first_end = i;
     if (seen[i].line == "second" && second_start == seen.size()) second_start = i;
+    if (seen[i].line == "second") second_end = i;
   }
   // Each line is held 0.8 seconds at full size; the waiting second line cuts the first at once,
   // and takes its place in the next update.
@@ -172,37 +173,37 @@ TEST_F(ActionQueueTest, LogLinesFollowOneAnotherAndTheBoxClosesOnlyForCommandSel
   EXPECT_GT(shrinking["second"], 0);
   EXPECT_EQ(second_start, first_end + 1);
   EXPECT_EQ(seen[second_start].open, 1.0f) << "the box stays open between lines";
-  // The last line shrinks away; the empty box stays open for as long as nobody chooses a command.
+  // Once the last line has shrunk away the empty box closes, in 0.3 seconds, with nobody choosing
+  // a command: no dark box is left over the stage.
+  size_t shut = second_end;
+  while (shut < seen.size() && seen[shut].open > 0) ++shut;
+  ASSERT_LT(shut, seen.size()) << "the empty box stays open";
+  EXPECT_NEAR(int(shut - second_end), 20, 2);
   EXPECT_TRUE(seen.back().line.empty());
-  EXPECT_EQ(seen.back().open, 1.0f);
+  EXPECT_EQ(seen.back().open, 0.0f);
   EXPECT_EQ(Globals::game_battle_log->get_lines(), 0);
 
+  // A new line opens it again, in 0.3 seconds; the closing clears a command selection.
   bar->command_selection = true;
-  int updates = 0;
-  while (bar->info_open > 0 && updates < 100) {
-    bar->Update(kNow);
-    ++updates;
-  }
-  EXPECT_NEAR(updates, 19, 1) << "0.3 seconds after the update that starts it";
-  EXPECT_FALSE(bar->command_selection);
-
-  // A new line opens it again, in 0.3 seconds.
   Globals::game_battle_log->AddLine("third");
-  updates = 0;
+  int updates = 0;
   while (bar->info_open < 1 && updates < 100) {
     bar->Update(kNow);
     ++updates;
   }
   EXPECT_NEAR(updates, 19, 1);
   EXPECT_EQ(bar->get_info_line(), "third");
+  for (int i = 0; i < 400 && bar->info_open > 0; ++i) bar->Update(kNow);
+  EXPECT_EQ(bar->info_open, 0.0f);
+  EXPECT_FALSE(bar->command_selection);
 }
 
-TEST_F(ActionQueueTest, HangingPortraitsOverTheOpenInfoBoxDrawBackAndComeDownAgain) {
+TEST_F(ActionQueueTest, TheOpenInfoBoxLiesUnderTheHangingPortraitsAndHidesNone) {
   Battler(party, "green", kNow);
   // With a span of 8, x = 470 - int(dt x 51.25) - 16: the party member at 275, the foe at 270,
   // both in the middle of the screen over the box.
   Game_Battler& member = Battler(party, "blue", kNow + 3.5f);
-  Game_Battler& foe = Battler(troop, "gold", kNow + 3.6f);
+  Battler(troop, "gold", kNow + 3.6f);
   Battler(troop, "gold", kNow + 8);
   auto bar = Bar(200);
   DrawBar(*bar);
@@ -211,30 +212,12 @@ TEST_F(ActionQueueTest, HangingPortraitsOverTheOpenInfoBoxDrawBackAndComeDownAga
   Globals::game_battle_log->AddLine("A long line of the battle log");
   for (int i = 0; i < 30; ++i) bar->Update(kNow);
   ASSERT_EQ(bar->info_open, 1.0f);
-  std::vector<int> rows;
-  for (int i = 0; i < 25; ++i) {
-    DrawBar(*bar);
-    rows.push_back(bar->get_lifts().count(member.battle_index) ? bar->get_lifts().at(member.battle_index) : 35);
-  }
-  ASSERT_LT(bar->get_covered().X, 275);
-  ASSERT_GT(bar->get_covered().Y, 275);
-  EXPECT_EQ(rows[0], 34);
-  EXPECT_EQ(rows[20], 14) << "21 draws";
-  EXPECT_EQ(rows[24], 14);
-  EXPECT_EQ(bar->get_lifts().count(foe.battle_index), 0u) << "portraits standing above never draw back";
-  // The rows next to the axis stay; below the cut the box shows.
+  for (int i = 0; i < 25; ++i) DrawBar(*bar);
+  // The portrait hanging over the middle stays whole.
+  EXPECT_EQ(bar->get_lifts().count(member.battle_index), 0u);
   EXPECT_EQ(BarPixel(275, 50), kPartyColour);
-  EXPECT_NE(BarPixel(275, 65), kPartyColour);
-  EXPECT_EQ(BarPixel(270, 15), kTroopColour);
-
-  bar->command_selection = true;
-  for (int i = 0; i < 400 && bar->info_open > 0; ++i) bar->Update(kNow);
-  ASSERT_EQ(bar->info_open, 0.0f);
-  for (int i = 0; i < 20; ++i) DrawBar(*bar);
-  EXPECT_EQ(bar->get_lifts().at(member.battle_index), 34);
-  DrawBar(*bar);
-  EXPECT_EQ(bar->get_lifts().count(member.battle_index), 0u) << "whole again after 21 draws";
   EXPECT_EQ(BarPixel(275, 65), kPartyColour);
+  EXPECT_EQ(BarPixel(270, 15), kTroopColour);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(MainMenu, OpensOnItsSecondPageAndAPotionHealsOnTheMap) {
   EXPECT_EQ(hero.hp, std::min(51, hero.get_maxhp()));
   EXPECT_EQ(party.item_number(Globals::data_items[kPotion - 1].get()), 1);
 
-  // Event command 351 opens it too.
+  // The potion says what it did; then event command 351 opens the menu too.
+  Talk(false);
   Settle();
   auto list = std::make_shared<Game_Interpreter::CommandList>();
   RPG::EventCommand call;

@@ -13,6 +13,8 @@ namespace {
 
 // Item, weapon, armour and skill names with their descriptions, keyed by kind and id.
 const std::vector<LocalizedRow> kItemRows = {
+    // The inventory's row when the party owns nothing.
+    {"inventory_empty", {"Nothing in the bag yet"}, {"Ancora niente nella borsa"}, {"Aún nada en la bolsa"}},
     {"item_1", {"Gold Leaf"}, {"Foglia d'oro"}, {"Hoja de oro"}},
     {"item_2", {"Iron Ore"}, {"Ferro grezzo"}, {"Mena de hierro"}},
     {"item_3", {"Herb"}, {"Erba"}, {"Hierba"}},

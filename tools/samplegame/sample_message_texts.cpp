@@ -55,6 +55,8 @@ const std::vector<LocalizedRow>& MessageTextRows() {
        {"Un hito del Camino Verde. Vuestro viaje queda anotado."}},
       {"miner_pickaxe", {"My pickaxe is lost somewhere below."},
        {"Ho perso il piccone da qualche parte là sotto."}, {"Perdí mi pico en algún lugar ahí abajo."}},
+      {"potion_used", {"The party recovers 50 HP."}, {"Il gruppo recupera 50 PV."},
+       {"El grupo recupera 50 PV."}},
       {"blessing_light", {"A warm light surrounds the party."},
        {"Una luce calda avvolge il gruppo."}, {"Una luz cálida envuelve al grupo."}},
       {"scholar_enemy", {"An enemy, here?"}, {"Un nemico, qui?"}, {"¿Un enemigo, aquí?"}},

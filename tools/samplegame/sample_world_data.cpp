@@ -335,7 +335,8 @@ std::vector<RPG::CommonEvent> CommonEvents() {
   blessing.id = 1;
   blessing.name = "Blessing";
   blessing.list = Join({Text("", "blessing_light"), {Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()}});
-  // The potion used from the menu's inventory: 50 HP to the whole party, one potion less.
+  // The potion used from the menu's inventory: 50 HP to the whole party, one potion less, and a word
+  // saying so.
   RPG::CommonEvent potion;
   potion.id = kPotionCommonEvent;
   potion.name = "Potion";
@@ -344,8 +345,10 @@ std::vector<RPG::CommonEvent> CommonEvents() {
   heal.int_params = {0, 0, 0, 50};  // the whole party, an increase, by a constant
   heal.bool_params = {false};        // never knocks out
   heal.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
-  potion.list = {heal, Command(kChangeItems, 0, {int32_t{kPotionItem}, int32_t{1}, int32_t{0}, int32_t{1}}),
-                 RPG::EventCommand()};
+  // The party is told what the potion did.
+  potion.list = Join({{heal, Command(kChangeItems, 0, {int32_t{kPotionItem}, int32_t{1}, int32_t{0}, int32_t{1}})},
+                      Text("", "potion_used"),
+                      {RPG::EventCommand()}});
   return {blessing, potion};
 }
 

@@ -1,0 +1,318 @@
+// What a newcomer reads on the menus, the shop and the battle screen, played through input: a new
+// game's inventory shows its gold and says the bag is empty, items show how many there are, a
+// potion says what it did and an item with no use buzzes; the shop compares a piece with what the
+// hero's current class wears; options lists end on their last option; a toggle's label stops short
+// of its mark; the battle's info box hangs under the turn bar's portraits and goes away once it has
+// nothing to say. Screenshots are kept in <build>/newcomer_screens/.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/vocab.h"
+#include "battle/game_battle_log.h"
+#include "battle_ui/scene_battle.h"
+#include "battle_ui/window_actor_command.h"
+#include "battle_ui/sprite_action_queue.h"
+#include "battle_ui/spriteset_battle.h"
+#include "data/base_item.h"
+#include "data/sound_manager.h"
+#include "menus/node_menu_inventory.h"
+#include "menus/node_widgets.h"
+#include "menus/scene_new_shop.h"
+#include "play_fixture.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_class.h"
+#include "state/game_classes.h"
+#include "state/game_party.h"
+#include "state/game_temp.h"
+
+namespace newcomer_screens_test {
+
+using platform::Color;
+using platform::Keys;
+using platform::Rectangle;
+
+constexpr int32_t kPotion = 7, kMineKey = 8;
+constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
+constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
+
+bool Print(Color c) { return c.R > 150 && c.G > 150 && c.B > 150; }
+
+class NewcomerScreens : public PlayTest {
+ protected:
+  NewcomerScreens() : PlayTest("newcomer_screens") {}
+
+  // The rectangle a column's row was drawn in, empty when it was not drawn.
+  static Rectangle RowRect(const ThreeNode* column, int32_t index) {
+    for (const auto& row : Menu()->drawn_rows)
+      if (row.column == column && row.index == index) return row.rect;
+    return Rectangle();
+  }
+  int PrintIn(const Rectangle& r) const {
+    int n = 0;
+    for (int y = r.Y; y < r.Bottom(); ++y)
+      for (int x = r.X; x < r.Right(); ++x) n += Print(runner->PixelAt(x, y));
+    return n;
+  }
+  std::vector<Color> Region(const Rectangle& r) const {
+    std::vector<Color> pixels;
+    for (int y = r.Y; y < r.Bottom(); ++y)
+      for (int x = r.X; x < r.Right(); ++x) pixels.push_back(runner->PixelAt(x, y));
+    return pixels;
+  }
+  // Nothing in the bag but what the caller gives.
+  static void EmptyBag() {
+    Game_Party& party = *Globals::game_party;
+    std::vector<int32_t> ids;
+    for (const RPG::BaseItem* record : party.get_items())
+      if (record && record->id > Node_Menu_Inventory::kResourceKinds) ids.push_back(record->id);
+    for (int32_t id : ids) party.items.erase(id);
+  }
+  static int32_t Buzzes() {
+    const RPG::SoundManager* sound = RPG::SoundManager::get_instance();
+    return sound ? sound->system_sound_plays("buzzer") : 0;
+  }
+  static const ThreeNode& Page(int32_t i) { return Menu()->root->get_child(i); }
+};
+
+TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
+  StartOnTheMap();
+  Globals::game_party->gold = 0;
+  EmptyBag();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(0));
+  Settle();
+  runner->Step(20);
+  Shot("1_empty_inventory");
+  const ThreeNode& page = Page(0);
+  ASSERT_EQ(page.child_count(), 2) << "the resources and the empty bag's row";
+  EXPECT_EQ(page.get_child(1).text, Node_Menu_Inventory::empty_text());
+  EXPECT_FALSE(page.get_child(1).selectable);
+  // The gold's line is drawn, none included, and the empty bag's words under it.
+  const Rectangle resources = RowRect(&page, 0), empty = RowRect(&page, 1);
+  ASSERT_GE(resources.Height, Node_Menu_Inventory::kResourceRowHeight) << "no gold line";
+  EXPECT_GT(PrintIn(resources), 40) << "the gold line's words";
+  ASSERT_GT(empty.Height, 0);
+  EXPECT_GT(PrintIn(empty), 40) << "the empty bag's words";
+  CloseMenu();
+
+  // With every resource in stock, a line each.
+  Game_Party& party = *Globals::game_party;
+  party.gold = 50;
+  for (int32_t r = 1; r < Game_Party::kGoldItemId; ++r) party.items[r] = 3;
+  ASSERT_NO_FATAL_FAILURE(OpenPage(0));
+  Settle();
+  runner->Step(20);
+  Shot("1b_resources");
+  // The gold line shows the currency's name alone: the gold record's own name is not drawn under it.
+  const Rectangle stock = RowRect(&Page(0), 0);
+  ASSERT_GE(stock.Height, Game_Party::kGoldItemId * Node_Menu_Inventory::kResourceRowHeight);
+  RPG::BaseItem& gold = *Globals::data_items[size_t(Game_Party::kGoldItemId - 1)];
+  const std::string name = gold.name;
+  gold.name = "WWWWWWWWWWWW";
+  runner->Step(3);
+  const std::vector<Color> named = Region(stock);
+  gold.name.clear();
+  runner->Step(3);
+  const std::vector<Color> unnamed = Region(stock);
+  gold.name = name;
+  EXPECT_TRUE(named == unnamed) << "the gold record's name is drawn with the currency's";
+  CloseMenu();
+}
+
+TEST_F(NewcomerScreens, ItemsShowTheirCountAPotionSaysWhatItDidAndAKeyBuzzes) {
+  StartOnTheMap();
+  Game_Party& party = *Globals::game_party;
+  EmptyBag();
+  party.gain_item(Globals::data_items[kPotion - 1].get(), 1);
+  Game_Actor& hero = *party.get_actor_members().front();
+  hero.set_hp(1);
+
+  ASSERT_NO_FATAL_FAILURE(OpenPage(0));
+  Nav(Keys::Right);
+  Nav(Keys::Right);
+  ASSERT_EQ(Current().text, Globals::data_items[kPotion - 1]->name);
+  Settle();
+  runner->Step(10);
+  Shot("2_one_potion");
+  // A single potion shows its count at the row's right end, past its short name.
+  const Rectangle row = RowRect(Current().parent, Current().index_on_parent());
+  ASSERT_GT(row.Height, 0);
+  EXPECT_GT(PrintIn(Rectangle(row.X + 170, row.Y, 40, row.Height)), 2) << "no count for a single potion";
+
+  // Used: the menu closes and the map says what it did.
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120)) << "the menu closes";
+  ASSERT_TRUE(StepUntil([] { return MessageUp() && TypedText().find("recovers") != std::string::npos; }, 300))
+      << "no word of the potion: " << TypedText();
+  runner->Step(30);
+  Shot("3_potion_used");
+  EXPECT_GT(hero.get_hp(), 1);
+  Talk(false);
+  Settle();
+
+  // A key has no use from the bag: it buzzes and the menu stays.
+  EmptyBag();
+  party.gain_item(Globals::data_items[kMineKey - 1].get(), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenPage(0));
+  Nav(Keys::Right);
+  Nav(Keys::Right);
+  ASSERT_EQ(Current().text, Globals::data_items[kMineKey - 1]->name);
+  runner->Step(12);
+  const int32_t buzzes = Buzzes();
+  Press(Keys::Enter);
+  runner->Step(10);
+  EXPECT_EQ(Buzzes(), buzzes + 1);
+  EXPECT_NE(Menu(), nullptr) << "the menu closed on a key";
+  CloseMenu();
+}
+
+// The hero was a Fencer and is a Duelist now: the sword is compared with what the Duelist wears,
+// whatever the Fencer once wore.
+TEST_F(NewcomerScreens, TheShopComparesAPieceWithWhatTheCurrentClassWears) {
+  StartOnTheMap();
+  Game_Party& party = *Globals::game_party;
+  party.gold = 500;
+  Game_Actor& hero = *Globals::game_actors->get_Item(1);
+  hero.set_class_id(kDuelist);
+  ASSERT_EQ(hero.get_class_id(), kDuelist);
+  Game_Class& fencer = *Globals::game_classes->get_Item(kFencer);
+  Game_Class& duelist = *Globals::game_classes->get_Item(kDuelist);
+  fencer.weapon_id = 0;
+  duelist.weapon_id = kBronzeSword;
+
+  Player().reserve_transfer(kTown, kShopX, kShopY + 1, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Settle();
+  Talk();
+  const auto shop = [] { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()); };
+  ASSERT_TRUE(StepUntil([&] { return shop() && !shop()->transitioning(); }, 200)) << "no shop";
+  runner->Step(20);
+  Nav(Keys::Down);
+  ThreeNode& sword = shop()->root->get_child(1);
+  ASSERT_EQ(shop()->current, &sword);
+  runner->Step(20);
+  Shot("4_shop_sword");
+  Rectangle description;
+  for (const auto& drawn : shop()->drawn_rows)
+    if (drawn.column == &sword && drawn.index == 0) description = drawn.rect;
+  ASSERT_GT(description.Height, 0) << "the sword's description is not drawn";
+
+  const std::vector<Color> wearing = Region(description);
+  // What the old class wore does not come into it...
+  fencer.weapon_id = kBronzeSword;
+  runner->Step(3);
+  EXPECT_TRUE(Region(description) == wearing) << "compared with the Fencer's weapon";
+  fencer.weapon_id = 0;
+  // ...what the Duelist wears does.
+  duelist.weapon_id = 0;
+  runner->Step(3);
+  Shot("5_shop_sword_unworn");
+  EXPECT_FALSE(Region(description) == wearing) << "not compared with the Duelist's weapon";
+}
+
+// Every options group ends on an option of its own, and a long toggle label keeps clear of its mark.
+TEST_F(NewcomerScreens, OptionsEndOnTheirLastOptionAndLabelsStopShortOfTheirMarks) {
+  StartOnTheMap();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kOptionsPage));
+  const ThreeNode& options = Page(kOptionsPage);
+  const Node_Toggle* snapshot = nullptr;
+  for (int32_t g = 0; g < options.child_count(); ++g) {
+    const ThreeNode& group = options.get_child(g);
+    if (!group.has_children()) continue;
+    const ThreeNode& last = group.get_child(group.child_count() - 1);
+    EXPECT_NE(last.text, "-") << group.text;
+    EXPECT_TRUE(last.enabled) << group.text << ": a dead last row";
+    for (int32_t i = 0; i < group.child_count(); ++i)
+      if (const auto* toggle = dynamic_cast<const Node_Toggle*>(&group.get_child(i));
+          toggle && toggle->text == Vocab::performance_options_2)
+        snapshot = toggle;
+  }
+  ASSERT_NE(snapshot, nullptr) << "no background snapshot toggle";
+  // To the snapshot's row.
+  const ThreeNode* group = snapshot->parent;
+  Nav(Keys::Right);
+  while (&Current() != group && Current().index_on_parent() < group->index_on_parent()) Nav(Keys::Down);
+  ASSERT_EQ(&Current(), group);
+  Nav(Keys::Right);
+  while (&Current() != snapshot) {
+    const int32_t before = Current().index_on_parent();
+    Nav(Keys::Down);
+    ASSERT_NE(Current().index_on_parent(), before) << "the snapshot's row cannot be reached";
+  }
+  Settle();
+  runner->Step(10);
+  Shot("6_snapshot_toggle");
+  const Rectangle row = RowRect(group, snapshot->index_on_parent());
+  ASSERT_GT(row.Height, 0);
+  // Columns of the row with white print: the label's, a gap, then the mark's.
+  std::vector<bool> printed;
+  for (int x = row.X; x < row.Right(); ++x) {
+    bool any = false;
+    for (int y = row.Y + 4; y < row.Bottom() - 4 && !any; ++y) {
+      const Color c = runner->PixelAt(x, y);
+      any = c.R > 190 && c.G > 190 && c.B > 190;
+    }
+    printed.push_back(any);
+  }
+  int mark_start = int(printed.size()) - 1;
+  while (mark_start > 0 && !printed[size_t(mark_start)]) --mark_start;
+  while (mark_start > 0 && printed[size_t(mark_start - 1)]) --mark_start;
+  int label_end = mark_start - 1;
+  while (label_end > 0 && !printed[size_t(label_end)]) --label_end;
+  ASSERT_GT(mark_start, 150) << "no mark at the row's end";
+  EXPECT_GE(mark_start - label_end, 4) << "the label runs into its mark";
+  EXPECT_GT(PrintIn(Rectangle(row.X, row.Y, 120, row.Height)), 40) << "no label";
+  CloseMenu();
+}
+
+// The opening enemy turns show their lines in the info box under the turn bar; once the last has
+// gone, the box goes too, with no command being chosen.
+TEST_F(NewcomerScreens, TheBattleInfoBoxHangsUnderThePortraitsAndGoesWhenItHasNothingToSay) {
+  StartOnTheMap();
+  Globals::game_system->encounter_disabled = false;
+  Player().reserve_transfer(kField, 20, 15, 2);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
+  runner->Step(40);
+  SeedRules(20261218);
+  const auto battle = [] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); };
+  bool met = false;
+  for (int walk = 0; walk < 40 && !met; ++walk) {
+    Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
+    met = !Globals::game_temp->get_next_scene().empty() || battle() != nullptr;
+  }
+  ASSERT_TRUE(met) << "no encounter on the field";
+  ASSERT_TRUE(StepUntil([&] { return battle() != nullptr; }, 120));
+  const Sprite_ActionQueue& bar = battle()->get_spriteset().get_action_queue();
+  // A line at full size in the open box.
+  ASSERT_TRUE(StepUntil([&] { return bar.info_open >= 1 && bar.info_text_scale >= 1; }, 900)) << "no battle line";
+  Shot("7_battle_line");
+  const int centre = Sprite_ActionQueue::kWidth / 2;
+  // Dark pixels of the box's middle, under its line and around it.
+  const auto dark = [&](int top, int rows = 26) {
+    int n = 0;
+    for (int y = top; y < top + rows; ++y)
+      for (int x = centre - 40; x < centre + 40; ++x) {
+        const Color c = runner->PixelAt(x, y);
+        n += c.R + c.G + c.B < 200;
+      }
+    return n;
+  };
+  EXPECT_GT(dark(Sprite_ActionQueue::kBoxY + 2), 800) << "no dark box under the bar";
+  // Between the strip and the box the portraits hang: the box does not reach up there.
+  EXPECT_LT(dark(Sprite_ActionQueue::kBoxY - 20, 18), 900) << "the box covers the hanging portraits";
+
+  // No line left and no command chosen yet: within half a second the box has gone.
+  ASSERT_TRUE(StepUntil([&] { return !bar.get_info_line() && Globals::game_battle_log->get_lines() == 0; }, 900));
+  ASSERT_TRUE(StepUntil([&] { return bar.info_open <= 0 || battle()->command_window->active; }, 60));
+  if (!battle()->command_window->active) {
+    runner->Step(2);
+    Shot("8_battle_box_gone");
+    EXPECT_LT(dark(Sprite_ActionQueue::kBoxY + 2), 100) << "the dark box lingers over the grass";
+  }
+  EXPECT_LE(bar.info_open, 0.0f);
+}
+
+}  // namespace newcomer_screens_test

@@ -50,6 +50,8 @@ std::vector<Game_Battler*> Game_Party::members() const {
   return list;
 }
 
+int32_t Game_Party::member_count() const { return static_cast<int32_t>(actors.size() + summons.size()); }
+
 Game_Battler* Game_Party::member(int32_t index) const {
   const int32_t count = static_cast<int32_t>(actors.size());
   if (index < count) return actor(index);

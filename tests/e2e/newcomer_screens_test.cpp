@@ -3,8 +3,11 @@
 // potion says what it did and an item with no use buzzes; the shop compares a piece with what the
 // hero's current class wears; options lists end on their last option; a toggle's label stops short
 // of its mark; the battle's info box hangs under the turn bar's portraits and goes away once it has
-// nothing to say. Screenshots are kept in <build>/newcomer_screens/.
+// nothing to say; the battle-powers bars count the slots in use. Screenshots are kept in
+// <build>/newcomer_screens/.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "battle_ui/spriteset_battle.h"
 #include "data/base_item.h"
 #include "data/sound_manager.h"
+#include "menus/node_menu_battle_powers.h"
 #include "menus/node_menu_inventory.h"
 #include "menus/node_widgets.h"
 #include "menus/scene_new_shop.h"
@@ -38,6 +42,7 @@ using platform::Rectangle;
 constexpr int32_t kPotion = 7, kMineKey = 8;
 constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
 constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
+constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2;
 
 bool Print(Color c) { return c.R > 150 && c.G > 150 && c.B > 150; }
 
@@ -313,6 +318,96 @@ TEST_F(NewcomerScreens, TheBattleInfoBoxHangsUnderThePortraitsAndGoesWhenItHasNo
     EXPECT_LT(dark(Sprite_ActionQueue::kBoxY + 2), 100) << "the dark box lingers over the grass";
   }
   EXPECT_LE(bar.info_open, 0.0f);
+}
+
+// The battle-powers bars count the slots in use out of the slots open: the mage's Heal fills her
+// one active slot ("1/1", a full gauge), her empty item slot counts none ("0/1", an empty gauge),
+// and once Heal is taken out by keys the active bar looks as the empty item bar does.
+TEST_F(NewcomerScreens, BattlePowerBarsCountTheSlotsInUseOutOfTheSlotsOpen) {
+  StartOnTheMap();
+  Game_Actor& mage = *Globals::game_actors->get_Item(kMage);
+  Game_Class& cls = *mage.get_game_class();
+  ASSERT_FALSE(cls.active_slots.empty());
+  ASSERT_FALSE(cls.item_slots.empty());
+  for (auto* slots : {&cls.active_slots, &cls.passive_slots, &cls.item_slots})
+    for (Game_Class_Slot& slot : *slots) {
+      slot.is_open = false;
+      slot.skill_id = -1;
+    }
+  cls.active_slots[0].is_open = true;
+  cls.active_slots[0].skill_id = kHeal;
+  cls.item_slots[0].is_open = true;
+
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kBattlePowersPage));
+  const ThreeNode& page = Page(kBattlePowersPage);
+  int32_t member = -1;
+  for (int32_t i = 0; i < page.child_count(); ++i)
+    if (const auto* powers = dynamic_cast<const Node_ActorPowers*>(&page.get_child(i)); powers && powers->actor == &mage)
+      member = i;
+  ASSERT_GE(member, 0) << "no battle powers of the mage";
+  Nav(Keys::Right);
+  Nav(Keys::Down, member);
+  const ThreeNode& powers = page.get_child(member);
+  ASSERT_EQ(&Current(), &powers);
+  using Bar = Node_ActorPowers::Node_SlotBar;
+  const Bar* active = nullptr;
+  const Bar* items = nullptr;
+  int32_t heal_row = -1;
+  for (int32_t i = 0; i < powers.child_count(); ++i) {
+    const auto* bar = dynamic_cast<const Bar*>(&powers.get_child(i));
+    if (bar && !active) {
+      active = bar;
+      heal_row = i + 1;
+    } else if (bar && bar->text == Vocab::power_item_caption) {
+      items = bar;
+    }
+  }
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(items, nullptr);
+  Settle();
+  runner->Step(10);
+  Shot("9_battle_powers");
+  EXPECT_EQ(active->numbers(), "1/1") << "Heal held in the one active slot";
+  EXPECT_EQ(items->numbers(), "0/1") << "nothing in the one item slot";
+
+  // The bars' right halves (gauge and numbers) as print: white-ish pixels, by place in the row.
+  const auto print = [&](const Bar* bar) {
+    const Rectangle row = RowRect(&powers, bar->index_on_parent());
+    std::vector<bool> mask;
+    for (int y = row.Y; y < row.Bottom(); ++y)
+      for (int x = row.X + Bar::kCaptionWidth; x < row.Right(); ++x) {
+        const Color c = runner->PixelAt(x, y);
+        mask.push_back(c.R + c.G + c.B > 450);
+      }
+    return mask;
+  };
+  const auto lit = [](const std::vector<bool>& mask) { return std::count(mask.begin(), mask.end(), true); };
+  ASSERT_GT(RowRect(&powers, active->index_on_parent()).Height, 0) << "the active bar is not drawn";
+  ASSERT_GT(RowRect(&powers, items->index_on_parent()).Height, 0) << "the item bar is not drawn";
+  const std::vector<bool> held = print(active), empty = print(items);
+  EXPECT_GT(lit(empty), 10) << "no numbers on the item bar";
+  const auto differ = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+  };
+  EXPECT_GT(differ(held, empty), 60) << "a held slot and an empty one look alike";
+
+  // Into the Heal slot and out of it again: accept on a held slot empties it.
+  Nav(Keys::Right);
+  while (Current().index_on_parent() < heal_row) Nav(Keys::Down);
+  ASSERT_EQ(Current().index_on_parent(), heal_row);
+  Press(Keys::Enter);
+  runner->Step(kRepeatFrames);
+  ASSERT_EQ(cls.active_slots[0].skill_id, -1) << "Heal is still held";
+  Settle();
+  runner->Step(10);
+  Shot("9b_battle_powers_emptied");
+  EXPECT_EQ(active->numbers(), "0/1");
+  // The rows lie on different shades of the window's gradient: a few edge pixels of the print may
+  // fall either side of the threshold.
+  EXPECT_LT(differ(print(active), empty), 12) << "the emptied active bar does not read as the empty item bar";
+  CloseMenu();
 }
 
 }  // namespace newcomer_screens_test

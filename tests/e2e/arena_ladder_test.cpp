@@ -32,6 +32,7 @@
 #include "data/constants.h"
 #include "data/preferences.h"
 #include "online/azure_api.h"
+#include "online/game_icon_log.h"
 #include "online/scene_changer_log.h"
 #include "online/wire_protocol.h"
 #include "online/social_utilities.h"
@@ -209,7 +210,23 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
   ASSERT_NE(opened, nullptr) << "the gate opens the choice with three opponents; outcome " << Outcome();
   KR::Scene_SelectOpponent& choice = *opened;
   Settle();
+  // The status icons (the ticks of finished downloads) run under the two headers, clear of their
+  // texts: no tick green over the headers, the ticks just below them.
+  for (int i = 0; i < 3; ++i) Globals::game_log->Add_IconNotification(Game_IconLog::kDone, 2.0f);
+  runner->Step(20);
   Shot("2_opponents");
+  const auto ticks = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 2; x < 4 * Game_IconLog::kIconSize; ++x) {  // inside the frames' left edge
+        const platform::Color c = runner->PixelAt(x, y);
+        n += c.G > 150 && c.R < 140 && c.B < 140;
+      }
+    return n;
+  };
+  EXPECT_EQ(ticks(0, KR::Scene_SelectOpponent::kHeaderHeight), 0) << "status icons over the headers";
+  EXPECT_GT(ticks(KR::Scene_SelectOpponent::kHeaderHeight, KR::Scene_SelectOpponent::kHeaderHeight + 24), 60)
+      << "no status icons under the headers";
 
   // Up to the refresh, accept: the set is new, the server refuses, and the kelvstone comes back.
   Press(Keys::Up);

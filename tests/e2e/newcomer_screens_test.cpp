@@ -18,6 +18,7 @@
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/sprite_action_queue.h"
+#include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
 #include "data/base_item.h"
 #include "data/sound_manager.h"
@@ -32,6 +33,8 @@
 #include "state/game_classes.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
+#include "state/game_unit.h"
+#include "app/game_options.h"
 
 namespace newcomer_screens_test {
 
@@ -43,6 +46,8 @@ constexpr int32_t kPotion = 7, kMineKey = 8;
 constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
 constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
 constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2;
+// The battle's first stage row under the turn bar's strip and portraits.
+constexpr int kBelowTheBar = 80;
 
 bool Print(Color c) { return c.R > 150 && c.G > 150 && c.B > 150; }
 
@@ -81,6 +86,22 @@ class NewcomerScreens : public PlayTest {
     return sound ? sound->system_sound_plays("buzzer") : 0;
   }
   static const ThreeNode& Page(int32_t i) { return Menu()->root->get_child(i); }
+  static Scene_Battle* Battle() { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); }
+  // Walks the field's grass on a fixed seed until a battle starts.
+  void MeetABattle() {
+    Globals::game_system->encounter_disabled = false;
+    Player().reserve_transfer(kField, 20, 15, 2);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
+    runner->Step(40);
+    SeedRules(20261218);
+    bool met = false;
+    for (int walk = 0; walk < 40 && !met; ++walk) {
+      Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
+      met = !Globals::game_temp->get_next_scene().empty() || Battle() != nullptr;
+    }
+    ASSERT_TRUE(met) << "no encounter on the field";
+    ASSERT_TRUE(StepUntil([] { return Battle() != nullptr; }, 120));
+  }
 };
 
 TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
@@ -408,6 +429,44 @@ TEST_F(NewcomerScreens, BattlePowerBarsCountTheSlotsInUseOutOfTheSlotsOpen) {
   // fall either side of the threshold.
   EXPECT_LT(differ(print(active), empty), 12) << "the emptied active bar does not read as the empty item bar";
   CloseMenu();
+}
+
+// On a hero's turn the turn pointer (here the gold arrow) is drawn right over that hero: its
+// pixels stand across the hero's middle and just above the head, not up and to one side.
+TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
+  StartOnTheMap();
+  Globals::game_options->set_CursorIndex(1);
+  ASSERT_NO_FATAL_FAILURE(MeetABattle());
+  Scene_Battle& battle = *Battle();
+  ASSERT_TRUE(StepUntil([&] { return battle.command_window->active && !battle.wait_count; }, 1800))
+      << "no hero's turn";
+  // The pointer fades in and glides to its place.
+  runner->Step(60);
+  Shot("10_turn_pointer");
+  const Game_Battler* hero = battle.get_spriteset().get_active();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->get_side(), Game_Unit::kPartySide);
+  ASSERT_NE(hero->sprite, nullptr);
+  const Sprite_BattleCharacter& figure = *hero->sprite;
+  // The arrow's gold within 120 px of the hero, below the turn bar (its portrait frames are gold
+  // too); a few gold pixels of the heroes' gear hardly move the middle of the arrow's many.
+  const Color gold(250, 210, 80, 255);
+  int n = 0;
+  int64_t sum_x = 0, sum_y = 0;
+  for (int y = std::max(kBelowTheBar, figure.y - 160); y < std::min(416, figure.y + 40); ++y)
+    for (int x = std::max(0, figure.x - 120); x < std::min(544, figure.x + 120); ++x) {
+      const Color c = runner->PixelAt(x, y);
+      if (std::abs(c.R - gold.R) + std::abs(c.G - gold.G) + std::abs(c.B - gold.B) > 40) continue;
+      ++n;
+      sum_x += x;
+      sum_y += y;
+    }
+  ASSERT_GT(n, 60) << "no pointer drawn near the acting hero";
+  const int middle_x = int(sum_x / n), middle_y = int(sum_y / n);
+  const int head = figure.y - figure.get_height();
+  EXPECT_NEAR(middle_x, figure.x, 6) << "the pointer stands beside the hero, not over him";
+  EXPECT_LE(middle_y, head + 12) << "the pointer is not above the hero's head";
+  EXPECT_GE(middle_y, head - 32) << "the pointer floats far above the hero's head";
 }
 
 }  // namespace newcomer_screens_test

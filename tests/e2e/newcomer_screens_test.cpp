@@ -145,6 +145,27 @@ TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
   const std::vector<Color> unnamed = Region(stock);
   gold.name = name;
   EXPECT_TRUE(named == unnamed) << "the gold record's name is drawn with the currency's";
+  // Each line leads with its resource's icon, the gold's too: the icon column changes when the
+  // records lose their icons.
+  const auto icons = [&] {
+    std::vector<std::vector<Color>> cells;
+    for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r)
+      cells.push_back(Region(Rectangle(stock.X, stock.Y + r * Node_Menu_Inventory::kResourceRowHeight, 24, 24)));
+    return cells;
+  };
+  const std::vector<std::vector<Color>> shown = icons();
+  std::vector<int32_t> kept;
+  for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r) {
+    kept.push_back(Globals::data_items[size_t(r)]->icon_index);
+    Globals::data_items[size_t(r)]->icon_index = 0;
+  }
+  runner->Step(3);
+  const std::vector<std::vector<Color>> bare = icons();
+  for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r) Globals::data_items[size_t(r)]->icon_index = kept[size_t(r)];
+  for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r)
+    EXPECT_FALSE(shown[size_t(r)] == bare[size_t(r)]) << Globals::data_items[size_t(r)]->name << " shows no icon";
+  // The gold record is the gold: its name is the currency's, not another resource's.
+  EXPECT_EQ(gold.name, Vocab::currency_unit);
   CloseMenu();
 }
 

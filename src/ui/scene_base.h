@@ -100,6 +100,9 @@ class Scene_Base {
   // again. Scenes that show translated content they built before override it (the map's temporary
   // save and restart, the content download's windows); the others have nothing to do.
   virtual void language_chosen() {}
+  // Where the game log's status icons run along the top-left corner: 0, the screen's top, unless
+  // the scene keeps text there (a header) and wants them just under it.
+  virtual int32_t status_icons_top() const { return 0; }
 
   // Scene calls and returns.
   void call_scene(std::unique_ptr<Scene_Base> scene);

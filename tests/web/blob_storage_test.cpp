@@ -87,7 +87,10 @@ class BlobStorage : public WebTest::WebLayerTest {
     EXPECT_TRUE(data.Wait());
     std::smatch match;
     std::string reply = data.text();
-    if (!std::regex_search(reply, match, std::regex(S(Wire::kRegistrationPattern), std::regex::icase))) return "";
+    if (!std::regex_search(reply, match, std::regex(S(Wire::kRegistrationPattern), std::regex::icase))) {
+      ADD_FAILURE() << "the registration data reply holds no account: \"" << reply << "\"";
+      return "";
+    }
     std::string user = match[1];
     RUVev::WebServices::Login(user, match[2], login.callback());
     EXPECT_TRUE(login.Wait());

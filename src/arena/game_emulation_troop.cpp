@@ -86,6 +86,10 @@ void Game_EmulationTroop::set_enemy_data_to_publicactor_data(int32_t enemy_id,
   }
 }
 
+int32_t Game_EmulationTroop::member_count() const {
+  return static_cast<int32_t>(enemies.size() + summons.size());
+}
+
 Game_Battler* Game_EmulationTroop::member(int32_t index) const {
   if (index < 0) return nullptr;
   const size_t n = static_cast<size_t>(index);

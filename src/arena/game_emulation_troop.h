@@ -27,6 +27,7 @@ class Game_EmulationTroop : public Game_Unit {
 
   Side get_side() const override { return side_; }
   Game_Battler* member(int32_t index) const override;
+  int32_t member_count() const override;
   std::vector<Game_Battler*> members() const override;
   // Every enemy that is not hidden is down and not immortal; summons are not counted.
   bool get_all_dead() const override;

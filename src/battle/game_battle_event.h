@@ -3,6 +3,7 @@
 // over time, a stage of an action, an escape, a forced skill or a death, filed under a time key.
 // An entry may be held by the timeline and by an action's planned entries at once.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 enum class BattleEvent_Type : int32_t {
@@ -48,3 +49,8 @@ class Game_BattleEvent {
   // the action choose.
   int32_t token = 0;
 };
+
+// A new entry. Entries are made and dropped at every turn of every battle: their memory is kept,
+// a bounded amount per thread, for the next ones.
+std::shared_ptr<Game_BattleEvent> MakeBattleEvent(float time, int32_t battler_index, BattleEvent_Type kind,
+                                                  int32_t parameter = 0, float full_value = 0.0f);

@@ -32,6 +32,25 @@ const RPG::Enemy& enemy_record_of(int32_t id) {
   return *table[static_cast<size_t>(id) - 1];
 }
 
+// The unit's existing members (not hidden, standing or immortal), in member order, without a list:
+// every hit on an enemy shares hate with them.
+int32_t existing_count(const Game_Unit& unit) {
+  int32_t count = 0;
+  for (int32_t i = 0, members = unit.member_count(); i < members; ++i) {
+    const Game_Battler* member = unit.member(i);
+    if (member && member->get_exist()) ++count;
+  }
+  return count;
+}
+
+template <class Visit>
+void for_each_existing(const Game_Unit& unit, Visit visit) {
+  for (int32_t i = 0, members = unit.member_count(); i < members; ++i) {
+    Game_Battler* member = unit.member(i);
+    if (member && member->get_exist()) visit(*member);
+  }
+}
+
 }  // namespace
 
 Game_Enemy::Game_Enemy(int32_t unit_index, int32_t id, Game_Unit* unit)
@@ -193,21 +212,19 @@ void Game_Enemy::execute_damage(Game_Battler* user) {
     if (hp_damage > 0) {
       add_hate(toward, hp_damage);
       if (Game_Unit* own = get_friends_unit()) {
-        const std::vector<Game_Battler*> existing = own->get_existing_members();
-        const auto n = static_cast<int32_t>(existing.size());
-        for (Game_Battler* member : existing) {
-          if (member != this && dynamic_cast<Game_Enemy*>(member)) member->add_hate(toward, hp_damage / n);
-        }
+        const int32_t n = existing_count(*own);
+        for_each_existing(*own, [&](Game_Battler& member) {
+          if (&member != this && dynamic_cast<Game_Enemy*>(&member)) member.add_hate(toward, hp_damage / n);
+        });
       }
     } else if (hp_damage < 0) {
       const int64_t restored = std::min<int64_t>(get_maxhp(), int64_t{hp} - hp_damage) - hp;
       const auto healed = static_cast<int32_t>(std::max<int64_t>(0, restored));
       if (Game_Unit* opponents = get_opponents_unit()) {
-        const std::vector<Game_Battler*> existing = opponents->get_existing_members();
-        const auto n = static_cast<int32_t>(existing.size());
-        for (Game_Battler* member : existing) {
-          if (dynamic_cast<Game_Enemy*>(member)) member->add_hate(toward, healed / n);
-        }
+        const int32_t n = existing_count(*opponents);
+        for_each_existing(*opponents, [&](Game_Battler& member) {
+          if (dynamic_cast<Game_Enemy*>(&member)) member.add_hate(toward, healed / n);
+        });
       }
     }
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "battle/battle_timeline.h"
+#include "util/kept_lists.h"
 
 class BattleEngineRules;
 class BattleInvariants;
@@ -290,6 +291,8 @@ class Scene_BattleBase {
   std::unique_ptr<BattleEngineRules> rules_;
   // The skills of the battler a reaction check looks at, kept from check to check.
   std::vector<const RPG::Skill*> reaction_skills_;
+  // Target lists of the hits and reaction checks, which nest in one another.
+  KeptLists<Game_Battler*> target_lists_;
   // The rules each adopted battler had before, to hand back.
   std::vector<std::pair<Game_Battler*, const BattleRules*>> adopted_;
   // The rules the units' perks had before, handed back with the battlers'.

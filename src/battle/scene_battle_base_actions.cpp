@@ -54,7 +54,7 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
   const int32_t user = action.battler ? action.battler->battle_index : -1;
   const auto plan = [&](int32_t step, BattleEvent_Type type, int32_t param) {
     const float at = now + static_cast<float>(step) * 0.001f;
-    action.planned_events.push_back(std::make_shared<Game_BattleEvent>(at, user, type, param));
+    action.planned_events.push_back(MakeBattleEvent(at, user, type, param));
   };
   const size_t first = action.planned_events.size();
   action.planned_events.reserve(first + 6);
@@ -122,7 +122,9 @@ void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
     Game_Unit* opponents = active_battler->get_opponents_unit();
     if (opponents && perks->skillFails(*opponents, *skill, *active_battler)) return;
   }
-  std::vector<Game_Battler*> targets = action.targets;
+  const auto kept = target_lists_.take();
+  std::vector<Game_Battler*>& targets = *kept;
+  targets = action.targets;
   if (hit >= 0 && static_cast<size_t>(hit) < action.targets.size()) {
     Game_Battler* target = action.targets[static_cast<size_t>(hit)];
     if (target->get_dead()) {
@@ -170,14 +172,16 @@ void Scene_BattleBase::resolve_second_half(Game_Battler& user, const RPG::Skill*
     target.skill_effect_part2(user, *skill);
   else
     target.attack_effect_part2(user);
-  execute_action_triggered_effects({&target}, kAfterHit);
+  const auto hit = target_lists_.take();
+  hit->push_back(&target);
+  execute_action_triggered_effects(*hit, kAfterHit);
   perk_chain_reaction_processing(user, target);
 }
 
 void Scene_BattleBase::file_escape(Game_Battler& user, const RPG::Skill* skill) {
   if (!skill || skill->special_kind() != RPG::Skill::kEscapeKind) return;
   const float key = find_free_turn(now + 0.001f);
-  battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, user.battle_index, BattleEvent_Type::Escape));
+  battle_event_list_add(key, MakeBattleEvent(key, user.battle_index, BattleEvent_Type::Escape));
 }
 
 Game_Battler* Scene_BattleBase::execute_action_skill_summon_effect(Game_Battler& summoner, const RPG::Skill& skill) {

@@ -117,7 +117,8 @@ bool summon_of(const Game_Unit* unit, const Game_Battler& b) { return unit && un
 
 void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_Battler*>& targets_in,
                                                         int32_t context) {
-  std::vector<Game_Battler*> targets;
+  const auto kept = target_lists_.take();
+  std::vector<Game_Battler*>& targets = *kept;
   for (Game_Battler* target : targets_in) {
     if (target) targets.push_back(target);
   }
@@ -381,7 +382,7 @@ void Scene_BattleBase::execute_interrupt_effect(Game_Battler* source, const std:
   switch (reaction.special_kind()) {
     case RPG::Skill::kForcedKind: {
       if (reached.empty() || !reached.front()) return;
-      auto entry = std::make_shared<Game_BattleEvent>(0.0f, reactor.battle_index, BattleEvent_Type::ForcedSkill,
+      auto entry = MakeBattleEvent(0.0f, reactor.battle_index, BattleEvent_Type::ForcedSkill,
                                                       reaction.id);
       entry->token = reached.front()->battle_index;
       file_interrupt(entry);
@@ -440,7 +441,7 @@ void Scene_BattleBase::intercept(Game_Battler* source, const std::vector<Game_Ba
     }
     std::erase(current_action->targets, nullptr);
   }
-  file_interrupt(std::make_shared<Game_BattleEvent>(0.0f, reactor.battle_index, BattleEvent_Type::InterruptReturn));
+  file_interrupt(MakeBattleEvent(0.0f, reactor.battle_index, BattleEvent_Type::InterruptReturn));
 }
 
 // ---- Whom a reaction reaches ----

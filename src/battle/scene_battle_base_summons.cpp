@@ -47,13 +47,13 @@ void Scene_BattleBase::bookBattlerDeath(Game_Battler& battler) {
   std::vector<std::shared_ptr<Game_BattleEvent>> planned;
   if (Game_Unit* unit = battler.get_friends_unit()) {
     for (int32_t skill_id : perks->getDeathSkills(*unit, battler)) {
-      auto cast = std::make_shared<Game_BattleEvent>(at, battler.battle_index, BattleEvent_Type::ForcedSkill, skill_id);
+      auto cast = MakeBattleEvent(at, battler.battle_index, BattleEvent_Type::ForcedSkill, skill_id);
       cast->token = -1;
       planned.push_back(std::move(cast));
       at += kBookingStep;
     }
   }
-  planned.push_back(std::make_shared<Game_BattleEvent>(at, battler.battle_index, BattleEvent_Type::Death));
+  planned.push_back(MakeBattleEvent(at, battler.battle_index, BattleEvent_Type::Death));
   force_free_turn(at);
   for (const auto& entry : planned) {
     const float key = find_free_turn(entry->get_turno());
@@ -110,9 +110,8 @@ void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> 
   }
   battler.death_booked = false;
   battler.extra_turn_due = false;
-  battler.set_index(static_cast<int32_t>(unit.members().size()));
+  // Joining the unit numbers the summon and refreshes the unit's passive states.
   unit.add_summon(std::move(summon));
-  unit.update_passive_skills_states();
   if (!with_turn) return;
   battler.battle_index = static_cast<int32_t>(battlers.size());
   battlers.push_back(&battler);
@@ -121,10 +120,13 @@ void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> 
 }
 
 void Scene_BattleBase::cleanDeadSummon() {
+  // Asked at every turn of the party: most of the time nobody has fallen.
+  if (std::none_of(battlers.begin(), battlers.end(), [](const Game_Battler* b) { return b->get_hp() <= 0; })) return;
   std::vector<Game_Battler*> gone;
   for (Game_Battler* battler : std::vector(battlers)) {
+    if (battler->get_hp() > 0) continue;
     auto* summon = dynamic_cast<Game_Summon*>(battler);
-    if (!summon || summon->get_hp() > 0) continue;
+    if (!summon) continue;
     const int32_t index = summon->battle_index;
     remove_battler_entries(index);
     for (const auto& [key, entry] : timeline) {

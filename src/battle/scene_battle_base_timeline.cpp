@@ -67,7 +67,7 @@ void Scene_BattleBase::AddBattlerTurn(Game_Battler& battler) {
   // A turn is never filed in the past.
   const float key = find_free_turn(std::max(battler.next_turn_time, clock_time()));
   battler.next_turn_time = key;
-  battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, battler.battle_index, BattleEvent_Type::BattlerTurn));
+  battle_event_list_add(key, MakeBattleEvent(key, battler.battle_index, BattleEvent_Type::BattlerTurn));
 }
 
 void Scene_BattleBase::force_free_turn(float t) {
@@ -94,7 +94,7 @@ void Scene_BattleBase::force_free_turn(float t) {
 
 void Scene_BattleBase::BattleEventList_AddSlipDamage(Game_Battler& battler, float t, const Token& token) {
   const float key = find_free_turn(t);
-  auto entry = std::make_shared<Game_BattleEvent>(key, battler.battle_index, BattleEvent_Type::SlipDamage, token.state_id);
+  auto entry = MakeBattleEvent(key, battler.battle_index, BattleEvent_Type::SlipDamage, token.state_id);
   entry->token = token.id;
   battle_event_list_add(key, std::move(entry));
 }
@@ -102,7 +102,7 @@ void Scene_BattleBase::BattleEventList_AddSlipDamage(Game_Battler& battler, floa
 void Scene_BattleBase::BattleEventList_AddStateRemoval(Game_Battler& battler, const Token& token, float duration,
                                                        float t) {
   const float key = find_free_turn(t);
-  auto entry = std::make_shared<Game_BattleEvent>(key, battler.battle_index, BattleEvent_Type::StateRemoval,
+  auto entry = MakeBattleEvent(key, battler.battle_index, BattleEvent_Type::StateRemoval,
                                                   token.state_id, duration);
   entry->token = token.id;
   battle_event_list_add(key, std::move(entry));
@@ -195,7 +195,7 @@ void Scene_BattleBase::run_pre_turn_casts() {
   const float spacing = std::min(kPreTurnCastSpacing, (turn_at - start) / static_cast<float>(asked + 1));
   for (size_t k = 1; k <= asked; ++k) {
     const float key = find_free_turn(std::max(start, turn_at - static_cast<float>(k) * spacing));
-    battle_event_list_add(key, std::make_shared<Game_BattleEvent>(key, -1, BattleEvent_Type::SkillEffect, -1));
+    battle_event_list_add(key, MakeBattleEvent(key, -1, BattleEvent_Type::SkillEffect, -1));
   }
   pre_turn_cast_done = true;
 }

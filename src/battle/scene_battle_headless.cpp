@@ -1,6 +1,8 @@
 #include "battle/scene_battle_headless.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <utility>
 
@@ -16,12 +18,34 @@ Scene_BattleHeadless::Scene_BattleHeadless(const Game_Database& database, Game_U
                                            Random& rules_random, BattleListener& listener, int64_t cap)
     : Scene_BattleBase(database, player, enemy, rules_random, listener), step_cap(cap) {}
 
-void Scene_BattleHeadless::mix(int64_t value) {
-  // FNV-1a over the value's eight bytes.
-  for (int shift = 0; shift < 64; shift += 8) {
-    event_hash ^= static_cast<uint64_t>(value >> shift) & 0xffu;
-    event_hash *= 1099511628211ull;
+namespace {
+
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+// The prime's powers 0 to 8.
+constexpr std::array<uint64_t, 9> kFnvPrimePowers = [] {
+  std::array<uint64_t, 9> powers{};
+  uint64_t power = 1;
+  for (uint64_t& entry : powers) {
+    entry = power;
+    power *= kFnvPrime;
   }
+  return powers;
+}();
+
+}  // namespace
+
+void Scene_BattleHeadless::mix(int64_t value) {
+  // FNV-1a over the value's eight bytes, lowest first. A zero byte only multiplies by the prime, so
+  // the zero bytes above the highest one set are one multiplication by a power of it: the mixed
+  // values are mostly small.
+  auto bits = static_cast<uint64_t>(value);
+  size_t bytes = 0;
+  for (; bits != 0; bits >>= 8, ++bytes) {
+    event_hash ^= bits & 0xffu;
+    event_hash *= kFnvPrime;
+  }
+  event_hash *= kFnvPrimePowers[8 - bytes];
 }
 
 Scene_BattleHeadless::Result Scene_BattleHeadless::Play() {

@@ -6,7 +6,6 @@
 #include "data/record_lists.h"
 #include "util/binary_extensions.h"
 #include "util/ext_generic.h"
-#include "util/memory_stream.h"
 
 namespace RPG {
 
@@ -34,21 +33,12 @@ void Enemy_DropItem::binary_read(Common::BinaryReader& reader) {
 }
 
 std::unique_ptr<Enemy> Enemy::binary_clone() const {
-  // Every summon is a clone: a plain copy, brought to what the file form keeps, spares the
-  // stream. An id above the plain ids reads back as a version marker, so it takes the stream.
-  if (id <= kLastPlainId) {
-    auto copy = std::make_unique<Enemy>(*this);
-    const std::string_view prefix = kLevelTagPrefix;
-    std::erase_if(copy->tags, [&](const std::string& tag) { return tag.starts_with(prefix); });
-    copy->level = static_cast<float>(level_int());
-    return copy;
-  }
-  Common::MemoryStream stream;
-  Common::BinaryWriter writer(stream);
-  binary_write(writer);
-  stream.SetPosition(0);
-  Common::BinaryReader reader(stream);
-  return std::make_unique<Enemy>(reader);
+  // Every summon is a clone: a plain copy, brought to what the file form keeps, spares the stream.
+  auto copy = std::make_unique<Enemy>(*this);
+  const std::string_view prefix = kLevelTagPrefix;
+  std::erase_if(copy->tags, [&](const std::string& tag) { return tag.starts_with(prefix); });
+  copy->level = static_cast<float>(level_int());
+  return copy;
 }
 
 int32_t Enemy::level_int() const { return Ext_Generic::truncate_to_int(level); }
@@ -74,7 +64,15 @@ void Enemy::read_tags(Common::BinaryReader& reader) {
 }
 
 void Enemy::binary_write(Common::BinaryWriter& writer) const {
-  writer.WriteInt32(id);
+  // An id past the plain ids would read back as a version marker: such an id goes behind the
+  // marker, as the reader expects it, with an unused word after it.
+  if (id > kLastPlainId) {
+    writer.WriteInt32(kVersionMarker);
+    writer.WriteInt32(id);
+    writer.WriteInt32(0);
+  } else {
+    writer.WriteInt32(id);
+  }
   writer.WriteString(name);
   writer.WriteString(display_name);
   writer.WriteString(battler_name);

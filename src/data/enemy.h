@@ -36,6 +36,8 @@ class Enemy : public IBinarizable {
  public:
   // A first int32 above this is a version marker, not an id.
   static constexpr int32_t kLastPlainId = 999;
+  // The marker written before an id above the plain ids.
+  static constexpr int32_t kVersionMarker = 1000;
   // The tag that carries `level`, followed by the level as a whole number.
   static constexpr const char* kLevelTagPrefix = "LVL:";
 
@@ -47,7 +49,8 @@ class Enemy : public IBinarizable {
   // The battler's level.
   int32_t level_int() const;
 
-  // The id alone (never a version marker), and the level as an extra tag.
+  // The id alone, or behind the version marker when it is above the plain ids, and the level as
+  // an extra tag.
   void binary_write(Common::BinaryWriter& writer) const override;
   void binary_read(Common::BinaryReader& reader) override;
 

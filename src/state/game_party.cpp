@@ -50,6 +50,8 @@ std::vector<Game_Battler*> Game_Party::members() const {
   return list;
 }
 
+int32_t Game_Party::member_count() const { return static_cast<int32_t>(actors.size() + summons.size()); }
+
 Game_Battler* Game_Party::member(int32_t index) const {
   const int32_t count = static_cast<int32_t>(actors.size());
   if (index < count) return actor(index);
@@ -69,8 +71,8 @@ void Game_Party::Update() {
 bool Game_Party::get_all_dead() const {
   if (actors.empty()) return Globals::game_temp && Globals::game_temp->get_in_battle();
   // Asked after every battle entry: the members are looked at without making a list.
-  return std::none_of(actors.begin(), actors.end(),
-                      [](int32_t id) { return Globals::game_actors->get_Item(id)->get_exist(); });
+  Game_Actors& table = *Globals::game_actors;
+  return std::none_of(actors.begin(), actors.end(), [&](int32_t id) { return table.get_Item(id)->get_exist(); });
 }
 
 int32_t Game_Party::get_max_level() const {

@@ -57,6 +57,7 @@ class Game_Party : public Game_Unit, public IBinarizable {
   // The actors in order, then the summons.
   std::vector<Game_Battler*> members() const override;
   Game_Battler* member(int32_t index) const override;
+  int32_t member_count() const override;
   void Update() override;
   bool get_all_dead() const override;
   int32_t get_max_level() const override;

@@ -62,6 +62,8 @@ std::vector<Game_Battler*> Game_Troop::members() const {
   return list;
 }
 
+int32_t Game_Troop::member_count() const { return static_cast<int32_t>(enemies.size() + summons.size()); }
+
 Game_Battler* Game_Troop::member(int32_t index) const {
   if (index < 0) return nullptr;
   const size_t at = static_cast<size_t>(index);

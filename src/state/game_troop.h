@@ -93,6 +93,7 @@ class Game_Troop : public Game_Unit {
   std::vector<Game_Battler*> members() const override;
   // Null for an index outside the members.
   Game_Battler* member(int32_t index) const override;
+  int32_t member_count() const override;
   // No enemy takes part any more (summons do not count).
   bool get_all_dead() const override;
   void Update() override;

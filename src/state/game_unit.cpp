@@ -1,6 +1,7 @@
 #include "state/game_unit.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "battle/game_perks.h"
 #include "state/battler_fractions.h"
 #include "util/ext_generic.h"
+#include "util/kept_lists.h"
 #include "util/random.h"
 
 using BattlerFractions::Fraction;
@@ -87,8 +89,13 @@ void Game_Unit::kill() {
 }
 
 std::vector<Game_Battler*> Game_Unit::get_existing_members() const {
-  std::vector<Game_Battler*> list = members();
-  std::erase_if(list, [](const Game_Battler* battler) { return !battler || !battler->get_exist(); });
+  std::vector<Game_Battler*> list;
+  const int32_t count = member_count();
+  list.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* battler = member(i);
+    if (battler && battler->get_exist()) list.push_back(battler);
+  }
   return list;
 }
 
@@ -113,12 +120,23 @@ void Game_Unit::clear_actions() {
 Game_Battler* Game_Unit::get_random_target() const { return get_random_target(*Globals::random); }
 
 Game_Battler* Game_Unit::get_random_target(Random& random) const {
-  std::vector<Game_Battler*> weighted;
-  for (Game_Battler* battler : get_existing_members()) {
-    for (int32_t k = 0; k < battler->get_odds(); ++k) weighted.push_back(battler);
+  // Each living member weighs its odds: the draw picks one place among all the weights, and the
+  // member holding that place is the target.
+  const int32_t count = member_count();
+  int64_t total = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const Game_Battler* battler = member(i);
+    if (battler && battler->get_exist()) total += std::max(0, battler->get_odds());
   }
-  if (weighted.empty()) return nullptr;
-  return weighted[static_cast<size_t>(random.Next(static_cast<int32_t>(weighted.size())))];
+  if (total == 0) return nullptr;
+  int64_t place = random.Next(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* battler = member(i);
+    if (!battler || !battler->get_exist()) continue;
+    place -= std::max(0, battler->get_odds());
+    if (place < 0) return battler;
+  }
+  return nullptr;
 }
 
 Game_Battler* Game_Unit::get_random_dead_target() const { return get_random_dead_target(*Globals::random); }
@@ -166,10 +184,16 @@ void Game_Unit::remove_states_battle() {
 }
 
 void Game_Unit::update_passive_skills_states() {
-  const std::vector<Game_Battler*> list = members();
+  // Every death and every summon refreshes its unit: the lists are kept from refresh to refresh.
+  static thread_local KeptLists<Game_Battler*> member_lists;
+  static thread_local KeptLists<std::pair<float, float>> fraction_lists;
+  const auto kept_members = member_lists.take();
+  std::vector<Game_Battler*>& list = *kept_members;
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) list.push_back(member(i));
   // Each member's hp and mp fractions, kept over the refresh.
-  std::vector<std::pair<float, float>> fractions;
-  fractions.reserve(list.size());
+  const auto kept_fractions = fraction_lists.take();
+  std::vector<std::pair<float, float>>& fractions = *kept_fractions;
   for (Game_Battler* battler : list) {
     fractions.emplace_back(Fraction(battler->hp, battler->maxhp_plus + battler->get_base_maxhp()),
                            Fraction(battler->mp, battler->maxmp_plus + battler->get_base_maxmp()));

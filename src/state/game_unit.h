@@ -38,6 +38,8 @@ class Game_Unit {
   // The stage sprites of the members that have one, in member order.
   std::vector<Sprite_BattleCharacter*> sprite_members() const;
   virtual Game_Battler* member(int32_t index) const = 0;
+  // How many members `members()` lists; the members are member(0) to member(count - 1).
+  virtual int32_t member_count() const { return static_cast<int32_t>(members().size()); }
   // Logs a change of a resource (zero-based index) when `show` is set; subclasses apply it first.
   virtual void change_resource(int32_t index, int32_t amount, bool show);
   // The target of `subject` on this side; by default a random living member.

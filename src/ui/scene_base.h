@@ -80,6 +80,10 @@ class Scene_Base {
   void hidePauseMenu();
   void createPauseMenu();
   void updatePauseMenu();
+  // The scene-base update without the transitions: the pause menu, when paused. A scene that runs
+  // the scene-base update twice in a frame runs this the second time, so windows and fades
+  // still take one transition step a frame.
+  void UpdatePause();
   void open_command_window();
   // The shared pause menu; null until first used.
   static Window_Action* get_pause_menu() { return pause_menu_; }

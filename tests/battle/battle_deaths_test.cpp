@@ -1,11 +1,12 @@
 // Battlers leaving and joining a running battle: booked deaths after their death skills, summons
 // falling with their summoner, dead summons cleaned out with the indexes behind them renumbered,
-// summons joining with a turn, and revivals.
+// summons joining with a turn and refreshing their unit once, and revivals.
 #include <memory>
 #include <vector>
 
 #include "battle/battle_perk_hooks.h"
 #include "battle/game_summon.h"
+#include "battle/token.h"
 #include "data/enemy.h"
 #include "engine_fixture.h"
 
@@ -101,6 +102,25 @@ TEST_F(BattleDeathsTest, ASummonJoiningWithATurnActsBetweenOneAndTwoUnitsLater) 
     EXPECT_LT(summon.next_turn_time, 5.0f);
     party.summons.clear();
   }
+}
+
+TEST_F(BattleDeathsTest, ASummonJoiningRefreshesItsUnitsPassiveStatesOnce) {
+  // The hero's permanent passive puts one token on it at every refresh of its unit; tokens take
+  // ids in turn, so the ids used while the summon joins count the refreshes.
+  RPG::Skill& passive = Skill(1, 11);
+  passive.skill_kind = 1;
+  passive.state_set = {30};
+  passive.int_list_b = {1};
+  TestBattler& hero = Add(0);
+  hero.skills_id = {1};
+  Add(1);
+  Scene_BattleHeadless& battle = Running();
+  ASSERT_TRUE(hero.state(30));
+  const int32_t before = Token(30, 1, nullptr).id;
+  Summon(battle, hero);
+  EXPECT_EQ(Token(30, 1, nullptr).id - before, 2) << "one passive token made, for one refresh";
+  EXPECT_EQ(hero.state_tokens.at(30).size(), 1u);
+  party.summons.clear();
 }
 
 TEST_F(BattleDeathsTest, ARevivedBattlerWaitsSixUnitsScaledByItsConstitution) {

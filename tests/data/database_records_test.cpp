@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "data/actor.h"
 #include "data/animation.h"
@@ -319,6 +320,26 @@ TEST(Enemy, VersionMarkerIsSkippedOnReadingAndNeverWritten) {
   EXPECT_EQ(enemy.id, 8);
   EXPECT_EQ(enemy.name, "slime");
   EXPECT_EQ(Bytes(enemy), plain);
+}
+
+TEST(Enemy, AnIdAboveThePlainIdsTravelsBehindTheMarker) {
+  const std::vector<uint8_t> plain = Bytes(SampleEnemy());
+  for (const int32_t id : {1000, 4711, std::numeric_limits<int32_t>::max()}) {
+    RPG::Enemy enemy = SampleEnemy();
+    enemy.id = id;
+    const std::vector<uint8_t> bytes = Bytes(enemy);
+    // The marker, the id, an unused word, then the plain layout after its id.
+    std::vector<uint8_t> expected = Fields().Int32s({1000, id, 0}).bytes();
+    expected.insert(expected.end(), plain.begin() + 4, plain.end());
+    EXPECT_EQ(bytes, expected) << id;
+    const RPG::Enemy back = Read<RPG::Enemy>(bytes);
+    EXPECT_EQ(back.id, id);
+    EXPECT_EQ(back.name, "slime");
+    EXPECT_EQ(Bytes(back), bytes);
+    const std::unique_ptr<RPG::Enemy> clone = enemy.binary_clone();
+    EXPECT_EQ(clone->id, id);
+    EXPECT_EQ(Bytes(*clone), bytes);
+  }
 }
 
 TEST(Enemy, LevelTravelsAsAnExtraTagOfItsWholePart) {

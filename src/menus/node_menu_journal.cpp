@@ -188,8 +188,8 @@ std::string Node_Menu_Journal::GetPlaytime(int32_t s) {
   const int32_t h = s / 3600, m = (s / 60) % 60, c = s % 60;
   using node_menu_journal::TwoDigits;
   if (s >= 3600) return std::to_string(h) + kTimeSeparator + TwoDigits(m) + kTimeSeparator + TwoDigits(c);
-  if (s >= 60) return TwoDigits(m) + kTimeSeparator + TwoDigits(c);
-  return TwoDigits(c);
+  // Minutes always, as the save screen counts: "00:31" rather than a bare "31".
+  return TwoDigits(m) + kTimeSeparator + TwoDigits(c);
 }
 
 void Node_Menu_Journal::QuestLog_MainQuests() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include <string>
 #include <vector>
@@ -24,14 +25,17 @@
 #include "data/sound_manager.h"
 #include "menus/node_menu_battle_powers.h"
 #include "menus/node_menu_inventory.h"
+#include "menus/node_menu_journal.h"
 #include "menus/node_widgets.h"
 #include "menus/scene_new_shop.h"
+#include "platform/sprite_font.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_class.h"
 #include "state/game_classes.h"
 #include "state/game_party.h"
+#include "state/party_stats.h"
 #include "state/game_temp.h"
 #include "state/game_unit.h"
 #include "app/game_options.h"
@@ -488,6 +492,41 @@ TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   EXPECT_NEAR(middle_x, figure.x, 6) << "the pointer stands beside the hero, not over him";
   EXPECT_LE(middle_y, head + 12) << "the pointer is not above the hero's head";
   EXPECT_GE(middle_y, head - 32) << "the pointer floats far above the hero's head";
+}
+
+// Half a minute into the game the journal's first line says "00:31", minutes and seconds, as the
+// save screen does, and draws that whole text.
+TEST_F(NewcomerScreens, TheJournalsPlayTimeShowsMinutesAndSeconds) {
+  StartOnTheMap();
+  Game_Party& party = *Globals::game_party;
+  ASSERT_TRUE(party.party_stats);
+  const int32_t seconds = party.party_stats->total_time();
+  ASSERT_LT(seconds, 60) << "the test starts within the game's first minute";
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kJournalPage));
+  Settle();
+  runner->Step(10);
+  Shot("11_journal_play_time");
+  const ThreeNode& page = Page(kJournalPage);
+  const std::string& text = page.get_child(0).text;
+  // The page was made as the menu opened, under a minute in: minutes and seconds, "mm:ss".
+  ASSERT_GE(text.size(), 5u);
+  const std::string time = text.substr(text.size() - 5);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(time[0])) && std::isdigit(static_cast<unsigned char>(time[1])) &&
+              time[2] == ':' && std::isdigit(static_cast<unsigned char>(time[3])) &&
+              std::isdigit(static_cast<unsigned char>(time[4])))
+      << text;
+  EXPECT_EQ(time.substr(0, 3), "00:") << text;
+  // The row's white print is as wide as its text in the windows' font.
+  const Rectangle row = RowRect(&page, 0);
+  ASSERT_GT(row.Height, 0);
+  int left = row.Right(), right = row.X;
+  // Inside the window's frame, which the row's box reaches.
+  for (int y = row.Y + 2; y < row.Bottom() - 2; ++y)
+    for (int x = row.X + 8; x < row.Right() - 8; ++x)
+      if (Print(runner->PixelAt(x, y))) left = std::min(left, x), right = std::max(right, x);
+  const int width = int(Globals::fonts.front()->MeasureString(text).X);
+  EXPECT_NEAR(right - left + 1, width, 6) << "the row does not read \"" << text << "\"";
+  CloseMenu();
 }
 
 }  // namespace newcomer_screens_test

@@ -14,11 +14,11 @@
 
 namespace journal_page_test {
 
-TEST(JournalPlaytime, ShowsOnlyTheFieldsTheTimeNeeds) {
+TEST(JournalPlaytime, ShowsMinutesAndSecondsAndHoursOnceThereAreAny) {
   const struct {
     int32_t seconds;
     const char* text;
-  } cases[] = {{0, "00"}, {59, "59"}, {61, "01:01"}, {3599, "59:59"}, {3600, "1:00:00"}, {36061, "10:01:01"}};
+  } cases[] = {{0, "00:00"}, {59, "00:59"}, {61, "01:01"}, {3599, "59:59"}, {3600, "1:00:00"}, {36061, "10:01:01"}};
   for (const auto& c : cases) EXPECT_EQ(Node_Menu_Journal::GetPlaytime(c.seconds), c.text) << c.seconds;
 }
 

@@ -261,6 +261,7 @@ TEST_F(BattlePresentation, ThePauseKeyHoldsTheBattleAndItsMenuResigns) {
     runner->Step(kRepeatFrames);
   }
   ASSERT_EQ(box.get_index(), 1);
+  Shot("6_resign_answer");
   EXPECT_TRUE(held()) << "the keys that answer the question reached the battle";
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([&] { return BattleScene() != &battle || battle.gameover_pending; }, 2000))

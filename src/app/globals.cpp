@@ -310,7 +310,7 @@ void post_draw() {
       sprite_batch->End();
     }
   }
-  if (game_log) game_log->Draw();
+  if (game_log) game_log->Draw(scene ? scene->status_icons_top() : 0);
 }
 
 RPG::BaseItem* data_baseitem(int32_t kind, int32_t id) {

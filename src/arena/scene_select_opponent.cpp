@@ -24,8 +24,6 @@ namespace select_opponent {
 namespace Social = SocialUtilities;
 namespace Request = SocialUtilities::OpponentRequest;
 
-constexpr int32_t kHeaderWidth = 272;
-constexpr int32_t kHeaderHeight = 48;
 constexpr int32_t kMenuRows = 2;
 constexpr int32_t kPopupBackground = 1;
 

@@ -27,6 +27,9 @@ class Scene_SelectOpponent : public Scene_Base {
   static constexpr int32_t kColumnWidth = 181;
   static constexpr int32_t kColumnTop = 128;
   static constexpr int32_t kColumnHeight = 288;
+  // The two header windows along the top: the time to new opponents and the kelvstones.
+  static constexpr int32_t kHeaderWidth = 272;
+  static constexpr int32_t kHeaderHeight = 48;
 
   Scene_SelectOpponent();
   ~Scene_SelectOpponent() override;
@@ -38,6 +41,8 @@ class Scene_SelectOpponent : public Scene_Base {
   void Update() override;
   void post_draw() override;
   void returnScene() override;
+  // The game log's status icons run under the headers, clear of their texts.
+  int32_t status_icons_top() const override { return kHeaderHeight; }
 
   void create_window();
   void setDataToWindows();

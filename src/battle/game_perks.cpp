@@ -129,6 +129,21 @@ void Game_Perks::disequipPerk(int32_t slot) {
   count_points();
 }
 
+void Game_Perks::refresh() {
+  for (int32_t perk_id : equipped_perks) {
+    const RPG::Perk* perk = find_perk(perk_id);
+    if (!perk) continue;
+    for (size_t i = 0; i < perk->effects.size(); ++i) {
+      const int32_t type = perk->effects[i].type;
+      if (type < 0 || type >= kEffectTypes) continue;
+      const EffectRef ref{perk_id, static_cast<int32_t>(i)};
+      const std::vector<EffectRef>& list = effects_by_type[static_cast<size_t>(type)];
+      if (std::find(list.begin(), list.end(), ref) == list.end()) add_entry(ref, type);
+    }
+  }
+  count_points();
+}
+
 bool Game_Perks::isPerkEquipped(int32_t perk_id) const {
   return std::find(equipped_perks.begin(), equipped_perks.end(), perk_id) != equipped_perks.end();
 }

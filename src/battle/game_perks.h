@@ -171,6 +171,9 @@ class Game_Perks {
   int32_t checkImprovedInitiativePerk();
   bool checkForAnonClassesPerk();
   bool checkForCostumesChange();
+  // Gives every slot's perk the effect entries it is missing (a slot filled while the perk
+  // records were not read yet has none); entries already listed stay as they are.
+  void refresh();
   int32_t assegnaAnonCostumeForSpecificActor(int32_t actor_id);
   int32_t assegnaAlternativeCostumeForSpecificActor(int32_t actor_id);
   // Undoes what the battle changed: costumes, stats, drawn entries, slots, the low-hp bonus.

@@ -169,13 +169,22 @@ void Scene_Battle::Update() {
     }
     return;
   }
-  // A choice in a battle event's message holds the battle until it is made.
+  // A choice in a battle event's message holds the battle until it is made; the resignation
+  // question holds it from the moment it is asked, and the frame of its answer too, so the keys
+  // that answer it reach no command.
+  const bool resign_question = resign_asked;
   if (message_window) {
     message_window->Update();
     if (message_window->active) {
       Scene_Base::Update();
       return;
     }
+  }
+  if (resign_question) {
+    // Closed without an answer: nothing holds the battle any more.
+    if (!resign_question_shown()) resign_asked = false;
+    Scene_Base::Update();
+    return;
   }
   // The pause key opens the pause menu (resume, resign) and closes it again; the opening halves
   // go on parting meanwhile, the battle itself waits.
@@ -223,6 +232,9 @@ void Scene_Battle::Update() {
     turn_end();
   }
   BattleEventList_Update();
+  // The scene-base update once more, for what this frame's step raised (a pause shows its menu
+  // at once); the transitions already took their step this frame.
+  UpdatePause();
 }
 
 void Scene_Battle::update_basic() {

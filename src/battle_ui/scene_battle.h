@@ -215,6 +215,9 @@ class Scene_Battle : public Scene_Base, public Scene_BattleBase {
   std::function<void()> resign_action() override;
   void resignDefeat();
   void give_up();
+  // The resignation question is up: the battle waits, from its first letter to its answer.
+  bool resign_asked = false;
+  bool resign_question_shown() const;
   void battle_end(int32_t result);
   void call_map();
   void call_gameover();

@@ -38,6 +38,7 @@
 #include "state/game_troop.h"
 #include "ui/scene_map.h"
 #include "ui/messages_manager.h"
+#include "ui/window_message.h"
 #include "ui/scene_registry.h"
 #include "util/ext_generic.h"
 #include "util/random.h"
@@ -307,9 +308,18 @@ void Scene_Battle::resignDefeat() {
   const std::vector<std::string>& texts = Vocab::battle_resign;
   if (texts.size() < 4) return;
   Messages_Manager::ShowMessage(texts[1], 1, Messages_Manager::kWaitForPlayer);
+  resign_asked = true;
   Messages_Manager::AddMessageChoices({texts[2], texts[3]}, [this](int32_t choice) {
+    resign_asked = false;
     if (choice == 1) give_up();
   });
+}
+
+bool Scene_Battle::resign_question_shown() const {
+  // Its answers may come in a box of their own, queued behind the text.
+  if (Messages_Manager::queued() > 0) return true;
+  if (Globals::game_message && Globals::game_message->visible) return true;
+  return message_window && message_window->visible;
 }
 
 void Scene_Battle::give_up() {

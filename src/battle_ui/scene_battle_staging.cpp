@@ -296,7 +296,16 @@ void Scene_Battle::apply_costume_perks(Game_Unit& unit) {
     }
   };
   if (own_perks.checkForAnonClassesPerk()) dress(&Game_Perks::assegnaAnonCostumeForSpecificActor);
-  if (own_perks.checkForCostumesChange()) dress(&Game_Perks::assegnaAlternativeCostumeForSpecificActor);
+  // A costume perk in a slot filled before the perk records were read has no entries yet: the
+  // lists are mended once and asked again, and without the perk after that the heroes stay dressed.
+  constexpr int kCostumeChecks = 2;
+  for (int check = 0; check < kCostumeChecks; ++check) {
+    if (own_perks.checkForCostumesChange()) {
+      dress(&Game_Perks::assegnaAlternativeCostumeForSpecificActor);
+      break;
+    }
+    own_perks.refresh();
+  }
 }
 
 // ---- Drawing ----

@@ -139,7 +139,7 @@ Node_ActorPowers::Node_SlotBar::Node_SlotBar(const std::string& caption, int32_t
 }
 
 std::string Node_ActorPowers::Node_SlotBar::numbers() const {
-  return Ext_Generic::Format(Vocab::power_bar_format, {std::to_string(free_slots()), std::to_string(total)});
+  return Ext_Generic::Format(Vocab::power_bar_format, {std::to_string(used), std::to_string(total)});
 }
 
 int32_t Node_ActorPowers::Node_SlotBar::draw_node(ThreeNode& node, std::optional<platform::Point> point) {
@@ -152,7 +152,8 @@ int32_t Node_ActorPowers::Node_SlotBar::draw_node(ThreeNode& node, std::optional
     const int32_t x = point->X, top = point->Y;
     w->font_color = Window::get_normalFontColor();
     w->draw_text_now(x, top, kCaptionWidth, kLineHeight, node.text, 0);
-    ActorDrawing::draw_generic_gauge(*w, x + kCaptionWidth, top - 2, half - 24, total, free_slots(), kGaugeColour1,
+    // The gauge fills with the slots in use, as the numbers beside it count them.
+    ActorDrawing::draw_generic_gauge(*w, x + kCaptionWidth, top - 2, half - 24, total, used, kGaugeColour1,
                                      kGaugeColour2);
     w->draw_text_now(x + half + 24, top, kNumbersWidth, kLineHeight, numbers(), 2);
   }

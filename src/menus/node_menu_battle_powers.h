@@ -63,7 +63,7 @@ class Node_ActorPowers::Node_SlotBar : public Node_Menu {
 
   int32_t draw_node(ThreeNode& node, std::optional<platform::Point> point) override;
   int32_t free_slots() const { return total - used; }
-  // The numbers at the right: free and total.
+  // The numbers at the right: the slots filled out of the slots of the kind.
   std::string numbers() const;
 
   int32_t used = 0;

@@ -1,6 +1,7 @@
 #include "online/game_icon_log.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/globals.h"
 #include "app/graphics_management.h"
@@ -74,7 +75,7 @@ void Game_IconLog::Advance(float dt) {
   std::erase_if(notifications_, [](const IconNotification& n) { return n.finished(); });
 }
 
-void Game_IconLog::Draw() {
+void Game_IconLog::Draw(int32_t top) {
   MySpriteBatch* batch = Globals::sprite_batch;
   const std::shared_ptr<platform::Texture2D> sheet = icon_sheet;
   if (!batch || !sheet) return;
@@ -83,10 +84,15 @@ void Game_IconLog::Draw() {
   Globals::SpriteBatchBegin(DrawContext::Map, platform::SpriteSortMode::FrontToBack);
   float x = 0;
   for (const IconNotification& notification : notifications_) {
+    // A sliding icon is cut at the row's top edge, as the screen's edge cuts it, so it never
+    // reaches over a header above the row.
+    const int32_t hidden = std::clamp(static_cast<int32_t>(std::ceil(-notification.y())), 0, kIconSize);
     const platform::Rectangle source(notification.icon % kSheetColumns * kIconSize,
-                                     notification.icon / kSheetColumns * kIconSize, kIconSize, kIconSize);
-    if (batch->drawing() && !sheet->IsDisposed())
-      batch->Draw(sheet.get(), platform::Vector2(x, notification.y()), source, platform::Color::White());
+                                     notification.icon / kSheetColumns * kIconSize + hidden, kIconSize,
+                                     kIconSize - hidden);
+    const float y = float(top) + notification.y() + float(hidden);
+    if (source.Height > 0 && batch->drawing() && !sheet->IsDisposed())
+      batch->Draw(sheet.get(), platform::Vector2(x, y), source, platform::Color::White());
     x += static_cast<float>(kIconSize);
   }
   if (batch->drawing()) batch->End();

@@ -91,8 +91,9 @@ class Game_IconLog : public Common::Log {
   void Update();
   // Advances every icon by dt seconds and drops those that have slid out.
   void Advance(float dt);
-  // Draws the icons in the map view's top-left corner, 24 pixels apart in the order they came.
-  void Draw();
+  // Draws the icons in the top-left corner, 24 pixels apart in the order they came, in a row whose
+  // top is `top` (the screen's top unless the scene has a header there).
+  void Draw(int32_t top = 0);
 
   // A copy of the icons on screen (tests, and what Draw walks).
   std::vector<IconNotification> notifications_snapshot() const;

@@ -44,7 +44,15 @@ std::unique_ptr<std::istream> TitleContainer::OpenStream(const std::string& rela
 }
 
 std::vector<uint8_t> ReadAll(std::istream& stream) {
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  // In blocks: a character at a time costs a call per byte, which fonts and pictures of a few
+  // hundred kilobytes feel in a build without optimisation.
+  std::vector<uint8_t> bytes;
+  char block[1 << 16];
+  while (stream) {
+    stream.read(block, sizeof block);
+    bytes.insert(bytes.end(), block, block + stream.gcount());
+  }
+  return bytes;
 }
 
 ContentManager::ContentManager(GraphicsDevice& device, std::string root_directory)

@@ -147,8 +147,10 @@ void Game::FitWindowToDisplay() {
 void Game::SyncBackBufferSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
-  if (w > 0 && h > 0 && (w != device_->BackBufferWidth() || h != device_->BackBufferHeight()))
+  if (w > 0 && h > 0 && (w != device_->BackBufferWidth() || h != device_->BackBufferHeight())) {
+    ReadDrawnFrame();
     device_->ResizeBackBuffer(w, h);
+  }
 }
 
 void Game::PumpEvents() {
@@ -232,11 +234,18 @@ void Game::DoUpdate(bool running_slowly) {
 
 void Game::DoDraw() {
   Draw(time_);
-  if (options_.capture_frames) {
-    last_frame_ = device_->GetBackBufferData();
-    last_frame_size_ = Point(device_->BackBufferWidth(), device_->BackBufferHeight());
-  }
+  frame_unread_ = options_.capture_frames;
+  // Headless the back buffer is the device's own and keeps its frame; a window's is undefined
+  // once presented, so its frame is read before.
+  if (!options_.headless) ReadDrawnFrame();
   SDL_GL_SwapWindow(AsWindow(window_));
+}
+
+void Game::ReadDrawnFrame() const {
+  if (!frame_unread_) return;
+  frame_unread_ = false;
+  device_->ReadBackBuffer(last_frame_);
+  last_frame_size_ = Point(device_->BackBufferWidth(), device_->BackBufferHeight());
 }
 
 bool Game::Tick() {
@@ -286,10 +295,12 @@ void Game::Run() {
 void Game::Finish() {
   if (finished_) return;
   finished_ = true;
+  ReadDrawnFrame();
   OnExiting();
 }
 
 bool Game::SaveLastFrame(const std::string& png_path) const {
+  ReadDrawnFrame();
   if (last_frame_.empty()) return false;
   return SavePng(png_path, last_frame_size_.X, last_frame_size_.Y,
                  reinterpret_cast<const uint8_t*>(last_frame_.data()));

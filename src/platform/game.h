@@ -30,7 +30,8 @@ struct GameOptions {
   int frame_rate = 60;
   // Stop after this many updates (negative: run until Exit).
   int64_t max_updates = -1;
-  // Keep a copy of every drawn frame, for screenshots and tests.
+  // Keep the last drawn frame, for screenshots and tests. It is read back from the graphics card
+  // when it is first asked for, so frames no one looks at cost nothing.
   bool capture_frames = false;
 };
 
@@ -75,8 +76,14 @@ class Game {
   void ToggleFullScreen();
 
   // The last drawn frame (with capture_frames), top row first.
-  const std::vector<Color>& LastFrame() const { return last_frame_; }
-  Point LastFrameSize() const { return last_frame_size_; }
+  const std::vector<Color>& LastFrame() const {
+    ReadDrawnFrame();
+    return last_frame_;
+  }
+  Point LastFrameSize() const {
+    ReadDrawnFrame();
+    return last_frame_size_;
+  }
   bool SaveLastFrame(const std::string& png_path) const;
 
  protected:
@@ -97,6 +104,9 @@ class Game {
   void Finish();
   void SyncBackBufferSize();
   void FitWindowToDisplay();
+  // Reads the frame drawn last into last_frame_ when no one has read it yet. The back buffer holds
+  // it until the next draw; whatever resizes or lets go of the back buffer reads it first.
+  void ReadDrawnFrame() const;
 
   GameOptions options_;
   void* window_ = nullptr;      // SDL_Window
@@ -113,8 +123,9 @@ class Game {
   Rectangle windowed_;
   int64_t update_count_ = 0;
   GameTime time_;
-  std::vector<Color> last_frame_;
-  Point last_frame_size_;
+  mutable std::vector<Color> last_frame_;
+  mutable Point last_frame_size_;
+  mutable bool frame_unread_ = false;
 };
 
 }  // namespace platform

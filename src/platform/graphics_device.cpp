@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -268,14 +270,24 @@ Matrix GraphicsDevice::PixelProjection() const {
 }
 
 std::vector<Color> GraphicsDevice::GetBackBufferData() const {
-  std::vector<Color> pixels(size_t(back_width_) * back_height_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, BackFramebuffer());
-  glReadPixels(0, 0, back_width_, back_height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_ ? target_->Framebuffer() : BackFramebuffer());
-  for (int y = 0; y < back_height_ / 2; ++y)
-    std::swap_ranges(pixels.begin() + size_t(y) * back_width_, pixels.begin() + size_t(y + 1) * back_width_,
-                     pixels.begin() + size_t(back_height_ - 1 - y) * back_width_);
+  std::vector<Color> pixels;
+  ReadBackBuffer(pixels);
   return pixels;
+}
+
+static_assert(sizeof(Color) == 4, "a pixel is read as four bytes");
+
+void GraphicsDevice::ReadBackBuffer(std::vector<Color>& pixels) const {
+  // OpenGL reads the bottom row first: the rows are read as they come and copied top row first.
+  const size_t row = size_t(back_width_) * sizeof(Color);
+  std::vector<uint8_t> bottom_up(row * size_t(back_height_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, BackFramebuffer());
+  glReadPixels(0, 0, back_width_, back_height_, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_ ? target_->Framebuffer() : BackFramebuffer());
+  pixels.resize(size_t(back_width_) * size_t(back_height_));
+  auto* out = reinterpret_cast<uint8_t*>(pixels.data());
+  for (int y = 0; y < back_height_; ++y)
+    std::memcpy(out + size_t(y) * row, bottom_up.data() + size_t(back_height_ - 1 - y) * row, row);
 }
 
 void GraphicsDevice::UseProgram(const Matrix& transform, Color tint) {

@@ -67,6 +67,8 @@ class GraphicsDevice {
 
   // Pixels of the back buffer as drawn so far this frame, top row first.
   std::vector<Color> GetBackBufferData() const;
+  // The same into a vector kept by the caller, which a frame of the same size reuses.
+  void ReadBackBuffer(std::vector<Color>& pixels) const;
 
   // Draws coloured vertices, transformed by the matrix (world x view x projection) and tinted.
   void DrawUserPrimitives(PrimitiveType type, const VertexPositionColor* vertices, int vertex_count,

@@ -5,7 +5,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "platform/content_manager.h"
 
 namespace platform {
 
@@ -40,7 +41,7 @@ bool DecodeImage(const uint8_t* data, size_t size, Image& out) {
 bool LoadImageFile(const std::string& path, Image& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = ReadAll(in);
   return DecodeImage(bytes.data(), bytes.size(), out);
 }
 

@@ -49,6 +49,10 @@ void Scene_Base::terminate() {
 
 void Scene_Base::Update() {
   UpdateTransitions();
+  UpdatePause();
+}
+
+void Scene_Base::UpdatePause() {
   if (!paused_) return;
   if (pause_menu_ && pause_menu_->visible) {
     updatePauseMenu();

@@ -80,6 +80,10 @@ class Scene_Base {
   void hidePauseMenu();
   void createPauseMenu();
   void updatePauseMenu();
+  // The scene-base update without the transitions: the pause menu, when paused. A scene that runs
+  // the scene-base update twice in a frame runs this the second time, so windows and fades
+  // still take one transition step a frame.
+  void UpdatePause();
   void open_command_window();
   // The shared pause menu; null until first used.
   static Window_Action* get_pause_menu() { return pause_menu_; }
@@ -96,6 +100,9 @@ class Scene_Base {
   // again. Scenes that show translated content they built before override it (the map's temporary
   // save and restart, the content download's windows); the others have nothing to do.
   virtual void language_chosen() {}
+  // Where the game log's status icons run along the top-left corner: 0, the screen's top, unless
+  // the scene keeps text there (a header) and wants them just under it.
+  virtual int32_t status_icons_top() const { return 0; }
 
   // Scene calls and returns.
   void call_scene(std::unique_ptr<Scene_Base> scene);

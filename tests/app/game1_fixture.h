@@ -16,6 +16,7 @@
 #include "platform/content_manager.h"
 #include "platform/device_info.h"
 #include "platform/folders.h"
+#include "ui/scene_registry.h"
 
 class Game1Test : public ::testing::Test {
  protected:
@@ -31,6 +32,8 @@ class Game1Test : public ::testing::Test {
   }
   void TearDown() override {
     runner.reset();
+    // The booted game registered every scene factory; later tests choose their own.
+    SceneRegistry::clear();
     RPG::Constants::default_endpoint = RPG::Constants::kLocalEndpoint;
     platform::DeviceInfo::Reset();
     RPG::FileTools::Reset();

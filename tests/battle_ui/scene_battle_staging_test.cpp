@@ -414,21 +414,33 @@ TEST_F(StagingSceneTest, CostumePerksDressTheHeroesForAnOnlineBattleOnly) {
     bool online;
     std::vector<int32_t> perks;
     std::vector<int32_t> worn;
+    // The slots were filled while the perk records were not read: no effect entries listed.
+    bool filled_unread = false;
   };
   const Case cases[] = {
       {"offline", false, {kMaskedBand}, own},
       {"anonymous", true, {kMaskedBand}, {110, 120, 130}},
       {"festive", true, {kFestivalGarb}, {210, 220, 230}},
       {"both: the festive garb goes on last", true, {kMaskedBand, kFestivalGarb}, {210, 220, 230}},
+      {"festive, filled before the records were read", true, {kFestivalGarb}, {210, 220, 230}, true},
+      {"offline, filled before the records were read", false, {kFestivalGarb}, own, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Game_Perks& perks = party.get_perks();
     for (int32_t slot = 0; slot < Game_Perks::slot_count; ++slot) perks.disequipPerk(slot);
-    for (size_t i = 0; i < c.perks.size(); ++i) perks.equipPerk(c.perks[i], int32_t(i));
+    for (auto& list : perks.effects_by_type) list.clear();
+    for (size_t i = 0; i < c.perks.size(); ++i) {
+      if (c.filled_unread) {
+        perks.equipped_perks[i] = c.perks[i];
+      } else {
+        perks.equipPerk(c.perks[i], int32_t(i));
+      }
+    }
     Game_Troop::online_challenge = battle.online_battle = c.online;
     battle.PerksProcessing(battle.player_unit);
     EXPECT_EQ(costumes(), c.worn);
+    EXPECT_LE(perks.entries(25).size(), 1u) << "mending the lists adds no entry twice";
     perks.clearDataAfterBattleEnd();
     Game_Troop::online_challenge = battle.online_battle = false;
     EXPECT_EQ(costumes(), own) << "the battle's end gives the heroes their own costumes back";

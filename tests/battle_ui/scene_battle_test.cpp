@@ -88,6 +88,31 @@ TEST_F(SceneBattleTest, TheOpeningPartsOverThirtyUpdatesThenTheBattleIsWonAndThe
   EXPECT_GT(Globals::game_party->get_actor_members().front()->exp, exp);
 }
 
+// A scene called over the battle hands it back with a fade and the windows' slide: the battle,
+// which runs the scene-base update twice a frame, takes them as many frames as any scene.
+TEST_F(SceneBattleTest, TheSlideBackIntoTheBattleTakesAsManyFramesAsInAnyScene) {
+  const auto slide_frames = [](Scene_Base& scene) {
+    scene.StartTransitionIn();
+    int frames = 0;
+    while (scene.transition_in && frames < 100) {
+      InputFrame();
+      scene.Update();
+      ++frames;
+    }
+    return frames;
+  };
+  AfterBattle plain("map");
+  const int expected = slide_frames(plain);
+  ASSERT_GT(expected, 2);
+  Scene_Battle& battle = Open(1);
+  for (int i = 0; i < 30; ++i) battle.Update();
+  ASSERT_FALSE(battle.get_transitioning());
+  // Into the turn flow, the party choosing by auto-battle, so every frame runs the whole step.
+  Key(platform::Keys::Enter, true);
+  EXPECT_EQ(slide_frames(battle), expected);
+  Key(platform::Keys::Enter, false);
+}
+
 // What the journal reads after a won battle: the drops count as items obtained, and each member's
 // turns in battle, those spent knocked out among them.
 TEST_F(SceneBattleTest, AWonBattleCountsItsDropsAsItemsObtainedAndEveryMembersTurns) {
@@ -220,12 +245,17 @@ TEST_F(SceneBattleTest, ResigningAsksFirstAndAPartyThatGivesUpFalls) {
   for (int i = 0; i < 40; ++i) battle.Update();
   const auto resign = battle.resign_action();
   ASSERT_TRUE(resign) << "the battle can be resigned";
+  const float asked_at = battle.now;
   resign();
   for (int i = 0; i < 200 && !battle.message_window->active; ++i) InputFrame(), battle.Update();
   EXPECT_TRUE(battle.message_window->active) << "the question holds the battle until it is answered";
+  EXPECT_EQ(battle.now, asked_at) << "the battle ran on while the question was typed";
   EXPECT_FALSE(battle.gameover_pending);
+  // The second answer gives up, and the box closes.
+  Globals::game_message->fireChoiceProc(1);
   battle.message_window->active = false;
-  battle.give_up();
+  Globals::game_message->Clear();
+  Globals::game_message->visible = false;
   for (int i = 0; i < 300 && !battle.gameover_pending; ++i) InputFrame(), battle.Update();
   EXPECT_TRUE(battle.gameover_pending) << "the fallen party's battle ends in the game over";
 }

@@ -7,6 +7,8 @@
 // emulates headless to the result played. Screenshots are kept in <build>/arena/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <variant>
 
 #include "app/content_damage.h"
@@ -30,6 +32,7 @@
 #include "data/constants.h"
 #include "data/preferences.h"
 #include "online/azure_api.h"
+#include "online/game_icon_log.h"
 #include "online/scene_changer_log.h"
 #include "online/wire_protocol.h"
 #include "online/social_utilities.h"
@@ -207,7 +210,23 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
   ASSERT_NE(opened, nullptr) << "the gate opens the choice with three opponents; outcome " << Outcome();
   KR::Scene_SelectOpponent& choice = *opened;
   Settle();
+  // The status icons (the ticks of finished downloads) run under the two headers, clear of their
+  // texts: no tick green over the headers, the ticks just below them.
+  for (int i = 0; i < 3; ++i) Globals::game_log->Add_IconNotification(Game_IconLog::kDone, 2.0f);
+  runner->Step(20);
   Shot("2_opponents");
+  const auto ticks = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 2; x < 4 * Game_IconLog::kIconSize; ++x) {  // inside the frames' left edge
+        const platform::Color c = runner->PixelAt(x, y);
+        n += c.G > 150 && c.R < 140 && c.B < 140;
+      }
+    return n;
+  };
+  EXPECT_EQ(ticks(0, KR::Scene_SelectOpponent::kHeaderHeight), 0) << "status icons over the headers";
+  EXPECT_GT(ticks(KR::Scene_SelectOpponent::kHeaderHeight, KR::Scene_SelectOpponent::kHeaderHeight + 24), 60)
+      << "no status icons under the headers";
 
   // Up to the refresh, accept: the set is new, the server refuses, and the kelvstone comes back.
   Press(Keys::Up);
@@ -326,6 +345,44 @@ TEST_F(Arena, ARankedBattleIsFoughtCountedIntoANewRankAndEmulatesFromItsUploaded
   EXPECT_EQ(results->shown_points, Social::rank_points);
   Settle();
   Shot("5_online_results");
+  // The last line tells the player's place in the ladder, as the ladder itself lists it.
+  const std::string page =
+      LocalServices::Post(OnlineWorld::Shared().server.port, LocalServices::Route(Wire::kPathArena),
+                          {{LocalServices::S(Wire::kKeyArenaOp), LocalServices::S(Wire::kOpLadderPage)},
+                           {LocalServices::S(Wire::kKeyArenaStart), "0"},
+                           {LocalServices::S(Wire::kKeyArenaCount), "50"}},
+                          {})
+          .body;
+  int32_t place = 0;
+  for (size_t at = 0; at < page.size();) {
+    const size_t end = std::min(page.find(Wire::kLadderEntrySeparator, at), page.size());
+    const std::string entry = page.substr(at, end - at);
+    const size_t comma = entry.find(Wire::kLadderFieldSeparator);
+    if (comma != std::string::npos && entry.compare(comma + 1, 5, "Hero,") == 0) place = std::stoi(entry.substr(0, comma));
+    at = end + 1;
+  }
+  ASSERT_GT(place, 1) << page;
+  EXPECT_EQ(Social::result_extra_2, place) << "the result's place is not the ladder's";
+  // On screen: the window's lowest line of white print is as wide as "Pos.: <place>" in the font.
+  {
+    const platform::Rectangle r = results->main_window->home_rect;
+    int bottom = -1;
+    for (int y = r.Bottom() - 8; y > r.Y && bottom < 0; --y)
+      for (int x = r.X + 8; x < r.Right() - 8 && bottom < 0; ++x) {
+        const platform::Color c = runner->PixelAt(x, y);
+        if (c.R > 200 && c.G > 200 && c.B > 200) bottom = y;
+      }
+    ASSERT_GT(bottom, 0) << "no print in the results window";
+    int left = r.Right(), right = r.X;
+    for (int y = bottom - 16; y <= bottom; ++y)
+      for (int x = r.X + 8; x < r.Right() - 8; ++x) {
+        const platform::Color c = runner->PixelAt(x, y);
+        if (c.R > 200 && c.G > 200 && c.B > 200) left = std::min(left, x), right = std::max(right, x);
+      }
+    const std::string expected = Vocab::ladder_texts[0] + ": " + std::to_string(place);
+    const int width = int(Globals::fonts.front()->MeasureString(expected).X);
+    EXPECT_NEAR(right - left + 1, width, 4) << "the last line is not \"" << expected << "\"";
+  }
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return Top<Scene_Map>() != nullptr; }, 120)) << "accept leaves for the map";
   EXPECT_EQ(Globals::game_map->get_map_id(), kTown);

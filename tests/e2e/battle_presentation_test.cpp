@@ -236,9 +236,19 @@ TEST_F(BattlePresentation, ThePauseKeyHoldsTheBattleAndItsMenuResigns) {
   ASSERT_EQ(menu.commands.at(size_t(menu.get_index())), resign);
   Press(Keys::Enter);
   EXPECT_FALSE(battle.get_paused());
+  // From here to the answer the battle waits: its time stands, and the keys that read and answer
+  // the question choose no command.
+  const float asked_at = battle.now;
+  const int32_t wait_then = battle.wait_count;
+  const int32_t command_then = battle.command_window->get_index();
+  const auto held = [&] {
+    return battle.now == asked_at && battle.wait_count == wait_then && !battle.target_enemy_window->visible &&
+           !battle.status_window->target_mode && battle.command_window->get_index() == command_then;
+  };
   ASSERT_TRUE(StepUntil(MessageUp, 120)) << "the resignation is asked first";
   // The question waits for accept, then offers its two answers; the second gives up.
   runner->Step(60);
+  EXPECT_TRUE(held()) << "the battle ran on behind the question";
   Press(Keys::Enter);
   const std::string give_up = Vocab::battle_resign.at(3);
   ASSERT_TRUE(StepUntil([&] { return TypedText().find(give_up) != std::string::npos; }, 300)) << TypedText();
@@ -251,6 +261,7 @@ TEST_F(BattlePresentation, ThePauseKeyHoldsTheBattleAndItsMenuResigns) {
     runner->Step(kRepeatFrames);
   }
   ASSERT_EQ(box.get_index(), 1);
+  EXPECT_TRUE(held()) << "the keys that answer the question reached the battle";
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([&] { return BattleScene() != &battle || battle.gameover_pending; }, 2000))
       << "the party that gave up fights on";

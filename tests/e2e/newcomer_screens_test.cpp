@@ -3,8 +3,11 @@
 // potion says what it did and an item with no use buzzes; the shop compares a piece with what the
 // hero's current class wears; options lists end on their last option; a toggle's label stops short
 // of its mark; the battle's info box hangs under the turn bar's portraits and goes away once it has
-// nothing to say. Screenshots are kept in <build>/newcomer_screens/.
+// nothing to say; the battle-powers bars count the slots in use. Screenshots are kept in
+// <build>/newcomer_screens/.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -15,9 +18,11 @@
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/sprite_action_queue.h"
+#include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
 #include "data/base_item.h"
 #include "data/sound_manager.h"
+#include "menus/node_menu_battle_powers.h"
 #include "menus/node_menu_inventory.h"
 #include "menus/node_widgets.h"
 #include "menus/scene_new_shop.h"
@@ -28,6 +33,8 @@
 #include "state/game_classes.h"
 #include "state/game_party.h"
 #include "state/game_temp.h"
+#include "state/game_unit.h"
+#include "app/game_options.h"
 
 namespace newcomer_screens_test {
 
@@ -38,6 +45,9 @@ using platform::Rectangle;
 constexpr int32_t kPotion = 7, kMineKey = 8;
 constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
 constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
+constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2;
+// The battle's first stage row under the turn bar's strip and portraits.
+constexpr int kBelowTheBar = 80;
 
 bool Print(Color c) { return c.R > 150 && c.G > 150 && c.B > 150; }
 
@@ -76,6 +86,22 @@ class NewcomerScreens : public PlayTest {
     return sound ? sound->system_sound_plays("buzzer") : 0;
   }
   static const ThreeNode& Page(int32_t i) { return Menu()->root->get_child(i); }
+  static Scene_Battle* Battle() { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); }
+  // Walks the field's grass on a fixed seed until a battle starts.
+  void MeetABattle() {
+    Globals::game_system->encounter_disabled = false;
+    Player().reserve_transfer(kField, 20, 15, 2);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
+    runner->Step(40);
+    SeedRules(20261218);
+    bool met = false;
+    for (int walk = 0; walk < 40 && !met; ++walk) {
+      Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
+      met = !Globals::game_temp->get_next_scene().empty() || Battle() != nullptr;
+    }
+    ASSERT_TRUE(met) << "no encounter on the field";
+    ASSERT_TRUE(StepUntil([] { return Battle() != nullptr; }, 120));
+  }
 };
 
 TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
@@ -119,6 +145,27 @@ TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
   const std::vector<Color> unnamed = Region(stock);
   gold.name = name;
   EXPECT_TRUE(named == unnamed) << "the gold record's name is drawn with the currency's";
+  // Each line leads with its resource's icon, the gold's too: the icon column changes when the
+  // records lose their icons.
+  const auto icons = [&] {
+    std::vector<std::vector<Color>> cells;
+    for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r)
+      cells.push_back(Region(Rectangle(stock.X, stock.Y + r * Node_Menu_Inventory::kResourceRowHeight, 24, 24)));
+    return cells;
+  };
+  const std::vector<std::vector<Color>> shown = icons();
+  std::vector<int32_t> kept;
+  for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r) {
+    kept.push_back(Globals::data_items[size_t(r)]->icon_index);
+    Globals::data_items[size_t(r)]->icon_index = 0;
+  }
+  runner->Step(3);
+  const std::vector<std::vector<Color>> bare = icons();
+  for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r) Globals::data_items[size_t(r)]->icon_index = kept[size_t(r)];
+  for (int32_t r = 0; r < Game_Party::kGoldItemId; ++r)
+    EXPECT_FALSE(shown[size_t(r)] == bare[size_t(r)]) << Globals::data_items[size_t(r)]->name << " shows no icon";
+  // The gold record is the gold: its name is the currency's, not another resource's.
+  EXPECT_EQ(gold.name, Vocab::currency_unit);
   CloseMenu();
 }
 
@@ -313,6 +360,134 @@ TEST_F(NewcomerScreens, TheBattleInfoBoxHangsUnderThePortraitsAndGoesWhenItHasNo
     EXPECT_LT(dark(Sprite_ActionQueue::kBoxY + 2), 100) << "the dark box lingers over the grass";
   }
   EXPECT_LE(bar.info_open, 0.0f);
+}
+
+// The battle-powers bars count the slots in use out of the slots open: the mage's Heal fills her
+// one active slot ("1/1", a full gauge), her empty item slot counts none ("0/1", an empty gauge),
+// and once Heal is taken out by keys the active bar looks as the empty item bar does.
+TEST_F(NewcomerScreens, BattlePowerBarsCountTheSlotsInUseOutOfTheSlotsOpen) {
+  StartOnTheMap();
+  Game_Actor& mage = *Globals::game_actors->get_Item(kMage);
+  Game_Class& cls = *mage.get_game_class();
+  ASSERT_FALSE(cls.active_slots.empty());
+  ASSERT_FALSE(cls.item_slots.empty());
+  for (auto* slots : {&cls.active_slots, &cls.passive_slots, &cls.item_slots})
+    for (Game_Class_Slot& slot : *slots) {
+      slot.is_open = false;
+      slot.skill_id = -1;
+    }
+  cls.active_slots[0].is_open = true;
+  cls.active_slots[0].skill_id = kHeal;
+  cls.item_slots[0].is_open = true;
+
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kBattlePowersPage));
+  const ThreeNode& page = Page(kBattlePowersPage);
+  int32_t member = -1;
+  for (int32_t i = 0; i < page.child_count(); ++i)
+    if (const auto* powers = dynamic_cast<const Node_ActorPowers*>(&page.get_child(i)); powers && powers->actor == &mage)
+      member = i;
+  ASSERT_GE(member, 0) << "no battle powers of the mage";
+  Nav(Keys::Right);
+  Nav(Keys::Down, member);
+  const ThreeNode& powers = page.get_child(member);
+  ASSERT_EQ(&Current(), &powers);
+  using Bar = Node_ActorPowers::Node_SlotBar;
+  const Bar* active = nullptr;
+  const Bar* items = nullptr;
+  int32_t heal_row = -1;
+  for (int32_t i = 0; i < powers.child_count(); ++i) {
+    const auto* bar = dynamic_cast<const Bar*>(&powers.get_child(i));
+    if (bar && !active) {
+      active = bar;
+      heal_row = i + 1;
+    } else if (bar && bar->text == Vocab::power_item_caption) {
+      items = bar;
+    }
+  }
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(items, nullptr);
+  Settle();
+  runner->Step(10);
+  Shot("9_battle_powers");
+  EXPECT_EQ(active->numbers(), "1/1") << "Heal held in the one active slot";
+  EXPECT_EQ(items->numbers(), "0/1") << "nothing in the one item slot";
+
+  // The bars' right halves (gauge and numbers) as print: white-ish pixels, by place in the row.
+  const auto print = [&](const Bar* bar) {
+    const Rectangle row = RowRect(&powers, bar->index_on_parent());
+    std::vector<bool> mask;
+    for (int y = row.Y; y < row.Bottom(); ++y)
+      for (int x = row.X + Bar::kCaptionWidth; x < row.Right(); ++x) {
+        const Color c = runner->PixelAt(x, y);
+        mask.push_back(c.R + c.G + c.B > 450);
+      }
+    return mask;
+  };
+  const auto lit = [](const std::vector<bool>& mask) { return std::count(mask.begin(), mask.end(), true); };
+  ASSERT_GT(RowRect(&powers, active->index_on_parent()).Height, 0) << "the active bar is not drawn";
+  ASSERT_GT(RowRect(&powers, items->index_on_parent()).Height, 0) << "the item bar is not drawn";
+  const std::vector<bool> held = print(active), empty = print(items);
+  EXPECT_GT(lit(empty), 10) << "no numbers on the item bar";
+  const auto differ = [](const std::vector<bool>& a, const std::vector<bool>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+  };
+  EXPECT_GT(differ(held, empty), 60) << "a held slot and an empty one look alike";
+
+  // Into the Heal slot and out of it again: accept on a held slot empties it.
+  Nav(Keys::Right);
+  while (Current().index_on_parent() < heal_row) Nav(Keys::Down);
+  ASSERT_EQ(Current().index_on_parent(), heal_row);
+  Press(Keys::Enter);
+  runner->Step(kRepeatFrames);
+  ASSERT_EQ(cls.active_slots[0].skill_id, -1) << "Heal is still held";
+  Settle();
+  runner->Step(10);
+  Shot("9b_battle_powers_emptied");
+  EXPECT_EQ(active->numbers(), "0/1");
+  // The rows lie on different shades of the window's gradient: a few edge pixels of the print may
+  // fall either side of the threshold.
+  EXPECT_LT(differ(print(active), empty), 12) << "the emptied active bar does not read as the empty item bar";
+  CloseMenu();
+}
+
+// On a hero's turn the turn pointer (here the gold arrow) is drawn right over that hero: its
+// pixels stand across the hero's middle and just above the head, not up and to one side.
+TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
+  StartOnTheMap();
+  Globals::game_options->set_CursorIndex(1);
+  ASSERT_NO_FATAL_FAILURE(MeetABattle());
+  Scene_Battle& battle = *Battle();
+  ASSERT_TRUE(StepUntil([&] { return battle.command_window->active && !battle.wait_count; }, 1800))
+      << "no hero's turn";
+  // The pointer fades in and glides to its place.
+  runner->Step(60);
+  Shot("10_turn_pointer");
+  const Game_Battler* hero = battle.get_spriteset().get_active();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->get_side(), Game_Unit::kPartySide);
+  ASSERT_NE(hero->sprite, nullptr);
+  const Sprite_BattleCharacter& figure = *hero->sprite;
+  // The arrow's gold within 120 px of the hero, below the turn bar (its portrait frames are gold
+  // too); a few gold pixels of the heroes' gear hardly move the middle of the arrow's many.
+  const Color gold(250, 210, 80, 255);
+  int n = 0;
+  int64_t sum_x = 0, sum_y = 0;
+  for (int y = std::max(kBelowTheBar, figure.y - 160); y < std::min(416, figure.y + 40); ++y)
+    for (int x = std::max(0, figure.x - 120); x < std::min(544, figure.x + 120); ++x) {
+      const Color c = runner->PixelAt(x, y);
+      if (std::abs(c.R - gold.R) + std::abs(c.G - gold.G) + std::abs(c.B - gold.B) > 40) continue;
+      ++n;
+      sum_x += x;
+      sum_y += y;
+    }
+  ASSERT_GT(n, 60) << "no pointer drawn near the acting hero";
+  const int middle_x = int(sum_x / n), middle_y = int(sum_y / n);
+  const int head = figure.y - figure.get_height();
+  EXPECT_NEAR(middle_x, figure.x, 6) << "the pointer stands beside the hero, not over him";
+  EXPECT_LE(middle_y, head + 12) << "the pointer is not above the hero's head";
+  EXPECT_GE(middle_y, head - 32) << "the pointer floats far above the hero's head";
 }
 
 }  // namespace newcomer_screens_test

@@ -436,6 +436,12 @@ TEST_F(ServerOperations, ladder_ranks_opponents_and_battle_results_with_a_diary)
   auto entries = Split(around, Wire::kLadderEntrySeparator);
   EXPECT_LE(entries.size(), 12u);
   EXPECT_NE(around.find("," + p.display + ","), std::string::npos);
+  // The result's last number is the player's place in the ladder, as the ladder lists it.
+  std::string place;
+  for (const std::string& entry : entries)
+    if (auto parts = Split(entry, Wire::kLadderFieldSeparator); parts.size() > 1 && parts[1] == p.display)
+      place = parts[0];
+  EXPECT_EQ(fields[9], place) << around;
   auto top = Split(
       Arena(p, Wire::kOpLadderPage,
             {{S(Wire::kKeyArenaName), p.display}, {S(Wire::kKeyArenaStart), "0"}, {S(Wire::kKeyArenaCount), "12"}})

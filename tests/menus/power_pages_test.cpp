@@ -273,7 +273,7 @@ TEST_F(BattlePowers, EachMemberShowsItsRulesThenBarsAndSlotsByKind) {
   const auto& bar = static_cast<const Node_ActorPowers::Node_SlotBar&>(aren.get_child(1));
   EXPECT_EQ(bar.total, 2);
   EXPECT_EQ(bar.used, 1);
-  EXPECT_EQ(bar.numbers(), "1/2") << "the bar counts the free slots";
+  EXPECT_EQ(bar.numbers(), "1/2") << "the bar counts the slots in use out of the open ones";
   // A locked slot: not selectable, no list.
   const auto& locked = static_cast<const Slot&>(aren.get_child(4));
   ASSERT_FALSE(locked.slot->is_open);

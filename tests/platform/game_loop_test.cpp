@@ -139,6 +139,32 @@ TEST(GameLoop, FullScreenFillsTheDisplayAndComesBackToTheWindow) {
   EXPECT_EQ(game.LastFrame().back(), Color::CornflowerBlue());
 }
 
+// Headless, the frame is read back when first asked for: what comes is the frame drawn last, also
+// when the back buffer was resized after it and before anyone looked.
+TEST(GameLoop, TheLastFrameIsTheOneDrawnLastAlsoAcrossAResize) {
+  class ColourGame : public Game {
+   public:
+    using Game::Game;
+    std::vector<Color> colours = {Color(200, 0, 0), Color(0, 200, 0), Color(0, 0, 200)};
+    size_t draws = 0;
+
+   protected:
+    void Draw(const GameTime&) override { Graphics().Clear(colours[draws++ % colours.size()]); }
+  };
+  ColourGame game(harness::HeadlessOptions(64, 48));
+  ASSERT_TRUE(game.Tick());
+  ASSERT_TRUE(game.Tick());
+  EXPECT_EQ(game.LastFrame().front(), Color(0, 200, 0));
+  ASSERT_TRUE(game.Tick());
+  game.SetBackBufferSize(100, 80);
+  EXPECT_EQ(game.LastFrameSize(), Point(64, 48));
+  ASSERT_EQ(game.LastFrame().size(), size_t(64 * 48));
+  EXPECT_EQ(game.LastFrame().back(), Color(0, 0, 200));
+  ASSERT_TRUE(game.Tick());
+  EXPECT_EQ(game.LastFrameSize(), Point(100, 80));
+  EXPECT_EQ(game.LastFrame()[100 * 80 - 1], Color(200, 0, 0));
+}
+
 // The window opens within the display's usable area: the wished size when it fits, else the
 // largest whole multiple of the base that fits, else the base's shape as large as fits.
 TEST(GameLoop, WindowSizeFitsTheUsableAreaAtTheLargestScale) {

@@ -258,13 +258,14 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::ArenaOperati
     server.store_.Execute("DELETE FROM opponent_sets WHERE account = ?", {account->id});
     Standing s = server.StandingOf(account->id);
     std::string kelvstones = server.store_.Scalar("SELECT kelvstones FROM accounts WHERE id = ?", {account->id}, "0");
-    // The results screen places the rank reached between the rank before it and the rank after it.
+    // The results screen places the rank reached between the rank before it and the rank after it,
+    // and ends on the player's place in the ladder (the one the profile shows).
     const size_t r = static_cast<size_t>(s.rank);
     const int64_t starts = kThresholds[r - 1];
     const int64_t after = r < kThresholds.size() ? kThresholds[r] : s.next;
     const int64_t before = r >= 2 ? kThresholds[r - 2] : 0;
     return Success(Dash(std::stoll(kelvstones)) + Dash(std::min<int64_t>(s.position, 3)) + Dash(s.points) +
-                   Dash(s.rank) + Dash(starts) + Dash(after) + Dash(points_before) + Dash(before) + Dash(s.streak));
+                   Dash(s.rank) + Dash(starts) + Dash(after) + Dash(points_before) + Dash(before) + Dash(s.position));
   };
   return ops;
 }

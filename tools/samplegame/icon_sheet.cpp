@@ -313,14 +313,6 @@ void Shard(const Cell& cell, Color c) {
   cell.Poly({{12, 2}, {12, 21}, {9, 21}, {7, 8}}, Shade(c, 0.35f));
 }
 
-void Log(const Cell& cell, Color wood) {
-  cell.Box(2, 8, 17, 9, 4, wood);
-  cell.Line(5, 10.5f, 13, 10.5f, 0.8f, Shade(wood, -0.35f));
-  cell.Line(4, 14, 11, 14, 0.8f, Shade(wood, -0.35f));
-  cell.Circle(17.5f, 12.5f, 4.5f, Shade(wood, 0.35f));
-  cell.Ring(17.5f, 12.5f, 2.4f, 0.8f, Shade(wood, -0.2f));
-}
-
 void Ore(const Cell& cell, Color vein) {
   cell.Poly({{4, 16}, {7, 8}, {13, 5}, {19, 9}, {21, 17}, {15, 21}, {8, 21}}, {130, 125, 120});
   cell.Circle(10, 12, 1.8f, vein);
@@ -532,8 +524,9 @@ constexpr Icon kIcons[] = {
     {28, Bag, {160, 110, 70}}, {29, Scroll, {240, 225, 180}}, {30, Lock, kGold}, {31, Book, {60, 100, 190}},
     // Goods and party resources
     {32, Coin, kGold}, {33, Coin, {205, 210, 220}}, {34, Bag, {130, 80, 170}}, {35, Shard, {110, 220, 240}},
-    {36, Log, kWood}, {37, Ore, {230, 130, 60}}, {38, Herb, {80, 180, 80}}, {39, Shard, {170, 120, 250}},
-    {40, Gem, {230, 50, 80}}, {41, CoinStack, kGold}, {42, Star, {120, 220, 100}}, {43, Orb, {60, 120, 240}},
+    // The six resources, as the sample names them: gold leaf, iron ore, herb, crystal, feather, gold.
+    {36, Leaf, kGold}, {37, Ore, {170, 175, 190}}, {38, Herb, {80, 180, 80}}, {39, Shard, {170, 120, 250}},
+    {40, Leaf, {240, 240, 250}}, {41, CoinStack, kGold}, {42, Star, {120, 220, 100}}, {43, Orb, {60, 120, 240}},
     {44, Heart, {240, 70, 70}}, {45, Lightning, {255, 150, 40}}, {46, Key, kSteel}, {47, Book, {180, 50, 60}},
     // Weapons
     {48, Sword, kSteel}, {49, Sword, {140, 140, 150}}, {50, Sword, kGold}, {51, Sword, {120, 230, 250}},

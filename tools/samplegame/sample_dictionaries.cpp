@@ -20,7 +20,7 @@ const std::vector<LocalizedRow> kItemRows = {
     {"item_3", {"Herb"}, {"Erba"}, {"Hierba"}},
     {"item_4", {"Crystal"}, {"Cristallo"}, {"Cristal"}},
     {"item_5", {"Feather"}, {"Piuma"}, {"Pluma"}},
-    {"item_6", {"Ember"}, {"Brace"}, {"Brasa"}},
+    {"item_6", {"Gold"}, {"Oro"}, {"Oro"}},
     {"item_7", {"Potion", "Restores 50 HP."}, {"Pozione", "Ripristina 50 PV."}, {"Poción", "Restaura 50 PV."}},
     {"item_8", {"Mine Key", "Opens the old mine."}, {"Chiave della miniera", "Apre la vecchia miniera."},
      {"Llave de la mina", "Abre la vieja mina."}},

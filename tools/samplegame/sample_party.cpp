@@ -55,7 +55,7 @@ constexpr int32_t kPassiveLevel = 5;
 constexpr int32_t kFleeSkill = 10;
 // The class level at which the second active slot opens.
 constexpr int32_t kSecondSlotLevel = 2;
-// 11 Ember Volley (active, paid with embers: the fencers' second slot).
+// 11 Ember Volley (active, paid with gold: the fencers' second slot).
 constexpr int32_t kVolleySkill = 11;
 constexpr int32_t kFencerPath = 0;
 constexpr int32_t kRangerPath = 2;

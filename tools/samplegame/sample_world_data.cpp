@@ -352,13 +352,15 @@ std::vector<RPG::CommonEvent> CommonEvents() {
   return {blessing, potion};
 }
 
-// Ids 1 to 6 are the resources the game counts in; then a potion, a key item and a skill item.
+// Ids 1 to 6 are the resources the game counts in, 6 being the gold itself; then a potion, a key
+// item and a skill item. The resources wear the icons the battle shows beside their stocks (the
+// resource id plus 35); the others icons of their own kind.
 std::vector<RPG::Item> Items() {
   std::vector<RPG::Item> items;
   const std::vector<std::pair<const char*, int32_t>> names = {
-      {"Gold Leaf", 200}, {"Iron Ore", 201}, {"Herb", 202},      {"Crystal", 203}, {"Feather", 204},
-      {"Ember", 205},     {"Potion", 64},    {"Mine Key", 210}, {"Scroll of Flames Everlasting", 215},
-      {"Old Map", 211}};
+      {"Gold Leaf", 36}, {"Iron Ore", 37}, {"Herb", 38},      {"Crystal", 39}, {"Feather", 40},
+      {"Gold", 41},      {"Potion", 80},   {"Mine Key", 26}, {"Scroll of Flames Everlasting", 47},
+      {"Old Map", 29}};
   for (const auto& [name, icon] : names) {
     RPG::Item& item = items.emplace_back(name, icon);
     item.id = static_cast<int32_t>(items.size());
@@ -477,7 +479,8 @@ RPG::Skill Flee() {
   return flee;
 }
 
-// Paid with the party's embers rather than mp: the battle shows the stock beside the command list.
+// Paid with the party's gold (resource 6) rather than mp: the battle shows the stock beside the
+// command list.
 RPG::Skill EmberVolley() {
   RPG::Skill volley("Ember Volley", 97);
   volley.id = 11;
@@ -486,7 +489,7 @@ RPG::Skill EmberVolley() {
   volley.occasion = 1;
   volley.base_damage = 25;
   volley.element_set = {3};
-  volley.resource_item_id = 6;  // Ember
+  volley.resource_item_id = 6;  // gold
   volley.resource_cost = 2;
   volley.speed = 40;
   volley.clip_name = "explosion";

@@ -85,7 +85,7 @@ std::string Game_Actor::ToString() const {
 
 // ---- Equipment ----
 
-const RPG::Weapon* Game_Actor::get_weapon() const { return get_game_class()->get_weapons().front(); }
+const RPG::Weapon* Game_Actor::get_weapon() const { return get_game_class()->get_weapon(); }
 
 std::vector<const RPG::Armor*> Game_Actor::get_armors() const {
   const Game_Class& game_class = *get_game_class();

@@ -72,6 +72,8 @@ class Game_Class : public IBinarizable {
 
   // One entry: the weapon, or null.
   std::vector<const RPG::Weapon*> get_weapons() const;
+  // The one weapon slot's weapon; null when empty.
+  const RPG::Weapon* get_weapon() const;
   // Armour slots 2 to 4, null where empty.
   std::vector<const RPG::Armor*> get_armors() const;
   // The weapon entry, then the three armour entries.

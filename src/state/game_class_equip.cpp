@@ -18,9 +18,11 @@ int32_t Bonus(const RPG::Equip* equip, int32_t stat) { return equip && equip->in
 
 }  // namespace
 
-std::vector<const RPG::Weapon*> Game_Class::get_weapons() const {
-  return {weapon_id < 1 ? nullptr : EquipmentRecord(Globals::data_weapons, weapon_id)};
+const RPG::Weapon* Game_Class::get_weapon() const {
+  return weapon_id < 1 ? nullptr : EquipmentRecord(Globals::data_weapons, weapon_id);
 }
+
+std::vector<const RPG::Weapon*> Game_Class::get_weapons() const { return {get_weapon()}; }
 
 std::vector<const RPG::Armor*> Game_Class::get_armors() const {
   std::vector<const RPG::Armor*> armors;

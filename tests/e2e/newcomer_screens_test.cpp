@@ -36,7 +36,7 @@ using platform::Keys;
 using platform::Rectangle;
 
 constexpr int32_t kPotion = 7, kMineKey = 8;
-constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
+constexpr int32_t kShopX = 7, kShopY = 8, kFacingUp = 8;
 constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
 
 bool Print(Color c) { return c.R > 150 && c.G > 150 && c.B > 150; }

@@ -5,6 +5,7 @@
 // Screenshots are kept in <build>/newcomer/.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/globals.h"
@@ -20,6 +21,8 @@
 #include "state/game_party.h"
 #include "state/game_variables.h"
 #include "ui/scene_file.h"
+#include "map/game_follower.h"
+#include "ui/scene_gameover.h"
 #include "ui/scene_map.h"
 #include "ui/window_message.h"
 
@@ -303,6 +306,17 @@ TEST_F(Newcomer, TheHelpNamesTheKeysAndTheRangerCanFleeFromTheStart) {
   StartOnTheMap();
   ASSERT_FALSE(Globals::help_pages.empty());
   EXPECT_NE(Globals::help_pages.front().find("arrow keys"), std::string::npos) << Globals::help_pages.front();
+  // What the help says of the pointer holds: a press dragged down on the left of the screen walks
+  // the party down, and a tap alone does not move it.
+  EXPECT_NE(Globals::help_pages.front().find("drag"), std::string::npos) << Globals::help_pages.front();
+  const int32_t y0 = Player().y;
+  runner->Press(100, 200);
+  runner->Step(2);
+  runner->Move(100, 260);
+  StepUntil([&] { return Player().y > y0; }, 120);
+  runner->Release(100, 260);
+  StepUntil([] { return !Player().get_moving(); }, 60);
+  EXPECT_GT(Player().y, y0) << "a drag does not walk";
   for (Game_Actor* actor : Globals::game_party->get_actor_members()) {
     if (actor->get_id() != kRanger) continue;
     const std::vector<int32_t> skills = actor->get_game_class()->get__skills();
@@ -467,6 +481,33 @@ TEST_F(Newcomer, TheFirstFieldBattlesComeEveryFewDozenStepsAndAreWonWithAttacksA
   const std::vector<Game_Actor*> heroes = Globals::game_party->get_actor_members();
   for (size_t i = 0; i < heroes.size() && i < levels.size(); ++i)
     EXPECT_GT(heroes[i]->get_level(), levels[i]) << heroes[i]->get_name() << " has not levelled up";
+}
+
+// A party beaten before it ever saved goes back to where the game began, and walks on in a line.
+TEST_F(Newcomer, APartyBeatenBeforeItSavedGoesBackToTheTownAndWalksOnInALine) {
+  StartOnTheMap();
+  EXPECT_EQ(Game_Variables::current(Scene_Gameover::kSavePointMapVariable), kTown) << "a new game has no save point";
+  Player().reserve_transfer(kField, 20, 12, kFacingRight);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
+  Settle();
+  Globals::clear_stack();
+  Globals::scene_stack_push(std::make_unique<Scene_Gameover>());
+  runner->Step(Scene_Gameover::kFadeInSteps + 5);
+  for (int press = 0; press < 4 && !MapScene(); ++press) Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 300)) << "the game over leads nowhere";
+  Settle();
+  EXPECT_EQ(Globals::game_map->get_map_id(), kTown);
+  EXPECT_EQ(Player().x, 14);
+  EXPECT_EQ(Player().y, 12);
+  // A few steps on, the followers walk behind the leader, each on a tile of its own.
+  Walk(Keys::Down, 3);
+  runner->Step(20);
+  Shot("11_after_game_over");
+  std::set<std::pair<int32_t, int32_t>> tiles{{Player().x, Player().y}};
+  size_t followers = 0;
+  for (const auto& follower : Globals::game_party->followers)
+    if (follower) tiles.insert({follower->x, follower->y}), ++followers;
+  EXPECT_EQ(tiles.size(), followers + 1) << "followers stand on one tile after the return";
 }
 
 }  // namespace newcomer_test

@@ -58,10 +58,11 @@ class SampleWorldData : public ::testing::Test {
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
   // The town: ten townsfolk and things, the class mentor, the chronicler, the chat stone, the
-  // post box, the arena master, the ladder board, the arena gate, the shop's door and the signpost.
+  // post box, the arena master, the ladder board, the arena gate, the shop's door, the signpost and
+  // the first save point.
   // The field: its fights, shrine, crystal and exits, the milestone that takes a checkpoint, the
   // signpost and the mine's board.
-  const size_t event_counts[samplegame::kSampleMapCount] = {19, 7, 10, 16};
+  const size_t event_counts[samplegame::kSampleMapCount] = {20, 7, 10, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);

@@ -49,7 +49,8 @@ constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 // Events of the town's and the field's signs and doors, after the ids the other features take.
-constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEvent = 81, kMineSignEvent = 82;
+constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEvent = 81, kMineSignEvent = 82,
+                  kFirstSavePointEvent = 83;
 
 // The potion (item 7) and the common event it runs when used from the menu.
 constexpr int32_t kPotionItem = 7;
@@ -204,6 +205,16 @@ RPG::Map Brookvale() {
 
   AddEvent(map, TownElder());
   AddEvent(map, TownChild());
+  // A new game's first save point is where it begins, so that a party beaten before it reaches a
+  // crystal goes back to the town instead of finding nowhere to return to.
+  RPG::Event first_save = MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
+                                    Join({SavePointCommands(1, 14, 11),
+                                          {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
+                                    4);
+  RPG::Event_Page saved;
+  saved.condition.self_switch_valid = true;
+  first_save.pages.push_back(saved);
+  AddEvent(map, std::move(first_save));
 
   RPG::MoveRoute walk;
   // The guard steps aside, and the player is let through once he has.

@@ -47,7 +47,7 @@ using platform::Keys;
 using platform::Rectangle;
 
 constexpr int32_t kPotion = 7, kMineKey = 8;
-constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
+constexpr int32_t kShopX = 7, kShopY = 8, kFacingUp = 8;
 constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
 constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2;
 // The battle's first stage row under the turn bar's strip and portraits.

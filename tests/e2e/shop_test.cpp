@@ -15,8 +15,9 @@ namespace shop_test {
 using platform::Keys;
 
 constexpr int32_t kPotion = 7;
-// The shopkeeper stands at (6, 8) in the town; the player speaks to him from below.
-constexpr int32_t kShopX = 6, kShopY = 8, kFacingUp = 8;
+// The shopkeeper stands at (7, 8) in the town, beside the path to the shop's door; the player
+// speaks to him from below.
+constexpr int32_t kShopX = 7, kShopY = 8, kFacingUp = 8;
 
 class Shop : public PlayTest {
  protected:

@@ -58,10 +58,11 @@ class SampleWorldData : public ::testing::Test {
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
   // The town: ten townsfolk and things, the class mentor, the chronicler, the chat stone, the
-  // post box, the arena master, the ladder board, the arena gate, the shop's door and the signpost.
-  // The field: its fights, shrine, crystal and exits, the milestone that takes a checkpoint and the
-  // signpost.
-  const size_t event_counts[samplegame::kSampleMapCount] = {19, 7, 9, 16};
+  // post box, the arena master, the ladder board, the arena gate, the shop's door, the signpost and
+  // the first save point.
+  // The field: its fights, shrine, crystal and exits, the milestone that takes a checkpoint, the
+  // signpost and the mine's board.
+  const size_t event_counts[samplegame::kSampleMapCount] = {20, 7, 10, 16};
   for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);
@@ -139,7 +140,7 @@ TEST(SampleTiles, TheMapsObjectTilesAreDistinctCells) {
   const std::vector<int32_t> tiles = {samplegame::kTallGrassTile, samplegame::kArchTile,     samplegame::kFenceTile,
                                       samplegame::kReedsTile,     samplegame::kDoorTile,     samplegame::kWindowTile,
                                       samplegame::kInnSignTile,   samplegame::kShopSignTile, samplegame::kArenaSignTile,
-                                      samplegame::kSignpostTile};
+                                      samplegame::kSignpostTile,  samplegame::kCaveMouthTile, samplegame::kMineSignTile};
   EXPECT_EQ(std::set<int32_t>(tiles.begin(), tiles.end()).size(), tiles.size());
 }
 

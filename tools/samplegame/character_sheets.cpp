@@ -277,7 +277,9 @@ void WriteCharacterSheets(const std::string& root) {
       {"lantern", {Shape::Lantern, {255, 200, 80}}},    {"campfire", {Shape::Campfire, {255, 130, 40}}},
       {"barrel", {Shape::Barrel, {140, 90, 50}}},       {"boat", {Shape::Hull, {150, 100, 60}}},
       {"ship", {Shape::Hull, {110, 80, 60}}},           {"airship", {Shape::Hull, {180, 180, 200}}},
-      {"postbox", {Shape::PostBox, {205, 40, 40}}}};
+      {"postbox", {Shape::PostBox, {205, 40, 40}}},
+      // Stones that do not save look unlike the blue save crystals.
+      {"chat_stone", {Shape::Crystal, {185, 110, 225}}}, {"milestone", {Shape::Shrine, {200, 175, 120}}}};
   std::vector<std::pair<Shape, Color>> prefixed;
   for (const auto& [name, object] : objects) {
     SaveSpritePicture(ObjectSheet({object}), root, CharacterPath(name));

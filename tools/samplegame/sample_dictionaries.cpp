@@ -120,12 +120,12 @@ void WriteQuestRenames(const std::string& content_root) {
 
 // Help pages: the title, then the page's lines.
 const std::vector<LocalizedRow> kHelpRows = {
-    {"help_moving", {"Moving", "Walk with the arrow keys or a tap.", "Enter talks and checks; Escape: menu.",
-                     "Hold the key or the tap to walk on."},
-     {"Movimento", "Cammina con le frecce o un tocco.", "Invio parla ed esamina; Esc: menu.",
-      "Tieni premuto per continuare."},
-     {"Moverse", "Camina con las flechas o un toque.", "Intro habla y examina; Esc: menú.",
-      "Mantén pulsado para seguir."}},
+    {"help_moving", {"Moving", "Walk with the arrow keys, or press", "and drag on the left of the screen.",
+                     "Enter talks and checks; Escape: menu."},
+     {"Movimento", "Cammina con le frecce, o premi", "e trascina a sinistra dello schermo.",
+      "Invio parla ed esamina; Esc: menu."},
+     {"Moverse", "Camina con las flechas, o pulsa", "y arrastra a la izquierda de la pantalla.",
+      "Intro habla y examina; Esc: menú."}},
     {"help_battles", {"Battles", "Arrow keys pick a command, Enter", "takes it. Faster heroes act first."},
      {"Battaglie", "Le frecce scelgono un comando, Invio", "lo conferma. Gli eroi più rapidi agiscono prima."},
      {"Batallas", "Las flechas eligen una orden, Intro", "la confirma. Los héroes más rápidos actúan antes."}},

@@ -27,9 +27,16 @@ inline constexpr int32_t kInnSignTile = 58;
 inline constexpr int32_t kShopSignTile = 59;
 inline constexpr int32_t kArenaSignTile = 60;
 inline constexpr int32_t kSignpostTile = 61;
+// The old mine's way in: a timbered mouth in the rock (walked into, on layer 1) and its board.
+inline constexpr int32_t kCaveMouthTile = 62;
+inline constexpr int32_t kMineSignTile = 63;
 // Roofs (the first roof kind, plain inside) and the front walls of houses (the first wall side).
 inline constexpr int32_t kRoofTile = 4352;
 inline constexpr int32_t kHouseWallTile = 5888 + 8 * 48;
+// The hill the mine is dug into: its stony top (the second wall-top kind) and its rock face (the
+// second wall side), drawn as rock and not as a house's wall.
+inline constexpr int32_t kRockTopTile = 5888 + 1 * 48;
+inline constexpr int32_t kRockFaceTile = 5888 + 9 * 48;
 
 void WriteSampleMapRules(const std::string& content_root);
 

@@ -10,7 +10,7 @@ namespace samplegame {
 RPG::Event TownChatStone() {
   constexpr int32_t kScript = 355;
   const std::string line = std::string(ScriptKeywords::kMarker) + std::string(ScriptKeywords::kChat);
-  return MakeEvent(kChatStoneId, "Chat stone", kChatStoneX, kChatStoneY, "crystal", {Command(kScript, 0, {line})});
+  return MakeEvent(kChatStoneId, "Chat stone", kChatStoneX, kChatStoneY, "chat_stone", {Command(kScript, 0, {line})});
 }
 
 }  // namespace samplegame

@@ -12,7 +12,8 @@ constexpr int32_t kBottom = 2;
 // Cancelling the elder's question picks its second choice.
 constexpr int32_t kCancelPicksSecond = 2;
 constexpr int32_t kElderSwitch = 1;
-constexpr int32_t kWolvesVariable = 2;
+// The wolves counted at the notice board; variable 2 is taken: it names the battle background.
+constexpr int32_t kWolvesVariable = 30;
 // The elder's own face: the first of the faces sheet's second row.
 constexpr int32_t kElderFace = 4;
 

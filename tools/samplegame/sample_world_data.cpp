@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/rpg_map.h"
 #include "data/usable_item.h"
 #include "map/script_keywords.h"
+#include "render/tile_quarters.h"
 #include "samplegame/sample_achievements.h"
 #include "samplegame/event_commands.h"
 #include "samplegame/sample_battle_map.h"
@@ -47,9 +49,8 @@ constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 // Events of the town's and the field's signs and doors, after the ids the other features take.
-// A grey wall side for rock faces.
-constexpr int32_t kRockFaceTile = 5888 + 9 * 48;
-constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEvent = 81;
+constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEvent = 81, kMineSignEvent = 82,
+                  kFirstSavePointEvent = 83;
 
 // The potion (item 7) and the common event it runs when used from the menu.
 constexpr int32_t kPotionItem = 7;
@@ -144,6 +145,40 @@ RPG::Event Signpost(int32_t id, int32_t x, int32_t y, const std::string& text) {
   return Npc(id, "Signpost", x, y, "", MessageCommands("", 0, {text}));
 }
 
+// The hill the old mine is dug into, in the field's south-west corner: a stony top that the road
+// cuts through, a rock face below it with the mine's timbered mouth where the road ends, and the
+// mine's board beside the road. Each rock cell gets the shape its neighbours call for, so the hill
+// shows its edges.
+void MineHill(RPG::Map& map) {
+  constexpr int32_t kWest = kMineDoorX - 4, kEast = kMineDoorX + 4, kHillTop = kMineDoorY - 2;
+  for (int32_t x = kWest; x <= kEast; ++x)
+    for (int32_t y = kHillTop; y < map.height; ++y) {
+      if (y < kMineDoorY && std::abs(x - kMineDoorX) <= 1) continue;  // the road's cut
+      if (x == kMineDoorX && y == kMineDoorY) continue;                // the mouth, walked into
+      map.data.set(x, y, 0, y < kMineDoorY ? kRockTopTile : kRockFaceTile);
+    }
+  const RPG::ShortTable laid = map.data;
+  const auto same = [&](int32_t x, int32_t y, int32_t kind) {
+    return x < 0 || y < 0 || x >= map.width || y >= map.height || laid.get(x, y, 0) == kind;
+  };
+  using namespace TileQuarters;
+  for (int32_t x = kWest; x <= kEast; ++x)
+    for (int32_t y = kHillTop; y < map.height; ++y) {
+      const int32_t kind = laid.get(x, y, 0);
+      if (kind != kRockTopTile && kind != kRockFaceTile) continue;
+      const struct { int32_t dx, dy; Neighbour bit; } around[8] = {
+          {-1, 0, kLeft}, {0, -1, kUp}, {1, 0, kRight}, {0, 1, kDown},
+          {-1, -1, kUpLeft}, {1, -1, kUpRight}, {1, 1, kDownRight}, {-1, 1, kDownLeft}};
+      uint8_t open = 0;
+      for (const auto& n : around)
+        if (!same(x + n.dx, y + n.dy, kind)) open |= n.bit;
+      map.data.set(x, y, 0, kind + (kind == kRockFaceTile ? WallShape(open) : FloorShape(open)));
+    }
+  map.data.set(kMineDoorX, kMineDoorY, 1, kCaveMouthTile);
+  map.data.set(kMineDoorX + 1, kMineDoorY - 1, 1, kMineSignTile);
+  AddEvent(map, Signpost(kMineSignEvent, kMineDoorX + 1, kMineDoorY - 1, "sign_old_mine"));
+}
+
 // The shop's goods: the potion, both weapons and both armours.
 Commands ShopGoods() {
   return Join({Text("", "shop_welcome"),
@@ -170,6 +205,16 @@ RPG::Map Brookvale() {
 
   AddEvent(map, TownElder());
   AddEvent(map, TownChild());
+  // A new game's first save point is where it begins, so that a party beaten before it reaches a
+  // crystal goes back to the town instead of finding nowhere to return to.
+  RPG::Event first_save = MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
+                                    Join({SavePointCommands(1, 14, 11),
+                                          {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
+                                    4);
+  RPG::Event_Page saved;
+  saved.condition.self_switch_valid = true;
+  first_save.pages.push_back(saved);
+  AddEvent(map, std::move(first_save));
 
   RPG::MoveRoute walk;
   // The guard steps aside, and the player is let through once he has.
@@ -187,11 +232,12 @@ RPG::Map Brookvale() {
   guard.pages.push_back(std::move(open));
   AddEvent(map, std::move(guard));
 
-  AddEvent(map, MakeEvent(4, "Shopkeeper", 6, 8, "npc_shop", ShopGoods()));
+  // The shopkeeper and the innkeeper stand beside the paths to their doors, not on them.
+  AddEvent(map, MakeEvent(4, "Shopkeeper", 7, 8, "npc_shop", ShopGoods()));
   // Stepping in at the shop's door opens the same shop.
   AddEvent(map, MakeEvent(kShopDoorEvent, "Shop door", 6, 6, "", ShopGoods(), 1));
   AddEvent(map, Signpost(kTownSignpostEvent, 26, 10, "sign_east_road"));
-  AddEvent(map, MakeEvent(5, "Innkeeper", 14, 8, "npc_inn", Innkeeper()));
+  AddEvent(map, MakeEvent(5, "Innkeeper", 15, 8, "npc_inn", Innkeeper()));
   AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal",
                           Join({SavePointCommands(1, 16, 12), {Command(kCallSaveScreen, 0)}})));
 
@@ -199,6 +245,9 @@ RPG::Map Brookvale() {
                                {Command(kChangeItems, 0, {int32_t{7}, int32_t{0}, int32_t{0}, int32_t{1}}),
                                 Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, int32_t{50}}),
                                 Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})});
+  // The party is told what the chest held.
+  const Commands found = Text("", "chest_found");
+  chest.pages[0].list.insert(chest.pages[0].list.end() - 1, found.begin(), found.end());
   RPG::Event_Page opened = RPG::Event_Page();
   opened.condition.self_switch_valid = true;
   opened.graphic.character_name = "chest";
@@ -228,6 +277,8 @@ RPG::Map Brookvale() {
 RPG::Map Inn() {
   RPG::Map map = MakeMap(17, 13, kFloor, "inn");
   for (int32_t x = 0; x < 17; ++x) map.data.set(x, 0, 1, kWall);
+  // The way out is the door in the bottom row, drawn so that a guest sees it.
+  map.data.set(8, 12, 1, kDoorTile);
   AddEvent(map, MakeEvent(1, "Stairs", 8, 12, "",
                           {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{14}, int32_t{7}, int32_t{2}})}, 1));
   RPG::Event welcome = MakeEvent(2, "Welcome", 0, 0, "",
@@ -263,11 +314,8 @@ RPG::Map Greenway() {
   PathLine(map, 15, 6, 18, 6);
   PathLine(map, 16, 6, 16, 21);
   PathLine(map, 8, 21, 16, 21);
-  PathLine(map, 8, 21, 8, 26);
-  for (int32_t x = 6; x <= 10; ++x)
-    for (int32_t y = 27; y <= 29; ++y)
-      if (x != 8 || y != 27) map.data.set(x, y, 0, kRockFaceTile);
-  map.data.set(8, 27, 1, kDoorTile);
+  PathLine(map, 8, 21, kMineDoorX, kMineDoorY);
+  MineHill(map);
   map.data.set(17, 8, 1, kSignpostTile);
   AddEvent(map, Signpost(kFieldSignpostEvent, 17, 8, "sign_mine_road"));
   AddLakeShore(map);
@@ -293,7 +341,7 @@ RPG::Map Greenway() {
                                 {Command(kEraseEvent, 1)}})));
   // Gameplay checkpoints: a milestone takes checkpoint 1 of the story (variable 315), which a
   // logged-in player's game sends to the server.
-  AddEvent(map, MakeEvent(8, "Milestone", 10, 14, "crystal",
+  AddEvent(map, MakeEvent(8, "Milestone", 10, 14, "milestone",
                           Join({{Command(kControlVariables, 0, {int32_t{315}, int32_t{315}, int32_t{0}, int32_t{0},
                                                                 int32_t{1}}),
                                  Command(355, 0, {std::string(ScriptKeywords::kMarker) +

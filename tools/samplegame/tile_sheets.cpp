@@ -9,6 +9,7 @@
 #include "samplegame/canvas.h"
 #include "samplegame/sample_graphics.h"
 #include "samplegame/sample_map_rules.h"
+#include "samplegame/sample_vehicles.h"
 
 namespace samplegame {
 
@@ -104,6 +105,28 @@ const Look kGround[8] = {
 const Look kRoof{{170, 60, 50}, {100, 35, 30}, {200, 90, 70}};
 const Look kWallTop{{120, 110, 100}, {70, 65, 60}, {140, 130, 120}};
 const Look kWallSide{{200, 190, 170}, {120, 110, 95}, {170, 160, 140}};
+// The hill of the mine: a stony top and a face of grey boulders.
+const Look kRockTop{{112, 104, 92}, {64, 58, 52}, {138, 128, 112}};
+const Look kRock{{96, 90, 86}, {48, 44, 42}, {128, 122, 116}};
+constexpr int kRockTopKind = 1, kRockFaceKind = 9;
+
+// A wall block of rock: the face's rim, and boulders set in uneven courses, each lit from above
+// and shadowed below.
+void RockFace(Canvas& canvas, int x, int y) {
+  Patch(canvas, {x, y, 2 * kTile, 2 * kTile}, kRock);
+  struct Stone {
+    int dx, dy, w, h;
+  };
+  constexpr Stone stones[] = {{6, 6, 16, 10},  {25, 5, 12, 11}, {40, 7, 17, 9},  {5, 20, 11, 12}, {19, 21, 18, 10},
+                              {40, 19, 12, 13}, {7, 36, 18, 10}, {28, 35, 11, 12}, {42, 36, 15, 10}, {5, 50, 13, 9},
+                              {22, 49, 16, 10}, {42, 50, 15, 9}};
+  for (const Stone& stone : stones) {
+    const Rectangle r{x + stone.dx, y + stone.dy, stone.w, stone.h};
+    canvas.FillRoundedRect(r, 3, kRock.detail);
+    canvas.FillRect({r.X + 2, r.Y + 1, r.Width - 4, 2}, Shade(kRock.detail, 0.15f));
+    canvas.FillRect({r.X + 1, r.Bottom(), r.Width - 2, 2}, kRock.rim);
+  }
+}
 
 Canvas SheetA1() {
   Canvas canvas(512, 384);
@@ -150,7 +173,12 @@ Canvas SheetA4() {
     const int y = 160 * (row / 2) + 96 * (row % 2);
     for (int column = 0; column < 8; ++column) {
       const float shade = 0.06f * float(column) - 0.08f * float(row / 2);
-      if (row % 2 == 0) {
+      const int kind = 8 * row + column;
+      if (kind == kRockTopKind) {
+        FloorBlock(canvas, 64 * column, y, kRockTop);
+      } else if (kind == kRockFaceKind) {
+        RockFace(canvas, 64 * column, y);
+      } else if (row % 2 == 0) {
         FloorBlock(canvas, 64 * column, y, Shifted(kWallTop, shade));
       } else {
         WallBlock(canvas, 64 * column, y, Shifted(kWallSide, shade));
@@ -207,7 +235,7 @@ Canvas SheetObjects(int sheet, std::initializer_list<int> reserved = {}) {
 // B: the objects of the sample maps on top of the generic ones.
 Canvas SheetB() {
   Canvas canvas = SheetObjects(0, {8, 16, 24, 25, 32, 40, kDoorTile, kWindowTile, kInnSignTile, kShopSignTile,
-                                   kArenaSignTile, kSignpostTile});
+                                   kArenaSignTile, kSignpostTile, kCaveMouthTile, kMineSignTile, kReedsTile});
   const Rectangle wall = Cell(8), tree = Cell(16), grass = Cell(24), shadow = Cell(25), arch = Cell(32), fence = Cell(40);
   canvas.FillRect(wall, Color(130, 120, 110));
   canvas.StrokeRect(wall, 2, Color(80, 75, 70));
@@ -260,6 +288,31 @@ Canvas SheetB() {
   const Vector2 south[] = {{post.X + 26.0f, post.Y + 17.0f}, {post.X + 8.0f, post.Y + 17.0f}, {post.X + 3.0f, post.Y + 21.0f},
                            {post.X + 8.0f, post.Y + 25.0f}, {post.X + 26.0f, post.Y + 25.0f}};
   canvas.FillPolygon(south, Color(190, 160, 100));
+  // Reeds by the lake: green stalks with brown heads.
+  const Rectangle reeds = Cell(kReedsTile);
+  for (int i = 0; i < 5; ++i) {
+    const float x = reeds.X + 5.0f + 5.5f * i, lean = (i % 2 == 0 ? -2.0f : 2.0f);
+    canvas.DrawLine({x, reeds.Y + 31.0f}, {x + lean, reeds.Y + 8.0f + 3 * (i % 3)}, 2, Color(70, 130, 50));
+    if (i % 2 == 0) canvas.FillRoundedRect({int(x + lean) - 2, reeds.Y + 6 + 3 * (i % 3), 4, 9}, 2, Color(120, 80, 40));
+  }
+  // The mine's mouth: a dark hole under a timber frame, cut into the rock face around it.
+  const Rectangle mouth = Cell(kCaveMouthTile);
+  canvas.FillRect(mouth, kRock.inside);
+  canvas.FillRect({mouth.X, mouth.Y, kTile, 3}, kRock.detail);
+  canvas.FillCircle({mouth.X + 16.0f, mouth.Y + 15.0f}, 10, Color(18, 14, 12));
+  canvas.FillRect({mouth.X + 6, mouth.Y + 15, 20, 17}, Color(18, 14, 12));
+  canvas.FillRect({mouth.X + 10, mouth.Y + 20, 12, 12}, Color(8, 6, 6));
+  for (int side : {3, 25}) canvas.FillRect({mouth.X + side, mouth.Y + 8, 4, 24}, Color(125, 85, 45));
+  canvas.FillRect({mouth.X + 1, mouth.Y + 5, 30, 5}, Color(145, 100, 55));
+  canvas.FillRect({mouth.X + 1, mouth.Y + 9, 30, 1}, Color(80, 50, 25));
+  // The mine's board: crossed pick and hammer on a post.
+  const Rectangle board = Cell(kMineSignTile);
+  canvas.FillRect({board.X + 14, board.Y + 16, 4, 16}, Color(110, 75, 40));
+  canvas.FillRect({board.X + 3, board.Y + 3, 26, 15}, Color(200, 170, 115));
+  canvas.StrokeRect({board.X + 3, board.Y + 3, 26, 15}, 2, Color(90, 60, 30));
+  canvas.DrawLine({board.X + 9.0f, board.Y + 15.0f}, {board.X + 22.0f, board.Y + 6.0f}, 2, Color(90, 60, 30));
+  const Vector2 pick[] = {{board.X + 16.0f, board.Y + 5.0f}, {board.X + 26.0f, board.Y + 7.0f}, {board.X + 22.0f, board.Y + 10.0f}};
+  canvas.FillPolygon(pick, Color(80, 80, 90));
   return canvas;
 }
 

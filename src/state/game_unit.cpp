@@ -183,20 +183,26 @@ void Game_Unit::remove_states_battle() {
   for (Game_Battler* battler : members()) battler->remove_states_battle();
 }
 
+namespace {
+struct KeptPoints {
+  int32_t hp, maxhp, mp, maxmp;
+};
+}  // namespace
+
 void Game_Unit::update_passive_skills_states() {
   // Every death and every summon refreshes its unit: the lists are kept from refresh to refresh.
   static thread_local KeptLists<Game_Battler*> member_lists;
-  static thread_local KeptLists<std::pair<float, float>> fraction_lists;
+  static thread_local KeptLists<KeptPoints> fraction_lists;
   const auto kept_members = member_lists.take();
   std::vector<Game_Battler*>& list = *kept_members;
   const int32_t count = member_count();
   for (int32_t i = 0; i < count; ++i) list.push_back(member(i));
-  // Each member's hp and mp fractions, kept over the refresh.
-  const auto kept_fractions = fraction_lists.take();
-  std::vector<std::pair<float, float>>& fractions = *kept_fractions;
+  // Each member's hp and mp with their maxima, kept over the refresh.
+  const auto kept_points = fraction_lists.take();
+  std::vector<KeptPoints>& points = *kept_points;
   for (Game_Battler* battler : list) {
-    fractions.emplace_back(Fraction(battler->hp, battler->maxhp_plus + battler->get_base_maxhp()),
-                           Fraction(battler->mp, battler->maxmp_plus + battler->get_base_maxmp()));
+    points.push_back({battler->hp, battler->maxhp_plus + battler->get_base_maxhp(), battler->mp,
+                      battler->maxmp_plus + battler->get_base_maxmp()});
   }
   for (Game_Battler* battler : list) battler->remove_Skill_Passive_Effects();
   for (Game_Battler* battler : list) battler->add_Skill_Passive_Effects();
@@ -204,9 +210,17 @@ void Game_Unit::update_passive_skills_states() {
     Game_Battler& battler = *list[i];
     battler.cached_maxhp = battler.maxhp_plus + battler.get_base_maxhp();
     battler.cached_maxmp = battler.maxmp_plus + battler.get_base_maxmp();
-    const auto [hp_fraction, mp_fraction] = fractions[i];
-    battler.hp = hp_fraction == 0.0f ? 0 : std::max(1, Scaled(hp_fraction, battler.cached_maxhp));
-    battler.mp = Scaled(mp_fraction, battler.cached_maxmp);
+    // A maximum the refresh left alone keeps its points: scaling through a single-precision
+    // fraction would round 13 of 22 down to 12 at every refresh.
+    const KeptPoints& kept = points[i];
+    if (battler.cached_maxhp != kept.maxhp) {
+      const float hp_fraction = Fraction(kept.hp, kept.maxhp);
+      battler.hp = hp_fraction == 0.0f ? 0 : std::max(1, Scaled(hp_fraction, battler.cached_maxhp));
+    } else {
+      battler.hp = kept.hp;
+    }
+    battler.mp = battler.cached_maxmp != kept.maxmp ? Scaled(Fraction(kept.mp, kept.maxmp), battler.cached_maxmp)
+                                                    : kept.mp;
   }
 }
 

@@ -106,6 +106,16 @@ TEST_F(PartyTest, PassiveRefreshKeepsProportionsAndOneHp) {
   EXPECT_EQ(Actor(1).hp, 1);
   EXPECT_EQ(Actor(2).hp, 0);
   EXPECT_EQ(Actor(3).hp, 53);
+
+  // A refresh that changes no maximum changes no points (15 of 53 through a single-precision
+  // fraction comes back as 14).
+  party().update_passive_skills_states();
+  Actor(1).hp = 15;
+  Actor(1).mp = Actor(1).cached_maxmp > 1 ? Actor(1).cached_maxmp - 1 : Actor(1).mp;
+  const int32_t mp = Actor(1).mp;
+  for (int i = 0; i < 5; ++i) party().update_passive_skills_states();
+  EXPECT_EQ(Actor(1).hp, 15);
+  EXPECT_EQ(Actor(1).mp, mp);
 }
 
 TEST_F(PartyTest, BattleRecoveryRaisesFallenMembers) {

@@ -41,6 +41,9 @@ class TextEntryTest : public Game1Test {
  protected:
   void SetUp() override {
     Game1Test::SetUp();
+    // The guide waits longer right after an entry ended: the entry of the test before (a second of
+    // real time ago or less) must not change how long this one waits.
+    Window_TextInput::last_input_end = Common::DateTimeOffset::Now().AddSeconds(-5);
     Boot("Desktop");
     ASSERT_TRUE(runner->Step());
     Globals::game_switches = std::make_shared<Game_Switches>();

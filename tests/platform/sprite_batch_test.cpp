@@ -90,14 +90,17 @@ TEST_F(GraphicsTest, SortModesDecideWhichSpriteEndsOnTop) {
     SpriteSortMode mode;
     Color on_top;
   };
+  auto red = Solid(kRed);
+  auto green = Solid(kGreen);
+  // By texture, the textures come in an order of their own (where they happen to live, which the
+  // tests before decide), each texture's sprites in the order drawn: the texture last in it is on top.
+  const Color last_texture = red.get() < green.get() ? kGreen : kRed;
   // Red is drawn first at depth 0.2, green second at depth 0.8 (depth 0 is the front).
   const Case cases[] = {{SpriteSortMode::Deferred, kGreen},
                         {SpriteSortMode::Immediate, kGreen},
                         {SpriteSortMode::BackToFront, kRed},
                         {SpriteSortMode::FrontToBack, kGreen},
-                        {SpriteSortMode::Texture, kGreen}};
-  auto red = Solid(kRed);
-  auto green = Solid(kGreen);
+                        {SpriteSortMode::Texture, last_texture}};
   for (const Case& c : cases) {
     auto target = Target(4, 4, kBlack);
     SpriteBatch batch(device());

@@ -59,6 +59,8 @@ namespace Social = SocialUtilities;
 
 // The ladder board and the arena gate stand side by side in the town; the player reads them from below.
 constexpr int32_t kBoardX = 3, kGateX = 5, kRowY = 17, kFacingUp = 8;
+// The hero's ladder points in the server's sample world.
+constexpr int32_t kHeroSeedPoints = 180;
 
 class Arena : public PlayTest {
  protected:
@@ -70,6 +72,11 @@ class Arena : public PlayTest {
     if (services.server.port <= 0) GTEST_FAIL() << "the game server did not start";
     if (services.blobs.port <= 0) GTEST_SKIP() << "the storage emulator is not installed (scripts/setup)";
     ContentDamage::Reset();
+    // The server is shared by the suite: a ranked battle fought before moved the hero up the ladder.
+    ASSERT_EQ(LocalServices::Post(services.server.port, "/_control/points", {},
+                                  {{"name", "Hero"}, {"points", std::to_string(kHeroSeedPoints)}})
+                  .body,
+              "ok");
   }
   void TearDown() override {
     Social::connesso = false;

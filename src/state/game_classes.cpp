@@ -13,7 +13,7 @@ Game_Classes::~Game_Classes() = default;
 Game_Classes::Game_Classes(Game_Classes&&) noexcept = default;
 Game_Classes& Game_Classes::operator=(Game_Classes&&) noexcept = default;
 
-Game_Class* Game_Classes::get_Item(int32_t class_id) {
+Game_Class* Game_Classes::make_Item(int32_t class_id) {
   if (class_id < 1 || static_cast<size_t>(class_id) >= classes.size()) {
     throw std::out_of_range("class table id " + std::to_string(class_id));
   }

@@ -63,7 +63,12 @@ class Game_Classes : public IBinarizable {
   Game_Classes& operator=(Game_Classes&&) noexcept;
 
   // The class of an id, created at class level 1 on first access; null when the database lacks it.
-  Game_Class* get_Item(int32_t class_id);
+  Game_Class* get_Item(int32_t class_id) {
+    if (class_id >= 1 && static_cast<size_t>(class_id) < classes.size()) {
+      if (Game_Class* made = classes[static_cast<size_t>(class_id)].get()) return made;
+    }
+    return make_Item(class_id);
+  }
   Game_Class* operator[](int32_t class_id) { return get_Item(class_id); }
 
   // Slot count, then per slot a presence flag and the class record.
@@ -71,4 +76,8 @@ class Game_Classes : public IBinarizable {
   void binary_read(Common::BinaryReader& reader) override;
 
   std::vector<std::unique_ptr<Game_Class>> classes;
+
+ private:
+  // get_Item for an id out of the table (throws) or a class not made yet.
+  Game_Class* make_Item(int32_t class_id);
 };

@@ -23,20 +23,34 @@ float StepFloat(float value, float target, int32_t frames) {
 Game_Screen::Game_Screen() { clear(); }
 Game_Screen::~Game_Screen() = default;
 
+bool Game_Screen::pictures_unshared() const {
+  if (pictures.size() != static_cast<size_t>(kPictureCount)) return false;
+  const std::shared_ptr<Game_Picture>& first = pictures.front();
+  // Each picture on its own, or all of them in one block that only this screen holds.
+  const bool one_block = first && first.use_count() == kPictureCount;
+  return std::all_of(pictures.begin(), pictures.end(), [&](const std::shared_ptr<Game_Picture>& p) {
+    if (!p) return false;
+    if (one_block) return !p.owner_before(first) && !first.owner_before(p);
+    return p.use_count() == 1;
+  });
+}
+
 void Game_Screen::clear() {
   tone = RPG::MyTone(0, 0, 0, 0);
   flash_color = RPG::MyColor(0, 0, 0, 0);
-  // Fresh pictures; one nobody else holds is set back where it is, which nobody can tell apart
-  // (every battle's troop clears its screen more than once).
-  const bool reusable = pictures.size() == static_cast<size_t>(kPictureCount) &&
-                        std::all_of(pictures.begin(), pictures.end(),
-                                    [](const std::shared_ptr<Game_Picture>& p) { return p && p.use_count() == 1; });
-  if (reusable) {
+  // Fresh pictures; when nobody else holds them they are set back where they are, which nobody
+  // can tell apart (every battle's troop clears its screen more than once). New ones share one
+  // block: a screen is made for every battle.
+  if (pictures_unshared()) {
     for (int32_t number = 0; number < kPictureCount; ++number) *pictures[static_cast<size_t>(number)] = Game_Picture(number);
   } else {
+    auto block = std::make_shared<std::vector<Game_Picture>>();
+    block->reserve(static_cast<size_t>(kPictureCount));
     pictures.clear();
-    for (int32_t number = 0; number < kPictureCount; ++number)
-      pictures.push_back(std::make_shared<Game_Picture>(number));
+    pictures.reserve(static_cast<size_t>(kPictureCount));
+    for (int32_t number = 0; number < kPictureCount; ++number) {
+      pictures.emplace_back(block, &block->emplace_back(number));
+    }
   }
   tone_target = RPG::MyTone(0, 0, 0, 0);
   brightness = 255;

@@ -40,6 +40,8 @@ class Game_Screen : public IBinarizable {
   void update_shake();
   void update_weather();
   void update_pictures();
+  // Whether the screen holds its 20 pictures alone, so that clear() may set them back in place.
+  bool pictures_unshared() const;
 
   void binary_write(Common::BinaryWriter& writer) const override;
   // Reads into a cleared screen. More than 20 pictures keep the last 20; fewer, or absent ones, are

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "../data/record_bytes.h"
@@ -241,6 +242,34 @@ TEST(GameScreen, ReadingKeepsTwentyPicturesAndClampsTheShake) {
   EXPECT_EQ(short_list.pictures[1]->number, 1);
   EXPECT_EQ(short_list.pictures[19]->number, 19);
   EXPECT_EQ(short_list.shake, -10);
+}
+
+// Clearing sets pictures only the screen holds back in place; one that something else still holds
+// (a sprite drawing it) keeps what it showed, and the screen gets fresh ones.
+TEST(GameScreen, ClearResetsItsOwnPicturesAndLeavesHeldOnesAlone) {
+  Game_Screen screen;
+  ASSERT_EQ(screen.pictures.size(), 20u);
+  Game_Picture* const first = screen.pictures[0].get();
+  screen.pictures[4]->show("map", 1, 10, 20, 100, 100, 0, 0);
+  screen.clear();
+  EXPECT_EQ(screen.pictures[0].get(), first) << "set back in place";
+  EXPECT_TRUE(screen.pictures[4]->name.empty());
+  EXPECT_EQ(screen.pictures[4]->number, 4);
+
+  screen.pictures[7]->show("sky", 1, 10, 20, 100, 100, 0, 0);
+  const std::shared_ptr<Game_Picture> held = screen.pictures[7];
+  screen.clear();
+  EXPECT_EQ(held->name, "sky") << "a held picture is not reset under its holder";
+  EXPECT_NE(screen.pictures[7].get(), held.get());
+  ASSERT_EQ(screen.pictures.size(), 20u);
+  for (int32_t number = 0; number < 20; ++number) {
+    EXPECT_EQ(screen.pictures[static_cast<size_t>(number)]->number, number);
+    EXPECT_TRUE(screen.pictures[static_cast<size_t>(number)]->name.empty());
+  }
+  // Once the holder lets go, the fresh pictures are the screen's alone again.
+  Game_Picture* const fresh = screen.pictures[0].get();
+  screen.clear();
+  EXPECT_EQ(screen.pictures[0].get(), fresh);
 }
 
 }  // namespace

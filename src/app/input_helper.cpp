@@ -167,6 +167,19 @@ int32_t InputHelper::GetMoveDir() const {
   return 0;
 }
 
+int32_t InputHelper::GetMoveDirPressedNow() const {
+  const auto pressed_now = [this](const Command& c) {
+    return std::any_of(c.bindings.begin(), c.bindings.end(),
+                       [this](Sticks s) { return stickPress(s) && !oldStickPress(s); }) ||
+           keyClick(c);
+  };
+  if (pressed_now(Command::UP)) return 8;
+  if (pressed_now(Command::DOWN)) return 2;
+  if (pressed_now(Command::LEFT)) return 4;
+  if (pressed_now(Command::RIGHT)) return 6;
+  return 0;
+}
+
 bool InputHelper::run() const {
   if (hold(Command::RUN)) return false;
   const float m = stickDelta[0].Length();

@@ -67,6 +67,9 @@ class InputHelper {
   bool generic_back();
   // 8, 2, 4 or 6 for a held direction (up first, then down, left, right); 0 for none.
   int32_t GetMoveDir() const;
+  // The same for a direction that went down in this update only (a key's first update, the
+  // stick's first push that way); 0 for none.
+  int32_t GetMoveDirPressedNow() const;
   bool run() const;
   bool turbo() const;
   // The direction command of one of the names "DOWN", "LEFT", "RIGHT", "UP"; any other name throws

@@ -104,6 +104,7 @@ bool Game_Player::airship_land_ok(int32_t px, int32_t py) const {
 }
 
 void Game_Player::moveto(int32_t px, int32_t py) {
+  queued_move_dir = 0;
   if (Globals::game_party) Globals::game_party->moveto_party(px, py);
   Game_Character::moveto(px, py);
   center(x, y);
@@ -237,8 +238,20 @@ void Game_Player::update() {
 }
 
 void Game_Player::move_by_input() {
-  if (!get_movable() || interpreter_running() || !Globals::input) return;
-  switch (Globals::input->GetMoveDir()) {
+  if (!Globals::input) return;
+  if (interpreter_running() || move_route_forcing || (Globals::game_message && Globals::game_message->visible)) {
+    queued_move_dir = 0;
+    return;
+  }
+  if (!get_movable()) {
+    if (get_moving())
+      if (const int32_t pressed = Globals::input->GetMoveDirPressedNow()) queued_move_dir = pressed;
+    return;
+  }
+  int32_t dir = Globals::input->GetMoveDir();
+  if (dir == 0) dir = queued_move_dir;
+  queued_move_dir = 0;
+  switch (dir) {
     case 2:
       move_down();
       break;

@@ -128,6 +128,9 @@ class Game_Player : public Game_Character {
   int32_t last_started_event_id = -1;
 
  private:
+  // A direction pressed while a step was still under way (8, 2, 4, 6; 0 for none): a tap shorter
+  // than a step is taken when the step ends instead of being lost. Not part of the record.
+  int32_t queued_move_dir = 0;
   // The vehicle of vehicle_type; null on foot.
   Game_Vehicle* vehicle() const;
   // The tile in front of the player, one step in its facing from (px, py).

@@ -20,6 +20,9 @@
 
 namespace node_menu_status {
 
+// The tags row ends where the values do; a tag's name is the vocabulary's text under this key.
+constexpr int32_t kTagsRight = 210;
+constexpr const char* kTagTextKeyPrefix = "class_tag_";
 constexpr int32_t kLabelWidth = 148, kWideLabelWidth = 209, kValueWidth = 202, kParamWidth = 84;
 constexpr int32_t kHeadingWidth = 197, kElementCaptionWidth = 121;
 constexpr int32_t kLabelColour = 16;
@@ -181,9 +184,25 @@ int32_t Node_Menu_Status::Node_Status::Node_Status_Description::draw_node(ThreeN
   ActorDrawing::draw_actor_state(*w, *a, x + 80, top + 190, 120);
   w->draw_text_now(x + 12, top + 214, kWideLabelWidth, kLineHeight, Vocab::class_tags_label, 0);
   if (game_class) {
-    int32_t n = 0;
-    for (const std::string& tag : game_class->get_tags())
-      w->draw_icon(Game_Enemy::getIconTag(tag), x + 80 + 24 * n++, top + 214);
+    // A tag with a picture of its own shows it; the others are written out. The tag icons' stand-in
+    // for a tag they do not know is a state's picture (the knocked-out skull), which must not hang
+    // over a living hero.
+    int32_t at = x + 80;
+    std::string names;
+    for (const std::string& tag : game_class->get_tags()) {
+      const int32_t icon = Game_Enemy::getIconTag(tag);
+      if (icon > 0 && icon != Game_Enemy::kUnknownTagIcon) {
+        w->draw_icon(icon, at, top + 214);
+        at += 24;
+        continue;
+      }
+      const auto name = Vocab::keyed_texts.find(std::string(kTagTextKeyPrefix) + tag);
+      if (!names.empty()) names += ", ";
+      names += name == Vocab::keyed_texts.end() ? tag : name->second;
+    }
+    w->font_color = normal;
+    if (!names.empty())
+      w->draw_text_now(at, top + 214, x + kTagsRight - at, kLineHeight, names, 0);
   }
 
   w->font_color = label;

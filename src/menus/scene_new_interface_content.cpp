@@ -178,7 +178,9 @@ int32_t Scene_NewInterface::h_drawClassTags(ThreeNode& node, std::optional<platf
     int32_t line = y + kRowHeight;
     for (const std::string& tag : cls->get_tags()) {
       const auto text = Vocab::keyed_texts.find(kTagTextPrefix + tag);
-      w.draw_icon(Game_Enemy::getIconTag(tag), x, line, true);
+      // Only a picture of the tag's own: the stand-in for an unknown tag is a state's picture.
+      if (const int32_t icon = Game_Enemy::getIconTag(tag); icon > 0 && icon != Game_Enemy::kUnknownTagIcon)
+        w.draw_icon(icon, x, line, true);
       w.draw_text_now(x + kTagTextX, line, kTagTextWidth, kRowHeight,
                       text == Vocab::keyed_texts.end() ? tag : text->second, 0);
       line += kRowHeight;

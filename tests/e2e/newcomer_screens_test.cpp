@@ -49,7 +49,7 @@ using platform::Rectangle;
 constexpr int32_t kPotion = 7, kMineKey = 8;
 constexpr int32_t kShopX = 7, kShopY = 8, kFacingUp = 8;
 constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
-constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2;
+constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2, kStatusPage = 1;
 // The battle's first stage row under the turn bar's strip and portraits.
 constexpr int kBelowTheBar = 80;
 
@@ -453,6 +453,36 @@ TEST_F(NewcomerScreens, BattlePowerBarsCountTheSlotsInUseOutOfTheSlotsOpen) {
   // The rows lie on different shades of the window's gradient: a few edge pixels of the print may
   // fall either side of the threshold.
   EXPECT_LT(differ(print(active), empty), 12) << "the emptied active bar does not read as the empty item bar";
+  CloseMenu();
+}
+
+// The status page's tags row of a living hero used to show three knocked-out skulls: its class's
+// tags have no picture of their own, and the stand-in picture is the death state's. The tags are
+// written out instead, and no skull is drawn anywhere on the page.
+TEST_F(NewcomerScreens, TheStatusPageWritesAHerosTagsAndShowsNoSkull) {
+  StartOnTheMap();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kStatusPage));
+  Nav(Keys::Right);
+  Settle();
+  runner->Step(10);
+  Shot("12_status_tags");
+  const Game_Actor* hero = Globals::game_party->get_actor_members().front();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_GT(hero->hp, 0);
+  // The skull's bone: a warm near-white, redder than blue, unlike the windows' white print.
+  const auto bone = [](Color c) {
+    return std::abs(c.R - 236) + std::abs(c.G - 230) + std::abs(c.B - 210) < 36 && c.R > c.B + 12;
+  };
+  int bones = 0, print = 0;
+  // The description's column, right of the member list: the tags row under the status row.
+  for (int y = 0; y < 416; ++y)
+    for (int x = 300; x < 544; ++x) {
+      const Color c = runner->PixelAt(x, y);
+      bones += bone(c);
+      if (y >= 226 && y < 252 && x >= 400) print += Print(c);
+    }
+  EXPECT_LT(bones, 8) << "a skull is drawn on a living hero's status page";
+  EXPECT_GT(print, 80) << "the tags are not written on their row";
   CloseMenu();
 }
 

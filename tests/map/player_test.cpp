@@ -71,6 +71,41 @@ TEST_F(Player, NoInputAndBlockedStepsLeaveThePlayerOnItsTile) {
   EXPECT_EQ(player().x, 2);
 }
 
+TEST_F(Player, AQuickTapWhileAStepIsUnderWayTakesTheNextStepWhenItEnds) {
+  // Key down and up again between two frames, as a quick tap in the window comes.
+  const auto tap = [this](Keys key) {
+    Key(key, true);
+    Key(key, false);
+  };
+  const struct {
+    Keys key;
+    bool message;
+    int32_t x, y;
+  } cases[] = {{Keys::D, false, 4, 4}, {Keys::S, false, 3, 5}, {Keys::D, true, 3, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.key) << (c.message ? " under a message" : ""));
+    player().moveto(2, 4);
+    tap(Keys::D);
+    Run(1);
+    ASSERT_TRUE(player().get_moving());
+    ASSERT_EQ(player().x, 3);
+    Run(2);
+    ASSERT_TRUE(player().get_moving()) << "the tap must come while the step is still under way";
+    tap(c.key);
+    Globals::game_message->visible = c.message;
+    Run(1);
+    Globals::game_message->visible = false;
+    Settle();
+    Run(1);
+    EXPECT_EQ(player().x, c.x);
+    EXPECT_EQ(player().y, c.y);
+    Settle();
+    Run(2);
+    EXPECT_EQ(player().x, c.x) << "one tap, one step";
+    EXPECT_EQ(player().y, c.y);
+  }
+}
+
 TEST_F(Player, DashesUnlessTheRunCommandIsHeldOrTheMapForbidsIt) {
   const struct {
     bool hold_run;

@@ -35,6 +35,7 @@ constexpr int32_t kFacingUp = 8, kFacingRight = 6;
 constexpr int32_t kGuardX = 28, kGuardY = 11;
 constexpr int32_t kInnDoorX = 14, kInnDoorY = 6, kInnkeeperX = 15, kInnkeeperY = 8;
 constexpr int32_t kShopDoorX = 6, kShopDoorY = 6;
+constexpr int32_t kArenaDoorX = 5, kArenaDoorY = 16, kArenaPathY = 18;
 constexpr int32_t kCrystalX = 16, kCrystalY = 12;
 constexpr int32_t kChatStoneX = 22, kChatStoneY = 9;
 constexpr int32_t kChestX = 20, kChestY = 9, kPostBoxX = 26, kPostBoxY = 15;
@@ -152,6 +153,12 @@ TEST_F(Newcomer, TheTownsHousesShowDoorsRoofsWindowsAndSignsAndTheShopDoorOpensT
   Talk(false);
   EXPECT_EQ(Globals::game_party->gold, gold + 50);
 
+  // The arena hall's door is in plain reach from the path below it: the arena gate stands aside.
+  GoTo(kArenaDoorX, kArenaPathY);
+  Walk(Keys::Up, kArenaPathY - kArenaDoorY);
+  EXPECT_EQ(Player().y, kArenaDoorY) << "the way to the arena hall's door is blocked at (" << Player().x << ", "
+                                     << Player().y << ")";
+
   // Up the path from the road, nobody in the way, and in at the shop's door opens the shop.
   GoTo(kShopDoorX, kRoadY - 1);
   Walk(Keys::Up, kRoadY - 1 - kShopDoorY);
@@ -251,21 +258,23 @@ TEST_F(Newcomer, TheNoticeBoardTakesANumber) {
 TEST_F(Newcomer, TheInnkeeperAsksFirstAndSaysHowTheNightWent) {
   StartOnTheMap();
   Game_Party& party = *Globals::game_party;
-  party.gold = 25;
+  // A new game's own purse pays for the first night.
+  const int32_t purse = party.gold;
+  ASSERT_GE(purse, 10) << "a new game cannot pay for a night at the inn";
   Game_Actor& hero = *party.get_actor_members().front();
   GoTo(kInnkeeperX, kInnkeeperY + 1);
   Press(Keys::Enter);
   ASSERT_TRUE(WaitForChoices()) << "the innkeeper asks nothing";
   EXPECT_NE(TypedText().find("10 gold"), std::string::npos) << TypedText();
   Shot("5_inn_question");
-  EXPECT_EQ(party.gold, 25) << "no gold taken before the answer";
+  EXPECT_EQ(party.gold, purse) << "no gold taken before the answer";
   // Not tonight: nothing paid, a word to come back.
   Press(Keys::Down);
   runner->Step(kRepeatFrames);
   Press(Keys::Enter);
   EXPECT_NE(TypedAfterOpening().find("Come back"), std::string::npos) << TypedText();
   Talk(false);
-  EXPECT_EQ(party.gold, 25);
+  EXPECT_EQ(party.gold, purse);
 
   // A stay: paid, healed, and told so.
   hero.set_hp(1);
@@ -275,7 +284,7 @@ TEST_F(Newcomer, TheInnkeeperAsksFirstAndSaysHowTheNightWent) {
   ASSERT_TRUE(StepUntil([] { return MessageUp() && TypedText().find("rested") != std::string::npos; }, 600))
       << TypedText();
   Shot("6_inn_rested");
-  EXPECT_EQ(party.gold, 15);
+  EXPECT_EQ(party.gold, purse - 10);
   EXPECT_EQ(hero.get_hp(), hero.get_maxhp());
   Talk(false);
 

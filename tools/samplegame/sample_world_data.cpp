@@ -45,8 +45,7 @@ constexpr int32_t kGrass = 1536;
 constexpr int32_t kPath = 1544;
 constexpr int32_t kWater = 2048;
 constexpr int32_t kFloor = 1552;
-// The mine's ground: grey stone, so its lights fall on rock rather than on grass.
-constexpr int32_t kMineFloor = 1569;
+constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 // Events of the town's and the field's signs and doors, after the ids the other features take.
@@ -207,13 +206,10 @@ RPG::Map Brookvale() {
   AddEvent(map, TownElder());
   AddEvent(map, TownChild());
   // A new game's first save point is where it begins, so that a party beaten before it reaches a
-  // crystal goes back to the town instead of finding nowhere to return to. The party sets out with
-  // a purse of its own: a night at the inn and a potion.
-  constexpr int32_t kStartingGold = 50;
+  // crystal goes back to the town instead of finding nowhere to return to.
   RPG::Event first_save = MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
                                     Join({SavePointCommands(1, 14, 11),
-                                          {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
-                                           Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
+                                          {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
                                     4);
   RPG::Event_Page saved;
   saved.condition.self_switch_valid = true;
@@ -357,7 +353,7 @@ RPG::Map Greenway() {
 }
 
 RPG::Map OldMine() {
-  RPG::Map map = MakeMap(25, 25, kMineFloor, "mine");
+  RPG::Map map = MakeMap(25, 25, kRock, "mine");
   map.bgs = RPG::BGS("drip", 60);
   map.autoplay_bgs = true;
   map.rumble_points = std::vector<RPG::RumblePoint>{{6, 2}};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "battle/battle_rules.h"
 #include "battle/game_battle_log.h"
 #include "battle/headless_battles.h"
 #include "battle/game_enemy.h"
@@ -109,6 +110,36 @@ TEST_F(SampleBattle, ANewPartyWinsMostFieldBattlesAndLevelsUpWithinThree) {
     for (size_t i = 0; i < heroes.size(); ++i)
       EXPECT_GE(heroes[i]->exp + 3 * shares[i], heroes[i]->exp_at(heroes[i]->get_level() + 1)) << heroes[i]->get_name();
   }
+}
+
+// A newcomer does not heal between the first field battles: each is fought with what the last left
+// (the fallen get up with 1 hp, as after any battle), and the experience won is kept. Most runs of
+// the first four fights, slimes and bats in turn, are won from the first to the last.
+TEST_F(SampleBattle, ANewPartyWinsItsFirstFourFieldBattlesInARowWithoutHealing) {
+  constexpr int32_t kSlimes = 1, kBats = 2, kRuns = 20, kFights = 4;
+  int32_t whole_runs = 0;
+  for (int32_t run = 1; run <= kRuns; ++run) {
+    NewGame(true);
+    Game_Party& party = *Globals::game_party;
+    HeadlessBattles::EquipFirstSkills(party);
+    int32_t won = 0;
+    for (int32_t fight = 0; fight < kFights; ++fight) {
+      const int32_t troop_id = (run + fight) % 2 ? kSlimes : kBats;
+      Game_Troop troop;
+      troop.setup(troop_id);
+      Random rules(run * 100 + fight);
+      BattleListener quiet;
+      Scene_BattleHeadless battle(Globals::database(), party, troop, rules, quiet, 100000);
+      if (battle.Play() != Scene_BattleHeadless::kVictory) break;
+      ++won;
+      party.battle_recovery();
+      const std::vector<int32_t> shares = party.make_exp(troop.get_exp_total());
+      const std::vector<Game_Actor*> heroes = party.get_actor_members();
+      for (size_t i = 0; i < heroes.size() && i < shares.size(); ++i) heroes[i]->change_exp(heroes[i]->exp + shares[i], false);
+    }
+    whole_runs += won == kFights;
+  }
+  EXPECT_GE(whole_runs * 5, kRuns * 4) << whole_runs << " of " << kRuns << " runs won every fight";
 }
 
 // Prints one battle's hash for the cross-run test, which runs it on its own; not part of a normal run.

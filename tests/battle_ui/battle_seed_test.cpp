@@ -173,7 +173,7 @@ TEST_F(BattleSeedTest, TheSceneEndsEveryBattleAsTheHeadlessEngineDoesForItsSeed)
   // (whose troop has a battle event) and the marsh spirits (whose shaman calls slimes up; seed 10
   // is lost); and two battles the ranger flees from after a few blows.
   const Case cases[] = {{1, 3, 1},  {2, 5, 2},  {2, 9, 6},        {3, 4, 2},       {4, 5, 1},
-                        {4, 12, 6}, {4, 10, 2}, {2, 8, 2, true}, {4, 5, 6, true}};
+                        {4, 12, 6}, {4, 10, 2}, {2, 9, 2, true}, {4, 5, 6, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("troop " + std::to_string(c.troop_id) + ", seed " + std::to_string(c.seed) + ", scope " +
                  std::to_string(c.fire_scope) + (c.flee ? ", fleeing" : ""));

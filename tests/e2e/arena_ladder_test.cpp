@@ -58,7 +58,7 @@ using platform::Keys;
 namespace Social = SocialUtilities;
 
 // The ladder board and the arena gate stand side by side in the town; the player reads them from below.
-constexpr int32_t kBoardX = 3, kGateX = 5, kRowY = 17, kFacingUp = 8;
+constexpr int32_t kBoardX = 3, kGateX = 6, kRowY = 17, kFacingUp = 8;
 // The hero's ladder points in the server's sample world.
 constexpr int32_t kHeroSeedPoints = 180;
 

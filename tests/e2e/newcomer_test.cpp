@@ -35,6 +35,7 @@ constexpr int32_t kFacingUp = 8, kFacingRight = 6;
 constexpr int32_t kGuardX = 28, kGuardY = 11;
 constexpr int32_t kInnDoorX = 14, kInnDoorY = 6, kInnkeeperX = 15, kInnkeeperY = 8;
 constexpr int32_t kShopDoorX = 6, kShopDoorY = 6;
+constexpr int32_t kArenaDoorX = 5, kArenaDoorY = 16, kArenaPathY = 18;
 constexpr int32_t kCrystalX = 16, kCrystalY = 12;
 constexpr int32_t kChatStoneX = 22, kChatStoneY = 9;
 constexpr int32_t kChestX = 20, kChestY = 9, kPostBoxX = 26, kPostBoxY = 15;
@@ -151,6 +152,12 @@ TEST_F(Newcomer, TheTownsHousesShowDoorsRoofsWindowsAndSignsAndTheShopDoorOpensT
   EXPECT_NE(TypedAfterOpening().find("50 gold"), std::string::npos) << TypedText();
   Talk(false);
   EXPECT_EQ(Globals::game_party->gold, gold + 50);
+
+  // The arena hall's door is in plain reach from the path below it: the arena gate stands aside.
+  GoTo(kArenaDoorX, kArenaPathY);
+  Walk(Keys::Up, kArenaPathY - kArenaDoorY);
+  EXPECT_EQ(Player().y, kArenaDoorY) << "the way to the arena hall's door is blocked at (" << Player().x << ", "
+                                     << Player().y << ")";
 
   // Up the path from the road, nobody in the way, and in at the shop's door opens the shop.
   GoTo(kShopDoorX, kRoadY - 1);

@@ -8,7 +8,8 @@ namespace samplegame {
 inline constexpr int32_t kLadderBoardId = 41;
 inline constexpr int32_t kLadderBoardX = 3, kLadderBoardY = 17;
 inline constexpr int32_t kArenaGateId = 42;
-inline constexpr int32_t kArenaGateX = 5, kArenaGateY = 17;
+// Beside the arena hall's door, not in front of it.
+inline constexpr int32_t kArenaGateX = 6, kArenaGateY = 17;
 // The game variable of the opponent choice's outcome; 1 when the battle is ready.
 inline constexpr int32_t kRankedStateVariable = 308;
 

@@ -117,16 +117,17 @@ RPG::Enemy Warlord() {
 }
 
 std::vector<RPG::Enemy> Enemies() {
-  // The field's foes: a new party beats them with attacks and its first skills, and three wins bring
-  // every hero a level.
-  RPG::Enemy slime = MakeEnemy(1, "slime", "Green Slime", 1, 12, 15, 4);
+  // The field's foes: a new party beats them with attacks and its first skills, four fights in a row
+  // without resting (a slime falls to about three attacks, a bat to two), and three wins bring every
+  // hero a level. Their health stat sits below zero so that their hp stay in the twenties.
+  RPG::Enemy slime = MakeEnemy(1, "slime", "Green Slime", 1, -15, 15, 4);
   slime.drop_items.resize(1);
   slime.drop_items[0].kind = RPG::Enemy_DropItem::Item;
   slime.drop_items[0].chance = 50;
   slime.state_resist = {3};
   slime.tags = {"ooze"};
 
-  RPG::Enemy bat = MakeEnemy(2, "bat", "Cave Bat", 2, 9, 10, 3);
+  RPG::Enemy bat = MakeEnemy(2, "bat", "Cave Bat", 2, -20, 10, 3);
   bat.stats[1] = 2;  // might: three of them come at once
   RPG::Enemy_Action bite;  // a venomous bite once the bat is hurt
   bite.kind = 1;

@@ -89,12 +89,7 @@ TEST_F(Achievements, TheChroniclerAndAWonBattleRaiseAchievementsOnTheService) {
   // A field battle won on auto-battle counts its foes once, when it ends.
   GoTo(kField, 20, 15, 2);
   SeedRules(20261218);
-  bool met = false;
-  for (int walk = 0; walk < 40 && !met; ++walk) {
-    Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
-    met = !Globals::game_temp->get_next_scene().empty() || BattleScene() != nullptr;
-  }
-  ASSERT_TRUE(met) << "no encounter on the field";
+  ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
   ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 120));
   const int32_t foes = int32_t(Globals::game_troop->members().size());
   ASSERT_GT(foes, 0);

@@ -47,12 +47,7 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
   const int32_t exp = Globals::game_party->get_actor_members().front()->exp;
 
   // Back and forth across the grass until something jumps out.
-  bool met = false;
-  for (int walk = 0; walk < 40 && !met; ++walk) {
-    Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
-    met = !Globals::game_temp->get_next_scene().empty() || BattleScene() != nullptr;
-  }
-  ASSERT_TRUE(met) << "no encounter on the field";
+  ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
   const int32_t x = Player().x, y = Player().y;
   ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 120));
   Scene_Battle& battle = *BattleScene();

@@ -94,12 +94,7 @@ TEST_F(MenuPages, TheEncyclopediaListsTheEnemiesOfABattleFought) {
   ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
   runner->Step(40);
   SeedRules(20261218);
-  bool met = false;
-  for (int walk = 0; walk < 40 && !met; ++walk) {
-    Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
-    met = !Globals::game_temp->get_next_scene().empty() || dynamic_cast<Scene_Battle*>(Globals::get_scene());
-  }
-  ASSERT_TRUE(met) << "no encounter on the field";
+  ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 120));
   std::set<std::string> fought;
   for (Game_Battler* foe : Globals::game_troop->members()) {

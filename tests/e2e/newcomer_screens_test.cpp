@@ -98,12 +98,7 @@ class NewcomerScreens : public PlayTest {
     ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
     runner->Step(40);
     SeedRules(20261218);
-    bool met = false;
-    for (int walk = 0; walk < 40 && !met; ++walk) {
-      Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
-      met = !Globals::game_temp->get_next_scene().empty() || Battle() != nullptr;
-    }
-    ASSERT_TRUE(met) << "no encounter on the field";
+    ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
     ASSERT_TRUE(StepUntil([] { return Battle() != nullptr; }, 120));
   }
 };
@@ -329,12 +324,7 @@ TEST_F(NewcomerScreens, TheBattleInfoBoxHangsUnderThePortraitsAndGoesWhenItHasNo
   runner->Step(40);
   SeedRules(20261218);
   const auto battle = [] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); };
-  bool met = false;
-  for (int walk = 0; walk < 40 && !met; ++walk) {
-    Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
-    met = !Globals::game_temp->get_next_scene().empty() || battle() != nullptr;
-  }
-  ASSERT_TRUE(met) << "no encounter on the field";
+  ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
   ASSERT_TRUE(StepUntil([&] { return battle() != nullptr; }, 120));
   const Sprite_ActionQueue& bar = battle()->get_spriteset().get_action_queue();
   // A line at full size in the open box.

@@ -10,6 +10,7 @@
 #include "../app/game1_fixture.h"
 #include "app/globals.h"
 #include "app/graphics_management.h"
+#include "battle_ui/scene_battle.h"
 #include "data/account_preferences.h"
 #include "data/preferences.h"
 #include "ui/scene_base.h"
@@ -19,6 +20,7 @@
 #include "menus/scene_new_menu.h"
 #include "menus/three_node.h"
 #include "state/game_system.h"
+#include "state/game_temp.h"
 #include "ui/message_item.h"
 #include "ui/scene_map.h"
 #include "ui/window_message.h"
@@ -107,6 +109,17 @@ class PlayTest : public Game1Test {
     StepUntil([&] { return std::abs(Player().x - x0) + std::abs(Player().y - y0) >= tiles; }, 40 * tiles);
     runner->Key(key, false);
     StepUntil([] { return !Player().get_moving(); }, 40);
+  }
+
+  // Walks four tiles right and left in turn until an encounter is called or a battle stands
+  // (at most 40 walks); false when none came.
+  bool WalkUntilAnEncounter() {
+    for (int walk = 0; walk < 40; ++walk) {
+      Walk(walk % 2 == 0 ? platform::Keys::Right : platform::Keys::Left, 4);
+      if (!Globals::game_temp->get_next_scene().empty() || dynamic_cast<Scene_Battle*>(Globals::get_scene()))
+        return true;
+    }
+    return false;
   }
 
   // Talks to what stands in front (or, with `press_first` false, goes on with what has started) and

@@ -200,12 +200,7 @@ class Restart : public PlayTest {
   void WinABattle() {
     Globals::game_system->encounter_disabled = false;
     SeedRules(20261218);
-    bool met = false;
-    for (int walk = 0; walk < 40 && !met; ++walk) {
-      Walk(walk % 2 == 0 ? Keys::Right : Keys::Left, 4);
-      met = !Globals::game_temp->get_next_scene().empty() || BattleScene() != nullptr;
-    }
-    ASSERT_TRUE(met) << "no encounter on the field";
+    ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
     ASSERT_TRUE(StepUntil([] { return BattleScene() != nullptr; }, 120));
     ASSERT_TRUE(StepUntil([] { return !BattleScene()->get_transitioning(); }, 60));
     for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(std::min(foe->get_hp(), 1));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -22,6 +23,19 @@ std::array<int32_t, 7> Game_Unit::base_resources_online = {0, 10, 10, 10, 10, 0,
 Game_Unit::Game_Unit() : perks_(std::make_unique<Game_Perks>(*this)) {}
 
 Game_Unit::~Game_Unit() = default;
+
+void Game_Unit::reset_perks() {
+  // A perks object is larger than most, and a fresh block of that size costs the allocator a
+  // sweep of its free lists: the new perks take the old ones' room.
+  Game_Perks* room = perks_.release();
+  room->~Game_Perks();
+  try {
+    perks_.reset(::new (room) Game_Perks(*this));
+  } catch (...) {
+    ::operator delete(room);
+    throw;
+  }
+}
 
 void Game_Unit::preActivatePerks_step1() { perks_->checkPreActivationPerks_step1(0); }
 

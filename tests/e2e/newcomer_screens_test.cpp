@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "menus/node_widgets.h"
 #include "menus/scene_new_shop.h"
 #include "platform/sprite_font.h"
+#include "platform/texture.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -476,8 +478,10 @@ TEST_F(NewcomerScreens, TheStatusPageWritesAHerosTagsAndShowsNoSkull) {
   CloseMenu();
 }
 
-// On a hero's turn the turn pointer (here the gold arrow) is drawn right over that hero: its
-// pixels stand across the hero's middle and just above the head, not up and to one side.
+// On a hero's turn the turn pointer (here the gold arrow) points at that hero and at no other.
+// The heroes stand in a column, each half hidden behind the one in front: an arrow over the head
+// used to land on the body of the hero behind. Now it stands beside the hero, on the side facing
+// the foes, clear of every other hero's figure and nearer the acting one than any other.
 TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   StartOnTheMap();
   Globals::game_options->set_CursorIndex(1);
@@ -492,26 +496,63 @@ TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   ASSERT_NE(hero, nullptr);
   ASSERT_EQ(hero->get_side(), Game_Unit::kPartySide);
   ASSERT_NE(hero->sprite, nullptr);
-  const Sprite_BattleCharacter& figure = *hero->sprite;
-  // The arrow's gold within 120 px of the hero, below the turn bar (its portrait frames are gold
-  // too); a few gold pixels of the heroes' gear hardly move the middle of the arrow's many.
+  // Each hero's figure: the box of the opaque pixels of the cell it shows now.
+  const auto figure_box = [](const Sprite_BattleCharacter& figure) {
+    const Rectangle cell = figure.src_rect;
+    const std::vector<Color> pixels = figure.bitmap->GetData(cell);
+    int left = cell.Width, right = -1, top = cell.Height, bottom = -1;
+    for (int y = 0; y < cell.Height; ++y)
+      for (int x = 0; x < cell.Width; ++x)
+        if (pixels[size_t(y * cell.Width + x)].A > 128)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    const int at_x = figure.x - int(figure.origin.X), at_y = figure.y - int(figure.origin.Y);
+    return right < 0 ? Rectangle() : Rectangle(at_x + left, at_y + top, right - left + 1, bottom - top + 1);
+  };
+  std::vector<Rectangle> others;
+  Rectangle acting;
+  for (const auto& figure : battle.get_spriteset().get_actor_sprites()) {
+    if (!figure->visible || !figure->bitmap) continue;
+    if (figure.get() == hero->sprite)
+      acting = figure_box(*figure);
+    else
+      others.push_back(figure_box(*figure));
+  }
+  ASSERT_GT(acting.Width, 0);
+  // The case that went wrong: a hero stands behind the acting one, right over his head.
+  ASSERT_TRUE(std::any_of(others.begin(), others.end(), [&](const Rectangle& r) {
+    return r.Y < acting.Y && r.Bottom() > acting.Y && r.X < acting.Right() && r.Right() > acting.X;
+  })) << "no hero stands behind the acting one in this battle";
+  // The arrow's own gold (the heroes' gear is a darker gold), on the stage under the turn bar.
   const Color gold(250, 210, 80, 255);
-  int n = 0;
-  int64_t sum_x = 0, sum_y = 0;
-  for (int y = std::max(kBelowTheBar, figure.y - 160); y < std::min(416, figure.y + 40); ++y)
-    for (int x = std::max(0, figure.x - 120); x < std::min(544, figure.x + 120); ++x) {
+  std::vector<platform::Point> arrow;
+  for (int y = kBelowTheBar; y < 260; ++y)
+    for (int x = 0; x < 544; ++x) {
       const Color c = runner->PixelAt(x, y);
-      if (std::abs(c.R - gold.R) + std::abs(c.G - gold.G) + std::abs(c.B - gold.B) > 40) continue;
-      ++n;
-      sum_x += x;
-      sum_y += y;
+      if (std::abs(c.R - gold.R) + std::abs(c.G - gold.G) + std::abs(c.B - gold.B) <= 12) arrow.emplace_back(x, y);
     }
-  ASSERT_GT(n, 60) << "no pointer drawn near the acting hero";
-  const int middle_x = int(sum_x / n), middle_y = int(sum_y / n);
-  const int head = figure.y - figure.get_height();
-  EXPECT_NEAR(middle_x, figure.x, 6) << "the pointer stands beside the hero, not over him";
-  EXPECT_LE(middle_y, head + 12) << "the pointer is not above the hero's head";
-  EXPECT_GE(middle_y, head - 32) << "the pointer floats far above the hero's head";
+  ASSERT_GT(arrow.size(), 60u) << "no pointer drawn";
+  // How far a point is from a box: 0 inside it.
+  const auto away = [](const Rectangle& r, platform::Point p) {
+    const int dx = std::max({r.X - p.X, 0, p.X - (r.Right() - 1)}), dy = std::max({r.Y - p.Y, 0, p.Y - (r.Bottom() - 1)});
+    return std::sqrt(double(dx * dx + dy * dy));
+  };
+  // Its pixels nearest each hero: the acting one's nearer than any other's, and close.
+  const auto nearest = [&](const Rectangle& r) {
+    double best = 1e9;
+    for (const platform::Point& p : arrow) best = std::min(best, away(r, p));
+    return best;
+  };
+  for (const Rectangle& other : others) EXPECT_GT(nearest(other), 0) << "the arrow covers another hero";
+  const double to_acting = nearest(acting);
+  for (const Rectangle& other : others)
+    EXPECT_LT(to_acting, nearest(other)) << "the arrow is nearer another hero than the acting one";
+  EXPECT_LT(to_acting, 12) << "the arrow stands far from the acting hero";
+  int64_t sum_y = 0;
+  for (const platform::Point& p : arrow) sum_y += p.Y;
+  const int middle_y = int(sum_y / int64_t(arrow.size()));
+  // Beside the hero's body, not above the head or under the feet.
+  EXPECT_GT(middle_y, acting.Y + 6);
+  EXPECT_LT(middle_y, acting.Bottom() - 6);
 }
 
 // Half a minute into the game the journal's first line says "00:31", minutes and seconds, as the

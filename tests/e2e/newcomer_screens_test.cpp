@@ -19,6 +19,7 @@
 #include "battle/game_battle_log.h"
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/window_actor_command.h"
+#include "battle_ui/window_battle_status.h"
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
@@ -40,6 +41,7 @@
 #include "state/party_stats.h"
 #include "state/game_temp.h"
 #include "state/game_unit.h"
+#include "state/game_variables.h"
 #include "app/game_options.h"
 
 namespace newcomer_screens_test {
@@ -553,6 +555,47 @@ TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   // Beside the hero's body, not above the head or under the feet.
   EXPECT_GT(middle_y, acting.Y + 6);
   EXPECT_LT(middle_y, acting.Bottom() - 6);
+}
+
+// Aiming a heal, the party's list turns to a hero's stats page: his class's tags have no picture
+// of their own, and the tag icons' stand-in is the knocked-out skull, which hung three times over
+// a living hero. The tags are written out instead, and no skull is drawn in the window.
+TEST_F(NewcomerScreens, TheTargetStatsPageWritesAHerosTagsAndShowsNoSkull) {
+  StartOnTheMap();
+  // The game lets the player turn the target list's pages.
+  Globals::game_variables->set_Item(Window_BattleTarget::kPageCountVariable, 2);
+  ASSERT_NO_FATAL_FAILURE(MeetABattle());
+  Scene_Battle& battle = *Battle();
+  ASSERT_TRUE(StepUntil([&] { return battle.command_window->active && !battle.wait_count; }, 1800))
+      << "no hero's turn";
+  // The mage's turn: Heal is her second command, and it aims at one of the party.
+  Nav(Keys::Down);
+  Nav(Keys::Enter);
+  ASSERT_TRUE(battle.status_window->active) << "the heal does not aim at the party";
+  Nav(Keys::Right);
+  ASSERT_EQ(battle.status_window->info_page, Window_BattleTarget::kStatsPage);
+  runner->Step(10);
+  Shot("13_target_stats_tags");
+  const Game_Battler* shown = battle.status_window->get_current_battler();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_GT(shown->hp, 0);
+  ASSERT_FALSE(shown->get_tags().empty());
+  // The skull's bone: a warm near-white, redder than blue, unlike the windows' white print.
+  const auto bone = [](Color c) {
+    return std::abs(c.R - 236) + std::abs(c.G - 230) + std::abs(c.B - 210) < 36 && c.R > c.B + 12;
+  };
+  const Rectangle r = battle.status_window->home_rect;
+  int bones = 0, print = 0;
+  // The level's row: the tags' place starts right of the level.
+  const int row_top = r.Y + battle.status_window->text_offset.Y + 6;
+  for (int y = std::max(r.Y, 0); y < std::min(r.Bottom(), 416); ++y)
+    for (int x = std::max(r.X, 0); x < std::min(r.Right(), 544); ++x) {
+      const Color c = runner->PixelAt(x, y);
+      bones += bone(c);
+      if (y >= row_top && y < row_top + 24 && x >= r.X + Window_BattleTarget::kFirstTagX) print += Print(c);
+    }
+  EXPECT_LT(bones, 8) << "a skull is drawn on a living hero's stats page";
+  EXPECT_GT(print, 60) << "the tags are not written on the level's row";
 }
 
 // Half a minute into the game the journal's first line says "00:31", minutes and seconds, as the

@@ -206,8 +206,9 @@ RPG::Map Brookvale() {
   AddEvent(map, TownChild());
   // A new game's first save point is where it begins, so that a party beaten before it reaches a
   // crystal goes back to the town instead of finding nowhere to return to. The party sets out with
-  // a purse for a potion and a night at the inn, and Aren with his sword in hand.
-  constexpr int32_t kStartingGold = 120, kStartingSword = 1, kAren = 1, kWeaponSlot = 0;
+  // a purse for a potion and a night at the inn, and Aren with his sword in hand: the sword he is
+  // given is his to wear at once, without the notice a sword found on the way brings.
+  constexpr int32_t kStartingGold = 120, kStartingSword = 1, kQuietEquipSwitch = 11, kOn = 0, kOff = 1;
   RPG::EventCommand sword;
   sword.code = kChangeWeapons;
   sword.int_params = {kStartingSword, 0, 0, 1};
@@ -216,8 +217,9 @@ RPG::Map Brookvale() {
   RPG::Event first_save =
       MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
                 Join({SavePointCommands(1, 14, 11),
-                      {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}), sword,
-                       Command(kChangeEquipment, 0, {kAren, kWeaponSlot, kStartingSword}),
+                      {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
+                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOn}), sword,
+                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOff}),
                        Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
                 4);
   RPG::Event_Page saved;

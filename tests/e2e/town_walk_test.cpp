@@ -78,7 +78,7 @@ TEST_F(TownWalk, TheElderAnswersFromEverySide) {
     ASSERT_EQ(Player().y, side.y);
     Press(toward);
     runner->Step(4);
-    ASSERT_EQ(Player().get_direction(), side.facing);
+    ASSERT_EQ(Player().direction, side.facing);
     Press(Keys::Enter);
     ASSERT_TRUE(StepUntil(MessageUp, 60)) << "the elder says nothing";
     runner->Step(60);

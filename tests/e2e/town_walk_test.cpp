@@ -84,15 +84,16 @@ TEST_F(TownWalk, TheElderAnswersFromEverySide) {
     runner->Step(60);
     Shot(std::string("elder_from_") + side.side);
     EXPECT_NE(TypedText().find("Brookvale"), std::string::npos) << TypedText();
-    // Cancel answers "later"; his last word closes.
-    for (int i = 0; i < 6 && MessageUp(); ++i) {
-      Press(Keys::Escape);
-      runner->Step(20);
-      Press(Keys::Enter);
-      StepUntil([] { return !MessageUp(); }, 40);
-    }
+    // Cancel answers "later" once his question waits; his last word closes.
+    ASSERT_TRUE(StepUntil([] { return Globals::get_message_window() && Globals::get_message_window()->active &&
+                                      Globals::get_message_window()->item_max > 0; },
+                          200));
+    runner->Step(15);
+    Press(Keys::Escape);
+    Talk(false);
     ASSERT_FALSE(MessageUp());
     runner->Step(20);
+    ASSERT_NE(MapScene(), nullptr);
   }
 }
 

@@ -265,6 +265,7 @@ class Game_Battler : public IBinarizable {
   // The challenge code (1 to 5) against opponents of an average level.
   int32_t calcChallengeLevel(float average_level) const;
   void clear_sprite_effects();
+  // Every battler at every timeline entry: defined below, where the compiler can fold it in.
   void clear_action_results();
   void fix_changes();
   // Once per frame: the state particles (with a sprite) and the gauges.
@@ -449,3 +450,13 @@ class Game_Battler : public IBinarizable {
   void drop_state(int32_t id);
   void tick(int32_t amount, int32_t& value, int32_t& damage, int32_t floor, bool hp_tick);
 };
+
+inline void Game_Battler::clear_action_results() {
+  skipped = missed = false;
+  evasion_divisor = critical_multiplier = 1;
+  absorbed = false;
+  hp_damage = mp_damage = base_damage = 0;
+  added_state_ids.clear();
+  removed_state_ids.clear();
+  remained_state_ids.clear();
+}

@@ -239,6 +239,9 @@ class Game_Battler : public IBinarizable {
   // ---- Action choice (enemies, summons, actors on automatic battle) ----
   // The rated, conditional action entries the battler chooses from.
   virtual std::vector<RPG::Enemy_Action> get_all_actions() const = 0;
+  // The same entries where the battler keeps them, for a choice at every turn; null for a battler
+  // that makes them up when asked.
+  virtual const std::vector<RPG::Enemy_Action>* kept_actions() const { return nullptr; }
   // Condition kinds 0 to 14 on battler `b`; `entry` is read by kind 7 only.
   bool check_condition(const Game_Battler& b, int32_t kind, int32_t p1, int32_t p2,
                        const RPG::Enemy_Action& entry) const;

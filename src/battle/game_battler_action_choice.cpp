@@ -156,12 +156,18 @@ void Game_Battler::make_action() {
     int32_t weight = 0;
   };
   std::vector<Candidate> candidates;
-  const std::vector<int32_t> known = get_skills_id();
   const bool actor = get_isActor();
+  const std::vector<int32_t> known = actor ? get_skills_id() : std::vector<int32_t>{};
   int32_t best = 0;
-  const std::vector<RPG::Enemy_Action> actions = get_all_actions();
+  // Nothing below changes the entries: they are read where the battler keeps them.
+  std::vector<RPG::Enemy_Action> made;
+  const std::vector<RPG::Enemy_Action>* actions = kept_actions();
+  if (!actions) {
+    made = get_all_actions();
+    actions = &made;
+  }
   RPG::Enemy_Action attack;
-  for (const RPG::Enemy_Action& entry : actions) {
+  for (const RPG::Enemy_Action& entry : *actions) {
     if (entry.int_e < 0 || !conditions_met(entry)) continue;
     const RPG::Skill* skill = BattleRecords::find_skill(entry.skill_id);
     const bool unknown = actor && std::find(known.begin(), known.end(), entry.skill_id) == known.end();

@@ -38,6 +38,8 @@ void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) con
 
 std::vector<RPG::Enemy_Action> Game_RecordBattler::get_all_actions() const { return get_enemy().actions; }
 
+const std::vector<RPG::Enemy_Action>* Game_RecordBattler::kept_actions() const { return &get_enemy().actions; }
+
 int32_t Game_RecordBattler::base_stat(int32_t stat) const { return get_enemy().stats[static_cast<size_t>(stat) + 1]; }
 
 int32_t Game_RecordBattler::with_states(int32_t stat, int32_t modifier) const {

@@ -60,7 +60,7 @@ class Game_BattleAction {
   bool get_valid() const;
 
   // The targets of the action (kept in `targets` and returned).
-  std::vector<Game_Battler*> make_targets(Random& random);
+  const std::vector<Game_Battler*>& make_targets(Random& random);
   std::vector<Game_Battler*> make_attack_targets(Random& random) const;
   std::vector<Game_Battler*> make_obj_targets(const RPG::UsableItem& obj, Random& random) const;
   // An enemy's choice of target for one of its actions (null: none given).

@@ -19,8 +19,12 @@ Game_Battler* member_at(const Game_Unit& unit, int32_t index) { return index < 0
 Game_Battler* living_at(const Game_Unit& unit, int32_t index) {
   Game_Battler* chosen = member_at(unit, index);
   if (chosen && chosen->get_exist()) return chosen;
-  const Battlers existing = unit.get_existing_members();
-  return existing.empty() ? nullptr : existing.front();
+  const int32_t count = unit.member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* member = unit.member(i);
+    if (member && member->get_exist()) return member;
+  }
+  return nullptr;
 }
 
 // The member at `index` when it is dead, else the first dead member; null when none is dead.
@@ -43,15 +47,30 @@ void push(Battlers& list, Game_Battler* battler) {
   if (battler) list.push_back(battler);
 }
 
+// The target of a plain attack, added to `list`: the chosen opponent, or a random one for a
+// berserk battler, a random friend for a confused one.
+void add_attack_target(const Game_BattleAction& action, Battlers& list, Random& random) {
+  const Game_Battler* battler = action.battler;
+  if (!battler) return;
+  const int32_t restriction = battler->hidden ? 0 : battler->get_restriction();
+  if (restriction == 3) {
+    if (Game_Unit* own = action.get_friends_unit()) push(list, own->get_random_target(random));
+  } else if (Game_Unit* opponents = action.get_opponents_unit()) {
+    push(list, restriction == 2 ? opponents->get_random_target(random) : member_at(*opponents, action.target_index));
+  }
+}
+
 }  // namespace
 
-std::vector<Game_Battler*> Game_BattleAction::make_targets(Random& random) {
+const std::vector<Game_Battler*>& Game_BattleAction::make_targets(Random& random) {
   if (forcing && !targets.empty()) {
     std::erase_if(targets, [](Game_Battler* b) { return b->get_dead(); });
     return targets;
   }
   if (get_attack()) {
-    targets = make_attack_targets(random);
+    // Every turn's attack: the list keeps its room.
+    targets.clear();
+    add_attack_target(*this, targets, random);
   } else if (const RPG::UsableItem* obj = get_usable()) {
     targets = make_obj_targets(*obj, random);
   } else {
@@ -62,13 +81,7 @@ std::vector<Game_Battler*> Game_BattleAction::make_targets(Random& random) {
 
 std::vector<Game_Battler*> Game_BattleAction::make_attack_targets(Random& random) const {
   Battlers list;
-  if (!battler) return list;
-  const int32_t restriction = battler->hidden ? 0 : battler->get_restriction();
-  if (restriction == 3) {
-    if (Game_Unit* own = get_friends_unit()) push(list, own->get_random_target(random));
-  } else if (Game_Unit* opponents = get_opponents_unit()) {
-    push(list, restriction == 2 ? opponents->get_random_target(random) : member_at(*opponents, target_index));
-  }
+  add_attack_target(*this, list, random);
   return list;
 }
 

@@ -105,16 +105,6 @@ void Game_Battler::clear_sprite_effects() {
   effect_flag_1 = acting = effect_flag_3 = collapse = false;
 }
 
-void Game_Battler::clear_action_results() {
-  skipped = missed = false;
-  evasion_divisor = critical_multiplier = 1;
-  absorbed = false;
-  hp_damage = mp_damage = base_damage = 0;
-  added_state_ids.clear();
-  removed_state_ids.clear();
-  remained_state_ids.clear();
-}
-
 namespace {
 
 // A previewed change kept within what the value can lose or gain.

@@ -239,6 +239,9 @@ class Game_Battler : public IBinarizable {
   // ---- Action choice (enemies, summons, actors on automatic battle) ----
   // The rated, conditional action entries the battler chooses from.
   virtual std::vector<RPG::Enemy_Action> get_all_actions() const = 0;
+  // The same entries where the battler keeps them, for a choice at every turn; null for a battler
+  // that makes them up when asked.
+  virtual const std::vector<RPG::Enemy_Action>* kept_actions() const { return nullptr; }
   // Condition kinds 0 to 14 on battler `b`; `entry` is read by kind 7 only.
   bool check_condition(const Game_Battler& b, int32_t kind, int32_t p1, int32_t p2,
                        const RPG::Enemy_Action& entry) const;
@@ -265,6 +268,7 @@ class Game_Battler : public IBinarizable {
   // The challenge code (1 to 5) against opponents of an average level.
   int32_t calcChallengeLevel(float average_level) const;
   void clear_sprite_effects();
+  // Every battler at every timeline entry: defined below, where the compiler can fold it in.
   void clear_action_results();
   void fix_changes();
   // Once per frame: the state particles (with a sprite) and the gauges.
@@ -449,3 +453,13 @@ class Game_Battler : public IBinarizable {
   void drop_state(int32_t id);
   void tick(int32_t amount, int32_t& value, int32_t& damage, int32_t floor, bool hp_tick);
 };
+
+inline void Game_Battler::clear_action_results() {
+  skipped = missed = false;
+  evasion_divisor = critical_multiplier = 1;
+  absorbed = false;
+  hp_damage = mp_damage = base_damage = 0;
+  added_state_ids.clear();
+  removed_state_ids.clear();
+  remained_state_ids.clear();
+}

@@ -110,25 +110,39 @@ bool Game_Battler::conditions_met(const RPG::Enemy_Action& entry) const {
     return std::none_of(own->summons.begin(), own->summons.end(),
                         [this](const auto& summon) { return summon && summon->get_summoner() == this; });
   }
-  std::vector<Game_Battler*> candidates;
-  Game_Unit* opponents = get_opponents_unit();
+  // The candidates: the user alone, or the living opponents, the living friends or the fallen
+  // friends (summons left out). Asked for every entry of every turn, so looked at in place.
+  const Game_Unit* pool = nullptr;
+  bool user_only = false;
+  bool fallen = false;
   if (!skill) {
-    if (opponents) candidates = opponents->get_existing_members();
+    pool = get_opponents_unit();
   } else if (skill->scope == kScopeUser) {
-    candidates = {const_cast<Game_Battler*>(this)};
+    user_only = true;
   } else if (skill->for_dead_friend()) {
-    if (own) candidates = own->get_dead_members();
+    pool = own;
+    fallen = true;
   } else if (skill->for_friend()) {
-    if (own) candidates = own->get_existing_members();
-  } else if (opponents) {
-    candidates = opponents->get_existing_members();
+    pool = own;
+  } else {
+    pool = get_opponents_unit();
   }
-  const auto meets = [&](const Game_Battler* c) { return check_condition_target(*c, entry); };
-  if (!skill || skill->for_one() || skill->for_two() || skill->for_three())
-    return std::any_of(candidates.begin(), candidates.end(), meets);
-  if (skill->for_all()) return std::all_of(candidates.begin(), candidates.end(), meets);
+  const auto any_candidate = [&](auto test) {
+    if (user_only) return test(*this);
+    if (!pool) return false;
+    const int32_t count = pool->member_count();
+    for (int32_t i = 0; i < count; ++i) {
+      const Game_Battler* c = pool->member(i);
+      if (!c || (fallen ? !c->get_dead() || pool->is_summon(c) : !c->get_exist())) continue;
+      if (test(*c)) return true;
+    }
+    return false;
+  };
+  const auto meets = [&](const Game_Battler& c) { return check_condition_target(c, entry); };
+  if (!skill || skill->for_one() || skill->for_two() || skill->for_three()) return any_candidate(meets);
+  if (skill->for_all()) return !any_candidate([&](const Game_Battler& c) { return !meets(c); });
   if (skill->need_selection()) return true;
-  return std::any_of(candidates.begin(), candidates.end(), meets);
+  return any_candidate(meets);
 }
 
 void Game_Battler::make_action() {
@@ -142,12 +156,18 @@ void Game_Battler::make_action() {
     int32_t weight = 0;
   };
   std::vector<Candidate> candidates;
-  const std::vector<int32_t> known = get_skills_id();
   const bool actor = get_isActor();
+  const std::vector<int32_t> known = actor ? get_skills_id() : std::vector<int32_t>{};
   int32_t best = 0;
-  const std::vector<RPG::Enemy_Action> actions = get_all_actions();
+  // Nothing below changes the entries: they are read where the battler keeps them.
+  std::vector<RPG::Enemy_Action> made;
+  const std::vector<RPG::Enemy_Action>* actions = kept_actions();
+  if (!actions) {
+    made = get_all_actions();
+    actions = &made;
+  }
   RPG::Enemy_Action attack;
-  for (const RPG::Enemy_Action& entry : actions) {
+  for (const RPG::Enemy_Action& entry : *actions) {
     if (entry.int_e < 0 || !conditions_met(entry)) continue;
     const RPG::Skill* skill = BattleRecords::find_skill(entry.skill_id);
     const bool unknown = actor && std::find(known.begin(), known.end(), entry.skill_id) == known.end();

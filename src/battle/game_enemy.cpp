@@ -97,7 +97,7 @@ void Game_Enemy::take_graphic(const RPG::Enemy& record) {
 void Game_Enemy::setup_opponentDependantData() {
   Game_Unit* opponents = get_opponents_unit();
   if (!opponents) return;
-  hate = std::vector<float>(opponents->members().size(), kInitialHate);
+  hate = std::vector<float>(static_cast<size_t>(opponents->member_count()), kInitialHate);
   challenge_level = calcChallengeLevel(opponents->get_avg_level());
 }
 

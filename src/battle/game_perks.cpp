@@ -208,6 +208,7 @@ std::optional<std::vector<int32_t>> Game_Perks::sum_effect_params(int32_t type) 
 
 std::vector<int32_t> Game_Perks::createTotalPerksList() const {
   std::vector<int32_t> list;
+  list.reserve(equipped_perks.size() + extra_perks.size());
   for (int32_t id : equipped_perks) {
     if (id > 0) list.push_back(id);
   }

@@ -112,8 +112,11 @@ void set_stat(Game_Battler& b, Stat stat, int32_t value) {
 
 bool has_member(const Game_Unit* unit, const Game_Battler* battler) {
   if (!unit) return false;
-  const std::vector<Game_Battler*> members = unit->members();
-  return std::find(members.begin(), members.end(), battler) != members.end();
+  const int32_t count = unit->member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    if (unit->member(i) == battler) return true;
+  }
+  return false;
 }
 
 bool has_tag(const Game_Battler& b, const std::string& tag) {

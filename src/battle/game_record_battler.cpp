@@ -1,9 +1,23 @@
 #include "battle/game_record_battler.h"
 
+#include "app/globals.h"
 #include "battle/battle_records.h"
 #include "battle/wrap32.h"
 #include "data/enemy.h"
 #include "data/equip.h"
+
+namespace {
+// The skill record of an id, looked up here: the lists are asked for at every reaction check. An
+// id without a record goes to the battle records' lookup, which throws.
+const RPG::Skill& action_skill(int32_t id) {
+  const auto& table = Globals::data_skills;
+  if (id >= 1 && static_cast<size_t>(id) <= table.size()) {
+    if (const RPG::Skill* record = table[static_cast<size_t>(id) - 1].get()) return *record;
+  }
+  return BattleRecords::skill(id);
+}
+
+}  // namespace
 
 std::vector<std::string> Game_RecordBattler::get_tags() const { return get_enemy().tags; }
 
@@ -32,11 +46,13 @@ std::vector<const RPG::Skill*> Game_RecordBattler::get_skills() const {
 void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
   for (const RPG::Enemy_Action& listed : get_enemy().actions) {
-    if (listed.kind == 1) out.push_back(&BattleRecords::skill(listed.skill_id));
+    if (listed.kind == 1) out.push_back(&action_skill(listed.skill_id));
   }
 }
 
 std::vector<RPG::Enemy_Action> Game_RecordBattler::get_all_actions() const { return get_enemy().actions; }
+
+const std::vector<RPG::Enemy_Action>* Game_RecordBattler::kept_actions() const { return &get_enemy().actions; }
 
 int32_t Game_RecordBattler::base_stat(int32_t stat) const { return get_enemy().stats[static_cast<size_t>(stat) + 1]; }
 

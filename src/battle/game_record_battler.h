@@ -30,6 +30,7 @@ class Game_RecordBattler : public Game_Battler {
   std::vector<const RPG::Skill*> get_skills() const override;
   void collect_skills(std::vector<const RPG::Skill*>& out) const override;
   std::vector<RPG::Enemy_Action> get_all_actions() const override;
+  const std::vector<RPG::Enemy_Action>* kept_actions() const override;
 
   int32_t get_base_mig() const override { return base_stat(kMig); }
   int32_t get_base_luk() const override { return base_stat(kLuk); }

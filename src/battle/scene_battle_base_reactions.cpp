@@ -22,6 +22,7 @@
 #include "data/usable_item.h"
 #include "state/game_unit.h"
 #include "util/ext_enumerable.h"
+#include "util/kept_lists.h"
 #include "util/random.h"
 
 namespace {
@@ -136,7 +137,10 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
     if (current_action->get_isSkill()) acting = skill_record(current_action->skill_id);
   }
 
-  std::vector<ReactionInfo> noted;
+  // A carried-out reaction can set off a check of its own: each check takes its own kept list.
+  static thread_local KeptLists<ReactionInfo> noted_lists;
+  const auto kept_noted = noted_lists.take();
+  std::vector<ReactionInfo>& noted = *kept_noted;
   // The checks only look: nothing below reaches another check before the list is done with.
   std::vector<const RPG::Skill*>& skills = reaction_skills_;
   for (Game_Battler* battler : battlers) {

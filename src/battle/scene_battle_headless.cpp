@@ -1,5 +1,6 @@
 #include "battle/scene_battle_headless.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -51,7 +52,18 @@ void Scene_BattleHeadless::mix(int64_t value) {
 Scene_BattleHeadless::Result Scene_BattleHeadless::Play() {
   setup();
   execute_action_triggered_effects({}, kBattleStart);
-  while (steps < step_cap && update_battle_step()) ++steps;
+  while (steps < step_cap) {
+    // A wait with nothing deferred is frames in which nothing happens: they pass in one go, each
+    // counted as the step it is.
+    if (wait_count > 0 && deferred_actions.empty()) {
+      const int64_t frames = std::min<int64_t>(wait_count, step_cap - steps);
+      wait_count -= static_cast<int32_t>(frames);
+      steps += frames;
+      continue;
+    }
+    if (!update_battle_step()) break;
+    ++steps;
+  }
   if (result == kUnfinished) result = kDraw;
   mix(result);
   return result;

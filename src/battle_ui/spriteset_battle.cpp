@@ -78,7 +78,8 @@ constexpr int32_t kStartOffsetHigh = 16;
 // Summon places: distance in front of or behind the side, and the free band around each summon.
 constexpr int32_t kOwnedDistance = 48;
 constexpr int32_t kFreeDistance = 32;
-// A pointer beside a hero: turned a quarter clockwise (pointing left, at him), its tip this far
+// A pointer beside a hero: turned a quarter clockwise (pointing left, at him; beside a foe the
+// other way), its tip this far
 // from the figure, the figure's estimated margin in its cell, how near the box's middle keeps to
 // the figure's top and bottom, and how far and how often it moves out when heroes stand in the way.
 constexpr int32_t kBesideAngle = 90;
@@ -463,22 +464,28 @@ void Spriteset_Battle::update_pointer(int32_t i, Game_Battler* target) {
     pointer.set_mirror(target->get_side() == Game_Unit::kTroopSide);
     const Point offset = sprite->get_pointer_offset();
     const int32_t half_w = pointer.get_width() / 2, half_h = pointer.get_height() / 2;
-    // The heroes stand in a column, each half hidden behind the one in front: a pointer over a
-    // hero's head would land on the hero behind. It points at him from the side instead.
-    const bool beside = target->get_side() == Game_Unit::kPartySide;
-    pointer.set_angle(beside ? battle_stage::kBesideAngle : 0);
-    const BesidePlace at = beside ? beside_goal(*sprite) : BesidePlace{};
-    pointer.set_zoom_x(float(at.percent));
-    pointer.set_zoom_y(float(at.percent));
-    if (beside) {
-      goal = at.at;
-    } else if (offset == Point(0, 0)) {
+    Point over;
+    if (offset == Point(0, 0)) {
       const int32_t sign = pointer.get_mirror() ? 1 : -1;
-      goal = Point(sprite->x - half_w + (sprite->get_width() / 2 + 4 * ((i + 1) % 3)) * sign,
+      over = Point(sprite->x - half_w + (sprite->get_width() / 2 + 4 * ((i + 1) % 3)) * sign,
                    sprite->y - half_h - sprite->get_height() - 8);
     } else {
-      goal = Point(sprite->x - half_w + offset.X, sprite->y - half_h + offset.Y);
+      over = Point(sprite->x - half_w + offset.X, sprite->y - half_h + offset.Y);
     }
+    // Heroes stand in a column, each half hidden behind the one in front: a pointer over a hero's
+    // head would land on the hero behind. It points at him from the side facing the foes instead;
+    // so it does at a foe whose head has another foe over it (another player's heroes).
+    const bool party = target->get_side() == Game_Unit::kPartySide;
+    const bool beside =
+        party || !clear_of(enemy_sprites_, *sprite,
+                           Rectangle(over.X + battle_stage::kBesideTip, over.Y + battle_stage::kBesideRim,
+                                     kPointerSide - 2 * battle_stage::kBesideTip,
+                                     kPointerSide - 2 * battle_stage::kBesideRim));
+    pointer.set_angle(beside ? (party ? battle_stage::kBesideAngle : -battle_stage::kBesideAngle) : 0);
+    const BesidePlace at = beside ? beside_goal(*sprite, party) : BesidePlace{over, 100};
+    pointer.set_zoom_x(float(at.percent));
+    pointer.set_zoom_y(float(at.percent));
+    goal = at.at;
     const double pulse = std::cos((pose_timer_ - 1.5) / 1.5 * 6.28) * 55 + 200;
     sprite->set_opacity(uint8_t(std::clamp(int32_t(pulse), 0, 255)));
   } else {
@@ -509,48 +516,65 @@ void Spriteset_Battle::update_pointer(int32_t i, Game_Battler* target) {
   pointer.y += int32_t(dy * travel / distance);
 }
 
-Spriteset_Battle::BesidePlace Spriteset_Battle::beside_goal(const Sprite_BattleCharacter& figure) const {
+namespace battle_stage {
+
+// A figure fills about the middle half of its cell's width and the cell's height over its feet.
+Rectangle FigureBody(const Sprite_BattleCharacter& s) {
+  const int32_t half = s.get_width() / 4 + kFigureMargin;
+  return Rectangle(s.x - half, s.y - s.get_height() + kFigureTop, 2 * half, s.get_height() - kFigureTop);
+}
+
+}  // namespace battle_stage
+
+bool Spriteset_Battle::clear_of(const std::vector<std::unique_ptr<Sprite_BattleCharacter>>& figures,
+                                const Sprite_BattleCharacter& figure, const Rectangle& box) {
+  for (const auto& other : figures) {
+    if (other.get() == &figure || !other->visible || !other->bitmap) continue;
+    if (box.Intersects(battle_stage::FigureBody(*other))) return false;
+  }
+  return true;
+}
+
+Spriteset_Battle::BesidePlace Spriteset_Battle::beside_goal(const Sprite_BattleCharacter& figure,
+                                                            bool from_right) const {
   using namespace battle_stage;
-  // A figure fills about the middle half of its cell's width and the cell's height over its feet.
-  const auto body = [](const Sprite_BattleCharacter& s) {
-    const int32_t half = s.get_width() / 4 + kFigureMargin;
-    return Rectangle(s.x - half, s.y - s.get_height() + kFigureTop, 2 * half, s.get_height() - kFigureTop);
-  };
-  const Rectangle own = body(figure);
-  // The turned arrow's box of a picture `side` wide: its tip at the left edge's middle.
+  const auto& figures = from_right ? actor_sprites_ : enemy_sprites_;
+  const Rectangle own = FigureBody(figure);
+  // The turned arrow's box in a picture `side` wide: its tip in the middle of the edge facing
+  // the figure.
   const auto arrow_at = [](int32_t left, int32_t middle, int32_t side) {
     const int32_t tip = kBesideTip * side / kPointerSide, rim = kBesideRim * side / kPointerSide;
     return Rectangle(left + tip, middle - side / 2 + rim, side - 2 * tip, side - 2 * rim);
   };
-  const auto clear = [&](const Rectangle& box) {
-    for (const auto& other : actor_sprites_) {
-      if (other.get() == &figure || !other->visible || !other->bitmap) continue;
-      if (box.Intersects(body(*other))) return false;
-    }
-    return true;
+  // The turned picture is drawn from the sprite's place: turned clockwise its box's top-left
+  // corner lies half the unscaled side to the left of and below that place, less the scaled side;
+  // turned the other way, half the side to the left and the scaled side less half above.
+  const auto place = [from_right](int32_t left, int32_t middle, int32_t percent) {
+    const int32_t side = kPointerSide * percent / 100, top = middle - side / 2;
+    return from_right ? BesidePlace{Point(left + side - kPointerSide / 2, top - kPointerSide / 2), percent}
+                      : BesidePlace{Point(left + kPointerSide / 2, top + side - kPointerSide / 2), percent};
   };
-  // The turned picture is drawn from the sprite's place: its box's top-left corner is half the
-  // unscaled side to the left of and below that place, less the scaled side.
-  const auto place = [](int32_t left, int32_t middle, int32_t percent) {
-    const int32_t side = kPointerSide * percent / 100;
-    return BesidePlace{Point(left + side - kPointerSide / 2, middle - side / 2 - kPointerSide / 2), percent};
+  // The picture's left edge with its tip this near the figure.
+  const auto start_for = [&](int32_t side) {
+    const int32_t tip = kBesideTip * side / kPointerSide;
+    return from_right ? own.Right() + kBesideGap - tip : own.X - kBesideGap + tip - side;
   };
   const int32_t chest = own.Y + own.Height / 2;
-  const int32_t left = own.Right() + kBesideGap;
-  // At the chest, else a little higher or lower on the body; smaller where the heroes behind and
+  // At the chest, else a little higher or lower on the body; smaller where the figures behind and
   // in front leave only a narrow gap beside it.
   for (const int32_t percent : kBesidePercents) {
     const int32_t side = kPointerSide * percent / 100;
-    const int32_t start = left - kBesideTip * side / kPointerSide;
+    const int32_t start = start_for(side);
     for (int32_t step = 0; step <= own.Height / 2 - kBesideReach; step += 2)
       for (const int32_t middle : {chest - step, chest + step})
-        if (clear(arrow_at(start, middle, side))) return place(start, middle, percent);
+        if (clear_of(figures, figure, arrow_at(start, middle, side))) return place(start, middle, percent);
   }
-  // No gap beside it: out past the heroes in the way, at the smallest size.
+  // No gap beside it: out past the figures in the way, at the smallest size.
   const int32_t percent = kBesidePercents.back();
   const int32_t side = kPointerSide * percent / 100;
-  int32_t start = left - kBesideTip * side / kPointerSide;
-  for (int32_t tries = 0; tries < kBesideTries && !clear(arrow_at(start, chest, side)); ++tries) start += kBesideStep;
+  int32_t start = start_for(side);
+  for (int32_t tries = 0; tries < kBesideTries && !clear_of(figures, figure, arrow_at(start, chest, side)); ++tries)
+    start += from_right ? kBesideStep : -kBesideStep;
   return place(start, chest, percent);
 }
 

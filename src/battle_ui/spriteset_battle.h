@@ -154,14 +154,17 @@ class Spriteset_Battle {
                                              platform::Vector2 centre);
   std::map<Game_Summon*, platform::Point>& summon_table(const Game_Summon& summon);
   void update_pointer(int32_t i, Game_Battler* target);
-  // Where a pointer turned to point at a hero from the foes' side stands: beside the figure at its
-  // chest, clear of the other heroes' figures, smaller where they leave only a narrow gap. The
-  // sprite's x and y (which the turn offsets) and its size in percent.
+  // Where a pointer turned to point at a figure from its foes' side (the right for a hero) stands:
+  // beside it at its chest, clear of its side's other figures, smaller where they leave only a
+  // narrow gap. The sprite's x and y (which the turn offsets) and its size in percent.
   struct BesidePlace {
     platform::Point at;
     int32_t percent = 100;
   };
-  BesidePlace beside_goal(const Sprite_BattleCharacter& figure) const;
+  BesidePlace beside_goal(const Sprite_BattleCharacter& figure, bool from_right) const;
+  // Whether the box keeps clear of every other figure's body.
+  static bool clear_of(const std::vector<std::unique_ptr<Sprite_BattleCharacter>>& figures,
+                       const Sprite_BattleCharacter& figure, const platform::Rectangle& box);
   void UpdateResourceChangeMessage(Game_Unit& unit);
   void add_popup(Game_Battler* target, const std::string& text, platform::Vector2 offset, int32_t size,
                  int32_t behaviour);

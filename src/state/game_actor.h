@@ -185,6 +185,7 @@ class Game_Actor : public Game_Battler {
   // ---- Battle ----
   // The class's automatic-battle rules.
   std::vector<RPG::Enemy_Action> get_all_actions() const override;
+  const std::vector<RPG::Enemy_Action>* kept_actions() const override;
   // In battle, a fallen actor collapses with the actor-collapse sound.
   void perform_collapse() override;
   // A heal of an actor angers the troop's enemies (and calms the healer's own hate when an enemy

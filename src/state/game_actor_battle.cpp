@@ -16,6 +16,11 @@ std::vector<RPG::Enemy_Action> Game_Actor::get_all_actions() const {
   return game_class ? game_class->auto_actions : std::vector<RPG::Enemy_Action>{};
 }
 
+const std::vector<RPG::Enemy_Action>* Game_Actor::kept_actions() const {
+  const Game_Class* game_class = get_game_class();
+  return game_class ? &game_class->auto_actions : nullptr;
+}
+
 void Game_Actor::perform_collapse() {
   if (!battle_provider(rules).in_battle() || !get_dead()) return;
   collapse = true;

@@ -19,7 +19,7 @@ Game_Actors::~Game_Actors() = default;
 Game_Actors::Game_Actors(Game_Actors&&) noexcept = default;
 Game_Actors& Game_Actors::operator=(Game_Actors&&) noexcept = default;
 
-Game_Actor* Game_Actors::get_Item(int32_t actor_id) {
+Game_Actor* Game_Actors::make_Item(int32_t actor_id) {
   if (actor_id < 1 || static_cast<size_t>(actor_id) >= actors.size()) {
     throw std::out_of_range("actor table id " + std::to_string(actor_id));
   }

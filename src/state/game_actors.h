@@ -21,7 +21,13 @@ class Game_Actors : public IBinarizable {
   Game_Actors(Game_Actors&&) noexcept;
   Game_Actors& operator=(Game_Actors&&) noexcept;
 
-  Game_Actor* get_Item(int32_t actor_id);
+  // Asked at every look at the party in battle: an actor made already is found without a call.
+  Game_Actor* get_Item(int32_t actor_id) {
+    if (actor_id >= 1 && static_cast<size_t>(actor_id) < actors.size()) {
+      if (Game_Actor* made = actors[static_cast<size_t>(actor_id)].get()) return made;
+    }
+    return make_Item(actor_id);
+  }
   Game_Actor* operator[](int32_t actor_id) { return get_Item(actor_id); }
 
   // Slot count, then per slot a presence flag and the actor record.
@@ -29,4 +35,8 @@ class Game_Actors : public IBinarizable {
   void binary_read(Common::BinaryReader& reader) override;
 
   std::vector<std::unique_ptr<Game_Actor>> actors;
+
+ private:
+  // get_Item for an id out of the table (throws) or an actor not made yet.
+  Game_Actor* make_Item(int32_t actor_id);
 };

@@ -6,6 +6,7 @@
 #include "state/game_actor.h"
 #include "state/game_party.h"
 #include "util/ext_generic.h"
+#include "util/kept_lists.h"
 
 namespace {
 // The state every member loses before an online battle.
@@ -14,7 +15,13 @@ constexpr int32_t kOnlineRemovedState = 20;
 
 Game_Battler* Game_Party::smart_target(Game_Battler* subject, Random& random) {
   if (auto* enemy = dynamic_cast<Game_Enemy*>(subject)) {
-    if (Game_Battler* hated = enemy->targetWithHate(members())) return hated;
+    // Every enemy turn asks: the members go into a list kept for that.
+    static thread_local KeptLists<Game_Battler*> member_lists;
+    const auto kept = member_lists.take();
+    std::vector<Game_Battler*>& list = *kept;
+    const int32_t count = member_count();
+    for (int32_t i = 0; i < count; ++i) list.push_back(member(i));
+    if (Game_Battler* hated = enemy->targetWithHate(list)) return hated;
   }
   return Game_Unit::smart_target(subject, random);
 }

@@ -95,7 +95,9 @@ std::string Game_Unit::ToString() const {
 
 void Game_Unit::set_opponent(Game_Unit* unit) {
   opponent = unit;
-  for (Game_Battler* battler : members()) battler->setup_opponentDependantData();
+  // Each member sizes its hate list and rates the challenge; none joins or leaves meanwhile.
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) member(i)->setup_opponentDependantData();
 }
 
 void Game_Unit::kill() {
@@ -115,14 +117,18 @@ std::vector<Game_Battler*> Game_Unit::get_existing_members() const {
 
 std::vector<Game_Battler*> Game_Unit::get_dead_members() const {
   std::vector<Game_Battler*> list;
-  for (Game_Battler* battler : members()) {
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* battler = member(i);
     if (battler && battler->get_dead() && !is_summon(battler)) list.push_back(battler);
   }
   return list;
 }
 
 void Game_Unit::clear_actions() {
-  for (Game_Battler* battler : members()) {
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* battler = member(i);
     if (battler->action) {
       battler->action->clear();
     } else {
@@ -249,7 +255,7 @@ void Game_Unit::update_passive_skills_states() {
 }
 
 void Game_Unit::add_summon(std::shared_ptr<Game_Battler> summon) {
-  summon->set_index(static_cast<int32_t>(members().size()));
+  summon->set_index(member_count());
   summons.push_back(std::move(summon));
   update_passive_skills_states();
 }
@@ -266,7 +272,9 @@ bool Game_Unit::is_summon(const Game_Battler* battler) const {
 float Game_Unit::get_avg_level() const {
   float sum = 0.0f;
   int32_t count = 0;
-  for (Game_Battler* battler : members()) {
+  const int32_t listed = member_count();
+  for (int32_t i = 0; i < listed; ++i) {
+    Game_Battler* battler = member(i);
     if (is_summon(battler)) continue;
     sum += static_cast<float>(battler->get_level());
     ++count;

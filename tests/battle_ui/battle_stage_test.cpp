@@ -189,6 +189,41 @@ TEST_F(BattleStageTest, TheTurnPointerPointsAtTheActiveHeroFromBesideHim) {
   }
 }
 
+// Foes standing in a column as heroes do (another player's party): the pointer at the middle one
+// would land on the one behind, so it points at her from the left, turned the other way; bats
+// side by side keep it over their heads.
+TEST_F(BattleStageTest, APointerAtAFoeInAColumnPointsFromBesideIt) {
+  Spriteset_Battle& stage_ref = Fight(2);
+  stage_ref.pointer_shown = true;
+  const auto& foes = stage_ref.get_enemy_sprites();
+  ASSERT_EQ(foes.size(), 3u);
+  Game_Battler* middle = Globals::game_troop->member(1);
+  std::vector<Game_Battler*> targets{middle};
+  for (int i = 0; i < 40; ++i) stage_ref.update(nullptr, &targets);
+  const Sprite& pointer = *stage_ref.get_pointers()[0];
+  EXPECT_EQ(pointer.get_angle(), 0) << "bats side by side: over the head";
+  for (size_t k = 0; k < foes.size(); ++k) {
+    foes[k]->x = 440 + 6 * int(k);
+    foes[k]->y = 170 + 30 * int(k);
+  }
+  for (int i = 0; i < 40; ++i) stage_ref.update(nullptr, &targets);
+  const Sprite_BattleCharacter& figure = *middle->sprite;
+  EXPECT_EQ(pointer.get_angle(), -90) << "a quarter turn back: the arrow points right";
+  const int side = int(32 * pointer.get_zoom_x() / 100);
+  // Turned about its place the other way, the picture covers this box.
+  const platform::Rectangle box(pointer.x - 16, pointer.y + 16 - side, side, side);
+  EXPECT_LE(box.Right(), figure.x - figure.get_width() / 4) << "left of the figure";
+  EXPECT_GE(box.Right(), figure.x - figure.get_width() / 4 - 12) << "and close to it";
+  for (const auto& other : foes) {
+    if (other.get() == &figure) continue;
+    const platform::Rectangle body(other->x - other->get_width() / 4, other->y - other->get_height() + 6,
+                                   other->get_width() / 2, other->get_height() - 6);
+    const platform::Rectangle arrow(box.X + 3 * side / 32, box.Y + 2 * side / 32, side - 6 * side / 32,
+                                    side - 4 * side / 32);
+    EXPECT_FALSE(arrow.Intersects(body)) << "over the foe at " << other->x << "," << other->y;
+  }
+}
+
 TEST_F(BattleStageTest, SummonsKeepTheirPlaceUntilTheyAreRemoved) {
   Spriteset_Battle& stage_ref = Fight(1);
   const RPG::Enemy& record = *Globals::data_enemies.at(0);

@@ -240,6 +240,23 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
   EXPECT_EQ(ticks(0, KR::Scene_SelectOpponent::kHeaderHeight), 0) << "status icons over the headers";
   EXPECT_GT(ticks(KR::Scene_SelectOpponent::kHeaderHeight, KR::Scene_SelectOpponent::kHeaderHeight + 24), 60)
       << "no status icons under the headers";
+  // Nothing of an earlier frame stays under the windows (slides and replaced texts left fading
+  // trails, a column's "Waiting" under its opponent's name): a frame drawn over a poisoned one
+  // shows none of it.
+  {
+    ASSERT_TRUE(Globals::render_target) << "the game draws into its own target";
+    Globals::graphics->SetRenderTarget(Globals::render_target.get());
+    Globals::graphics_device->Clear(platform::Color(255, 0, 255, 255));
+    Globals::graphics->SetRenderTarget(nullptr);
+    runner->Step(1);
+    int poisoned = 0;
+    for (int y = 0; y < 416; ++y)
+      for (int x = 0; x < 544; ++x) {
+        const platform::Color c = runner->PixelAt(x, y);
+        poisoned += c.R > c.G + 60 && c.B > c.G + 60;
+      }
+    EXPECT_EQ(poisoned, 0) << "an earlier frame shows under the opponent choice";
+  }
   // The set's time left reads minutes and two-digit seconds ("59:58", not "0:0" for a new set's
   // whole hour), and the header draws that whole text.
   {

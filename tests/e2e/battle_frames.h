@@ -1,8 +1,9 @@
 #pragma once
 // What a player sees of a battle, read from the last drawn frame: whether a floating number shows
 // the glyphs of its digits, whether a battler's sprite stands where the stage put it, and how wide
-// a run of pixels of one colour is.
+// a run of pixels of one colour is, and where a battler's figure and a pointer's pixels lie.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -125,6 +126,46 @@ inline int ExtentOf(const harness::GameRunner& runner, platform::Rectangle box, 
         break;
       }
   return first < 0 ? 0 : last - first + 1;
+}
+
+// A battler's figure on the screen: the box of the opaque pixels of the cell its sprite shows now.
+inline platform::Rectangle FigureBox(const Sprite& figure) {
+  const platform::Rectangle cell = figure.src_rect;
+  if (!figure.bitmap || cell.Width <= 0 || cell.Height <= 0) return {};
+  const std::vector<platform::Color> pixels = figure.bitmap->GetData(cell);
+  int left = cell.Width, right = -1, top = cell.Height, bottom = -1;
+  for (int y = 0; y < cell.Height; ++y)
+    for (int x = 0; x < cell.Width; ++x)
+      if (pixels[size_t(y * cell.Width + x)].A > 128)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  const int at_x = figure.x - int(figure.origin.X), at_y = figure.y - int(figure.origin.Y);
+  return right < 0 ? platform::Rectangle() : platform::Rectangle(at_x + left, at_y + top, right - left + 1, bottom - top + 1);
+}
+
+// The pixels of the frame within `tolerance` (the sum over red, green and blue) of `colour`, between
+// the rows `top` and `bottom`.
+inline std::vector<platform::Point> PixelsOf(const harness::GameRunner& runner, platform::Color colour, int top,
+                                             int bottom, int tolerance = 12) {
+  std::vector<platform::Point> found;
+  const platform::Point size = runner.game().LastFrameSize();
+  for (int y = std::max(top, 0); y < std::min(bottom, size.Y); ++y)
+    for (int x = 0; x < size.X; ++x) {
+      const platform::Color c = runner.PixelAt(x, y);
+      if (std::abs(c.R - colour.R) + std::abs(c.G - colour.G) + std::abs(c.B - colour.B) <= tolerance)
+        found.emplace_back(x, y);
+    }
+  return found;
+}
+
+// How near the nearest of the points comes to the box: 0 when one lies inside it.
+inline double Nearest(const std::vector<platform::Point>& points, const platform::Rectangle& box) {
+  double best = 1e9;
+  for (const platform::Point& p : points) {
+    const int dx = std::max({box.X - p.X, 0, p.X - (box.Right() - 1)});
+    const int dy = std::max({box.Y - p.Y, 0, p.Y - (box.Bottom() - 1)});
+    best = std::min(best, std::sqrt(double(dx * dx + dy * dy)));
+  }
+  return best;
 }
 
 }  // namespace battle_frames

@@ -32,6 +32,7 @@
 #include "menus/scene_new_shop.h"
 #include "platform/sprite_font.h"
 #include "platform/texture.h"
+#include "battle_frames.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -498,26 +499,14 @@ TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   ASSERT_NE(hero, nullptr);
   ASSERT_EQ(hero->get_side(), Game_Unit::kPartySide);
   ASSERT_NE(hero->sprite, nullptr);
-  // Each hero's figure: the box of the opaque pixels of the cell it shows now.
-  const auto figure_box = [](const Sprite_BattleCharacter& figure) {
-    const Rectangle cell = figure.src_rect;
-    const std::vector<Color> pixels = figure.bitmap->GetData(cell);
-    int left = cell.Width, right = -1, top = cell.Height, bottom = -1;
-    for (int y = 0; y < cell.Height; ++y)
-      for (int x = 0; x < cell.Width; ++x)
-        if (pixels[size_t(y * cell.Width + x)].A > 128)
-          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-    const int at_x = figure.x - int(figure.origin.X), at_y = figure.y - int(figure.origin.Y);
-    return right < 0 ? Rectangle() : Rectangle(at_x + left, at_y + top, right - left + 1, bottom - top + 1);
-  };
   std::vector<Rectangle> others;
   Rectangle acting;
   for (const auto& figure : battle.get_spriteset().get_actor_sprites()) {
     if (!figure->visible || !figure->bitmap) continue;
     if (figure.get() == hero->sprite)
-      acting = figure_box(*figure);
+      acting = battle_frames::FigureBox(*figure);
     else
-      others.push_back(figure_box(*figure));
+      others.push_back(battle_frames::FigureBox(*figure));
   }
   ASSERT_GT(acting.Width, 0);
   // The case that went wrong: a hero stands behind the acting one, right over his head.
@@ -525,25 +514,10 @@ TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
     return r.Y < acting.Y && r.Bottom() > acting.Y && r.X < acting.Right() && r.Right() > acting.X;
   })) << "no hero stands behind the acting one in this battle";
   // The arrow's own gold (the heroes' gear is a darker gold), on the stage under the turn bar.
-  const Color gold(250, 210, 80, 255);
-  std::vector<platform::Point> arrow;
-  for (int y = kBelowTheBar; y < 260; ++y)
-    for (int x = 0; x < 544; ++x) {
-      const Color c = runner->PixelAt(x, y);
-      if (std::abs(c.R - gold.R) + std::abs(c.G - gold.G) + std::abs(c.B - gold.B) <= 12) arrow.emplace_back(x, y);
-    }
+  const std::vector<platform::Point> arrow = battle_frames::PixelsOf(*runner, Color(250, 210, 80, 255), kBelowTheBar, 260);
   ASSERT_GT(arrow.size(), 60u) << "no pointer drawn";
-  // How far a point is from a box: 0 inside it.
-  const auto away = [](const Rectangle& r, platform::Point p) {
-    const int dx = std::max({r.X - p.X, 0, p.X - (r.Right() - 1)}), dy = std::max({r.Y - p.Y, 0, p.Y - (r.Bottom() - 1)});
-    return std::sqrt(double(dx * dx + dy * dy));
-  };
   // Its pixels nearest each hero: the acting one's nearer than any other's, and close.
-  const auto nearest = [&](const Rectangle& r) {
-    double best = 1e9;
-    for (const platform::Point& p : arrow) best = std::min(best, away(r, p));
-    return best;
-  };
+  const auto nearest = [&](const Rectangle& r) { return battle_frames::Nearest(arrow, r); };
   for (const Rectangle& other : others) EXPECT_GT(nearest(other), 0) << "the arrow covers another hero";
   const double to_acting = nearest(acting);
   for (const Rectangle& other : others)

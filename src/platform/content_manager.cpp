@@ -109,6 +109,14 @@ std::shared_ptr<SpriteFont> ContentManager::Load<SpriteFont>(const std::string& 
   }
   // The number fonts: glyphs kept below their characters, drawn in a colour with a dark rim.
   options.glyph_shift = char32_t(std::clamp(font.attribute("glyph-shift").as_int(0), 0, 0xFFFF));
+  // Pairs of characters: the first is drawn with the face's glyph of the second.
+  if (pugi::xml_attribute map = font.attribute("glyph-map")) {
+    const std::string text = map.as_string();
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < text.size();) points.push_back(NextCodePoint(text, i));
+    if (points.size() % 2 != 0) throw ContentLoadException("glyph-map of font descriptor " + asset_name + " is not in pairs");
+    for (size_t i = 0; i < points.size(); i += 2) options.glyph_map[points[i]] = points[i + 1];
+  }
   if (pugi::xml_attribute colour = font.attribute("color")) {
     const std::string text = colour.as_string();
     unsigned value = 0;

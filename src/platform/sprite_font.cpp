@@ -45,7 +45,8 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 SpriteFont::SpriteFont(GraphicsDevice& device, std::vector<uint8_t> ttf_bytes, const SpriteFontOptions& options)
     : device_(&device), ttf_bytes_(std::move(ttf_bytes)), spacing_(options.spacing),
-      default_character_(options.default_character), glyph_shift_(options.glyph_shift), color_(options.color),
+      default_character_(options.default_character), glyph_shift_(options.glyph_shift), glyph_map_(options.glyph_map),
+      color_(options.color),
       outline_(std::clamp(options.outline, 0, 8)) {
   if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
   SDL_RWops* rw = SDL_RWFromConstMem(ttf_bytes_.data(), int(ttf_bytes_.size()));
@@ -61,14 +62,20 @@ SpriteFont::~SpriteFont() {
   if (font_ && TTF_WasInit()) TTF_CloseFont(AsFont(font_));
 }
 
+uint32_t SpriteFont::FaceGlyph(char32_t c) const {
+  const char32_t shifted = c + glyph_shift_;
+  const auto mapped = glyph_map_.find(shifted);
+  return Uint32(mapped == glyph_map_.end() ? shifted : mapped->second);
+}
+
 bool SpriteFont::HasCharacter(char32_t c) const {
-  return glyphs_.count(c) != 0 || TTF_GlyphIsProvided32(AsFont(font_), Uint32(c + glyph_shift_));
+  return glyphs_.count(c) != 0 || TTF_GlyphIsProvided32(AsFont(font_), FaceGlyph(c));
 }
 
 const SpriteFont::Glyph* SpriteFont::Find(char32_t c) const {
   auto it = glyphs_.find(c);
   if (it != glyphs_.end()) return &it->second;
-  if (TTF_GlyphIsProvided32(AsFont(font_), Uint32(c + glyph_shift_))) return AddGlyph(c);
+  if (TTF_GlyphIsProvided32(AsFont(font_), FaceGlyph(c))) return AddGlyph(c);
   if (default_character_ && *default_character_ != c) return Find(*default_character_);
   return nullptr;
 }
@@ -105,7 +112,7 @@ std::vector<Color> Coloured(const std::vector<uint8_t>& cover, int w, int h, int
 
 const SpriteFont::Glyph* SpriteFont::AddGlyph(char32_t c) const {
   TTF_Font* font = AsFont(font_);
-  const Uint32 drawn = Uint32(c + glyph_shift_);
+  const Uint32 drawn = FaceGlyph(c);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   if (TTF_GlyphMetrics32(font, drawn, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
   Glyph glyph;

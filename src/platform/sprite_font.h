@@ -3,6 +3,7 @@
 // drawn through the sprite batch. Glyphs outside the first printable ASCII range are added to the
 // atlas the first time a text uses them.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,6 +26,8 @@ struct SpriteFontOptions {
   // Number fonts keep their glyphs below their characters: code point c draws the face's glyph
   // c + glyph_shift (the floating numbers shift their texts down by as much).
   char32_t glyph_shift = 0;
+  // Face glyphs drawn in place of others, after the shift (a gold font draws a coin for ":").
+  std::map<char32_t, char32_t> glyph_map;
   Color color = Color::White();  // the glyphs' colour, premultiplied into the atlas
   int outline = 0;               // pixels of dark outline around each glyph; 0 = none
 };
@@ -78,6 +81,9 @@ class SpriteFont {
   float spacing_;
   std::optional<char32_t> default_character_;
   char32_t glyph_shift_ = 0;
+  std::map<char32_t, char32_t> glyph_map_;
+  // The face's glyph that code point c draws.
+  uint32_t FaceGlyph(char32_t c) const;
   Color color_ = Color::White();
   int outline_ = 0;
   mutable std::unordered_map<char32_t, Glyph> glyphs_;

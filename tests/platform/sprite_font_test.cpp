@@ -111,6 +111,19 @@ TEST_F(NumberFontTest, ANumberFontDrawsTheDigitsOfTheTextShiftedBelowThem) {
   EXPECT_GT(green.MeasureString("(").X, numbers.MeasureString("(").X);
 }
 
+TEST_F(NumberFontTest, AMappedCharacterDrawsTheFacesGlyphItNames) {
+  SpriteFontOptions options;
+  options.pixel_size = 20;
+  SpriteFont plain(device(), DejaVu(), options);
+  options.glyph_shift = 16;
+  options.glyph_map = {{U':', U'\u25CF'}};
+  SpriteFont gold(device(), DejaVu(), options);
+  // "5:" shifted down is "%*": the digit stays, the colon is drawn as the coin.
+  EXPECT_EQ(Drawn(gold, "%*"), Drawn(plain, "5\xE2\x97\x8F"));
+  EXPECT_NE(Drawn(gold, "%*"), Drawn(plain, "5:"));
+  EXPECT_EQ(gold.MeasureString("*"), plain.MeasureString("\xE2\x97\x8F"));
+}
+
 TEST(Utf8, DecodesAndReplacesBadSequences) {
   const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xE2\x82";
   std::vector<char32_t> out;

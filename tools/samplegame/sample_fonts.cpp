@@ -16,6 +16,8 @@ struct FontFace {
   int size;
   // Number fonts only: the colour of the figures ("" for the plain faces).
   const char* colour = "";
+  // Number fonts only: pairs of a character and the face's glyph drawn for it.
+  const char* glyph_map = "";
 };
 
 // Floating numbers shift their characters 16 code points down; their fonts keep the glyphs there.
@@ -36,7 +38,8 @@ constexpr FontFace kFaces[] = {
     {"numbers_hp_loss", "DejaVuSans-Bold.ttf", 20, "#FFFFFF"},
     {"numbers_mp_gain", "DejaVuSans-Bold.ttf", 20, "#74B4FF"},
     {"numbers_mp_loss", "DejaVuSans-Bold.ttf", 20, "#D69CFF"},
-    {"numbers_gold", "DejaVuSans-Bold.ttf", 20, "#FFD84A"},
+    // Gold gained on the map is the amount and a coin (the game writes ":" after the figures).
+    {"numbers_gold", "DejaVuSans-Bold.ttf", 20, "#FFD84A", ":\u25CF"},
     {"numbers_hp_gain_big", "DejaVuSans-Bold.ttf", 30, "#6CF07A"},
     {"numbers_hp_loss_big", "DejaVuSans-Bold.ttf", 30, "#FFE04A"},
     {"numbers_mp_gain_big", "DejaVuSans-Bold.ttf", 30, "#74B4FF"},
@@ -57,7 +60,9 @@ void WriteSampleFonts(const std::string& content_root, const std::string& dejavu
     if (*face.colour) {
       // The default character is shifted too: "/" draws the face's "?".
       out << " glyph-shift=\"" << kNumberGlyphShift << "\" color=\"" << face.colour << "\" outline=\"" << kNumberOutline
-          << "\" default-character=\"/\"/>\n";
+          << "\" default-character=\"/\"";
+      if (*face.glyph_map) out << " glyph-map=\"" << face.glyph_map << "\"";
+      out << "/>\n";
     } else {
       out << " default-character=\"?\"/>\n";
     }

@@ -28,6 +28,8 @@ constexpr int32_t kHeadingWidth = 197, kElementCaptionWidth = 121, kStatesWidth 
 constexpr int32_t kLabelColour = 16;
 // The hint lines span the column as the members' blocks do.
 constexpr int32_t kHintWidth = 197;
+// How far below its window's top a column's first row starts.
+constexpr int32_t kFirstRowTop = 12;
 
 struct ParameterCell {
   int32_t dx, dy;
@@ -65,7 +67,11 @@ Node_Menu_Status::Node_Menu_Status() : Node_Menu_MainMenu(Vocab::status_descript
     InsightsPool::AddMessage(
         std::make_exception_ptr(std::runtime_error(Ext_Generic::Format(kNotAnActorFormat, {std::to_string(number)}))));
   }
-  if (has_children()) add_child(std::make_unique<Node_ReorderHint>());
+  // The hint goes under the members where the column has room for it: a row that does not fit
+  // would only hang a "more below" arrow on the column that no key can scroll to.
+  const int32_t rows_bottom = node_menu_status::kFirstRowTop + child_count() * Node_Status::kHeight;
+  if (has_children() && rows_bottom + Node_ReorderHint::kHeight <= Window_Smart::kScreenHeight)
+    add_child(std::make_unique<Node_ReorderHint>());
 }
 
 // --- Node_ReorderHint ---

@@ -7,7 +7,7 @@
 // Every battle is watched for broken rules of the battle, and the count of violations is printed
 // last; any fails the run. Run from the build tree (release):
 // the sample game is read from <build>/content. Options: --battles N (default 10000), --seed N
-// (first seed).
+// (first seed), --watch 0 (skip the watched runs, for a profiler that should see only the timed ones).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -71,9 +71,11 @@ Run PlayRun(int64_t runs, int32_t first_seed, const std::vector<int32_t>& troops
 int main(int argc, char** argv) {
   int64_t runs = 10000;
   int32_t first_seed = 1;
+  bool watched_runs = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--battles") == 0) runs = std::max<int64_t>(1, std::atoll(argv[i + 1]));
     if (std::strcmp(argv[i], "--seed") == 0) first_seed = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--watch") == 0) watched_runs = std::atoi(argv[i + 1]) != 0;
   }
 
   auto game = bench::HeadlessGame();
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(timed.digest));
   std::printf("battles per second: %.0f\n", static_cast<double>(runs) / timed.seconds);
   std::printf("timeline entries per second: %.0f\n", static_cast<double>(timed.entries) / timed.seconds);
-  const Run watched = PlayRun(runs, first_seed, playable, offline(&watch));
+  const Run watched = watched_runs ? PlayRun(runs, first_seed, playable, offline(&watch)) : timed;
 
   // The same run as online battles, with eight sample perks on each side: what the perks cost.
   const std::vector<int32_t> party_perks = {1, 5, 6, 14, 24, 29, 37, 46};
@@ -135,9 +137,13 @@ int main(int argc, char** argv) {
   std::printf("online battles per second: %.0f\n", static_cast<double>(runs) / online_timed.seconds);
   std::printf("online timeline entries per second: %.0f\n",
               static_cast<double>(online_timed.entries) / online_timed.seconds);
-  const Run online_watched = PlayRun(runs, first_seed, playable, online(&watch));
+  const Run online_watched = watched_runs ? PlayRun(runs, first_seed, playable, online(&watch)) : online_timed;
 
-  std::printf("invariant violations: %lld\n", static_cast<long long>(watch.count()));
+  if (watched_runs) {
+    std::printf("invariant violations: %lld\n", static_cast<long long>(watch.count()));
+  } else {
+    std::printf("invariant violations: not watched\n");
+  }
   if (watch.count() > 0) std::fprintf(stderr, "%s", watch.report().c_str());
   const bool same = watched.digest == timed.digest && online_watched.digest == online_timed.digest;
   if (!same) std::fprintf(stderr, "the watched battles played otherwise than the timed ones\n");

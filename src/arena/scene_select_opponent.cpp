@@ -1,5 +1,6 @@
 #include "arena/scene_select_opponent.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/command.h"
@@ -384,10 +385,12 @@ void Scene_SelectOpponent::process_down() {
 
 std::string Scene_SelectOpponent::timer_text() const {
   if (remaining < -1 && !expiry_handled) return OpponentText(0);
-  // Minutes and seconds of the span, hours dropped; a negative span gives negative parts.
-  const int64_t minutes = (remaining / 60) % 60;
-  const int64_t seconds = remaining % 60;
-  return Ext_Generic::Format(OpponentText(4), {std::to_string(minutes) + ":" + std::to_string(seconds)});
+  // Minutes and seconds, m:ss, the minutes not wrapped at the hour (a new set lasts one); a span
+  // just past its end reads 0:00 until the new set comes.
+  const int64_t left = std::max<int64_t>(remaining, 0);
+  const int64_t seconds = left % 60;
+  const std::string span = std::to_string(left / 60) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds);
+  return Ext_Generic::Format(OpponentText(4), {span});
 }
 
 void Scene_SelectOpponent::post_draw() {

@@ -66,6 +66,8 @@ void Scene_Victory_Online::RegisterScene() {
 Scene_Victory_Online::Scene_Victory_Online() {
   main_window = std::make_unique<Window_Base>(platform::Rectangle(0, 0, kWidth, kHeight));
   main_window->center();
+  // Over the last frame of the battle: the battle's own windows must not show through the results.
+  main_window->set_back_opacity(255);
   main_window->set_openness(255);
   main_window->visible = true;
   main_window->transition_kind = 2;
@@ -213,6 +215,7 @@ void Scene_Victory_Online::advance_frame() {
   perk_window =
       std::make_unique<Window_Base>(platform::Rectangle(0, 0, kPerkWidth, calcola_altezza_finestra_perk(perk)));
   perk_window->center();
+  perk_window->set_back_opacity(255);
   perk_window->transition_kind = 0;
   perk_window->set_openness(255);
   perk_window->visible = true;

@@ -321,9 +321,11 @@ class Game_Battler : public IBinarizable {
   void add_state_effect(int32_t) {}
 
   // ---- Passive-skill tokens ----
+  // Each token added counts in `passive_tokens_added`.
   std::shared_ptr<Token> add_state_token_passive(int32_t id, int32_t power, Game_Battler* caster);
   void add_Skill_Passive_Effects();
-  void remove_Skill_Passive_Effects();
+  // True when a token or a state went.
+  bool remove_Skill_Passive_Effects();
 
   // ---- State particles ----
   void add_particle_generator_for_state(int32_t id);
@@ -401,6 +403,8 @@ class Game_Battler : public IBinarizable {
   int32_t maxmp_plus = 0;
   // A state was added, stacked or removed in battle: the timeline rebuilds the token entries.
   bool states_changed = false;
+  // Passive tokens added so far: a unit's refresh sees whose states it changed.
+  uint32_t passive_tokens_added = 0;
   // The death was postponed once by a perk.
   bool death_booked = false;
   // A kill won the battler an extra turn, taken when its own turn ends (online battles).

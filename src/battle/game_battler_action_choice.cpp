@@ -136,39 +136,41 @@ void Game_Battler::make_action() {
   action->clear();
   if (hidden || get_restriction() >= kIncapacitatedRestriction) return;
 
+  // The candidates point into the action list (or at the plain attack below), which outlive them.
   struct Candidate {
-    RPG::Enemy_Action entry;
+    const RPG::Enemy_Action* entry;
     int32_t weight = 0;
   };
   std::vector<Candidate> candidates;
   const std::vector<int32_t> known = get_skills_id();
   const bool actor = get_isActor();
   int32_t best = 0;
-  for (const RPG::Enemy_Action& entry : get_all_actions()) {
+  const std::vector<RPG::Enemy_Action> actions = get_all_actions();
+  RPG::Enemy_Action attack;
+  for (const RPG::Enemy_Action& entry : actions) {
     if (entry.int_e < 0 || !conditions_met(entry)) continue;
     const RPG::Skill* skill = BattleRecords::find_skill(entry.skill_id);
     const bool unknown = actor && std::find(known.begin(), known.end(), entry.skill_id) == known.end();
     if (entry.kind == 1 && (unknown || !skill_can_use(skill))) continue;
     // Reactions are never chosen as actions, whatever the entry's kind.
     if (skill && skill->get_isPassive()) continue;
-    candidates.push_back({entry, 0});
+    candidates.push_back({&entry, 0});
     best = std::max(best, entry.int_e);
   }
   if (candidates.empty()) {
-    RPG::Enemy_Action attack;
     attack.kind = 0;
     attack.basic = 0;
     attack.skill_id = 1;
     attack.int_e = kDefaultRating;
     attack.target_condition = kLowestHpCondition;
-    candidates.push_back({attack, 0});
+    candidates.push_back({&attack, 0});
     best = std::max(best, kDefaultRating);
   }
   // Only the entries rated within 2 of the best take part, weighing 1, 2 or 3.
   const int32_t threshold = best - 3;
   int32_t total = 0;
   for (Candidate& c : candidates) {
-    c.weight = c.entry.int_e > threshold ? c.entry.int_e - threshold : 0;
+    c.weight = c.entry->int_e > threshold ? c.entry->int_e - threshold : 0;
     total += c.weight;
   }
   if (total == 0) return;
@@ -176,15 +178,15 @@ void Game_Battler::make_action() {
   for (const Candidate& c : candidates) {
     if (c.weight == 0) continue;
     if (c.weight > draw) {
-      if (c.entry.kind == Game_BattleAction::kBasic && c.entry.basic == Game_BattleAction::kGuard) {
+      if (c.entry->kind == Game_BattleAction::kBasic && c.entry->basic == Game_BattleAction::kGuard) {
         // A guard has no target, and it lasts as long as the party's own guard.
         action->set_guard(Game_BattleAction::kGuardLength);
         return;
       }
-      action->kind = c.entry.kind;
-      action->basic = c.entry.basic;
-      action->skill_id = c.entry.skill_id;
-      action->decide_random_target(&c.entry, random());
+      action->kind = c.entry->kind;
+      action->basic = c.entry->basic;
+      action->skill_id = c.entry->skill_id;
+      action->decide_random_target(c.entry, random());
       return;
     }
     draw -= c.weight;

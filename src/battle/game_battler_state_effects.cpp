@@ -67,6 +67,7 @@ float Game_Battler::calc_state_token_duration(float duration, bool inverse) cons
 
 std::shared_ptr<Token> Game_Battler::add_state_token_passive(int32_t id, int32_t power, Game_Battler* caster) {
   auto token = std::make_shared<Token>(id, power, caster);
+  ++passive_tokens_added;
   if (!state(id)) {
     state_ids.push_back(id);
     state_tokens.insert_or_assign(id, TokenList{token});
@@ -103,13 +104,15 @@ void Game_Battler::add_Skill_Passive_Effects() {
   }
 }
 
-void Game_Battler::remove_Skill_Passive_Effects() {
+bool Game_Battler::remove_Skill_Passive_Effects() {
   std::vector<int32_t> emptied;
+  bool removed = false;
   for (auto& [id, tokens] : state_tokens) {
-    std::erase_if(tokens, [](const auto& token) { return token->from_passive; });
+    removed = std::erase_if(tokens, [](const auto& token) { return token->from_passive; }) > 0 || removed;
     if (tokens.empty()) emptied.push_back(id);
   }
   for (int32_t id : emptied) drop_state(id);
+  return removed || !emptied.empty();
 }
 
 // ---- Particles ----

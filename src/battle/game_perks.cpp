@@ -178,17 +178,26 @@ bool Game_Perks::hasPerkEffect(int32_t type) const {
 
 bool Game_Perks::ShouldIncreaseMaxResources() const { return hasPerkEffect(2) || hasPerkEffect(11); }
 
-std::vector<Game_Perks::Entry> Game_Perks::entries(int32_t type) const {
-  std::vector<Entry> list;
-  if (type < 0 || type >= kEffectTypes) return list;
-  for (const EffectRef& ref : effects_by_type[static_cast<size_t>(type)]) {
-    if (const RPG::Perk_PerkEffect* effect = find_effect(ref)) list.push_back({ref, effect});
-  }
-  return list;
+namespace {
+
+KeptLists<Game_Perks::Entry>& entry_lists() {
+  static thread_local KeptLists<Game_Perks::Entry> lists;
+  return lists;
 }
 
+}  // namespace
+
+Game_Perks::EntryList::EntryList(const Game_Perks& perks, int32_t type) : taken_(entry_lists().take()) {
+  if (type < 0 || type >= kEffectTypes) return;
+  for (const EffectRef& ref : perks.effects_by_type[static_cast<size_t>(type)]) {
+    if (const RPG::Perk_PerkEffect* effect = find_effect(ref)) taken_->push_back({ref, effect});
+  }
+}
+
+Game_Perks::EntryList Game_Perks::entries(int32_t type) const { return EntryList(*this, type); }
+
 std::optional<std::vector<int32_t>> Game_Perks::sum_effect_params(int32_t type) const {
-  const std::vector<Entry> list = entries(type);
+  const EntryList list = entries(type);
   if (list.empty()) return std::nullopt;
   std::vector<int32_t> sum(list.front().effect->params.size(), 0);
   for (const Entry& entry : list) {

@@ -37,6 +37,7 @@
 
 #include "battle/battle_rules.h"
 #include "data/perk.h"
+#include "util/kept_lists.h"
 
 class Game_BattleAction;
 class Game_Battler;
@@ -132,8 +133,25 @@ class Game_Perks {
   std::optional<std::vector<int32_t>> sum_effect_params(int32_t type) const;
   // The random starting resources of type 31 added to `base`.
   std::optional<std::vector<int32_t>> sum_effect_params_pat2(std::optional<std::vector<int32_t>> base, int32_t type);
-  // The entries of a type in list order, with their records; not gated.
-  std::vector<Entry> entries(int32_t type) const;
+  // The entries of a type in list order, with their records, in a list kept from call to call:
+  // the hooks ask for them at every turn and hit. Hold the returned list in a variable (or loop
+  // over the call itself); a list taken later is handed back first.
+  class EntryList {
+   public:
+    EntryList(const Game_Perks& perks, int32_t type);
+    std::vector<Entry>::const_iterator begin() const { return list().begin(); }
+    std::vector<Entry>::const_iterator end() const { return list().end(); }
+    size_t size() const { return list().size(); }
+    bool empty() const { return list().empty(); }
+    const Entry& operator[](size_t i) const { return list()[i]; }
+    const Entry& front() const { return list().front(); }
+    const std::vector<Entry>& list() const { return *taken_; }
+
+   private:
+    KeptLists<Entry>::Taken taken_;
+  };
+  // Not gated.
+  EntryList entries(int32_t type) const;
   // The equipped ids followed by the extra ids, zeros left out.
   std::vector<int32_t> createTotalPerksList() const;
 

@@ -264,7 +264,7 @@ void Game_Perks::clearResources() {
 
 std::optional<std::vector<int32_t>> Game_Perks::sum_effect_params_pat2(std::optional<std::vector<int32_t>> base,
                                                                        int32_t type) {
-  const std::vector<Entry> list = entries(type);
+  const EntryList list = entries(type);
   if (list.empty() || !get_perks_active()) return base;
   std::vector<int32_t> result(list.front().effect->params.size(), 0);
   for (const Entry& entry : list) {

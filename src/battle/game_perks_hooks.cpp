@@ -115,7 +115,7 @@ bool convert_states(Game_Perks& perks, const std::vector<Game_Perks::Entry>& con
 std::vector<int32_t> Game_Perks::modifyElementSet(const std::vector<int32_t>& elements) {
   if (!hasPerkEffect(hit_hooks::kElementConversion)) return elements;
   std::vector<int32_t> converted = elements;
-  const std::vector<Entry> conversions = entries(hit_hooks::kElementConversion);
+  const EntryList conversions = entries(hit_hooks::kElementConversion);
   for (size_t i = 0; i < elements.size(); ++i) {
     // The element as it was is compared, so conversions never chain.
     for (const Entry& entry : conversions) {
@@ -242,9 +242,9 @@ bool Game_Perks::applyStateTokenChange(StateCounts& added, StateCounts& removed,
 
 bool Game_Perks::checkInversionPerk(StateCounts& added, StateCounts& removed) {
   if (!hasPerkEffect(hit_hooks::kStateConversion)) return false;
-  const std::vector<Entry> conversions = entries(hit_hooks::kStateConversion);
-  const bool added_changed = hit_hooks::convert_states(*this, conversions, added);
-  const bool removed_changed = hit_hooks::convert_states(*this, conversions, removed);
+  const EntryList conversions = entries(hit_hooks::kStateConversion);
+  const bool added_changed = hit_hooks::convert_states(*this, conversions.list(), added);
+  const bool removed_changed = hit_hooks::convert_states(*this, conversions.list(), removed);
   if (!added_changed && !removed_changed) return false;
   log_perk_text(kConversionText);
   return true;

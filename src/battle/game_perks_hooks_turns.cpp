@@ -54,13 +54,18 @@ int32_t count_of(const std::vector<int32_t>& list, int32_t value) {
 }
 
 // The existing members of a unit followed by those of its opponent.
-std::vector<Game_Battler*> both_sides(const Game_Unit& unit) {
-  std::vector<Game_Battler*> battlers = unit.get_existing_members();
-  if (const Game_Unit* other = unit.get_opponent()) {
-    const std::vector<Game_Battler*> others = other->get_existing_members();
-    battlers.insert(battlers.end(), others.begin(), others.end());
+// The existing members of the unit, then those of its opponent, in member order; asked at every
+// turn, so without a list. `visit` returns true to stop.
+template <class Visit>
+void visit_both_sides(const Game_Unit& unit, Visit visit) {
+  for (const Game_Unit* side : {&unit, static_cast<const Game_Unit*>(unit.get_opponent())}) {
+    if (!side) continue;
+    const int32_t count = side->member_count();
+    for (int32_t i = 0; i < count; ++i) {
+      Game_Battler* battler = side->member(i);
+      if (battler && battler->get_exist() && visit(battler)) return;
+    }
   }
-  return battlers;
 }
 
 }  // namespace turn_hooks
@@ -183,10 +188,14 @@ std::vector<std::unique_ptr<Game_BattleAction>> Game_Perks::checkForPreTurnSkill
     action->targets.push_back(action->target);
     const Game_Unit* targets_unit = action->target->get_friends_unit();
     const Game_Unit* casters = targets_unit ? targets_unit->get_opponent() : nullptr;
-    const std::vector<Game_Battler*> candidates =
-        casters ? casters->get_existing_members() : std::vector<Game_Battler*>{};
-    if (candidates.empty()) continue;
-    action->battler = candidates.front();
+    // The first existing member of the casters' side casts.
+    Game_Battler* caster = nullptr;
+    for (int32_t i = 0, count = casters ? casters->member_count() : 0; i < count && !caster; ++i) {
+      Game_Battler* member = casters->member(i);
+      if (member && member->get_exist()) caster = member;
+    }
+    if (!caster) continue;
+    action->battler = caster;
     pre_turn_casts.push_back(std::move(action));
     attivaPerk_viaEffect(entry.ref);
   }
@@ -243,14 +252,28 @@ std::vector<int32_t> Game_Perks::getDeathSkills() {
 }
 
 Game_Battler* Game_Perks::findRandomBattler() {
-  const std::vector<Game_Battler*> battlers = turn_hooks::both_sides(unit);
-  if (battlers.empty()) return nullptr;
-  return battlers[static_cast<size_t>(random().Next(0, static_cast<int32_t>(battlers.size())))];
+  int32_t count = 0;
+  turn_hooks::visit_both_sides(unit, [&](Game_Battler*) {
+    ++count;
+    return false;
+  });
+  if (count == 0) return nullptr;
+  int32_t left = random().Next(0, count);
+  Game_Battler* drawn = nullptr;
+  turn_hooks::visit_both_sides(unit, [&](Game_Battler* battler) {
+    if (left-- > 0) return false;
+    drawn = battler;
+    return true;
+  });
+  return drawn;
 }
 
 Game_Battler* Game_Perks::findBattlerById(int32_t battle_index) {
-  for (Game_Battler* battler : turn_hooks::both_sides(unit)) {
-    if (battler->battle_index == battle_index) return battler;
-  }
-  return nullptr;
+  Game_Battler* found = nullptr;
+  turn_hooks::visit_both_sides(unit, [&](Game_Battler* battler) {
+    if (battler->battle_index != battle_index) return false;
+    found = battler;
+    return true;
+  });
+  return found;
 }

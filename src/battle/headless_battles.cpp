@@ -1,5 +1,9 @@
 #include "battle/headless_battles.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "battle/battle_invariants.h"
 #include "battle/battle_rules.h"
 #include "battle/game_perks.h"
@@ -32,6 +36,45 @@ std::string perk_list(const std::vector<int32_t>& perks) {
   return text;
 }
 
+// The runner fights every battle with one troop, as the game does with its own: set up afresh for
+// each battle, with new perks and nothing kept from the battle before. Making and freeing a troop
+// for every battle cost the runner a twentieth of its time.
+class RunnerTroop {
+ public:
+  RunnerTroop() : troop_(take()) {
+    troop_->graphic_variants.clear();
+    troop_->opponent = nullptr;
+    troop_->resource_changes.clear();
+    troop_->opponent_key.clear();
+    troop_->opponent_data.reset();
+    troop_->reset_perks();
+  }
+  // The enemies go with the battle; the troop waits for the next one.
+  ~RunnerTroop() {
+    troop_->enemies.clear();
+    troop_->summons.clear();
+    troop_->opponent = nullptr;
+    spare() = std::move(troop_);
+  }
+  RunnerTroop(const RunnerTroop&) = delete;
+  RunnerTroop& operator=(const RunnerTroop&) = delete;
+
+  Game_Troop& operator*() const { return *troop_; }
+
+ private:
+  // One spare troop per thread; a battle played inside another (none does) would make its own.
+  static std::unique_ptr<Game_Troop>& spare() {
+    static thread_local std::unique_ptr<Game_Troop> kept;
+    return kept;
+  }
+  static std::unique_ptr<Game_Troop> take() {
+    std::unique_ptr<Game_Troop> troop = std::move(spare());
+    return troop ? std::move(troop) : std::make_unique<Game_Troop>();
+  }
+
+  std::unique_ptr<Game_Troop> troop_;
+};
+
 }  // namespace
 
 std::vector<int32_t> PlayableTroops(const Game_Database& database) {
@@ -50,7 +93,8 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
     actor->clear_states(true);
     actor->recover_all();
   }
-  Game_Troop troop;
+  const RunnerTroop kept;
+  Game_Troop& troop = *kept;
   troop.setup(troop_id);
   Random rules(seed);
   BattleListener quiet;
@@ -67,7 +111,8 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
 Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troop_id,
                   const std::vector<int32_t>& troop_perks, int32_t seed, int64_t step_cap,
                   const std::function<void(Scene_BattleHeadless&)>& inspect, BattleInvariants* invariants) {
-  Game_Troop troop;
+  const RunnerTroop kept;
+  Game_Troop& troop = *kept;
   troop.setup(troop_id);
   Game_Perks& troop_side = troop.get_perks();
   for (int32_t slot = 0; slot < Game_Perks::slot_count; ++slot) {

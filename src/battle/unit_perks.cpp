@@ -113,7 +113,7 @@ std::vector<BattlePerkHooks::ChainReaction> UnitPerkHooks::chainReactions(Game_U
   const Game_Perks& perks = unit.get_perks();
   std::vector<ChainReaction> reactions;
   if (!perks.hasPerkEffect(kChainReactionEffect)) return reactions;
-  const std::vector<Game_Perks::Entry> entries = perks.entries(kChainReactionEffect);
+  const Game_Perks::EntryList entries = perks.entries(kChainReactionEffect);
   for (size_t i = 0; i < entries.size(); ++i) {
     const RPG::Perk_PerkEffect& effect = *entries[i].effect;
     reactions.push_back({Game_Perks::param(effect, 0), Game_Perks::param(effect, 1), static_cast<int32_t>(i)});
@@ -123,7 +123,7 @@ std::vector<BattlePerkHooks::ChainReaction> UnitPerkHooks::chainReactions(Game_U
 
 void UnitPerkHooks::chainReactionFired(Game_Unit& unit, const ChainReaction& reaction) {
   Game_Perks& perks = unit.get_perks();
-  const std::vector<Game_Perks::Entry> entries = perks.entries(kChainReactionEffect);
+  const Game_Perks::EntryList entries = perks.entries(kChainReactionEffect);
   if (reaction.entry >= 0 && static_cast<size_t>(reaction.entry) < entries.size()) {
     perks.attivaPerk_viaEffect(entries[static_cast<size_t>(reaction.entry)].ref);
   }

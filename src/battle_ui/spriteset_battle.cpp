@@ -78,6 +78,20 @@ constexpr int32_t kStartOffsetHigh = 16;
 // Summon places: distance in front of or behind the side, and the free band around each summon.
 constexpr int32_t kOwnedDistance = 48;
 constexpr int32_t kFreeDistance = 32;
+// A pointer beside a hero: turned a quarter clockwise (pointing left, at him), its tip this far
+// from the figure, the figure's estimated margin in its cell, how near the box's middle keeps to
+// the figure's top and bottom, and how far and how often it moves out when heroes stand in the way.
+constexpr int32_t kBesideAngle = 90;
+constexpr int32_t kBesideGap = 3;
+constexpr int32_t kBesideTip = 3;
+constexpr int32_t kBesideRim = 2;
+constexpr int32_t kFigureMargin = 1;
+constexpr int32_t kFigureTop = 4;
+constexpr int32_t kBesideReach = 8;
+constexpr int32_t kBesideStep = 4;
+constexpr int32_t kBesideTries = 16;
+// The sizes tried, in percent of the picture, until one fits between the heroes.
+constexpr std::array<int32_t, 4> kBesidePercents = {100, 85, 70, 55};
 constexpr int32_t kDistanceSpread = 6;
 constexpr int32_t kSummonBand = 28;
 constexpr int32_t kSummonSearchLimit = 10001;
@@ -449,7 +463,16 @@ void Spriteset_Battle::update_pointer(int32_t i, Game_Battler* target) {
     pointer.set_mirror(target->get_side() == Game_Unit::kTroopSide);
     const Point offset = sprite->get_pointer_offset();
     const int32_t half_w = pointer.get_width() / 2, half_h = pointer.get_height() / 2;
-    if (offset == Point(0, 0)) {
+    // The heroes stand in a column, each half hidden behind the one in front: a pointer over a
+    // hero's head would land on the hero behind. It points at him from the side instead.
+    const bool beside = target->get_side() == Game_Unit::kPartySide;
+    pointer.set_angle(beside ? battle_stage::kBesideAngle : 0);
+    const BesidePlace at = beside ? beside_goal(*sprite) : BesidePlace{};
+    pointer.set_zoom_x(float(at.percent));
+    pointer.set_zoom_y(float(at.percent));
+    if (beside) {
+      goal = at.at;
+    } else if (offset == Point(0, 0)) {
       const int32_t sign = pointer.get_mirror() ? 1 : -1;
       goal = Point(sprite->x - half_w + (sprite->get_width() / 2 + 4 * ((i + 1) % 3)) * sign,
                    sprite->y - half_h - sprite->get_height() - 8);
@@ -484,6 +507,51 @@ void Spriteset_Battle::update_pointer(int32_t i, Game_Battler* target) {
   const double travel = std::min(distance, double(battle_stage::kPointerGlide));
   pointer.x += int32_t(dx * travel / distance);
   pointer.y += int32_t(dy * travel / distance);
+}
+
+Spriteset_Battle::BesidePlace Spriteset_Battle::beside_goal(const Sprite_BattleCharacter& figure) const {
+  using namespace battle_stage;
+  // A figure fills about the middle half of its cell's width and the cell's height over its feet.
+  const auto body = [](const Sprite_BattleCharacter& s) {
+    const int32_t half = s.get_width() / 4 + kFigureMargin;
+    return Rectangle(s.x - half, s.y - s.get_height() + kFigureTop, 2 * half, s.get_height() - kFigureTop);
+  };
+  const Rectangle own = body(figure);
+  // The turned arrow's box of a picture `side` wide: its tip at the left edge's middle.
+  const auto arrow_at = [](int32_t left, int32_t middle, int32_t side) {
+    const int32_t tip = kBesideTip * side / kPointerSide, rim = kBesideRim * side / kPointerSide;
+    return Rectangle(left + tip, middle - side / 2 + rim, side - 2 * tip, side - 2 * rim);
+  };
+  const auto clear = [&](const Rectangle& box) {
+    for (const auto& other : actor_sprites_) {
+      if (other.get() == &figure || !other->visible || !other->bitmap) continue;
+      if (box.Intersects(body(*other))) return false;
+    }
+    return true;
+  };
+  // The turned picture is drawn from the sprite's place: its box's top-left corner is half the
+  // unscaled side to the left of and below that place, less the scaled side.
+  const auto place = [](int32_t left, int32_t middle, int32_t percent) {
+    const int32_t side = kPointerSide * percent / 100;
+    return BesidePlace{Point(left + side - kPointerSide / 2, middle - side / 2 - kPointerSide / 2), percent};
+  };
+  const int32_t chest = own.Y + own.Height / 2;
+  const int32_t left = own.Right() + kBesideGap;
+  // At the chest, else a little higher or lower on the body; smaller where the heroes behind and
+  // in front leave only a narrow gap beside it.
+  for (const int32_t percent : kBesidePercents) {
+    const int32_t side = kPointerSide * percent / 100;
+    const int32_t start = left - kBesideTip * side / kPointerSide;
+    for (int32_t step = 0; step <= own.Height / 2 - kBesideReach; step += 2)
+      for (const int32_t middle : {chest - step, chest + step})
+        if (clear(arrow_at(start, middle, side))) return place(start, middle, percent);
+  }
+  // No gap beside it: out past the heroes in the way, at the smallest size.
+  const int32_t percent = kBesidePercents.back();
+  const int32_t side = kPointerSide * percent / 100;
+  int32_t start = left - kBesideTip * side / kPointerSide;
+  for (int32_t tries = 0; tries < kBesideTries && !clear(arrow_at(start, chest, side)); ++tries) start += kBesideStep;
+  return place(start, chest, percent);
 }
 
 void Spriteset_Battle::UpdateResourceChangeMessage(Game_Unit& unit) {

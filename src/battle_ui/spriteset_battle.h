@@ -154,6 +154,14 @@ class Spriteset_Battle {
                                              platform::Vector2 centre);
   std::map<Game_Summon*, platform::Point>& summon_table(const Game_Summon& summon);
   void update_pointer(int32_t i, Game_Battler* target);
+  // Where a pointer turned to point at a hero from the foes' side stands: beside the figure at its
+  // chest, clear of the other heroes' figures, smaller where they leave only a narrow gap. The
+  // sprite's x and y (which the turn offsets) and its size in percent.
+  struct BesidePlace {
+    platform::Point at;
+    int32_t percent = 100;
+  };
+  BesidePlace beside_goal(const Sprite_BattleCharacter& figure) const;
   void UpdateResourceChangeMessage(Game_Unit& unit);
   void add_popup(Game_Battler* target, const std::string& text, platform::Vector2 offset, int32_t size,
                  int32_t behaviour);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/vocab.h"
 #include "battle/game_record_battler.h"
 #include "battle/game_summon.h"
 #include "data/enemy.h"
@@ -137,13 +138,25 @@ void Window_BattleTarget::draw_mod_Stats() {
     draw_icon(kFirstTagIcon, 99, 6);
   else if (has(kSecondTag))
     draw_icon(kSecondTagIcon, 99, 6);
-  int32_t k = 0;
+  // A tag with a picture of its own shows it; the others are written out after the pictures. The
+  // tag icons' stand-in for a tag they do not know is a state's picture (the knocked-out skull),
+  // which would read as a dead battler.
+  int32_t at = kFirstTagX;
+  std::string names;
   for (const std::string& tag : tags) {
     const int32_t icon = Game_Enemy::getIconTag(tag);
+    if (icon == Game_Enemy::kUnknownTagIcon) {
+      const auto name = Vocab::keyed_texts.find(std::string(kTagTextKeyPrefix) + tag);
+      if (!names.empty()) names += ", ";
+      names += name == Vocab::keyed_texts.end() ? tag : name->second;
+      continue;
+    }
     if (icon <= 0) continue;
-    draw_icon(icon, 140 + 24 * k, 6);
-    ++k;
+    draw_icon(icon, at, 6);
+    at += 24;
   }
+  if (!names.empty() && at < home_rect.Width - 32)
+    draw_text_now(at, 6, home_rect.Width - 32 - at, line_height, names, 0);
   for (size_t i = 0; i < stat_places.size(); ++i) {
     const StatPlace& place = stat_places[i];
     draw_Stat(Vector2(float(place.x), float(place.y)), place.stat, revealed[i]);

@@ -29,6 +29,9 @@ class Window_BattleTarget : public Window_Selectable {
   // The element icons: this + element index (0 to 6).
   static constexpr int32_t kElementIconBase = 1984;
   static constexpr const char* kLevelLabel = "Lv";
+  // Where the tags' pictures start on the stats page, and the key prefix of their written names.
+  static constexpr int32_t kFirstTagX = 140;
+  static constexpr const char* kTagTextKeyPrefix = "class_tag_";
   static constexpr const char* kLabelSuffix = ":";
   static constexpr const char* kRateSuffix = "%";
   static constexpr const char* kHiddenValue = "?";

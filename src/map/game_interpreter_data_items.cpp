@@ -18,8 +18,10 @@ constexpr int32_t kCountedItem = 1;
 constexpr int32_t kCountedOperand = 111;
 constexpr int32_t kCountedAchievement = 36;
 
-// Gains `value` of the record; a gain counts toward the items obtained.
+// Gains `value` of the record; a gain counts toward the items obtained. With no party (a map
+// shown before a game has one) there is no one to gain it.
 void gain(const RPG::BaseItem& record, int32_t value, bool include_equip) {
+  if (!Globals::game_party) return;
   Game_Party& party = *Globals::game_party;
   party.gain_item(&record, value, include_equip);
   if (value > 0) party.party_stats->set_items_obtained(Wrap32::add(party.party_stats->get_items_obtained(), value));
@@ -38,6 +40,7 @@ bool gain_equipment(RecordKind kind, const Params& params) {
 }  // namespace
 
 bool command_125(Game_Interpreter&, const Params& params) {
+  if (!Globals::game_party) return true;
   Globals::game_party->gain_gold(
       Game_Interpreter::operate_value(int_param(params, 0), int_param(params, 1), int_param(params, 2)));
   return true;

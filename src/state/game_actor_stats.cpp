@@ -156,8 +156,12 @@ void Game_Actor::recover_all() {
 int32_t Game_Actor::element_ranks(int32_t element) const { return get_data_class().element_ranks.get(element, 0, 0); }
 
 int32_t Game_Actor::state_resist(int32_t state) const {
+  // Asked at every state a hit adds: the armours are looked at where they are, without a list.
   int32_t count = 0;
-  for (const RPG::Armor* armor : get_armors()) {
+  const Game_Class& game_class = *get_game_class();
+  for (int32_t id : {game_class.armor1_id, game_class.armor2_id, game_class.armor3_id, game_class.armor4_id}) {
+    if (id == 0) continue;
+    const RPG::Armor* armor = Globals::data_armors.at(static_cast<size_t>(id) - 1).get();
     if (armor) count += static_cast<int32_t>(std::count(armor->state_set.begin(), armor->state_set.end(), state));
   }
   Game_Unit* unit = get_friends_unit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -22,6 +23,19 @@ std::array<int32_t, 7> Game_Unit::base_resources_online = {0, 10, 10, 10, 10, 0,
 Game_Unit::Game_Unit() : perks_(std::make_unique<Game_Perks>(*this)) {}
 
 Game_Unit::~Game_Unit() = default;
+
+void Game_Unit::reset_perks() {
+  // A perks object is larger than most, and a fresh block of that size costs the allocator a
+  // sweep of its free lists: the new perks take the old ones' room.
+  Game_Perks* room = perks_.release();
+  room->~Game_Perks();
+  try {
+    perks_.reset(::new (room) Game_Perks(*this));
+  } catch (...) {
+    ::operator delete(room);
+    throw;
+  }
+}
 
 void Game_Unit::preActivatePerks_step1() { perks_->checkPreActivationPerks_step1(0); }
 
@@ -186,6 +200,9 @@ void Game_Unit::remove_states_battle() {
 namespace {
 struct KeptPoints {
   int32_t hp, maxhp, mp, maxmp;
+  // The refresh took passive tokens from the member, resp. the count of those it had been given.
+  bool removed;
+  uint32_t added;
 };
 }  // namespace
 
@@ -202,17 +219,24 @@ void Game_Unit::update_passive_skills_states() {
   std::vector<KeptPoints>& points = *kept_points;
   for (Game_Battler* battler : list) {
     points.push_back({battler->hp, battler->maxhp_plus + battler->get_base_maxhp(), battler->mp,
-                      battler->maxmp_plus + battler->get_base_maxmp()});
+                      battler->maxmp_plus + battler->get_base_maxmp(), false, 0});
   }
-  for (Game_Battler* battler : list) battler->remove_Skill_Passive_Effects();
+  for (size_t i = 0; i < list.size(); ++i) points[i].removed = list[i]->remove_Skill_Passive_Effects();
+  for (size_t i = 0; i < list.size(); ++i) points[i].added = list[i]->passive_tokens_added;
   for (Game_Battler* battler : list) battler->add_Skill_Passive_Effects();
   for (size_t i = 0; i < list.size(); ++i) {
     Game_Battler& battler = *list[i];
+    const KeptPoints& kept = points[i];
+    // A member whose states the refresh left as they were keeps its maxima and its points.
+    if (!kept.removed && battler.passive_tokens_added == kept.added) {
+      battler.cached_maxhp = kept.maxhp;
+      battler.cached_maxmp = kept.maxmp;
+      continue;
+    }
     battler.cached_maxhp = battler.maxhp_plus + battler.get_base_maxhp();
     battler.cached_maxmp = battler.maxmp_plus + battler.get_base_maxmp();
     // A maximum the refresh left alone keeps its points: scaling through a single-precision
     // fraction would round 13 of 22 down to 12 at every refresh.
-    const KeptPoints& kept = points[i];
     if (battler.cached_maxhp != kept.maxhp) {
       const float hp_fraction = Fraction(kept.hp, kept.maxhp);
       battler.hp = hp_fraction == 0.0f ? 0 : std::max(1, Scaled(hp_fraction, battler.cached_maxhp));

@@ -29,18 +29,24 @@ Random::Random(int32_t seed) {
   table_[0] = 0;
   table_[55] = mj;
   int32_t mk = 1;
+  // ii walks 21 i modulo 55.
+  int ii = 0;
   for (int i = 1; i < 55; ++i) {
-    int ii = (21 * i) % 55;
+    ii += 21;
+    if (ii >= 55) ii -= 55;
     table_[ii] = mk;
     mk = Sub(mj, mk);
     if (mk < 0) mk = Add(mk, kModulus);
     mj = table_[ii];
   }
+  // Each entry i takes away entry 1 + (i + 30) mod 55: i + 31 up to i = 24, i - 24 from there on.
+  const auto mix = [this](int i, int from) {
+    table_[i] = Sub(table_[i], table_[from]);
+    if (table_[i] < 0) table_[i] = Add(table_[i], kModulus);
+  };
   for (int k = 1; k < 5; ++k) {
-    for (int i = 1; i < 56; ++i) {
-      table_[i] = Sub(table_[i], table_[1 + (i + 30) % 55]);
-      if (table_[i] < 0) table_[i] = Add(table_[i], kModulus);
-    }
+    for (int i = 1; i < 25; ++i) mix(i, i + 31);
+    for (int i = 25; i < 56; ++i) mix(i, i - 24);
   }
 }
 

@@ -153,18 +153,40 @@ TEST_F(BattleStageTest, TheRightmostBatStandsWhollyOnTheStage) {
   EXPECT_GT(changed, 40);
 }
 
-// On a hero's turn the pointer stands right over the hero's head, not beside it.
-TEST_F(BattleStageTest, TheTurnPointerStandsOverTheActiveHero) {
+// On each hero's turn the pointer is turned to point left at him from the foes' side, beside his
+// body, clear of the middle of every other hero's cell (the heroes stand half behind each other).
+// In this fight the middle hero stands further back than both neighbours: the gap beside her is
+// narrow, and the pointer there is smaller instead of further out.
+TEST_F(BattleStageTest, TheTurnPointerPointsAtTheActiveHeroFromBesideHim) {
   Spriteset_Battle& stage_ref = Fight(1);
   stage_ref.pointer_shown = true;
-  Game_Actor* hero = Globals::game_party->get_actor_members().front();
-  for (int i = 0; i < 40; ++i) stage_ref.update(hero, nullptr);
-  const Sprite& pointer = *stage_ref.get_pointers()[0];
-  const Sprite_BattleCharacter& figure = *hero->sprite;
-  const int middle = pointer.x + pointer.get_width() / 2;
-  EXPECT_NEAR(middle, figure.x, 4) << "the pointer's middle over the hero's";
-  EXPECT_LE(pointer.y + pointer.get_height(), figure.y - 24) << "above the hero's middle";
-  EXPECT_GE(pointer.y + pointer.get_height(), figure.y - figure.get_height() - 16) << "and not far above his head";
+  const auto& figures = stage_ref.get_actor_sprites();
+  ASSERT_GE(figures.size(), 3u);
+  for (Game_Actor* hero : Globals::game_party->get_actor_members()) {
+    SCOPED_TRACE(hero->get_name());
+    for (int i = 0; i < 40; ++i) stage_ref.update(hero, nullptr);
+    const Sprite& pointer = *stage_ref.get_pointers()[0];
+    const Sprite_BattleCharacter& figure = *hero->sprite;
+    EXPECT_EQ(pointer.get_angle(), 90) << "a quarter turn clockwise: the arrow points left";
+    // Turned about its place (and smaller where the heroes leave a narrow gap), the picture covers
+    // this box.
+    const int side = int(32 * pointer.get_zoom_x() / 100);
+    EXPECT_GE(side, 16);
+    const platform::Rectangle box(pointer.x + 16 - side, pointer.y + 16, side, side);
+    EXPECT_GE(box.X, figure.x + figure.get_width() / 4) << "right of the figure";
+    EXPECT_LE(box.X, figure.x + figure.get_width() / 4 + 12) << "and close to it";
+    const int middle = box.Y + box.Height / 2;
+    EXPECT_GT(middle, figure.y - figure.get_height() + 8) << "below the head";
+    EXPECT_LT(middle, figure.y - 8) << "above the feet";
+    for (const auto& other : figures) {
+      if (other.get() == &figure) continue;
+      const platform::Rectangle body(other->x - other->get_width() / 4, other->y - other->get_height() + 6,
+                                     other->get_width() / 2, other->get_height() - 6);
+      const platform::Rectangle arrow(box.X + 3 * side / 32, box.Y + 2 * side / 32, side - 6 * side / 32,
+                                      side - 4 * side / 32);
+      EXPECT_FALSE(arrow.Intersects(body)) << "over the hero at " << other->x << "," << other->y;
+    }
+  }
 }
 
 TEST_F(BattleStageTest, SummonsKeepTheirPlaceUntilTheyAreRemoved) {

@@ -41,7 +41,12 @@
 #include "game_server.h"
 #include "local_services.h"
 #include "online_world.h"
+#include "app/graphics_management.h"
+#include "platform/graphics_device.h"
 #include "platform/input.h"
+#include "platform/texture.h"
+#include "ui/window_base.h"
+#include "platform/sprite_font.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
@@ -50,6 +55,7 @@
 #include "ui/scene_map.h"
 #include "ui/window_action.h"
 #include "util/binary_reader.h"
+#include "util/ext_generic.h"
 #include "util/memory_stream.h"
 
 namespace arena_ladder_test {
@@ -234,6 +240,25 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
   EXPECT_EQ(ticks(0, KR::Scene_SelectOpponent::kHeaderHeight), 0) << "status icons over the headers";
   EXPECT_GT(ticks(KR::Scene_SelectOpponent::kHeaderHeight, KR::Scene_SelectOpponent::kHeaderHeight + 24), 60)
       << "no status icons under the headers";
+  // The set's time left reads minutes and two-digit seconds ("59:58", not "0:0" for a new set's
+  // whole hour), and the header draws that whole text.
+  {
+    const std::string text = choice.timer_text();
+    const int64_t left = choice.remaining;
+    ASSERT_GT(left, 0);
+    const std::string seconds = (left % 60 < 10 ? "0" : "") + std::to_string(left % 60);
+    EXPECT_EQ(text, Ext_Generic::Format(Vocab::opponent_texts[4], {std::to_string(left / 60) + ":" + seconds}));
+    const platform::Rectangle r = choice.window_timer->home_rect;
+    int left_x = r.Right(), right_x = r.X;
+    // Inside the frame, whose white rim runs a few pixels in from the edges.
+    for (int y = r.Y + 8; y < r.Bottom() - 8; ++y)
+      for (int x = r.X + 12; x < r.Right() - 12; ++x) {
+        const platform::Color c = runner->PixelAt(x, y);
+        if (c.R > 200 && c.G > 200 && c.B > 200) left_x = std::min(left_x, x), right_x = std::max(right_x, x);
+      }
+    EXPECT_NEAR(right_x - left_x + 1, int(Globals::fonts.front()->MeasureString(text).X), 4)
+        << "the header does not read \"" << text << "\"";
+  }
 
   // Up to the refresh, accept: the set is new, the server refuses, and the kelvstone comes back.
   Press(Keys::Up);
@@ -389,6 +414,33 @@ TEST_F(Arena, ARankedBattleIsFoughtCountedIntoANewRankAndEmulatesFromItsUploaded
     const std::string expected = Vocab::ladder_texts[0] + ": " + std::to_string(place);
     const int width = int(Globals::fonts.front()->MeasureString(expected).X);
     EXPECT_NEAR(right - left + 1, width, 4) << "the last line is not \"" << expected << "\"";
+  }
+  // The results are drawn over the battle's last frame, whose status window lies under the
+  // results window's lower right: nothing of it shows through. The inside of the results window
+  // is the same over a plain background.
+  ASSERT_TRUE(results->battle_view);
+  {
+    const platform::Rectangle r = results->main_window->home_rect;
+    const auto inside = [&] {
+      std::vector<platform::Color> pixels;
+      for (int y = r.Y + 6; y < r.Bottom() - 6; ++y)
+        for (int x = r.X + 6; x < r.Right() - 6; ++x) pixels.push_back(runner->PixelAt(x, y));
+      return pixels;
+    };
+    runner->Step(1);
+    const std::vector<platform::Color> over_battle = inside();
+    Globals::graphics->SetRenderTarget(results->battle_view.get());
+    Globals::graphics_device->Clear(platform::Color(255, 0, 255, 255));
+    Globals::graphics->SetRenderTarget(nullptr);
+    runner->Step(1);
+    Shot("5b_online_results_over_plain");
+    const std::vector<platform::Color> over_plain = inside();
+    int differ = 0;
+    for (size_t i = 0; i < over_plain.size(); ++i) {
+      const platform::Color a = over_battle[i], b = over_plain[i];
+      differ += std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B) > 24;
+    }
+    EXPECT_LT(differ, 20) << "the battle shows through the results window";
   }
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return Top<Scene_Map>() != nullptr; }, 120)) << "accept leaves for the map";

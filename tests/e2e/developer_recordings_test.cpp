@@ -44,9 +44,6 @@ class DeveloperRecordings : public PlayTest {
     PlayTest::TearDown();
   }
 
-  static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
-  static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-  static const ThreeNode& Current() { return *Menu()->current; }
   static Recorder* Recording() { return Globals::gameplay_recorder.get(); }
 
   void StartOnTheMap() {

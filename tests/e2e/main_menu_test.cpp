@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "data/account_preferences.h"
 #include "data/event_command.h"
@@ -113,6 +114,14 @@ TEST_F(MainMenu, TheClickSequenceSwitchesTheDeveloperPage) {
   EXPECT_FALSE(Scene_Base::developer_mode);
   EXPECT_EQ(Menu()->root->child_count(), 8);
   EXPECT_EQ(&Current(), &Page(1));
+}
+
+// A step that should have opened the menu and did not fails the test that took it, and the tests
+// after it still run.
+TEST_F(MainMenu, AskingForTheRowUnderTheCursorWithNoMenuUpFailsOnlyThatTest) {
+  StartOnTheMap();
+  ASSERT_NE(MapScene(), nullptr);
+  EXPECT_THROW(Current(), std::logic_error);
 }
 
 }  // namespace main_menu_test

@@ -32,7 +32,7 @@ using platform::Keys;
 // The foreman stands at (12, 20), the lever at (15, 21), the ore vein at (8, 21); the cave-in fills
 // columns 16 and 17 from row 17 down, and the lever turns it into the mine's ground.
 constexpr int32_t kCaveInX = 16, kCaveInY = 21;
-constexpr int32_t kGround = 1560;
+constexpr int32_t kGround = 1632;
 constexpr const char* kQuest = "cave_in";
 constexpr const char* kSideQuest = "ore_run";
 

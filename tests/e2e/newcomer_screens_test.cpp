@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "battle/game_battle_log.h"
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/window_actor_command.h"
+#include "battle_ui/window_battle_status.h"
 #include "battle_ui/sprite_action_queue.h"
 #include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
@@ -29,6 +31,7 @@
 #include "menus/node_widgets.h"
 #include "menus/scene_new_shop.h"
 #include "platform/sprite_font.h"
+#include "platform/texture.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -38,6 +41,7 @@
 #include "state/party_stats.h"
 #include "state/game_temp.h"
 #include "state/game_unit.h"
+#include "state/game_variables.h"
 #include "app/game_options.h"
 
 namespace newcomer_screens_test {
@@ -476,8 +480,10 @@ TEST_F(NewcomerScreens, TheStatusPageWritesAHerosTagsAndShowsNoSkull) {
   CloseMenu();
 }
 
-// On a hero's turn the turn pointer (here the gold arrow) is drawn right over that hero: its
-// pixels stand across the hero's middle and just above the head, not up and to one side.
+// On a hero's turn the turn pointer (here the gold arrow) points at that hero and at no other.
+// The heroes stand in a column, each half hidden behind the one in front: an arrow over the head
+// used to land on the body of the hero behind. Now it stands beside the hero, on the side facing
+// the foes, clear of every other hero's figure and nearer the acting one than any other.
 TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   StartOnTheMap();
   Globals::game_options->set_CursorIndex(1);
@@ -492,26 +498,104 @@ TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   ASSERT_NE(hero, nullptr);
   ASSERT_EQ(hero->get_side(), Game_Unit::kPartySide);
   ASSERT_NE(hero->sprite, nullptr);
-  const Sprite_BattleCharacter& figure = *hero->sprite;
-  // The arrow's gold within 120 px of the hero, below the turn bar (its portrait frames are gold
-  // too); a few gold pixels of the heroes' gear hardly move the middle of the arrow's many.
+  // Each hero's figure: the box of the opaque pixels of the cell it shows now.
+  const auto figure_box = [](const Sprite_BattleCharacter& figure) {
+    const Rectangle cell = figure.src_rect;
+    const std::vector<Color> pixels = figure.bitmap->GetData(cell);
+    int left = cell.Width, right = -1, top = cell.Height, bottom = -1;
+    for (int y = 0; y < cell.Height; ++y)
+      for (int x = 0; x < cell.Width; ++x)
+        if (pixels[size_t(y * cell.Width + x)].A > 128)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    const int at_x = figure.x - int(figure.origin.X), at_y = figure.y - int(figure.origin.Y);
+    return right < 0 ? Rectangle() : Rectangle(at_x + left, at_y + top, right - left + 1, bottom - top + 1);
+  };
+  std::vector<Rectangle> others;
+  Rectangle acting;
+  for (const auto& figure : battle.get_spriteset().get_actor_sprites()) {
+    if (!figure->visible || !figure->bitmap) continue;
+    if (figure.get() == hero->sprite)
+      acting = figure_box(*figure);
+    else
+      others.push_back(figure_box(*figure));
+  }
+  ASSERT_GT(acting.Width, 0);
+  // The case that went wrong: a hero stands behind the acting one, right over his head.
+  ASSERT_TRUE(std::any_of(others.begin(), others.end(), [&](const Rectangle& r) {
+    return r.Y < acting.Y && r.Bottom() > acting.Y && r.X < acting.Right() && r.Right() > acting.X;
+  })) << "no hero stands behind the acting one in this battle";
+  // The arrow's own gold (the heroes' gear is a darker gold), on the stage under the turn bar.
   const Color gold(250, 210, 80, 255);
-  int n = 0;
-  int64_t sum_x = 0, sum_y = 0;
-  for (int y = std::max(kBelowTheBar, figure.y - 160); y < std::min(416, figure.y + 40); ++y)
-    for (int x = std::max(0, figure.x - 120); x < std::min(544, figure.x + 120); ++x) {
+  std::vector<platform::Point> arrow;
+  for (int y = kBelowTheBar; y < 260; ++y)
+    for (int x = 0; x < 544; ++x) {
       const Color c = runner->PixelAt(x, y);
-      if (std::abs(c.R - gold.R) + std::abs(c.G - gold.G) + std::abs(c.B - gold.B) > 40) continue;
-      ++n;
-      sum_x += x;
-      sum_y += y;
+      if (std::abs(c.R - gold.R) + std::abs(c.G - gold.G) + std::abs(c.B - gold.B) <= 12) arrow.emplace_back(x, y);
     }
-  ASSERT_GT(n, 60) << "no pointer drawn near the acting hero";
-  const int middle_x = int(sum_x / n), middle_y = int(sum_y / n);
-  const int head = figure.y - figure.get_height();
-  EXPECT_NEAR(middle_x, figure.x, 6) << "the pointer stands beside the hero, not over him";
-  EXPECT_LE(middle_y, head + 12) << "the pointer is not above the hero's head";
-  EXPECT_GE(middle_y, head - 32) << "the pointer floats far above the hero's head";
+  ASSERT_GT(arrow.size(), 60u) << "no pointer drawn";
+  // How far a point is from a box: 0 inside it.
+  const auto away = [](const Rectangle& r, platform::Point p) {
+    const int dx = std::max({r.X - p.X, 0, p.X - (r.Right() - 1)}), dy = std::max({r.Y - p.Y, 0, p.Y - (r.Bottom() - 1)});
+    return std::sqrt(double(dx * dx + dy * dy));
+  };
+  // Its pixels nearest each hero: the acting one's nearer than any other's, and close.
+  const auto nearest = [&](const Rectangle& r) {
+    double best = 1e9;
+    for (const platform::Point& p : arrow) best = std::min(best, away(r, p));
+    return best;
+  };
+  for (const Rectangle& other : others) EXPECT_GT(nearest(other), 0) << "the arrow covers another hero";
+  const double to_acting = nearest(acting);
+  for (const Rectangle& other : others)
+    EXPECT_LT(to_acting, nearest(other)) << "the arrow is nearer another hero than the acting one";
+  EXPECT_LT(to_acting, 12) << "the arrow stands far from the acting hero";
+  int64_t sum_y = 0;
+  for (const platform::Point& p : arrow) sum_y += p.Y;
+  const int middle_y = int(sum_y / int64_t(arrow.size()));
+  // Beside the hero's body, not above the head or under the feet.
+  EXPECT_GT(middle_y, acting.Y + 6);
+  EXPECT_LT(middle_y, acting.Bottom() - 6);
+}
+
+// Aiming a heal, the party's list turns to a hero's stats page: his class's tags have no picture
+// of their own, and the tag icons' stand-in is the knocked-out skull, which hung three times over
+// a living hero. The tags are written out instead, and no skull is drawn in the window.
+TEST_F(NewcomerScreens, TheTargetStatsPageWritesAHerosTagsAndShowsNoSkull) {
+  StartOnTheMap();
+  // The game lets the player turn the target list's pages.
+  Globals::game_variables->set_Item(Window_BattleTarget::kPageCountVariable, 2);
+  ASSERT_NO_FATAL_FAILURE(MeetABattle());
+  Scene_Battle& battle = *Battle();
+  ASSERT_TRUE(StepUntil([&] { return battle.command_window->active && !battle.wait_count; }, 1800))
+      << "no hero's turn";
+  // The mage's turn: Heal is her second command, and it aims at one of the party.
+  Nav(Keys::Down);
+  Nav(Keys::Enter);
+  ASSERT_TRUE(battle.status_window->active) << "the heal does not aim at the party";
+  Nav(Keys::Right);
+  ASSERT_EQ(battle.status_window->info_page, Window_BattleTarget::kStatsPage);
+  runner->Step(10);
+  Shot("13_target_stats_tags");
+  const Game_Battler* shown = battle.status_window->get_current_battler();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_GT(shown->hp, 0);
+  ASSERT_FALSE(shown->get_tags().empty());
+  // The skull's bone: a warm near-white, redder than blue, unlike the windows' white print.
+  const auto bone = [](Color c) {
+    return std::abs(c.R - 236) + std::abs(c.G - 230) + std::abs(c.B - 210) < 36 && c.R > c.B + 12;
+  };
+  const Rectangle r = battle.status_window->home_rect;
+  int bones = 0, print = 0;
+  // The level's row: the tags' place starts right of the level.
+  const int row_top = r.Y + battle.status_window->text_offset.Y + 6;
+  for (int y = std::max(r.Y, 0); y < std::min(r.Bottom(), 416); ++y)
+    for (int x = std::max(r.X, 0); x < std::min(r.Right(), 544); ++x) {
+      const Color c = runner->PixelAt(x, y);
+      bones += bone(c);
+      if (y >= row_top && y < row_top + 24 && x >= r.X + Window_BattleTarget::kFirstTagX) print += Print(c);
+    }
+  EXPECT_LT(bones, 8) << "a skull is drawn on a living hero's stats page";
+  EXPECT_GT(print, 60) << "the tags are not written on the level's row";
 }
 
 // Half a minute into the game the journal's first line says "00:31", minutes and seconds, as the

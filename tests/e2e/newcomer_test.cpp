@@ -259,21 +259,23 @@ TEST_F(Newcomer, TheNoticeBoardTakesANumber) {
 TEST_F(Newcomer, TheInnkeeperAsksFirstAndSaysHowTheNightWent) {
   StartOnTheMap();
   Game_Party& party = *Globals::game_party;
-  party.gold = 25;
+  // A new game's own purse pays for a potion and the first night.
+  const int32_t purse = party.gold;
+  ASSERT_GE(purse, 100) << "a new game cannot pay for a potion and a night at the inn";
   Game_Actor& hero = *party.get_actor_members().front();
   GoTo(kInnkeeperX, kInnkeeperY + 1);
   Press(Keys::Enter);
   ASSERT_TRUE(WaitForChoices()) << "the innkeeper asks nothing";
   EXPECT_NE(TypedText().find("10 gold"), std::string::npos) << TypedText();
   Shot("5_inn_question");
-  EXPECT_EQ(party.gold, 25) << "no gold taken before the answer";
+  EXPECT_EQ(party.gold, purse) << "no gold taken before the answer";
   // Not tonight: nothing paid, a word to come back.
   Press(Keys::Down);
   runner->Step(kRepeatFrames);
   Press(Keys::Enter);
   EXPECT_NE(TypedAfterOpening().find("Come back"), std::string::npos) << TypedText();
   Talk(false);
-  EXPECT_EQ(party.gold, 25);
+  EXPECT_EQ(party.gold, purse);
 
   // A stay: paid, healed, and told so.
   hero.set_hp(1);
@@ -283,7 +285,7 @@ TEST_F(Newcomer, TheInnkeeperAsksFirstAndSaysHowTheNightWent) {
   ASSERT_TRUE(StepUntil([] { return MessageUp() && TypedText().find("rested") != std::string::npos; }, 600))
       << TypedText();
   Shot("6_inn_rested");
-  EXPECT_EQ(party.gold, 15);
+  EXPECT_EQ(party.gold, purse - 10);
   EXPECT_EQ(hero.get_hp(), hero.get_maxhp());
   Talk(false);
 

@@ -4,6 +4,7 @@
 // <build>/<folder>/.
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -62,8 +63,8 @@ class PlayTest : public Game1Test {
   void Settle() {
     StepUntil(
         [] {
-          const Scene_Base& scene = *Globals::get_scene();
-          return Globals::graphics->can_pause() && !scene.transition_in && !scene.transition_out;
+          const Scene_Base* scene = Globals::get_scene();
+          return scene && Globals::graphics->can_pause() && !scene->transition_in && !scene->transition_out;
         },
         120);
     runner->Step();
@@ -140,8 +141,13 @@ class PlayTest : public Game1Test {
 
   static Scene_Map* MapScene() { return dynamic_cast<Scene_Map*>(Globals::get_scene()); }
   static Scene_NewMenu* Menu() { return dynamic_cast<Scene_NewMenu*>(Globals::get_scene()); }
-  // The row under the menu's cursor.
-  static const ThreeNode& Current() { return *Menu()->current; }
+  // The row under the menu's cursor. With no menu up (a step that did not open it) the test fails
+  // here, naming what was missing, instead of the program ending on a null menu.
+  static const ThreeNode& Current() {
+    const Scene_NewMenu* menu = Menu();
+    if (!menu || !menu->current) throw std::logic_error("no main menu with a row under its cursor is up");
+    return *menu->current;
+  }
 
   // Boots the sample game offline and waits on the map, without random battles.
   void StartOnTheMap(bool choose_english = true) {

@@ -210,6 +210,15 @@ TEST_F(InterpreterDataTest, GoldItemsWeaponsAndArmoursChangeHands) {
   EXPECT_EQ(party().weapons[2], 3);
 }
 
+TEST_F(InterpreterDataTest, GoldAndItemsGoNowhereWhileThereIsNoParty) {
+  // A map's events can run before a game has a party: its gold and items change nothing.
+  Globals::game_party.reset();
+  Run({Cmd(125, 0, {0, 0, 50}), Cmd(126, 0, {kPotion, 0, 0, 1}), Typed(127, {1, 0, 0, 1, false}),
+       Typed(128, {1, 0, 0, 1, false})});
+  EXPECT_FALSE(Globals::game_party);
+  EXPECT_EQ(TakeReports(), 0);
+}
+
 TEST_F(InterpreterDataTest, PartyMembersJoinAndLeave) {
   Run({Cmd(129, 0, {2, 1, 0})});
   EXPECT_EQ(party().actors, (std::vector<int32_t>{1, 3}));

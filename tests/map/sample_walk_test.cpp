@@ -2,7 +2,10 @@
 // and each reserved transfer carried out as the map scene does: the inn door and its stairs, the
 // elder spoken to, the guard who steps aside before letting the player through to the field, the
 // boatman who puts the player in the boat, and the mine's entrance show and crystal vein.
+#include "data/equip.h"
+#include "data/insights_pool.h"
 #include "data/system.h"
+#include "data/usable_item.h"
 #include "data/xna_extensions.h"
 #include "player_fixture.h"
 #include "state/game_picture.h"
@@ -23,10 +26,26 @@ class SampleWalk : public PlayerFixture {
     PlayerFixture::SetUp();
     // The mine's script lines read the temporary state (whether a battle is on).
     Globals::game_temp = std::make_shared<Game_Temp>();
+    // The town's start event hands out the party's first purse and weapons.
+    Globals::data_weapons = XnaExtensions::Content_Load_Binary_KR<RPG::Weapon>("data/Weapons");
+    Globals::data_armors = XnaExtensions::Content_Load_Binary_KR<RPG::Armor>("data/Armors");
+    Globals::data_items = XnaExtensions::Content_Load_Binary_KR<RPG::Item>("data/Items");
+    InsightsPool::Reset();
     Setup(kTown);
     player().moveto(14, 8);
   }
   void TearDown() override {
+    // A walk through the sample raises no content error on the way.
+    while (auto report = InsightsPool::GetMessage()) {
+      try {
+        std::rethrow_exception(report->get_Exception());
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "reported on the walk: " << error.what();
+      }
+    }
+    Globals::data_items.clear();
+    Globals::data_armors.clear();
+    Globals::data_weapons.clear();
     Globals::game_temp.reset();
     PlayerFixture::TearDown();
   }

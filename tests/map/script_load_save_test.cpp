@@ -30,6 +30,7 @@ class ScriptLoadSaveTest : public SaveGameTest {
  protected:
   void SetUp() override {
     SaveGameTest::SetUp();
+    InsightsPool::Reset();
     PlainMapScene::made = 0;
     LoadSaveUtilities::set_scenes(std::make_shared<SaveScenesUi>([] { return std::make_unique<PlainMapScene>(); }));
     // The frame step keeps the test's save folder.

@@ -82,6 +82,9 @@ TEST_F(LightMineTest, PlayerCarriesATorchDrawnIntoTheSameTarget) {
   ShowMine(9, 5);
   Frame(kViewX, kViewY);
   ExpectLit(C(10), C(5), "beside the player");
+  // The torch falls on the mine's rock floor: a grey, not the green of grass.
+  const platform::Color floor = view_target->GetData(platform::Rectangle(C(10) - view_x_, C(5) - view_y_ + 10, 1, 1))[0];
+  EXPECT_LE(floor.G, floor.R) << int(floor.R) << " " << int(floor.G) << " " << int(floor.B);
   const platform::Texture2D* torch = spriteset->tilemap->player_light_texture.get();
   ASSERT_NE(torch, nullptr);
   Globals::game_player->moveto(10, 4);

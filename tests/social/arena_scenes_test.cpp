@@ -3,6 +3,8 @@
 // fought within the level margin, a refused refresh gives its kelvstone back, replies to a replaced
 // request are dropped, an expired set is asked for again, and the results count the points.
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/vocab.h"
@@ -28,6 +30,7 @@
 #include "ui/window_action.h"
 #include "data/preferences.h"
 #include "util/clock.h"
+#include "util/ext_generic.h"
 
 namespace SocialTest {
 
@@ -181,8 +184,13 @@ TEST_F(ArenaScenes, RepliesToAReplacedOpponentsRequestAreDropped) {
 TEST_F(ArenaScenes, ExpiredSetIsAskedForAgainAndTheHeaderCountsDown) {
   RankedPlayer("Expiry");
   auto* scene = OpenWithOpponents();
+  // Minutes and two-digit seconds; a new set's whole hour is not read as none.
+  for (const auto& [seconds, shown] : std::vector<std::pair<int64_t, std::string>>{
+           {65, "1:05"}, {9, "0:09"}, {0, "0:00"}, {-1, "0:00"}, {3600, "60:00"}, {3599, "59:59"}}) {
+    scene->remaining = seconds;
+    EXPECT_EQ(scene->timer_text(), Ext_Generic::Format(Vocab::opponent_texts[4], {shown})) << seconds;
+  }
   scene->remaining = 65;
-  EXPECT_NE(scene->timer_text().find("1:5"), std::string::npos) << scene->timer_text();
   Request::expiry_time = Common::Time::networkClock().now().ToUnixTimeSeconds() - 5;
   Globals::Update();
   EXPECT_FALSE(scene->opponents_ready);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 #include <variant>
 
@@ -17,6 +18,9 @@
 #include "data/xna_extensions.h"
 #include "harness/headless.h"
 #include "platform/content_manager.h"
+#include "platform/image_io.h"
+#include "samplegame/sample_graphics.h"
+#include "samplegame/sprite_content.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_map_rules.h"
 #include "samplegame/sample_vehicles.h"
@@ -133,6 +137,32 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   EXPECT_EQ(types.size(), 45u);
   EXPECT_EQ(*types.begin(), 0);
   EXPECT_EQ(*types.rbegin(), 44);
+}
+
+// Every good of the town's shop shows a picture of its own in the lists: its icon cell of the
+// sample's icon sheet is drawn.
+TEST_F(SampleWorldData, EveryShopGoodHasADrawnIcon) {
+  samplegame::WriteSampleGraphics(dir_.path());
+  platform::Image icons;
+  ASSERT_TRUE(platform::LoadImageFile(
+      (std::filesystem::path(dir_.path()) / samplegame::kSystemGraphicsFolder / samplegame::kIconSheetFile).string(),
+      icons));
+  const auto drawn = [&](int32_t index) {
+    if (index <= 0 || index >= 1024) return false;
+    int alpha = 0;
+    for (int y = 24 * (index / 16); y < 24 * (index / 16) + 24; ++y)
+      for (int x = 24 * (index % 16); x < 24 * (index % 16) + 24; ++x)
+        alpha = std::max<int>(alpha, icons.rgba[(size_t(y) * icons.width + x) * 4 + 3]);
+    return alpha >= 128;
+  };
+  std::vector<const RPG::BaseItem*> goods;
+  const auto items = LoadArray<RPG::Item>(samplegame::kItemsFile);
+  const auto weapons = LoadArray<RPG::Weapon>(samplegame::kWeaponsFile);
+  const auto armours = LoadArray<RPG::Armor>(samplegame::kArmorsFile);
+  goods.push_back(items.at(6).get());  // the potion
+  for (const auto& weapon : weapons) goods.push_back(weapon.get());
+  for (const auto& armour : armours) goods.push_back(armour.get());
+  for (const RPG::BaseItem* good : goods) EXPECT_TRUE(drawn(good->icon_index)) << good->name << " " << good->icon_index;
 }
 
 // Each object tile the maps name is a picture of its own: a door is no reed by the lake.

@@ -33,6 +33,7 @@ enum EventCode : int32_t {
   kControlTimer = 124,
   kChangeGold = 125,
   kChangeItems = 126,
+  kChangeWeapons = 127,
   kChangePartyMember = 129,
   kBattleMusic = 132,
   kBattleEndJingle = 133,

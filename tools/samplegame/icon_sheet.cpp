@@ -551,6 +551,8 @@ constexpr Icon kIcons[] = {
     {104, Jewel, {230, 50, 70}}, {105, Jewel, {255, 140, 40}}, {106, Jewel, {250, 220, 60}},
     {107, Jewel, {70, 200, 90}}, {108, Jewel, {60, 210, 220}}, {109, Jewel, {60, 110, 240}},
     {110, Jewel, {160, 80, 230}}, {111, Jewel, {40, 40, 50}},
+    // The sample's own armours: the cloth cap and the leather vest
+    {160, Helmet, {170, 60, 70}}, {168, Mail, {150, 100, 60}},
     // Quest marks, no element, empty slot
     {609, Star, kGold}, {611, Check, {90, 210, 90}}, {989, NoElement, {170, 170, 180}},
     {990, EmptySlot, {190, 195, 210, 200}},

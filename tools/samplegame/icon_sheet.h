@@ -15,6 +15,7 @@
 //    80 items      potions, flasks, herbs, apple, bomb
 //    96 gems       cut gems and round jewels
 //   112 skills     element orbs with their symbols (112 is also the quest progress mark)
+//   160, 168       cloth cap, leather vest
 //   234 to 240     language flags (language i of the list uses 240 - i)
 //   609, 611       quest progress marks (star, check)
 //   989, 990       no element, empty slot

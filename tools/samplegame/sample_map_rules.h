@@ -20,6 +20,8 @@ inline constexpr int32_t kTallGrassTile = 24;  // bush, on layer 1
 inline constexpr int32_t kArchTile = 32;       // star tile, on layer 2
 inline constexpr int32_t kFenceTile = 40;      // blocks walking only
 inline constexpr int32_t kCounterTile = 1568;  // counter, on layer 0
+// The old mine's ground: dark grey rock with pebbles, on layer 0.
+inline constexpr int32_t kMineFloorTile = 1632;
 // The town's buildings: a door (walked through, on layer 1), windows and signs (in the way).
 inline constexpr int32_t kDoorTile = 56;
 inline constexpr int32_t kWindowTile = 57;

@@ -9,6 +9,7 @@
 #include "map/script_keywords.h"
 #include "samplegame/event_commands.h"
 #include "samplegame/sample_dictionaries.h"
+#include "samplegame/sample_map_rules.h"
 #include "samplegame/sample_mine_show.h"
 #include "samplegame/sample_town_events.h"
 #include "util/ext_generic.h"
@@ -23,8 +24,6 @@ namespace Words = ScriptKeywords;
 constexpr int32_t kScript = 355, kScriptMore = 655;
 // The first wall-top id of an A4 kind; replacements name A5 cells counted from 128.
 constexpr int32_t kA1Start = 2048, kKindIds = 48, kA5ReplacementBase = 1408;
-// The mine's ground (see sample_world_data.cpp).
-constexpr int32_t kRock = 1560;
 constexpr int32_t kCampfire = 2;
 constexpr int32_t kMineExit = 32, kMineDoor = 5;
 constexpr int32_t kIronOre = 2;
@@ -64,9 +63,9 @@ std::string StepKey(int32_t step) {
   return Ext_Generic::MyReplace(key, "{2}", "0");
 }
 
-// tile 0 82 152: every shape of the cave-in's wall kind becomes the mine's ground.
+// tile 0 82 224: every shape of the cave-in's wall kind becomes the mine's ground.
 std::string CaveInLine() {
-  return Line(Words::kTile, "0 " + std::to_string(kCaveInKind) + " " + std::to_string(kRock - kA5ReplacementBase));
+  return Line(Words::kTile, "0 " + std::to_string(kCaveInKind) + " " + std::to_string(kMineFloorTile - kA5ReplacementBase));
 }
 
 RPG::EventCommand If(int32_t indent, std::vector<RPG::ParameterValue> condition) {

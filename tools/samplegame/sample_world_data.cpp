@@ -45,7 +45,6 @@ constexpr int32_t kGrass = 1536;
 constexpr int32_t kPath = 1544;
 constexpr int32_t kWater = 2048;
 constexpr int32_t kFloor = 1552;
-constexpr int32_t kRock = 1560;
 constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 // Events of the town's and the field's signs and doors, after the ids the other features take.
@@ -206,11 +205,23 @@ RPG::Map Brookvale() {
   AddEvent(map, TownElder());
   AddEvent(map, TownChild());
   // A new game's first save point is where it begins, so that a party beaten before it reaches a
-  // crystal goes back to the town instead of finding nowhere to return to.
-  RPG::Event first_save = MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
-                                    Join({SavePointCommands(1, 14, 11),
-                                          {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
-                                    4);
+  // crystal goes back to the town instead of finding nowhere to return to. The party sets out with
+  // a purse for a potion and a night at the inn, and Aren with his sword in hand: the sword he is
+  // given is his to wear at once, without the notice a sword found on the way brings.
+  constexpr int32_t kStartingGold = 120, kStartingSword = 1, kQuietEquipSwitch = 11, kOn = 0, kOff = 1;
+  RPG::EventCommand sword;
+  sword.code = kChangeWeapons;
+  sword.int_params = {kStartingSword, 0, 0, 1};
+  sword.bool_params = {false};
+  sword.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
+  RPG::Event first_save =
+      MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
+                Join({SavePointCommands(1, 14, 11),
+                      {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
+                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOn}), sword,
+                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOff}),
+                       Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
+                4);
   RPG::Event_Page saved;
   saved.condition.self_switch_valid = true;
   first_save.pages.push_back(saved);
@@ -279,8 +290,16 @@ RPG::Map Inn() {
   for (int32_t x = 0; x < 17; ++x) map.data.set(x, 0, 1, kWall);
   // The way out is the door in the bottom row, drawn so that a guest sees it.
   map.data.set(8, 12, 1, kDoorTile);
+  // The candle light stays inside: going down the stairs the town's daylight comes back.
+  RPG::EventCommand daylight;
+  daylight.code = kTintScreen;
+  daylight.tone_params = {RPG::MyTone(0, 0, 0, 0)};
+  daylight.int_params = {0};
+  daylight.bool_params = {false};
+  daylight.param_types = {RPG::kParamTone, RPG::kParamInt, RPG::kParamBool};
   AddEvent(map, MakeEvent(1, "Stairs", 8, 12, "",
-                          {Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{14}, int32_t{7}, int32_t{2}})}, 1));
+                          {daylight, Command(kTransferPlayer, 0, {int32_t{0}, int32_t{1}, int32_t{14}, int32_t{7}, int32_t{2}})},
+                          1));
   RPG::Event welcome = MakeEvent(2, "Welcome", 0, 0, "",
                                  Join({Text("", "inn_smell"), {Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}), 3);
   RPG::Event_Page done;
@@ -353,7 +372,7 @@ RPG::Map Greenway() {
 }
 
 RPG::Map OldMine() {
-  RPG::Map map = MakeMap(25, 25, kRock, "mine");
+  RPG::Map map = MakeMap(25, 25, kMineFloorTile, "mine");
   map.bgs = RPG::BGS("drip", 60);
   map.autoplay_bgs = true;
   map.rumble_points = std::vector<RPG::RumblePoint>{{6, 2}};
@@ -582,14 +601,21 @@ std::vector<RPG::Skill> Skills() {
 
 std::vector<RPG::Weapon> Weapons() {
   // Icons of the sheet's weapon row (icon_sheet.h): the stage swings and throws them.
+  // Each piece raises one characteristic (int_b names it, int_c is the amount): the sword might,
+  // the staff charisma (and so the mp).
+  constexpr int32_t kMight = 0, kCharisma = 2;
   RPG::Weapon sword("Bronze Sword", kSwordIcon);
   sword.id = 1;
   sword.price = 100;
+  sword.int_b = kMight;
+  sword.int_c = 20;
   sword.element_set = {1};
   sword.animation_id = 1;
   RPG::Weapon staff("Oak Staff", kStaffIcon);
   staff.id = 2;
   staff.price = 80;
+  staff.int_b = kCharisma;
+  staff.int_c = 20;
   staff.element_set = {1};
   staff.clip_name = "swing";  // a step forward and a blow, where the sword runs up to its target
   sword.text_b = staff.text_b = "equipment";
@@ -597,12 +623,21 @@ std::vector<RPG::Weapon> Weapons() {
 }
 
 std::vector<RPG::Armor> Armors() {
+  // The vest raises health (and so the hp), the cap reflexes.
+  constexpr int32_t kHealth = 4, kReflexes = 6;
+  // The armour's kind (int_d) names its slot: 1 the body, 2 the head.
   RPG::Armor vest("Leather Vest", 168);
   vest.id = 1;
   vest.price = 60;
+  vest.int_b = kHealth;
+  vest.int_c = 20;
+  vest.int_d = 1;
   RPG::Armor cap("Cloth Cap", 160);
   cap.id = 2;
   cap.price = 40;
+  cap.int_b = kReflexes;
+  cap.int_c = 10;
+  cap.int_d = 2;
   cap.state_set = {2};
   vest.text_b = cap.text_b = "equipment";
   return {vest, cap};

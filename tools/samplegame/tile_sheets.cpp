@@ -18,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTile = 32;
+// The first tile id of the plain A5 cells.
+constexpr int kA5First = 1536;
 constexpr int kQuarter = 16;
 constexpr int kEdge = 4;
 
@@ -203,6 +205,13 @@ Canvas SheetA5() {
   // The counter (cell 32): a wooden top with a front.
   canvas.FillRect(Cell(32), Color(150, 100, 55));
   canvas.FillRect({Cell(32).X, Cell(32).Y + 20, kTile, 12}, Color(100, 65, 35));
+  // The mine's floor: dark grey rock, a crack and a few pebbles, no greener than it is red.
+  const Rectangle rock = Cell(kMineFloorTile - kA5First);
+  canvas.FillRect(rock, kRock.inside);
+  canvas.FillRect({rock.X + 3, rock.Y + 14, 12, 1}, kRock.rim);
+  canvas.FillRect({rock.X + 14, rock.Y + 15, 9, 1}, kRock.rim);
+  for (const Vector2 pebble : {Vector2{7, 6}, Vector2{24, 8}, Vector2{10, 24}, Vector2{25, 25}})
+    canvas.FillCircle({rock.X + pebble.X, rock.Y + pebble.Y}, 2, kRock.detail);
   return canvas;
 }
 

@@ -1,0 +1,159 @@
+// The town as a new party first walks it, through the keys: the elder answers from whichever side
+// he is spoken to, the inn's candle light stays inside when the party goes down the stairs, and the
+// shop shows what a piece would raise for the hero who would wear it.
+// Screenshots are kept in <build>/town_walk/.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "menus/scene_new_shop.h"
+#include "play_fixture.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_class.h"
+#include "state/game_party.h"
+#include "state/game_screen.h"
+#include "map/game_map.h"
+#include "ui/window_base.h"
+
+namespace town_walk_test {
+
+using platform::Color;
+using platform::Keys;
+
+constexpr int32_t kFacingDown = 2, kFacingLeft = 4, kFacingRight = 6, kFacingUp = 8;
+constexpr int32_t kElderX = 8, kElderY = 12;
+constexpr int32_t kInnDoorX = 14, kInnDoorY = 6;
+constexpr int32_t kShopX = 7, kShopY = 8;
+constexpr int32_t kLeatherVest = 3;  // the shop's fourth row
+
+class TownWalk : public PlayTest {
+ protected:
+  TownWalk() : PlayTest("town_walk") {}
+
+  void GoTo(int32_t x, int32_t y, int32_t direction) {
+    Player().reserve_transfer(kTown, x, y, direction);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+    Settle();
+  }
+
+  // The mean colour of a map cell's middle (the window is the virtual screen's size).
+  Color CellColour(int32_t x, int32_t y) const {
+    const Game_Map& map = *Globals::game_map;
+    const int sx = x * 32 - map.display_x / 8, sy = y * 32 - map.display_y / 8;
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int j = sy + 8; j < sy + 24; ++j)
+      for (int i = sx + 8; i < sx + 24; ++i) {
+        const Color c = runner->PixelAt(i, j);
+        r += c.R, g += c.G, b += c.B, ++n;
+      }
+    return Color(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255);
+  }
+  static int Distance(Color a, Color b) { return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B); }
+};
+
+// The elder is spoken to from above, below, left and right: each time his greeting opens, and
+// cancelling his question lets the party go.
+TEST_F(TownWalk, TheElderAnswersFromEverySide) {
+  StartOnTheMap();
+  const struct {
+    const char* side;
+    int32_t x, y, facing;
+  } sides[] = {{"above", kElderX, kElderY - 1, kFacingDown},
+               {"below", kElderX, kElderY + 1, kFacingUp},
+               {"left", kElderX - 1, kElderY, kFacingRight},
+               {"right", kElderX + 1, kElderY, kFacingLeft}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(side.side);
+    // Walk up to him: a step away from the spot, then the step onto it, then a turn to face him.
+    const int32_t back_x = side.x + (side.x - kElderX), back_y = side.y + (side.y - kElderY);
+    ASSERT_NO_FATAL_FAILURE(GoTo(back_x, back_y, side.facing));
+    const Keys toward = side.facing == kFacingDown ? Keys::Down
+                        : side.facing == kFacingUp ? Keys::Up
+                        : side.facing == kFacingRight ? Keys::Right
+                                                      : Keys::Left;
+    Walk(toward, 1);
+    ASSERT_EQ(Player().x, side.x);
+    ASSERT_EQ(Player().y, side.y);
+    Press(toward);
+    runner->Step(4);
+    ASSERT_EQ(Player().direction, side.facing);
+    Press(Keys::Enter);
+    ASSERT_TRUE(StepUntil(MessageUp, 60)) << "the elder says nothing";
+    runner->Step(60);
+    Shot(std::string("elder_from_") + side.side);
+    EXPECT_NE(TypedText().find("Brookvale"), std::string::npos) << TypedText();
+    // Cancel answers "later" once his question waits; his last word closes.
+    ASSERT_TRUE(StepUntil([] { return Globals::get_message_window() && Globals::get_message_window()->active &&
+                                      Globals::get_message_window()->item_max > 0; },
+                          200));
+    runner->Step(15);
+    Press(Keys::Escape);
+    Talk(false);
+    ASSERT_FALSE(MessageUp());
+    runner->Step(20);
+    ASSERT_NE(MapScene(), nullptr);
+  }
+}
+
+// The inn's candle light warms the room; going down the stairs the town shows its own colours again.
+TEST_F(TownWalk, TheInnsCandleLightStaysInside) {
+  StartOnTheMap();
+  ASSERT_NO_FATAL_FAILURE(GoTo(kInnDoorX, kInnDoorY + 1, kFacingUp));
+  runner->Step(30);
+  const Color grass_before = CellColour(kInnDoorX + 3, kInnDoorY + 2);
+  Walk(Keys::Up, 1);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kInn && !Player().get_transfer(); }, 200));
+  Settle();
+  Talk(false);  // the smell of bread
+  // The candle light takes two seconds to warm the room.
+  runner->Step(150);
+  Shot("inn_candle_light");
+  const Game_Screen& screen = *Globals::game_map->screen;
+  ASSERT_NE(screen.tone.red, 0.0f) << "the inn shows no candle light";
+  // Down the stairs, back on the town's square.
+  Walk(Keys::Down, 1);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 200));
+  Settle();
+  runner->Step(30);
+  Shot("town_after_the_inn");
+  const Game_Screen& town = *Globals::game_map->screen;
+  EXPECT_EQ(town.tone.red, 0.0f);
+  EXPECT_EQ(town.tone.green, 0.0f);
+  EXPECT_EQ(town.tone.blue, 0.0f);
+  const Color grass_after = CellColour(kInnDoorX + 3, kInnDoorY + 2);
+  EXPECT_LE(Distance(grass_after, grass_before), 12)
+      << int(grass_after.R) << " " << int(grass_after.G) << " " << int(grass_after.B) << " was " << int(grass_before.R)
+      << " " << int(grass_before.G) << " " << int(grass_before.B);
+}
+
+// Aren sets out with his sword, stronger than his friends; the shop's leather vest shows the health
+// it would add to his: the value after the piece is drawn in the colour of a gain.
+TEST_F(TownWalk, ASwordInHandAndAVestThatWouldRaiseHealth) {
+  StartOnTheMap();
+  const std::vector<Game_Actor*> heroes = Globals::game_party->get_actor_members();
+  ASSERT_GE(heroes.size(), 2u);
+  EXPECT_GT(heroes[0]->get_mig(), heroes[1]->get_mig()) << "Aren sets out as strong as Mira";
+  ASSERT_NO_FATAL_FAILURE(GoTo(kShopX, kShopY + 1, kFacingUp));
+  Talk();
+  const auto shop = [] { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()); };
+  ASSERT_TRUE(StepUntil([&] { return shop() && !shop()->transitioning(); }, 200)) << "no shop";
+  runner->Step(20);
+  Nav(Keys::Down, kLeatherVest);
+  ThreeNode& vest = shop()->root->get_child(kLeatherVest);
+  ASSERT_EQ(shop()->current, &vest);
+  runner->Step(20);
+  Shot("shop_vest");
+  platform::Rectangle description;
+  for (const auto& drawn : shop()->drawn_rows)
+    if (drawn.column == &vest && drawn.index == 0) description = drawn.rect;
+  ASSERT_GT(description.Height, 0) << "the vest's description is not drawn";
+  const Color gain = Window_Base::power_up_color();
+  int gained = 0;
+  for (int y = description.Y; y < description.Bottom(); ++y)
+    for (int x = description.X; x < description.Right(); ++x) gained += Distance(runner->PixelAt(x, y), gain) < 40;
+  EXPECT_GT(gained, 10) << "the vest's comparison shows no gain";
+}
+
+}  // namespace town_walk_test

@@ -68,6 +68,9 @@ class StatusPage : public PlayTest {
 
 TEST_F(StatusPage, TheDescriptionSaysInWordsWhatANewHeroHasNotAndGivesWayToWhatItHas) {
   StartOnTheMap();
+  // The first hero as one who wears nothing (a new game may hand him a sword on the way out).
+  Game_Class& outfit = *Globals::game_actors->get_Item(Globals::game_party->actors.at(0))->get_game_class();
+  outfit.weapon_id = outfit.armor1_id = outfit.armor2_id = outfit.armor3_id = outfit.armor4_id = 0;
   const ThreeNode& hero = EnterThePage();
   ASSERT_NE(dynamic_cast<const Node_Menu_Status::Node_Status*>(&hero), nullptr);
   const int32_t first = static_cast<const Node_Menu_Status::Node_Status&>(hero).actor_id;

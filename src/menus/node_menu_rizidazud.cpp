@@ -106,6 +106,14 @@ void Node_Menu_Rizidazud::AddSkills() {
   if (!Globals::game_party) return;
   for (const RPG::Skill* skill : Globals::game_party->get_unlocked_skills())
     if (skill) category.add_child(std::make_unique<Node_Skill>(skill, nullptr, Node_Skill::FullDescription));
+  SayWhenEmpty(category, 0);
+}
+
+// A list with nothing in it says so beside its row, where a newcomer otherwise finds a row that
+// opens nothing.
+void Node_Menu_Rizidazud::SayWhenEmpty(Node_Menu& category, size_t text) {
+  if (category.has_children() || text >= Vocab::encyclopedia_empty_texts.size()) return;
+  category.add_new_child(Vocab::encyclopedia_empty_texts[text]).selectable = false;
 }
 
 Node_ProgressBar& Node_Menu_Rizidazud::AddCollection(const std::string& title) {
@@ -215,6 +223,7 @@ void Node_Menu_Rizidazud::AddStates() {
     if (state->id < 1 || at >= unlocks->state_counters.size() || unlocks->state_counters[at] == 0) continue;
     category.add_child(std::make_unique<Node_Icon>(state->icon_index, state->display_name));
   }
+  SayWhenEmpty(category, 1);
 }
 
 // ---- The enemy card ----

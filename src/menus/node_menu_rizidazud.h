@@ -3,6 +3,7 @@
 // enemies, artifacts, weapons, armours and states it has met, each gauged collection showing met
 // out of all; a run of records not met yet shows as one placeholder row. An enemy opens into its
 // card: picture, stats, tags, experience, gold, drops and skills.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ class Node_Menu_Rizidazud : public Node_Menu_MainMenu {
   void AddWeapons();
   void AddArmors();
   void AddStates();
+  // Gives an empty skills (text 0) or states (text 1) list a line that says it is empty.
+  static void SayWhenEmpty(Node_Menu& category, size_t text);
 
   static void show_help_as_popupmessage(int32_t index);
   int32_t h_drawEnemyDescription(ThreeNode& node, std::optional<platform::Point> point);

@@ -24,8 +24,12 @@ namespace node_menu_status {
 constexpr int32_t kTagsRight = 210;
 constexpr const char* kTagTextKeyPrefix = "class_tag_";
 constexpr int32_t kLabelWidth = 148, kWideLabelWidth = 209, kValueWidth = 202, kParamWidth = 84;
-constexpr int32_t kHeadingWidth = 197, kElementCaptionWidth = 121;
+constexpr int32_t kHeadingWidth = 197, kElementCaptionWidth = 121, kStatesWidth = 120;
 constexpr int32_t kLabelColour = 16;
+// The hint lines span the column as the members' blocks do.
+constexpr int32_t kHintWidth = 197;
+// How far below its window's top a column's first row starts.
+constexpr int32_t kFirstRowTop = 12;
 
 struct ParameterCell {
   int32_t dx, dy;
@@ -63,6 +67,36 @@ Node_Menu_Status::Node_Menu_Status() : Node_Menu_MainMenu(Vocab::status_descript
     InsightsPool::AddMessage(
         std::make_exception_ptr(std::runtime_error(Ext_Generic::Format(kNotAnActorFormat, {std::to_string(number)}))));
   }
+  // The hint goes under the members where the column has room for it: a row that does not fit
+  // would only hang a "more below" arrow on the column that no key can scroll to.
+  const int32_t rows_bottom = node_menu_status::kFirstRowTop + child_count() * Node_Status::kHeight;
+  if (has_children() && rows_bottom + Node_ReorderHint::kHeight <= Window_Smart::kScreenHeight)
+    add_child(std::make_unique<Node_ReorderHint>());
+}
+
+// --- Node_ReorderHint ---
+
+Node_Menu_Status::Node_ReorderHint::Node_ReorderHint() : Node_Menu(std::string()) { selectable = false; }
+
+std::pair<std::string, std::string> Node_Menu_Status::Node_ReorderHint::lines() {
+  const auto& hints = Vocab::status_reorder_hints;
+  const auto hint = [&hints](size_t i) { return i < hints.size() ? hints[i] : std::string(); };
+  const auto* moving = dynamic_cast<const Node_Status*>(Scene_NewInterface::get_reorder_row());
+  if (!Scene_NewInterface::reorder_mode || !moving) return {hint(0), hint(1)};
+  const Game_Actor* a = moving->actor();
+  return {Ext_Generic::Format(hint(2), {a ? a->get_name() : std::string()}), hint(3)};
+}
+
+int32_t Node_Menu_Status::Node_ReorderHint::draw_node(ThreeNode&, std::optional<platform::Point> point) {
+  if (!point) return kHeight;
+  if (Window_Smart* w = get_smart_window()) {
+    const auto [first, second] = lines();
+    w->font_color = Scene_NewInterface::reorder_mode ? Window::get_normalFontColor() : Window::disabled_font_color;
+    w->draw_text_now(point->X, point->Y, node_menu_status::kHintWidth, kLineHeight, first, 1);
+    w->draw_text_now(point->X, point->Y + kLineHeight, node_menu_status::kHintWidth, kLineHeight, second, 1);
+    w->font_color = Window::get_normalFontColor();
+  }
+  return point->Y + kHeight;
 }
 
 // --- Node_Status ---
@@ -181,7 +215,14 @@ int32_t Node_Menu_Status::Node_Status::Node_Status_Description::draw_node(ThreeN
   }
   w->font_color = label;
   w->draw_text_now(x + 12, top + 190, kWideLabelWidth, kLineHeight, Vocab::status_description_1, 0);
-  ActorDrawing::draw_actor_state(*w, *a, x + 80, top + 190, 120);
+  // Two empty slots beside "Status" read as letters the font lacks: a hero with no state is healthy.
+  if (ActorDrawing::shown_states(*a, false, nullptr).empty()) {
+    w->font_color = normal;
+    w->draw_text_now(x + 80, top + 190, kStatesWidth, kLineHeight, Vocab::status_no_states, 0);
+    w->font_color = label;
+  } else {
+    ActorDrawing::draw_actor_state(*w, *a, x + 80, top + 190, kStatesWidth);
+  }
   w->draw_text_now(x + 12, top + 214, kWideLabelWidth, kLineHeight, Vocab::class_tags_label, 0);
   if (game_class) {
     // A tag with a picture of its own shows it; the others are written out. The tag icons' stand-in
@@ -209,7 +250,9 @@ int32_t Node_Menu_Status::Node_Status::Node_Status_Description::draw_node(ThreeN
   w->draw_text_now(x + 12, top + 240, kHeadingWidth, kLineHeight, Vocab::status_elements_title, 1);
   w->font_color = normal;
   int32_t k = 1;
-  for (const auto& [element, rank] : affinities(*a)) {
+  const auto listed = affinities(*a);
+  if (listed.empty()) w->draw_text_now(x + 12, top + 264, kHeadingWidth, kLineHeight, Vocab::status_no_affinities, 1);
+  for (const auto& [element, rank] : listed) {
     const int32_t row = top + 240 + 24 * k++;
     const size_t rank_text = size_t(rank - 1);
     w->draw_text_now(x + 24, row, kWideLabelWidth, kLineHeight,
@@ -225,7 +268,12 @@ int32_t Node_Menu_Status::Node_Status::Node_Status_Description::draw_node(ThreeN
     equips = game_class->get_equips();
     equips_cached = true;
   }
-  for (size_t i = 0; i < equips.size() && i < 4; ++i)
-    if (equips[i]) ActorDrawing::draw_item_name(*w, equips[i], x + 2, top + 318 + 24 * int32_t(i), true);
+  bool worn = false;
+  for (size_t i = 0; i < equips.size() && i < 4; ++i) {
+    if (!equips[i]) continue;
+    ActorDrawing::draw_item_name(*w, equips[i], x + 2, top + 318 + 24 * int32_t(i), true);
+    worn = true;
+  }
+  if (!worn) w->draw_text_now(x + 12, top + 318, kHeadingWidth, kLineHeight, Vocab::status_nothing_worn, 1);
   return top + kHeight;
 }

@@ -5,6 +5,8 @@
 // with an actor id above 4 keep their place.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "menus/node_menu_main_menu.h"
@@ -22,8 +24,23 @@ class Node_Menu_Status : public Node_Menu_MainMenu {
   static constexpr const char* kNotAnActorFormat = "status page: party member {0} is not an actor";
 
   class Node_Status;
+  class Node_ReorderHint;
 
   Node_Menu_Status();
+};
+
+// The line under the members that tells how to move one, and, while one moves, how to move it and
+// stop: the mode changes what Up and Down do and shows no name on the moving row.
+class Node_Menu_Status::Node_ReorderHint : public Node_Menu {
+ public:
+  static constexpr int32_t kHeight = 48;
+
+  Node_ReorderHint();
+
+  int32_t draw_node(ThreeNode& node, std::optional<platform::Point> point) override;
+  int32_t get_height() override { return kHeight; }
+  // The two lines it shows now.
+  static std::pair<std::string, std::string> lines();
 };
 
 class Node_Menu_Status::Node_Status : public Node_Menu {

@@ -265,16 +265,26 @@ void Scene_NewInterface::newly_selected(ThreeNode& node) {
   for (ThreeNode* n = &node; n; n = n->sub_menu_selected_node()) n->on_newly_shown();
 }
 
+// Whether a row the cursor may take lies past the current one in that direction (1 down, -1 up):
+// a held key stops at the last such row instead of skipping a trailing text row round to the top.
+bool Scene_NewInterface::selectable_beyond(int32_t direction) const {
+  if (!current || !current->parent) return false;
+  const ThreeNode& column = *current->parent;
+  for (int32_t i = get_index() + direction; i >= 0 && i < column.child_count(); i += direction)
+    if (column.get_child(i).selectable) return true;
+  return false;
+}
+
 void Scene_NewInterface::cursor_down(bool wrap) {
   if (!current || !current->parent) return;
-  if (get_index() >= get_max_rows() - 1 && !wrap) return;
+  if (!wrap && !selectable_beyond(1)) return;
   if (current->on_down()) return;
   set_index(get_index() + 1);
 }
 
 void Scene_NewInterface::cursor_up(bool wrap) {
   if (!current || !current->parent) return;
-  if (get_index() <= 0 && !wrap) return;
+  if (!wrap && !selectable_beyond(-1)) return;
   if (current->on_up()) return;
   set_index(get_index() - 1);
 }

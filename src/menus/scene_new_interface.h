@@ -96,6 +96,7 @@ class Scene_NewInterface : public Scene_Base {
   void set_index(int32_t index);
   void cursor_down(bool wrap);
   void cursor_up(bool wrap);
+  bool selectable_beyond(int32_t direction) const;
   void cursor_right();
   void cursor_left();
 

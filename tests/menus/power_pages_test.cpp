@@ -41,7 +41,7 @@ int32_t ActorAt(const ThreeNode& page, int32_t row) { return static_cast<const S
 TEST_F(PowerPagesTest, ReorderModeMovesTheMemberAndItsRowTogether) {
   Scene_NewMenu& menu = OpenOn(kStatusPage);
   ThreeNode& page = menu.root->get_child(kStatusPage);
-  ASSERT_EQ(page.child_count(), 3);
+  ASSERT_EQ(page.child_count(), 3 + 1) << "one row per member and the hint under them";
   Press(Keys::Right);
   Press(Keys::Enter);
   ASSERT_TRUE(Scene_NewInterface::reorder_mode);

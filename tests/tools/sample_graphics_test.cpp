@@ -88,6 +88,17 @@ TEST_F(SampleGraphicsTest, WindowSkinHoldsEveryPieceTheWindowsRead) {
   EXPECT_EQ(MaxAlpha(skin_, {76, 12, 12, 40}), 0);
 }
 
+// The touch and mouse hints are drawn 3 pixels in from a window's left edge, over the frame's last
+// line: a glyph that filled its cell's first columns ran into the frame and looked cut off.
+TEST_F(SampleGraphicsTest, TouchHintsKeepClearOfTheFrameAndThePointerPointsAtItsRow) {
+  for (const Rectangle cell : {Rectangle{20, 0, 10, 16}, Rectangle{32, 0, 10, 16}}) {
+    SCOPED_TRACE(cell.X);
+    EXPECT_EQ(MaxAlpha(skin_, {cell.X, cell.Y, 2, cell.Height}), 0);
+  }
+  // The finger reaches the cell's right side, towards the row's text.
+  EXPECT_GE(MaxAlpha(skin_, {29, 4, 1, 3}), 128);
+}
+
 TEST_F(SampleGraphicsTest, WindowSkinSlicesThatAreStretchedDoNotChangeAlongTheStretch) {
   // Horizontal stretches: every column equals the first one.
   for (Rectangle r : {Rectangle{76, 0, 40, 12}, Rectangle{76, 52, 40, 12}, Rectangle{70, 64, 20, 32}}) {

@@ -32,13 +32,18 @@ void DrawScrollbar(Canvas& skin) {
   skin.FillRect({3, 19, 1, 7}, WithAlpha(kWhite, 120));
 }
 
+// The windows draw these 3 pixels in from their left edge, where the frame ends: the first two
+// columns of each stay clear so that a glyph does not run into the frame and look cut off.
 void DrawTouchHints(Canvas& skin) {
-  skin.FillRoundedRect({23, 0, 4, 10}, 2.0f, kWhite);  // pointing finger
-  skin.FillRoundedRect({20, 6, 10, 10}, 3.0f, kWhite);
-  skin.FillRoundedRect({32, 3, 10, 13}, 4.5f, kWhite);  // mouse with its cable
-  skin.DrawLine({37.0f, 0.0f}, {37.0f, 3.5f}, 1.4f, kWhite);
-  skin.FillRect({36, 4, 1, 5}, kDark);
-  skin.FillRect({33, 8, 8, 1}, kDark);
+  // A hand pointing right, at the row it stands beside: fist, index finger, the folded fingers.
+  skin.FillRoundedRect({22, 4, 6, 9}, 2.0f, kWhite);
+  skin.FillRoundedRect({25, 4, 5, 3}, 1.4f, kWhite);
+  skin.FillRect({24, 8, 4, 1}, kDark);
+  skin.FillRect({24, 10, 4, 1}, kDark);
+  skin.FillRoundedRect({34, 3, 8, 13}, 4.0f, kWhite);  // mouse with its cable
+  skin.DrawLine({38.0f, 0.0f}, {38.0f, 3.5f}, 1.4f, kWhite);
+  skin.FillRect({38, 4, 1, 5}, kDark);
+  skin.FillRect({34, 8, 8, 1}, kDark);
 }
 
 void DrawToggles(Canvas& skin) {

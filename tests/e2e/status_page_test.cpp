@@ -1,0 +1,153 @@
+// The main menu's status page as a newcomer meets it, played through keys on the sample game: a
+// new hero's description says in words that it holds no state, has no weakness and wears nothing
+// (where it showed two empty boxes and headings over nothing), and the words give way to what
+// the hero has; a line under the heroes tells how to move one and, while one moves, which and how
+// to stop; a held key stops at the last hero instead of running past that line to the top.
+// Screenshots are kept in <build>/status_page/.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/vocab.h"
+#include "data/equip.h"
+#include "menus/node_menu_status.h"
+#include "menus/scene_new_interface.h"
+#include "play_fixture.h"
+#include "state/game_actor.h"
+#include "state/game_actors.h"
+#include "state/game_class.h"
+#include "state/game_party.h"
+
+namespace status_page_test {
+
+using platform::Color;
+using platform::Keys;
+using platform::Rectangle;
+
+constexpr int32_t kStatusPage = 1;
+constexpr int32_t kPoison = 2, kBronzeSword = 1;
+
+class StatusPage : public PlayTest {
+ protected:
+  StatusPage() : PlayTest("status_page") {}
+
+  std::vector<Color> Region(const Rectangle& r) const {
+    std::vector<Color> pixels;
+    for (int y = r.Y; y < r.Bottom(); ++y)
+      for (int x = r.X; x < r.Right(); ++x) pixels.push_back(runner->PixelAt(x, y));
+    return pixels;
+  }
+  // Where row `index` of `column` was drawn in the last frame; empty when it was not.
+  static Rectangle RowRect(const ThreeNode* column, int32_t index) {
+    for (const auto& row : Menu()->drawn_rows)
+      if (row.column == column && row.index == index) return row.rect;
+    return {};
+  }
+  // Whether `text` is drawn inside `r`: the pixels there change when it reads otherwise.
+  bool Shows(std::string& text, const Rectangle& r) {
+    const std::string kept = text;
+    text = "WWWWWWWW";
+    runner->Step(3);
+    const std::vector<Color> written = Region(r);
+    text.clear();
+    runner->Step(3);
+    const std::vector<Color> blank = Region(r);
+    text = kept;
+    runner->Step(3);
+    return written != blank;
+  }
+  // Opens the status page and enters it: the cursor on the first hero, the description beside it.
+  const ThreeNode& EnterThePage() {
+    OpenPage(kStatusPage);
+    Nav(Keys::Right);
+    Settle();
+    return Current();
+  }
+};
+
+TEST_F(StatusPage, TheDescriptionSaysInWordsWhatANewHeroHasNotAndGivesWayToWhatItHas) {
+  StartOnTheMap();
+  // The first hero as one who wears nothing (a new game may hand him a sword on the way out).
+  Game_Class& outfit = *Globals::game_actors->get_Item(Globals::game_party->actors.at(0))->get_game_class();
+  outfit.weapon_id = outfit.armor1_id = outfit.armor2_id = outfit.armor3_id = outfit.armor4_id = 0;
+  const ThreeNode& hero = EnterThePage();
+  ASSERT_NE(dynamic_cast<const Node_Menu_Status::Node_Status*>(&hero), nullptr);
+  const int32_t first = static_cast<const Node_Menu_Status::Node_Status&>(hero).actor_id;
+  const Rectangle description = RowRect(&hero, 0);
+  ASSERT_GT(description.Height, 0) << "the description is drawn beside the heroes";
+  Shot("0_new_hero");
+  EXPECT_TRUE(Shows(Vocab::status_no_states, description)) << "no state: a word, not two empty boxes";
+  EXPECT_TRUE(Shows(Vocab::status_no_affinities, description));
+  EXPECT_TRUE(Shows(Vocab::status_nothing_worn, description));
+  CloseMenu();
+
+  // Poisoned and wearing the sword: the state's icon and the sword stand where the words were.
+  Game_Actor& aren = *Globals::game_actors->get_Item(first);
+  aren.add_state(kPoison, 1, nullptr);
+  aren.get_game_class()->weapon_id = kBronzeSword;
+  const ThreeNode& again = EnterThePage();
+  const Rectangle shown = RowRect(&again, 0);
+  ASSERT_GT(shown.Height, 0);
+  Shot("1_poisoned_with_a_sword");
+  EXPECT_FALSE(Shows(Vocab::status_no_states, shown));
+  EXPECT_FALSE(Shows(Vocab::status_nothing_worn, shown));
+  EXPECT_TRUE(Shows(Globals::data_weapons[size_t(kBronzeSword - 1)]->name, shown)) << "the sword is listed";
+  CloseMenu();
+}
+
+TEST_F(StatusPage, ALineUnderTheHeroesTellsHowToMoveOneAndWhichOneMoves) {
+  StartOnTheMap();
+  const ThreeNode& hero = EnterThePage();
+  const ThreeNode& page = *hero.parent;
+  const int32_t last = page.child_count() - 1;
+  ASSERT_NE(dynamic_cast<const Node_Menu_Status::Node_ReorderHint*>(&page.get_child(last)), nullptr);
+  EXPECT_FALSE(page.get_child(last).selectable);
+  const Rectangle hint = RowRect(&page, last);
+  ASSERT_GT(hint.Height, 0) << "the hint is drawn under the heroes";
+  EXPECT_TRUE(Shows(Vocab::status_reorder_hints[0], hint));
+  const std::vector<Color> before = Region(hint);
+  Shot("2_hint");
+
+  Nav(Keys::Enter);
+  ASSERT_TRUE(Scene_NewInterface::reorder_mode);
+  const std::string name = static_cast<const Node_Menu_Status::Node_Status&>(hero).actor()->get_name();
+  EXPECT_NE(Node_Menu_Status::Node_ReorderHint::lines().first.find(name), std::string::npos)
+      << "the hint names the hero that moves";
+  EXPECT_NE(Region(hint), before);
+  EXPECT_TRUE(Shows(Vocab::status_reorder_hints[3], hint)) << "and says how to move it and stop";
+  Shot("3_moving");
+
+  Nav(Keys::Enter);
+  EXPECT_FALSE(Scene_NewInterface::reorder_mode);
+  runner->Step(3);
+  EXPECT_EQ(Region(hint), before) << "the first hint is back once the hero stays";
+  CloseMenu();
+}
+
+// A held key used to run from the last hero past the hint (a row the cursor cannot take) round to
+// the first; a fresh press still wraps.
+TEST_F(StatusPage, AHeldKeyStopsAtTheLastHeroAndAPressWrapsToTheFirst) {
+  StartOnTheMap();
+  const ThreeNode& page = *EnterThePage().parent;
+  const int32_t heroes = static_cast<int32_t>(Globals::game_party->actors.size());
+  ASSERT_GE(heroes, 2);
+  bool reached_the_last = false, back_at_the_first = false;
+  runner->Key(Keys::Down, true);
+  for (int frame = 0; frame < 150; ++frame) {
+    runner->Step();
+    const int32_t at = Current().index_on_parent();
+    if (at == heroes - 1) reached_the_last = true;
+    if (reached_the_last && at == 0) back_at_the_first = true;
+  }
+  runner->Key(Keys::Down, false);
+  runner->Step(kRepeatFrames);
+  EXPECT_TRUE(reached_the_last);
+  EXPECT_FALSE(back_at_the_first) << "the held key ran round to the first hero";
+  EXPECT_EQ(&Current(), &page.get_child(heroes - 1));
+  Nav(Keys::Down);
+  EXPECT_EQ(&Current(), &page.get_child(0)) << "a fresh press wraps over the hint";
+  CloseMenu();
+}
+
+}  // namespace status_page_test

@@ -39,7 +39,7 @@ constexpr FontFace kFaces[] = {
     {"numbers_mp_gain", "DejaVuSans-Bold.ttf", 20, "#74B4FF"},
     {"numbers_mp_loss", "DejaVuSans-Bold.ttf", 20, "#D69CFF"},
     // Gold gained on the map is the amount and a coin (the game writes ":" after the figures).
-    {"numbers_gold", "DejaVuSans-Bold.ttf", 20, "#FFD84A", ":\u25CF"},
+    {"numbers_gold", "DejaVuSans-Bold.ttf", 20, "#FFD84A", ":\u26AB"},
     {"numbers_hp_gain_big", "DejaVuSans-Bold.ttf", 30, "#6CF07A"},
     {"numbers_hp_loss_big", "DejaVuSans-Bold.ttf", 30, "#FFE04A"},
     {"numbers_mp_gain_big", "DejaVuSans-Bold.ttf", 30, "#74B4FF"},

@@ -13,6 +13,7 @@
 #include "battle_ui/scene_new_victory.h"
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_target_enemy.h"
+#include "data/usable_item.h"
 #include "state/game_temp.h"
 #include "menus/scene_new_shop.h"
 #include "play_fixture.h"

@@ -1,11 +1,7 @@
-// The heroes' numbers as a player reads them: each hero of a new game sets out with a weapon of
-// their own and a characteristic they are best at, so no status page reads the same number in every
-// row; and the experience the results scene says a hero still needs is what the status page says.
+// The heroes' numbers as a player reads them: the experience the results scene says a hero still
+// needs is what the status page says.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +13,6 @@
 #include "map/game_map.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
-#include "data/equip.h"
 #include "menus/node_menu_status.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
@@ -27,46 +22,12 @@ namespace heroes_numbers_test {
 
 using platform::Keys;
 
-constexpr int32_t kStatusPage = 1, kCharacteristics = 8;
+constexpr int32_t kStatusPage = 1;
 
 class HeroesNumbers : public PlayTest {
  protected:
   HeroesNumbers() : PlayTest("heroes_numbers") {}
 };
-
-TEST_F(HeroesNumbers, EachHeroOfANewGameHasAProfileOfTheirOwnOnTheStatusPage) {
-  StartOnTheMap();
-  ASSERT_NO_FATAL_FAILURE(OpenPage(kStatusPage));
-  Nav(Keys::Right);
-  const size_t heroes = Globals::game_party->actors.size();
-  ASSERT_EQ(heroes, 3u);
-  std::set<int32_t> strongest;
-  std::set<int32_t> weapons;
-  for (size_t i = 0; i < heroes; ++i) {
-    if (i > 0) Nav(Keys::Down);
-    Settle();
-    runner->Step(10);
-    const auto* page = dynamic_cast<const Node_Menu_Status::Node_Status*>(&Current());
-    ASSERT_NE(page, nullptr) << "hero " << i << ": no status page under the cursor";
-    const Game_Actor* hero = page->actor();
-    ASSERT_NE(hero, nullptr);
-    SCOPED_TRACE(hero->get_name());
-    Shot("status_" + hero->get_name());
-    // The numbers the page writes in its characteristic rows.
-    std::array<int32_t, kCharacteristics> shown{};
-    for (int32_t p = 0; p < kCharacteristics; ++p) shown[size_t(p)] = hero->parameter_value(p);
-    EXPECT_FALSE(std::all_of(shown.begin(), shown.end(), [](int32_t v) { return v == 2; }))
-        << "every characteristic reads 2";
-    const auto best = std::max_element(shown.begin(), shown.end());
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), *best), 1) << "no single characteristic stands out";
-    strongest.insert(int32_t(best - shown.begin()));
-    ASSERT_NE(hero->get_weapon(), nullptr) << "sets out empty-handed";
-    weapons.insert(hero->get_weapon()->id);
-  }
-  EXPECT_EQ(strongest.size(), heroes) << "two heroes are best at the same characteristic";
-  EXPECT_EQ(weapons.size(), heroes) << "two heroes hold the same weapon";
-  CloseMenu();
-}
 
 // The results' "Next" once the count is done reads the status page's "To next Level" for each hero.
 TEST_F(HeroesNumbers, TheResultsNextIsTheStatusPagesToNextLevelOnceTheCountIsDone) {

@@ -63,7 +63,6 @@ enum EventCode : int32_t {
   kShopGoods = 605,
   kChangeHp = 311,
   kRecoverAll = 314,
-  kChangeCharacteristic = 317,
   kCallSaveScreen = 352,
   kMessageLine = 401,
   kWhenChoice = 402,

@@ -56,9 +56,6 @@ constexpr int32_t kPotionItem = 7;
 constexpr int32_t kPotionCommonEvent = 2;
 constexpr int32_t kSwordIcon = 48;
 constexpr int32_t kStaffIcon = 60;
-constexpr int32_t kAshStaffIcon = 61, kHuntingBowIcon = 58;
-// The heroes' first weapons, each in the block of ids of its wearer's first class.
-constexpr int32_t kBronzeSword = 1, kAshStaff = 101, kHuntingBow = 201;
 constexpr int32_t kBootsIcon = 75;
 
 // The shop command with its first goods (kind, id) and its purchase-only flag, a boolean parameter.
@@ -209,38 +206,22 @@ RPG::Map Brookvale() {
   AddEvent(map, TownChild());
   // A new game's first save point is where it begins, so that a party beaten before it reaches a
   // crystal goes back to the town instead of finding nowhere to return to. The party sets out with
-  // a purse for a potion and a night at the inn, and each hero with a weapon in hand: Aren his
-  // sword, Mira her staff, Tobin his bow. What they are given is theirs to wear at once, without the
-  // notice a weapon found on the way brings. Each hero's upbringing shows in a few points of the
-  // characteristics that suit them: Aren's might and constitution, Mira's charisma and skill,
-  // Tobin's reflexes and agility.
-  constexpr int32_t kStartingGold = 120, kQuietEquipSwitch = 11, kOn = 0, kOff = 1;
-  std::vector<RPG::EventCommand> setting_out = {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
-                                                Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOn})};
-  for (int32_t weapon : {kBronzeSword, kAshStaff, kHuntingBow}) {
-    RPG::EventCommand gain;
-    gain.code = kChangeWeapons;
-    gain.int_params = {weapon, 0, 0, 1};
-    gain.bool_params = {false};
-    gain.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
-    setting_out.push_back(gain);
-  }
-  setting_out.push_back(Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOff}));
-  // Characteristic kinds 10 to 17 add to a hero's spent level-up points, in the characteristics'
-  // order: might, luck, charisma, skill, health, constitution, reflexes, agility.
-  constexpr int32_t kSpentPoints = 10;
-  constexpr int32_t kMig = 0, kCha = 2, kSki = 3, kCons = 5, kRfx = 6, kAgi = 7;
-  struct Upbringing {
-    int32_t actor, characteristic, points;
-  };
-  // A level-up point adds 2, so each upbringing is a whole number of points.
-  for (const Upbringing& u : {Upbringing{1, kMig, 4}, Upbringing{1, kCons, 2}, Upbringing{2, kCha, 4},
-                              Upbringing{2, kSki, 2}, Upbringing{3, kRfx, 2}, Upbringing{3, kAgi, 4}})
-    setting_out.push_back(
-        Command(kChangeCharacteristic, 0, {u.actor, kSpentPoints + u.characteristic, int32_t{0}, int32_t{0}, u.points}));
-  setting_out.push_back(Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}}));
-  RPG::Event first_save = MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
-                                    Join({SavePointCommands(1, 14, 11), setting_out}), 4);
+  // a purse for a potion and a night at the inn, and Aren with his sword in hand: the sword he is
+  // given is his to wear at once, without the notice a sword found on the way brings.
+  constexpr int32_t kStartingGold = 120, kStartingSword = 1, kQuietEquipSwitch = 11, kOn = 0, kOff = 1;
+  RPG::EventCommand sword;
+  sword.code = kChangeWeapons;
+  sword.int_params = {kStartingSword, 0, 0, 1};
+  sword.bool_params = {false};
+  sword.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
+  RPG::Event first_save =
+      MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
+                Join({SavePointCommands(1, 14, 11),
+                      {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
+                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOn}), sword,
+                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOff}),
+                       Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
+                4);
   RPG::Event_Page saved;
   saved.condition.self_switch_valid = true;
   first_save.pages.push_back(saved);
@@ -622,9 +603,9 @@ std::vector<RPG::Weapon> Weapons() {
   // Icons of the sheet's weapon row (icon_sheet.h): the stage swings and throws them.
   // Each piece raises one characteristic (int_b names it, int_c is the amount): the sword might,
   // the staff charisma (and so the mp).
-  constexpr int32_t kMight = 0, kCharisma = 2, kAgility = 7;
+  constexpr int32_t kMight = 0, kCharisma = 2;
   RPG::Weapon sword("Bronze Sword", kSwordIcon);
-  sword.id = kBronzeSword;
+  sword.id = 1;
   sword.price = 100;
   sword.int_b = kMight;
   sword.int_c = 20;
@@ -638,32 +619,7 @@ std::vector<RPG::Weapon> Weapons() {
   staff.element_set = {1};
   staff.clip_name = "swing";  // a step forward and a blow, where the sword runs up to its target
   sword.text_b = staff.text_b = "equipment";
-  // A class wears the weapons of its own block of ten ids (the fencers 1 to 10, the mages 101 to
-  // 110, the rangers 201 to 210); the ids between the blocks stay empty.
-  RPG::Weapon ash("Ash Staff", kAshStaffIcon);
-  ash.id = kAshStaff;
-  ash.price = 90;
-  ash.int_b = kCharisma;
-  ash.int_c = 10;
-  ash.element_set = {1};
-  ash.clip_name = "swing";
-  RPG::Weapon bow("Hunting Bow", kHuntingBowIcon);
-  bow.id = kHuntingBow;
-  bow.price = 90;
-  bow.int_b = kAgility;
-  bow.int_c = 10;
-  bow.element_set = {1};
-  bow.animation_id = 1;
-  ash.text_b = bow.text_b = "equipment";
-  std::vector<RPG::Weapon> weapons = {sword, staff};
-  for (const RPG::Weapon& weapon : {ash, bow}) {
-    while (static_cast<int32_t>(weapons.size()) < weapon.id - 1) {
-      RPG::Weapon& blank = weapons.emplace_back();
-      blank.id = static_cast<int32_t>(weapons.size());
-    }
-    weapons.push_back(weapon);
-  }
-  return weapons;
+  return {sword, staff};
 }
 
 std::vector<RPG::Armor> Armors() {

@@ -41,6 +41,12 @@ constexpr int32_t kPageWidth = 240;
 constexpr int32_t kHelpWidth = 248;
 constexpr int32_t kHelpTop = 304;
 constexpr float kSmallText = 0.8f;
+// A level-up row's width, an icon's side and the gap kept between the row's pieces.
+constexpr int32_t kRowWidth = 192, kIconSide = 24, kIconGap = 2;
+// The box an equipment bonus is right-aligned in.
+constexpr int32_t kBonusBox = 72;
+// A crowded row's bonus text, and how far a stat's name may be squeezed to make room for it.
+constexpr float kSmallerText = 0.6f, kSqueezedName = 0.8f;
 
 std::map<int32_t, std::vector<std::string>>& HelpTexts() {
   static std::map<int32_t, std::vector<std::string>> texts;
@@ -295,19 +301,38 @@ void Scene_NewVictory::draw_parameters(int32_t x, int32_t y) {
       w.draw_text_now(inset, row + 75, 36, Window_Base::line_height, std::to_string(chosen), 2, kSmallText);
       w.draw_segno_spunta(platform::Vector2(float(inset + 24), float(row + 72)), Window_Base::normal_color());
     }
+    // An equipment bonus and its icon stand between the stat's name and its base value, the
+    // bonus ending where the icon begins: a wide base value ("26 base") pushes them left. The name
+    // keeps most of its width; for that the bonus shrinks, and where even that leaves too little
+    // room the icon stands alone.
+    int32_t label_limit = -1;
     if (game_class) {
+      const int32_t base_left = ActorDrawing::level_up_base_left(actor, x + 12, kRowWidth, s, 0);
+      const int32_t icon_x = std::min(inset + 124, base_left - kIconGap - kIconSide);
+      const int32_t name_needs =
+          static_cast<int32_t>(kSqueezedName * static_cast<float>(Window_Base::text_width(Game_Actor::parameter_name(s))));
       for (const RPG::Equip* equip : game_class->get_equips()) {
         if (!equip || equip->int_b != s) continue;
-        const int32_t value = equip->int_c;
-        w.draw_text_now(inset + (value < 10 ? 94 : 80), row + 75, 72, Window_Base::line_height,
-                        kEquipBonusPrefix + std::to_string(value) + kEquipBonusSuffix, 2, kSmallText);
-        w.draw_icon(equip->icon_index, inset + 124, row + 72);
+        const std::string text = kEquipBonusPrefix + std::to_string(equip->int_c) + kEquipBonusSuffix;
+        // A small text is aligned by its full width and drawn scaled from its left end.
+        const int32_t full = Window_Base::text_width(text);
+        int32_t group_left = icon_x;
+        for (const float scale : {kSmallText, kSmallerText}) {
+          const int32_t text_left = icon_x - kIconGap - static_cast<int32_t>(scale * static_cast<float>(full)) - 1;
+          if (text_left - kIconGap - (x + 12) < name_needs) continue;
+          w.draw_text_now(text_left + full - kBonusBox, row + 75, kBonusBox, Window_Base::line_height, text, 2, scale);
+          group_left = text_left;
+          break;
+        }
+        w.draw_icon(equip->icon_index, icon_x, row + 72);
+        const int32_t room = std::max(0, group_left - kIconGap - (x + 12));
+        label_limit = label_limit < 0 ? room : std::min(label_limit, room);
       }
     }
     const int32_t highlight = s == command_window->get_index() ? 2 : 0;
-    ActorDrawing::draw_actor_parameter_for_LevelUp(w, actor, x + 12, row + 72, 192, s, highlight,
+    ActorDrawing::draw_actor_parameter_for_LevelUp(w, actor, x + 12, row + 72, kRowWidth, s, highlight,
                                                    stat_colors[static_cast<size_t>(s / 2)], 0, 0, false,
-                                                   !actor.levelup_can_choose(s));
+                                                   !actor.levelup_can_choose(s), label_limit);
   }
 }
 

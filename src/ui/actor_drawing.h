@@ -126,7 +126,10 @@ void draw_actor_parameter_change(Window_Base& w, const Game_Actor& a, int32_t x,
                                  int32_t param, int32_t new_value, platform::Color color);
 void draw_actor_parameter_for_LevelUp(Window_Base& w, const Game_Actor& a, int32_t x, int32_t y, int32_t width,
                                       int32_t param, int32_t change, platform::Color color, int32_t base,
-                                      int32_t bonus, bool finished, bool locked);
+                                      int32_t bonus, bool finished, bool locked, int32_t label_limit = -1);
+// Where the base value ("26 base") of a level-up row drawn at x begins, so that what stands beside
+// it can keep clear.
+int32_t level_up_base_left(const Game_Actor& a, int32_t x, int32_t width, int32_t param, int32_t base);
 
 // ---- Items ----
 // The alternative (short) name when the item has one, else its name.

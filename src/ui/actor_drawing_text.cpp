@@ -132,18 +132,26 @@ void draw_actor_parameter_change(Window_Base& w, const Game_Actor& a, int32_t x,
 
 void draw_actor_parameter_for_LevelUp(Window_Base& w, const Game_Actor& a, int32_t x, int32_t y, int32_t width,
                                       int32_t param, int32_t change, Color color, int32_t base, int32_t bonus,
-                                      bool finished, bool locked) {
+                                      bool finished, bool locked, int32_t label_limit) {
   const int32_t v = a.GetChar(param) - base;
   const auto w0 = int32_t(0.4 * width);
-  // The label ends before the base value, the leftmost number of the row.
+  // The label ends before the base value, the leftmost number of the row, and before whatever the
+  // caller puts between them (label_limit, when not negative).
   const std::string base_text = std::to_string(v) + kBaseValueSuffix;
-  const int32_t label = std::min(kLevelUpLabelWidth, Window_Base::label_room(80 + w0, base_text));
+  int32_t label = std::min(kLevelUpLabelWidth, Window_Base::label_room(80 + w0, base_text));
+  if (label_limit >= 0) label = std::min(label, label_limit);
   draw_in(w, color, x, y, label, Game_Actor::parameter_name(param));
   const Color line = finished || locked ? Color::White() : kLevelUpColor;
   draw_in(w, line, x + 110, y, w0, std::to_string(finished ? v : v + bonus), 2);
   if (finished) return;
   if (change != 0 && !locked) draw_in(w, line, x + w0 / 2 + 95, y, w0, kChangePrefix + std::to_string(change), 2);
   draw_in(w, Color::White(), x + 80, y, w0, base_text, 2);
+}
+
+int32_t level_up_base_left(const Game_Actor& a, int32_t x, int32_t width, int32_t param, int32_t base) {
+  const auto w0 = int32_t(0.4 * width);
+  const std::string base_text = std::to_string(a.GetChar(param) - base) + kBaseValueSuffix;
+  return x + 80 + w0 - Window_Base::text_width(base_text);
 }
 
 }  // namespace ActorDrawing

@@ -15,6 +15,7 @@
 #include "battle_ui/scene_new_victory.h"
 #include "data/usable_item.h"
 #include "state/game_actor.h"
+#include "state/game_class.h"
 #include "state/game_party.h"
 #include "state/game_sidequest.h"
 #include "state/party_unlocks.h"
@@ -280,6 +281,87 @@ TEST_F(ResultsSceneTest, NextCountsDownToTheLevelAsTheStatusPageDoes) {
   EXPECT_EQ(actor.get_level(), level);
   EXPECT_EQ(std::to_string(scene->shown_to_next(0)), actor.get_next_rest_exp_s());
   EXPECT_EQ(scene->shown_to_next(0), actor.exp_at(level + 1) - actor.exp);
+}
+
+// A weapon's bonus and its icon used to be drawn over a wide base value ("26 base") on the level-up
+// page. The base value of a row with the sword reads exactly as the same value reached without it.
+TEST_F(ResultsSceneTest, AnEquipmentBonusOnTheLevelUpPageLeavesTheBaseValueClear) {
+  ForgetSampleQuests();
+  Game_Actor& actor = hero();
+  const int32_t gain = actor.exp_at(actor.get_level() + 2) - actor.exp;
+  actor.change_exp(actor.exp + gain, true);
+  std::vector<int32_t> gains(party().get_actor_members().size(), 0);
+  gains[0] = gain;
+  BattleResults::shared().set_experience(gains);
+  constexpr int32_t kBronzeSword = 1, kMight = 0;
+  Game_Class& game_class = *actor.get_game_class();
+  game_class.weapon_id = kBronzeSword;
+  const int32_t might = actor.GetChar(kMight);
+  ASSERT_GE(might, 20) << "the sword raises might";
+
+  Scene_NewVictory* scene = Results();
+  Stroke(Keys::Enter);
+  Until([&] { return scene->actual_passage == VictoryPassage::Choosing; });
+  Until([&] { return scene->resume_delay < 1; });
+  // Off the might row, so that it is drawn in its plain colours.
+  Move(Keys::Down);
+  ASSERT_TRUE(runner->Step());
+  Save("level_up_sword");
+  const Window_Base& w = *scene->main_window;
+  // The might row's band on the virtual screen, from the name's start to the value column.
+  const int left = w.home_rect.X + w.text_offset.X + 36 + 12, top = w.home_rect.Y + w.text_offset.Y + 12 + 36 + 72;
+  const auto band = [&] {
+    std::vector<Color> pixels;
+    for (int y = top; y < top + 24; ++y)
+      for (int x = left; x < left + 160; ++x) pixels.push_back(Virtual(x, y));
+    return pixels;
+  };
+  const std::vector<Color> with_sword = band();
+  game_class.weapon_id = 0;
+  actor.stat_bonus[kMight] += might - actor.GetChar(kMight);
+  ASSERT_EQ(actor.GetChar(kMight), might);
+  ASSERT_TRUE(runner->Step(2));
+  Save("level_up_no_sword");
+  const std::vector<Color> without = band();
+  // The base value's columns: the white print right of the name, without the sword.
+  int base_left = 160;
+  for (int x = 159; x >= 0; --x) {
+    bool print = false;
+    for (int y = 0; y < 24; ++y) print |= Close(without[size_t(y * 160 + x)], Color(255, 255, 255, 255), 30);
+    if (print) base_left = x;
+    else if (base_left < 160 && base_left - x > 16) break;  // the gap before the base value, wider than a space
+  }
+  ASSERT_LT(base_left, 150) << "no base value drawn";
+  int differ = 0, sword_drawn = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const Color a = with_sword[size_t(y * 160 + x)], b = without[size_t(y * 160 + x)];
+      const bool same = Close(a, b, 8);
+      if (x >= base_left - 1 && !same) ++differ;
+      if (x < base_left - 1 && !same) ++sword_drawn;
+    }
+  EXPECT_EQ(differ, 0) << "something is drawn over the base value";
+  EXPECT_GT(sword_drawn, 40) << "the sword's bonus and icon are not drawn beside it";
+}
+
+// A gain of several levels at once, counted at the skipped pace, shows each level reached and what
+// the last one still needs.
+TEST_F(ResultsSceneTest, AGainOfSeveralLevelsCountsEachLevel) {
+  ForgetSampleQuests();
+  Game_Actor& actor = hero();
+  const int32_t level = actor.get_level();
+  const int32_t gain = actor.exp_at(level + 4) - actor.exp + 1;
+  actor.change_exp(actor.exp + gain, true);
+  ASSERT_EQ(actor.get_level(), level + 4);
+  std::vector<int32_t> gains(party().get_actor_members().size(), 0);
+  gains[0] = gain;
+  BattleResults::shared().set_experience(gains);
+  Scene_NewVictory* scene = Results();
+  Stroke(Keys::Enter);
+  Until([&] { return scene->shown_exp[0] >= static_cast<float>(actor.exp); });
+  ASSERT_TRUE(runner->Step(2));
+  EXPECT_EQ(scene->shown_level[0], level + 4);
+  EXPECT_EQ(std::to_string(scene->shown_to_next(0)), actor.get_next_rest_exp_s());
 }
 
 TEST_F(ResultsSceneTest, PointsAreChosenConfirmedOrRedoneAndLeavingGivesTheRewardsAndTheMap) {

@@ -25,6 +25,7 @@
 #include "battle_ui/spriteset_battle.h"
 #include "data/base_item.h"
 #include "data/sound_manager.h"
+#include "data/usable_item.h"
 #include "menus/node_menu_battle_powers.h"
 #include "menus/node_menu_inventory.h"
 #include "menus/node_menu_journal.h"

@@ -51,26 +51,9 @@ class Newcomer : public PlayTest {
  protected:
   Newcomer() : PlayTest("newcomer") {}
 
-  void GoTo(int32_t x, int32_t y, int32_t direction = kFacingUp) {
-    Player().reserve_transfer(kTown, x, y, direction);
-    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
-    Settle();
-  }
+  void GoTo(int32_t x, int32_t y, int32_t direction = kFacingUp) { PlaceInTown(x, y, direction); }
 
-  // The average colour of a map cell's middle (the window is the virtual screen's size).
-  Color CellColour(int32_t x, int32_t y) const {
-    const Game_Map& map = *Globals::game_map;
-    const int sx = x * 32 - map.display_x / 8, sy = y * 32 - map.display_y / 8;
-    int r = 0, g = 0, b = 0, n = 0;
-    for (int j = sy + 8; j < sy + 24; ++j)
-      for (int i = sx + 8; i < sx + 24; ++i) {
-        const Color c = runner->PixelAt(i, j);
-        r += c.R, g += c.G, b += c.B, ++n;
-      }
-    return Color(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255);
-  }
   static bool Grassy(Color c) { return c.G > c.R + 20 && c.G > c.B + 20; }
-  static int Distance(Color a, Color b) { return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B); }
 
   // Presses accept until a message with choices waits, or none is up.
   bool WaitForChoices() {
@@ -97,9 +80,9 @@ TEST_F(Newcomer, TheTownsHousesShowDoorsRoofsWindowsAndSignsAndTheShopDoorOpensT
   EXPECT_TRUE(roof.R > roof.G + 40 && roof.R > roof.B + 40) << int(roof.R) << " " << int(roof.G) << " " << int(roof.B);
   EXPECT_FALSE(Grassy(wall));
   EXPECT_FALSE(Grassy(door));
-  EXPECT_GT(Distance(door, wall), 60) << "the door stands out of the wall";
+  EXPECT_GT(ColourDistance(door, wall), 60) << "the door stands out of the wall";
   EXPECT_GT(window.B, window.R) << "a window pane";
-  EXPECT_GT(Distance(CellColour(kInnDoorX - 1, kInnDoorY), wall), 60) << "the inn's sign";
+  EXPECT_GT(ColourDistance(CellColour(kInnDoorX - 1, kInnDoorY), wall), 60) << "the inn's sign";
   // A path leads from the road to the door.
   EXPECT_FALSE(Grassy(CellColour(kInnDoorX, kInnDoorY + 2)));
   // Walls stop the player; the door lets him in, up the path from the road with nobody in the way.
@@ -113,7 +96,7 @@ TEST_F(Newcomer, TheTownsHousesShowDoorsRoofsWindowsAndSignsAndTheShopDoorOpensT
   Talk(false);
   Shot("1b_inn_room");
   // Inside, the way out shows: a door in the bottom row, under the player, not more floor.
-  EXPECT_GT(Distance(CellColour(8, 12), CellColour(10, 12)), 60) << "no door out of the inn";
+  EXPECT_GT(ColourDistance(CellColour(8, 12), CellColour(10, 12)), 60) << "no door out of the inn";
 
   // The post box and the chest are two different things.
   GoTo(kChestX + 2, kChestY + 3);
@@ -191,7 +174,7 @@ TEST_F(Newcomer, TheElderSpeaksWithHisOwnFace) {
   const Color first = runner->PixelAt(window.home_rect.X + 130, row);
   int differing = 0;
   for (int x = window.home_rect.X + 130; x < window.home_rect.X + 500; ++x)
-    differing += Distance(runner->PixelAt(x, row), first) > 12;
+    differing += ColourDistance(runner->PixelAt(x, row), first) > 12;
   EXPECT_EQ(differing, 0) << "the map shows through the message box";
 }
 
@@ -216,7 +199,7 @@ TEST_F(Newcomer, TheContinueSignStaysClearOfTheText) {
   for (int y = sy; y < sy + side; ++y)
     for (int x = sx; x < sx + side; ++x) {
       const Color c = runner->PixelAt(x, y);
-      drawn += Distance(c, back) > 80;
+      drawn += ColourDistance(c, back) > 80;
       white += c.R > 235 && c.G > 235 && c.B > 235;
     }
   EXPECT_GT(drawn, 10) << "no continue sign";
@@ -373,14 +356,14 @@ TEST_F(Newcomer, TheRoadEndsAtTheMinesMouthInARockFace) {
     const Color rock = CellColour(x, y);
     EXPECT_FALSE(Grassy(rock)) << x << "," << y;
     EXPECT_LT(std::abs(rock.R - rock.B), 40) << "rock is grey, at " << x << "," << y;
-    EXPECT_GT(Distance(rock, house_wall), 90) << "the hill is built of house wall at " << x << "," << y;
+    EXPECT_GT(ColourDistance(rock, house_wall), 90) << "the hill is built of house wall at " << x << "," << y;
   }
   // The mouth: dark inside, set apart from the rock around it.
   const Color mouth = CellColour(kDoorX, kDoorY), face = CellColour(kDoorX + 2, kDoorY);
   EXPECT_LT(mouth.R + mouth.G + mouth.B, 180) << "the mine's mouth is no dark hole";
-  EXPECT_GT(Distance(mouth, face), 120);
+  EXPECT_GT(ColourDistance(mouth, face), 120);
   // The board beside the road: neither grass nor rock, and it names the mine.
-  EXPECT_GT(Distance(CellColour(kDoorX + 1, kDoorY - 1), CellColour(kDoorX - 1, kDoorY - 1)), 60) << "no board";
+  EXPECT_GT(ColourDistance(CellColour(kDoorX + 1, kDoorY - 1), CellColour(kDoorX - 1, kDoorY - 1)), 60) << "no board";
   Walk(Keys::Down, 2);
   ASSERT_EQ(Player().y, kDoorY - 1);
   Player().direction = kFacingRight;

@@ -196,6 +196,27 @@ class PlayTest : public Game1Test {
     const platform::Color c = runner->PixelAt(sx, sy);
     return c.R + c.G + c.B;
   }
+  // The mean colour of a map cell's middle (the window is the virtual screen's size).
+  platform::Color CellColour(int32_t x, int32_t y) const {
+    const Game_Map& map = *Globals::game_map;
+    const int sx = x * 32 - map.display_x / 8, sy = y * 32 - map.display_y / 8;
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int j = sy + 8; j < sy + 24; ++j)
+      for (int i = sx + 8; i < sx + 24; ++i) {
+        const platform::Color c = runner->PixelAt(i, j);
+        r += c.R, g += c.G, b += c.B, ++n;
+      }
+    return platform::Color(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255);
+  }
+  static int ColourDistance(platform::Color a, platform::Color b) {
+    return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B);
+  }
+  // Puts the party on a town cell, facing the given way, and lets the map settle.
+  void PlaceInTown(int32_t x, int32_t y, int32_t direction) {
+    Player().reserve_transfer(kTown, x, y, direction);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+    Settle();
+  }
 
  private:
   std::string shots_;

@@ -32,25 +32,7 @@ class TownWalk : public PlayTest {
  protected:
   TownWalk() : PlayTest("town_walk") {}
 
-  void GoTo(int32_t x, int32_t y, int32_t direction) {
-    Player().reserve_transfer(kTown, x, y, direction);
-    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
-    Settle();
-  }
-
-  // The mean colour of a map cell's middle (the window is the virtual screen's size).
-  Color CellColour(int32_t x, int32_t y) const {
-    const Game_Map& map = *Globals::game_map;
-    const int sx = x * 32 - map.display_x / 8, sy = y * 32 - map.display_y / 8;
-    int r = 0, g = 0, b = 0, n = 0;
-    for (int j = sy + 8; j < sy + 24; ++j)
-      for (int i = sx + 8; i < sx + 24; ++i) {
-        const Color c = runner->PixelAt(i, j);
-        r += c.R, g += c.G, b += c.B, ++n;
-      }
-    return Color(uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 255);
-  }
-  static int Distance(Color a, Color b) { return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B); }
+  void GoTo(int32_t x, int32_t y, int32_t direction) { PlaceInTown(x, y, direction); }
 };
 
 // The elder is spoken to from above, below, left and right: each time his greeting opens, and
@@ -123,7 +105,7 @@ TEST_F(TownWalk, TheInnsCandleLightStaysInside) {
   EXPECT_EQ(town.tone.green, 0.0f);
   EXPECT_EQ(town.tone.blue, 0.0f);
   const Color grass_after = CellColour(kInnDoorX + 3, kInnDoorY + 2);
-  EXPECT_LE(Distance(grass_after, grass_before), 12)
+  EXPECT_LE(ColourDistance(grass_after, grass_before), 12)
       << int(grass_after.R) << " " << int(grass_after.G) << " " << int(grass_after.B) << " was " << int(grass_before.R)
       << " " << int(grass_before.G) << " " << int(grass_before.B);
 }
@@ -152,7 +134,7 @@ TEST_F(TownWalk, ASwordInHandAndAVestThatWouldRaiseHealth) {
   const Color gain = Window_Base::power_up_color();
   int gained = 0;
   for (int y = description.Y; y < description.Bottom(); ++y)
-    for (int x = description.X; x < description.Right(); ++x) gained += Distance(runner->PixelAt(x, y), gain) < 40;
+    for (int x = description.X; x < description.Right(); ++x) gained += ColourDistance(runner->PixelAt(x, y), gain) < 40;
   EXPECT_GT(gained, 10) << "the vest's comparison shows no gain";
 }
 

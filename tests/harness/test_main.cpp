@@ -18,8 +18,9 @@ extern "C" const char* __lsan_default_options() { return "leak_check_at_exit=0";
 // bytes in front of it whenever the block starts 16 bytes past a page boundary, which one of
 // malloc's small blocks does now and then: the guess is garbage, and the checker faults scanning
 // it ("Tracer caught signal 11"), failing a program whose tests all passed, depending on the order
-// they ran in. Without the watch the checker still finds those blocks, and what they point to,
-// as heap blocks reached from the thread's own table of them.
+// they ran in. Any other block it records with no bounds and skips. Without the watch the checker
+// finds every such block, and what it points to, as a heap block reached from the thread's own
+// table of them, as it did all along.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 

@@ -41,7 +41,7 @@ class SceneNewClassTest : public harness::SampleGameTest {
  protected:
   void SetUp() override {
     NewGame(true);
-    for (int32_t c : {1, 2, 3, 8, 11}) Unlock(c);
+    for (int32_t c : {1, 2, 3, 8, 12}) Unlock(c);
   }
   void TearDown() override {
     Messages_Manager::TerminateMessage();

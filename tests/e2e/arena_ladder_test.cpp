@@ -264,6 +264,16 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
       }
     EXPECT_NEAR(right_x - left_x + 1, int(Globals::fonts.front()->MeasureString(line).X), 4)
         << "the rating row does not read \"" << line << "\"";
+    // Under the perks' heading their icons are drawn (the sample's perks are brown and tan
+    // pictures on the blue window): the menus' sheet holds every perk's picture.
+    int warm = 0;
+    const int icons = top + 54;
+    for (int y = icons; y < icons + 24; ++y)
+      for (int x = r.X + 12; x < r.Right() - 12; ++x) {
+        const platform::Color c = runner->PixelAt(x, y);
+        warm += c.R > 100 && c.R > c.B + 40;
+      }
+    EXPECT_GT(warm, 40) << "no perk icons under the heading of " << *preview->user_name;
   }
   // The set's time left reads minutes and two-digit seconds ("59:58", not "0:0" for a new set's
   // whole hour), and the header draws that whole text.

@@ -72,17 +72,16 @@ TEST_F(BattlePointer, TheTurnPointerStandsStillBesideTheHoppingHeroClearOfTheFal
   Shot("1_hop_starts");
   const platform::Point at(pointer.x, pointer.y);
   const float zoom = pointer.get_zoom_x();
-  const auto arrow_box = [&] {
+  // Where the arrow's gold ends to the right and at the bottom: the tail and the lower edge of the
+  // arrow, beyond any other gold on the stage (the mage's hat has a gold band, up and to the left).
+  const auto arrow_end = [&] {
     const std::vector<platform::Point> gold = battle_frames::PixelsOf(*runner, Color(250, 210, 80, 255), 60, 260);
-    platform::Rectangle box;
-    if (gold.empty()) return box;
-    int left = 544, right = 0, top = 416, bottom = 0;
-    for (const platform::Point& p : gold)
-      left = std::min(left, p.X), right = std::max(right, p.X), top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
-    return platform::Rectangle(left, top, right - left + 1, bottom - top + 1);
+    int right = -1, bottom = -1;
+    for (const platform::Point& p : gold) right = std::max(right, p.X), bottom = std::max(bottom, p.Y);
+    return platform::Point(right, bottom);
   };
-  const platform::Rectangle drawn = arrow_box();
-  ASSERT_GT(drawn.Width, 8) << "no arrow drawn";
+  const platform::Point drawn = arrow_end();
+  ASSERT_GT(drawn.X, 0) << "no arrow drawn";
   int frames = 0;
   bool shot = false;
   while (hero->sprite->get_animating() && frames < 120 && stage.pointer_shown) {
@@ -91,8 +90,8 @@ TEST_F(BattlePointer, TheTurnPointerStandsStillBesideTheHoppingHeroClearOfTheFal
     SCOPED_TRACE("frame " + std::to_string(frames) + " of the hop, hero at y " + std::to_string(hero->sprite->y));
     EXPECT_EQ(platform::Point(pointer.x, pointer.y), at) << "the pointer moves with the hop";
     EXPECT_EQ(pointer.get_zoom_x(), zoom) << "the pointer changes its size with the hop";
-    const platform::Rectangle now = arrow_box();
-    EXPECT_LE(std::abs(now.Y - drawn.Y) + std::abs(now.X - drawn.X), 2) << "the arrow is drawn elsewhere";
+    const platform::Point now = arrow_end();
+    EXPECT_LE(std::abs(now.Y - drawn.Y) + std::abs(now.X - drawn.X), 1) << "the arrow is drawn elsewhere";
     if (!shot && hero->sprite->y < int32_t(hero->sprite->get_saved_position(0).Y) - 8) {
       Shot("2_hop_top");
       shot = true;

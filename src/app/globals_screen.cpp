@@ -197,8 +197,12 @@ void Draw() {
     if (render_target && render_target->IsDisposed()) Initialize(false);
     graphics->SetRenderTarget(render_target.get());
     scene->pre_draw();
-    // Without a target of its own the scene draws straight onto the back buffer, overlays included.
-    if (!render_target) graphics_device->Clear(Color::Black());
+    // Every frame starts from black, in the game's own target as on the back buffer: a scene with
+    // no picture of the map behind it (the background snapshot off) covers only part of the
+    // screen, and what the frames before left there (a sliding window, a replaced text) would
+    // stay as a trail. Without a target the scene draws straight onto the back buffer, overlays
+    // included.
+    graphics_device->Clear(Color::Black());
     scene->draw();
     if (!render_target) post_draw();
   } else {

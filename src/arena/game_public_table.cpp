@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/vocab.h"
+#include "arena/arena_scene_support.h"
 #include "online/social_utilities.h"
+#include "util/ext_generic.h"
 #include "online/wire_protocol.h"
 #include "state/game_party.h"
 
@@ -44,3 +47,9 @@ Game_PublicTable::Game_PublicTable(const std::string& reply) {
 }
 
 int32_t Game_PublicTable::rounded_stat() const { return static_cast<int32_t>(std::nearbyint(stat)); }
+
+std::string Game_PublicTable::rating_text() const {
+  return Ext_Generic::Format(ArenaScenes::Entry(Vocab::ladder_page_texts, 7),
+                             {ArenaScenes::Entry(Vocab::ladder_texts, 8), std::to_string(rounded_stat()),
+                              std::to_string(Wire::kPublicTableRatingScale)});
+}

@@ -24,6 +24,9 @@ class Game_PublicTable {
 
   // The statistic as shown: rounded to the nearest whole number, halves to even.
   int32_t rounded_stat() const;
+  // The line the arena's windows show for the statistic, the player's rating out of the scale the
+  // server rates on ("Rating 7/10").
+  std::string rating_text() const;
 
  private:
   bool ok_ = false;

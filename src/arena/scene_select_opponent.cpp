@@ -13,7 +13,6 @@
 #include "arena/window_opponent_preview.h"
 #include "map/game_message.h"
 #include "online/social_utilities.h"
-#include "platform/graphics_device.h"
 #include "online/web_services.h"
 #include "state/game_variables.h"
 #include "ui/messages_manager.h"
@@ -392,14 +391,6 @@ std::string Scene_SelectOpponent::timer_text() const {
   const int64_t seconds = left % 60;
   const std::string span = std::to_string(left / 60) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds);
   return Ext_Generic::Format(OpponentText(4), {span});
-}
-
-void Scene_SelectOpponent::draw() {
-  // Without the picture of the map behind, nothing else covers the screen under the windows: the
-  // frames before would stay, and every slide and every changed text (a column's "Waiting" under
-  // the name that replaced it) would leave a fading trail.
-  if (!background_snapshot_enabled() && Globals::graphics_device)
-    Globals::graphics_device->Clear(platform::Color::Black());
 }
 
 void Scene_SelectOpponent::post_draw() {

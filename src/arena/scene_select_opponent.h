@@ -39,7 +39,6 @@ class Scene_SelectOpponent : public Scene_Base {
   int32_t get_screen_type() override { return 1; }
   int32_t get_scene_type() override { return 3; }
   void Update() override;
-  void draw() override;
   void post_draw() override;
   void returnScene() override;
   // The game log's status icons run under the headers, clear of their texts.

@@ -153,9 +153,7 @@ void Window_LadderInfo::Draw() {
     }
     draw_text_now(kX, 126, kWidth, kRowHeight,
                   Ext_Generic::Format(LadderPageText(6), {LadderListText(7), std::to_string(table->level)}), 1);
-    draw_text_now(kX, 150, kWidth, kRowHeight,
-                  Ext_Generic::Format(LadderPageText(7),
-                                      {LadderListText(8), std::to_string(table->rounded_stat()), "1"}));
+    draw_text_now(kX, 150, kWidth, kRowHeight, table->rating_text());
   }
   Window_Base::Draw();
 }

@@ -92,10 +92,7 @@ void Window_OpponentPreview::DrawStats(int32_t top, int32_t width) {
                 Ext_Generic::Format(PreviewPageText(6), {ArenaScenes::Entry(Vocab::ladder_texts, 7),
                                                   std::to_string(table->level)}),
                 1);
-  draw_text_now(kTextX, top + 150, width, kRow,
-                Ext_Generic::Format(PreviewPageText(7), {ArenaScenes::Entry(Vocab::ladder_texts, 8),
-                                                  std::to_string(stat_value), "1"}),
-                1);
+  draw_text_now(kTextX, top + 150, width, kRow, table->rating_text(), 1);
 }
 
 void Window_OpponentPreview::DrawPerks(int32_t top, int32_t width) {

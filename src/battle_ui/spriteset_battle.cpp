@@ -109,6 +109,8 @@ constexpr float kResourceLife = 1.0f;
 
 bool IsSummon(const Game_Battler* battler) { return dynamic_cast<const Game_Summon*>(battler) != nullptr; }
 
+Point RestingPlace(const Sprite_BattleCharacter& s);
+
 }  // namespace battle_stage
 
 const std::map<int32_t, std::vector<int32_t>>& Spriteset_Battle::battleback_table() {
@@ -461,16 +463,20 @@ void Spriteset_Battle::update_pointer(int32_t i, Game_Battler* target) {
   Point& goal = pointer_goals_[size_t(i)];
   Sprite_BattleCharacter* sprite = target ? target->sprite : nullptr;
   if (sprite) {
+    // Where the figure stands, not where its hop or step has it for the moment: a pointer that
+    // followed the acting hero's hop glided up and down beside him and, smaller in the gap the
+    // hop left, ended beside the fallen hero lying over his head.
+    const Point place = battle_stage::RestingPlace(*sprite);
     pointer.set_mirror(target->get_side() == Game_Unit::kTroopSide);
     const Point offset = sprite->get_pointer_offset();
     const int32_t half_w = pointer.get_width() / 2, half_h = pointer.get_height() / 2;
     Point over;
     if (offset == Point(0, 0)) {
       const int32_t sign = pointer.get_mirror() ? 1 : -1;
-      over = Point(sprite->x - half_w + (sprite->get_width() / 2 + 4 * ((i + 1) % 3)) * sign,
-                   sprite->y - half_h - sprite->get_height() - 8);
+      over = Point(place.X - half_w + (sprite->get_width() / 2 + 4 * ((i + 1) % 3)) * sign,
+                   place.Y - half_h - sprite->get_height() - 8);
     } else {
-      over = Point(sprite->x - half_w + offset.X, sprite->y - half_h + offset.Y);
+      over = Point(place.X - half_w + offset.X, place.Y - half_h + offset.Y);
     }
     // Heroes stand in a column, each half hidden behind the one in front: a pointer over a hero's
     // head would land on the hero behind. It points at him from the side facing the foes instead;
@@ -482,7 +488,7 @@ void Spriteset_Battle::update_pointer(int32_t i, Game_Battler* target) {
                                      kPointerSide - 2 * battle_stage::kBesideTip,
                                      kPointerSide - 2 * battle_stage::kBesideRim));
     pointer.set_angle(beside ? (party ? battle_stage::kBesideAngle : -battle_stage::kBesideAngle) : 0);
-    const BesidePlace at = beside ? beside_goal(*sprite, party) : BesidePlace{over, 100};
+    const BesidePlace at = beside ? beside_goal(*sprite, place, party) : BesidePlace{over, 100};
     pointer.set_zoom_x(float(at.percent));
     pointer.set_zoom_y(float(at.percent));
     goal = at.at;
@@ -518,10 +524,19 @@ void Spriteset_Battle::update_pointer(int32_t i, Game_Battler* target) {
 
 namespace battle_stage {
 
-// A figure fills about the middle half of its cell's width and the cell's height over its feet.
-Rectangle FigureBody(const Sprite_BattleCharacter& s) {
+// Where a figure stands on the stage: its home while a clip moves it (the hop of its turn, a step
+// towards its target), else where it is.
+Point RestingPlace(const Sprite_BattleCharacter& s) {
+  if (!s.get_animating()) return Point(s.x, s.y);
+  const platform::Vector3 home = s.get_saved_position(0);
+  return Point(int32_t(home.X), int32_t(home.Y));
+}
+
+// A figure standing at `at` fills about the middle half of its cell's width and the cell's height
+// over its feet.
+Rectangle FigureBody(const Sprite_BattleCharacter& s, Point at) {
   const int32_t half = s.get_width() / 4 + kFigureMargin;
-  return Rectangle(s.x - half, s.y - s.get_height() + kFigureTop, 2 * half, s.get_height() - kFigureTop);
+  return Rectangle(at.X - half, at.Y - s.get_height() + kFigureTop, 2 * half, s.get_height() - kFigureTop);
 }
 
 }  // namespace battle_stage
@@ -530,16 +545,16 @@ bool Spriteset_Battle::clear_of(const std::vector<std::unique_ptr<Sprite_BattleC
                                 const Sprite_BattleCharacter& figure, const Rectangle& box) {
   for (const auto& other : figures) {
     if (other.get() == &figure || !other->visible || !other->bitmap) continue;
-    if (box.Intersects(battle_stage::FigureBody(*other))) return false;
+    if (box.Intersects(battle_stage::FigureBody(*other, battle_stage::RestingPlace(*other)))) return false;
   }
   return true;
 }
 
-Spriteset_Battle::BesidePlace Spriteset_Battle::beside_goal(const Sprite_BattleCharacter& figure,
+Spriteset_Battle::BesidePlace Spriteset_Battle::beside_goal(const Sprite_BattleCharacter& figure, Point stands,
                                                             bool from_right) const {
   using namespace battle_stage;
   const auto& figures = from_right ? actor_sprites_ : enemy_sprites_;
-  const Rectangle own = FigureBody(figure);
+  const Rectangle own = FigureBody(figure, stands);
   // The turned arrow's box in a picture `side` wide: its tip in the middle of the edge facing
   // the figure.
   const auto arrow_at = [](int32_t left, int32_t middle, int32_t side) {

@@ -156,12 +156,13 @@ class Spriteset_Battle {
   void update_pointer(int32_t i, Game_Battler* target);
   // Where a pointer turned to point at a figure from its foes' side (the right for a hero) stands:
   // beside it at its chest, clear of its side's other figures, smaller where they leave only a
-  // narrow gap. The sprite's x and y (which the turn offsets) and its size in percent.
+  // narrow gap. The sprite's x and y (which the turn offsets) and its size in percent. `stands` is
+  // where the figure stands.
   struct BesidePlace {
     platform::Point at;
     int32_t percent = 100;
   };
-  BesidePlace beside_goal(const Sprite_BattleCharacter& figure, bool from_right) const;
+  BesidePlace beside_goal(const Sprite_BattleCharacter& figure, platform::Point stands, bool from_right) const;
   // Whether the box keeps clear of every other figure's body.
   static bool clear_of(const std::vector<std::unique_ptr<Sprite_BattleCharacter>>& figures,
                        const Sprite_BattleCharacter& figure, const platform::Rectangle& box);

@@ -235,8 +235,10 @@ inline constexpr char kAchievementDone = '1';
 inline constexpr char kAchievementOpen = '0';
 
 // Public table: "SUCCESS:;<user>;<level>;1;<stat>;<classes>;<rank>"; field 0 lower-cased is the word.
+// The stat is the player's rating: the share of the arena battles they won, from 0 to the scale.
 inline constexpr std::string_view kPublicTableWord = "success:";
 inline constexpr char kPublicTableSeparator = ';';
+inline constexpr int kPublicTableRatingScale = 10;
 
 // Rank data: "SUCCESS:-points-objective-next-beyond-rank-floor" then "|" diary entries
 // "<battle id>-<challenger>-<defender>-<result>-<challenger rank>-<defender rank>-<Unix seconds>".

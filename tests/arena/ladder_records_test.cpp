@@ -89,4 +89,13 @@ TEST(PublicTable, ParsesFieldsTolerantlyAndRejectsShortOrForeignReplies) {
     EXPECT_FALSE(Game_PublicTable(bad).ok()) << bad;
 }
 
+// The statistic is a rating out of the server's scale of ten (the share of arena battles won), and
+// the windows say so: "Rating 4/10", not a rating "out of 1".
+TEST(PublicTable, TheRatingLineReadsTheRoundedStatOutOfTheServersScale) {
+  Vocab::Initialize();
+  EXPECT_EQ(Game_PublicTable("SUCCESS:;Ann;12;1;3,5;0").rating_text(), "Rating 4/10");
+  EXPECT_EQ(Game_PublicTable("SUCCESS:;Bo;3;1;10.0;0").rating_text(), "Rating 10/10");
+  EXPECT_EQ(Game_PublicTable("SUCCESS:;Cy;3;1;0.0;0").rating_text(), "Rating 0/10");
+}
+
 }  // namespace ladder_records_test

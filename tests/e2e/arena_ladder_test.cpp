@@ -25,6 +25,7 @@
 #include "arena/scene_victory_online.h"
 #include "arena/window_opponent_preview.h"
 #include "battle_frames.h"
+#include "earlier_frame.h"
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/sprite_battle_character.h"
 #include "battle_ui/spriteset_battle.h"
@@ -175,6 +176,7 @@ TEST_F(Arena, LadderBoardShowsThePageAroundThePlayerAndAProfile) {
   ASSERT_TRUE(StepWhileWaiting([&] { return ladder.window_own_info->table.has_value(); }));
   runner->Step(2);
   Shot("1_ladder");
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows under the ladder";
 
   // Down to the player's own row: its table comes for the detail window; accept shows the profile.
   const auto own = std::find_if(list.begin(), list.end(), [](const auto& e) { return e.name == "Hero"; });
@@ -243,19 +245,35 @@ TEST_F(Arena, GateOffersThreeOpponentsRefundsARefusedRefreshAndStartsTheRankedBa
   // Nothing of an earlier frame stays under the windows (slides and replaced texts left fading
   // trails, a column's "Waiting" under its opponent's name): a frame drawn over a poisoned one
   // shows none of it.
-  {
-    ASSERT_TRUE(Globals::render_target) << "the game draws into its own target";
-    Globals::graphics->SetRenderTarget(Globals::render_target.get());
-    Globals::graphics_device->Clear(platform::Color(255, 0, 255, 255));
-    Globals::graphics->SetRenderTarget(nullptr);
-    runner->Step(1);
-    int poisoned = 0;
-    for (int y = 0; y < 416; ++y)
-      for (int x = 0; x < 544; ++x) {
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows under the opponent choice";
+  // Each column rates its opponent out of the server's ten ("Rating 0/10", not "Rating 5/1"), and
+  // the row under the level draws that whole line.
+  for (const auto& preview : choice.window_previews) {
+    ASSERT_TRUE(preview->table.has_value());
+    const std::string line = preview->table->rating_text();
+    EXPECT_EQ(line, Ext_Generic::Format(Vocab::ladder_page_texts[7], {Vocab::ladder_texts[8],
+                                                                      std::to_string(preview->table->rounded_stat()),
+                                                                      "10"}));
+    const platform::Rectangle r = preview->home_rect;
+    const int top = r.Y + preview->text_offset.Y + 32 + 150;
+    int left_x = r.Right(), right_x = r.X;
+    for (int y = top; y < top + 24; ++y)
+      for (int x = r.X + 12; x < r.Right() - 12; ++x) {
         const platform::Color c = runner->PixelAt(x, y);
-        poisoned += c.R > c.G + 60 && c.B > c.G + 60;
+        if (c.R > 200 && c.G > 200 && c.B > 200) left_x = std::min(left_x, x), right_x = std::max(right_x, x);
       }
-    EXPECT_EQ(poisoned, 0) << "an earlier frame shows under the opponent choice";
+    EXPECT_NEAR(right_x - left_x + 1, int(Globals::fonts.front()->MeasureString(line).X), 4)
+        << "the rating row does not read \"" << line << "\"";
+    // Under the perks' heading their icons are drawn (the sample's perks are brown and tan
+    // pictures on the blue window): the menus' sheet holds every perk's picture.
+    int warm = 0;
+    const int icons = top + 54;
+    for (int y = icons; y < icons + 24; ++y)
+      for (int x = r.X + 12; x < r.Right() - 12; ++x) {
+        const platform::Color c = runner->PixelAt(x, y);
+        warm += c.R > 100 && c.R > c.B + 40;
+      }
+    EXPECT_GT(warm, 40) << "no perk icons under the heading of " << *preview->user_name;
   }
   // The set's time left reads minutes and two-digit seconds ("59:58", not "0:0" for a new set's
   // whole hour), and the header draws that whole text.

@@ -14,6 +14,7 @@
 #include "state/game_actor.h"
 #include "state/party_stats.h"
 #include "data/account_preferences.h"
+#include "earlier_frame.h"
 #include "data/usable_item.h"
 #include "map/game_event.h"
 #include "map/game_map.h"
@@ -88,6 +89,7 @@ TEST_F(BattleEnds, ALostBattleThatMayNotBeLostFadesOutIntoTheGameOver) {
   EXPECT_FALSE(Globals::game_temp->get_in_battle());
   Settle();
   Shot("3_game_over");
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows under the game over";
 }
 
 TEST_F(BattleEnds, ABossWhoMayBeLostToSendsTheBeatenPartyOnHealedByHisLoseBranch) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "earlier_frame.h"
 #include "data/preferences.h"
 #include "online/scene_chat.h"
 #include "online/window_chat_input.h"
@@ -99,6 +100,7 @@ TEST_F(Chat, TheRoomPollsShowsSendsKeepsFiftyAndScrolls) {
       << room.messages.back().text;
   runner->Step(2);
   Shot("1_wrapped");
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows under the chat";
   // Text pixels on the two bottom rows (y 386 and 368, from x 60 on).
   for (int row : {386, 368}) {
     int bright = 0;

@@ -12,6 +12,7 @@
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_target_enemy.h"
 #include "data/account_preferences.h"
+#include "earlier_frame.h"
 #include "map/game_map.h"
 #include "play_fixture.h"
 #include "battle/game_battler.h"
@@ -58,6 +59,9 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
   // the mp gauge the cost), Up goes back to the attack, Enter opens the enemies, Down and Enter aim.
   const auto choosing = [&] { return battle.command_window->active && !battle.get_animation() && !battle.wait_count; };
   ASSERT_TRUE(StepUntil(choosing, 900));
+  // With no picture of the map behind the scenes (the default), every frame starts afresh: nothing
+  // of the frame before stays round the stage or under the results.
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows round the battle";
   Game_Battler* first = battle.active_battler;
   Press(Keys::Down);
   EXPECT_EQ(battle.command_window->get_index(), 1);
@@ -115,6 +119,7 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
   ASSERT_NE(dynamic_cast<KR::Scene_NewVictory*>(Globals::get_scene()), nullptr);
   runner->Step(60);
   Shot("4_results");
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows under the results";
   // Level-up points are spent on whichever stat the cursor reaches, then confirmed.
   for (int press = 0; press < 120 && !MapScene(); ++press) {
     Press(press % 4 == 3 ? Keys::Down : Keys::Enter);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "earlier_frame.h"
 #include "data/account_preferences.h"
 #include "data/event_command.h"
 #include "data/usable_item.h"
@@ -49,6 +50,7 @@ TEST_F(MainMenu, OpensOnItsSecondPageAndAPotionHealsOnTheMap) {
 
   OpenMenu();
   Shot("1_opened");
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows under the main menu";
   ASSERT_EQ(Menu()->root->child_count(), 7) << "eight pages less the hidden one";
   for (int32_t i = 0; i < Menu()->root->child_count(); ++i) EXPECT_NE(Page(i).text, Vocab::powers_title);
   EXPECT_EQ(&Current(), &Page(1)) << "the second page";

@@ -12,6 +12,7 @@
 #include "data/account_preferences.h"
 #include "app/input_helper.h"
 #include "data/preferences.h"
+#include "earlier_frame.h"
 #include "map/game_map.h"
 #include "platform/graphics_device.h"
 #include "play_fixture.h"
@@ -166,6 +167,7 @@ TEST_F(ScreenFaults, PauseMenuAndSaveScreenKeepTheirPrintClearOfTheCornerButtons
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_File*>(Globals::get_scene()) != nullptr; }, 60));
   Settle();
   Shot("07-save-screen");
+  EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows under the save screen";
   ASSERT_GT(Globals::input->cornerColor.A, 100) << "the corner button is shown";
   EXPECT_EQ(LabelSpill(), 0) << "label print at the corner button's right end";
   // At this smallest window the corner button stays in the top bar's free right end: below it no

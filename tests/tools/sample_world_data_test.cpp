@@ -144,22 +144,30 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   EXPECT_EQ(*types.rbegin(), 44);
 }
 
+// Whether the 24 x 24 cell `index` of a sheet `columns` cells wide holds a picture (some pixel at
+// least half opaque).
+bool CellDrawn(const platform::Image& sheet, int columns, int32_t index) {
+  if (index <= 0) return false;
+  const int left = 24 * (index % columns), top = 24 * (index / columns);
+  if (left + 24 > sheet.width || top + 24 > sheet.height) return false;
+  int alpha = 0;
+  for (int y = top; y < top + 24; ++y)
+    for (int x = left; x < left + 24; ++x) alpha = std::max<int>(alpha, sheet.rgba[(size_t(y) * sheet.width + x) * 4 + 3]);
+  return alpha >= 128;
+}
+
+platform::Image SystemPicture(const std::string& root, const char* file) {
+  platform::Image image;
+  EXPECT_TRUE(platform::LoadImageFile(
+      (std::filesystem::path(root) / samplegame::kSystemGraphicsFolder / file).string(), image)) << file;
+  return image;
+}
+
 // Every good of the town's shop shows a picture of its own in the lists: its icon cell of the
 // sample's icon sheet is drawn.
 TEST_F(SampleWorldData, EveryShopGoodHasADrawnIcon) {
   samplegame::WriteSampleGraphics(dir_.path());
-  platform::Image icons;
-  ASSERT_TRUE(platform::LoadImageFile(
-      (std::filesystem::path(dir_.path()) / samplegame::kSystemGraphicsFolder / samplegame::kIconSheetFile).string(),
-      icons));
-  const auto drawn = [&](int32_t index) {
-    if (index <= 0 || index >= 1024) return false;
-    int alpha = 0;
-    for (int y = 24 * (index / 16); y < 24 * (index / 16) + 24; ++y)
-      for (int x = 24 * (index % 16); x < 24 * (index % 16) + 24; ++x)
-        alpha = std::max<int>(alpha, icons.rgba[(size_t(y) * icons.width + x) * 4 + 3]);
-    return alpha >= 128;
-  };
+  const platform::Image icons = SystemPicture(dir_.path(), samplegame::kIconSheetFile);
   std::vector<const RPG::BaseItem*> goods;
   const auto items = LoadArray<RPG::Item>(samplegame::kItemsFile);
   const auto weapons = LoadArray<RPG::Weapon>(samplegame::kWeaponsFile);
@@ -168,7 +176,24 @@ TEST_F(SampleWorldData, EveryShopGoodHasADrawnIcon) {
   for (const auto& weapon : weapons)
     if (weapon && !weapon->name.empty()) goods.push_back(weapon.get());
   for (const auto& armour : armours) goods.push_back(armour.get());
-  for (const RPG::BaseItem* good : goods) EXPECT_TRUE(drawn(good->icon_index)) << good->name << " " << good->icon_index;
+  for (const RPG::BaseItem* good : goods)
+    EXPECT_TRUE(CellDrawn(icons, 16, good->icon_index)) << good->name << " " << good->icon_index;
+}
+
+// Every perk shows its picture wherever it is listed: the battle draws it from the icon sheet
+// (16 cells a row), the menus, the opponent preview and the results from the rank sheet (10 a
+// row), and both hold the same picture in the perk's cell.
+TEST_F(SampleWorldData, EveryPerkHasADrawnIconInTheBattleAndInTheMenus) {
+  samplegame::WriteSampleGraphics(dir_.path());
+  const platform::Image icons = SystemPicture(dir_.path(), samplegame::kIconSheetFile);
+  const platform::Image ranks = SystemPicture(dir_.path(), "rank_sheet.png");
+  const auto perks = LoadArray<RPG::Perk>(samplegame::kPerksFile);
+  ASSERT_GT(perks.size(), 1u);
+  for (const auto& perk : perks) {
+    if (!perk) continue;
+    EXPECT_TRUE(CellDrawn(icons, 16, perk->icon_index)) << perk->name << " in battle, icon " << perk->icon_index;
+    EXPECT_TRUE(CellDrawn(ranks, 10, perk->icon_index)) << perk->name << " in the menus, icon " << perk->icon_index;
+  }
 }
 
 // Each object tile the maps name is a picture of its own: a door is no reed by the lake.

@@ -291,7 +291,7 @@ std::map<std::string, GameServer::Handler, std::less<>> GameServer::SocialOperat
     auto r = server.store_.Query("SELECT level, classes, wins, battles FROM accounts WHERE id = ?", {other->id}).at(0);
     int64_t battles = std::stoll(r[3]);
     char stat[32];
-    std::snprintf(stat, sizeof stat, "%.1f", battles > 0 ? 10.0 * std::stod(r[2]) / static_cast<double>(battles) : 0.0);
+    std::snprintf(stat, sizeof stat, "%.1f", battles > 0 ? Wire::kPublicTableRatingScale * std::stod(r[2]) / static_cast<double>(battles) : 0.0);
     const char sep = Wire::kPublicTableSeparator;
     return std::string(Wire::kSuccess) + sep + other->display + sep + r[0] + sep + "1" + sep + stat + sep + r[1] + sep +
            std::to_string(server.StandingOf(other->id).rank);

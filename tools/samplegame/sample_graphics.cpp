@@ -32,10 +32,11 @@ void WriteSampleGraphics(const std::string& content_root) {
   const std::filesystem::path folder = std::filesystem::path(content_root) / kSystemGraphicsFolder;
   std::filesystem::create_directories(folder);
   Save(DrawWindowSkin(), folder / kWindowSkinFile);
-  Save(DrawIconSheet(), folder / kIconSheetFile);
+  const Canvas icons = DrawIconSheet();
+  Save(icons, folder / kIconSheetFile);
   WriteCachePictures(content_root);
   WriteInputOverlay(content_root);
-  WriteWindowPictures(content_root);
+  WriteWindowPictures(content_root, icons);
   WriteBattleBarPictures(content_root);
   WriteQuestBarPictures(content_root);
   WriteCursorPictures(content_root);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "canvas.h"
+#include "sample_perks.h"
 
 namespace samplegame {
 
@@ -59,8 +60,23 @@ Vector2 CellCentre(int index) {
   return {float((index % 10) * kCell) + kCell / 2.0f, float((index / 10) * kCell) + kCell / 2.0f};
 }
 
-Canvas RankSheet() {
+// The menus draw a perk's icon from this sheet (the battle draws it from the icon sheet): each
+// icon a sample perk shows is copied from the icon sheet into its cell here.
+void CopyPerkIcons(const Canvas& icons, Canvas& sheet) {
+  for (const RPG::Perk& perk : SamplePerks::Perks()) {
+    const int index = perk.icon_index;
+    if (index < 10 || index >= 1024 || (index >= 100 && index < 110)) continue;  // ranks, results
+    const int from_x = index % 16 * kCell, from_y = index / 16 * kCell;
+    const int to_x = index % 10 * kCell, to_y = index / 10 * kCell;
+    if (to_y + kCell > sheet.height() || from_y + kCell > icons.height()) continue;
+    for (int y = 0; y < kCell; ++y)
+      for (int x = 0; x < kCell; ++x) sheet.Blend(to_x + x, to_y + y, icons.At(from_x + x, from_y + y));
+  }
+}
+
+Canvas RankSheet(const Canvas& icons) {
   Canvas sheet(10 * kCell, 11 * kCell);
+  CopyPerkIcons(icons, sheet);
   for (int rank = 0; rank < 10; ++rank) {
     const Vector2 c = CellCentre(rank);
     sheet.FillCircle(c, 10.5f, kOutline);
@@ -202,11 +218,11 @@ Canvas MessageDim() {
 
 }  // namespace
 
-void WriteWindowPictures(const std::string& content_root) {
+void WriteWindowPictures(const std::string& content_root, const Canvas& icon_sheet) {
   const fs::path system = fs::path(content_root) / "graphics/system";
   Save(DigitStrip(), system / "digit_strip.png");
   Save(SuggestionArrow(), system / "suggestion_arrow.png");
-  Save(RankSheet(), system / "rank_sheet.png");
+  Save(RankSheet(icon_sheet), system / "rank_sheet.png");
   Save(StatusIcons(), system / "status_icons.png");
   Save(BattlerShadow(), system / "battler_shadow.png");
   Save(MessageDim(), system / "message_dim.png");

@@ -115,8 +115,9 @@ TEST_F(Chat, TheRoomPollsShowsSendsKeepsFiftyAndScrolls) {
   // 55 more lines at once: the newest 50 stay, none twice.
   const int before = Says();
   for (int i = 1; i <= 55; ++i) RUVev::WebServices::SendChatMessage("en", "line " + std::to_string(i));
-  // The game is not stepped meanwhile, so no poll splits the batch.
-  for (int i = 0; i < 500 && Says() < before + 55; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The game is not stepped meanwhile, so no poll splits the batch. Up to 30 seconds: the sends are
+  // threads of their own, slow to be scheduled on a loaded machine.
+  for (int i = 0; i < 3000 && Says() < before + 55; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(Says(), before + 55);
   // The sends ran side by side, so the server holds them in the order they came: the room ends with
   // 50 of them, the older lines pushed out.

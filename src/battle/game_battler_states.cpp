@@ -21,7 +21,7 @@ bool contains(const std::vector<int32_t>& list, int32_t value) {
 
 std::vector<const RPG::State*> records_of(const std::vector<int32_t>& ids) {
   std::vector<const RPG::State*> records;
-  for (int32_t id : ids) records.push_back(&BattleRecords::state(id));
+  for (int32_t id : ids) records.push_back(&BattleRecords::state_in_place(id));
   return records;
 }
 
@@ -55,13 +55,13 @@ bool Game_Battler::get_states_active() const {
 
 int32_t Game_Battler::get_restriction() const {
   int32_t restriction = 0;
-  for (int32_t id : state_ids) restriction = std::max(restriction, BattleRecords::state(id).restriction);
+  for (int32_t id : state_ids) restriction = std::max(restriction, BattleRecords::state_in_place(id).restriction);
   return restriction;
 }
 
 std::string Game_Battler::get_most_important_state_text() const {
   for (int32_t id : state_ids) {
-    const std::string& text = BattleRecords::state(id).text_3;
+    const std::string& text = BattleRecords::state_in_place(id).text_3;
     if (!text.empty()) return text;
   }
   return {};
@@ -71,7 +71,7 @@ template <class Filter>
 int32_t Game_Battler::param_change(int32_t stat, Filter counts) const {
   int32_t change = 0;
   for (int32_t id : state_ids) {
-    const RPG::State& record = BattleRecords::state(id);
+    const RPG::State& record = BattleRecords::state_in_place(id);
     if (counts(id) && contains(record.param_list, stat)) {
       change = Wrap32::add(change, Wrap32::mul(record.int_c, state_power(id)));
     }
@@ -93,14 +93,14 @@ void Game_Battler::sort_states() {
 }
 
 bool Game_Battler::state_ignore(int32_t id) const {
-  const RPG::State& record = BattleRecords::state(id);
+  const RPG::State& record = BattleRecords::state_in_place(id);
   return std::any_of(state_ids.begin(), state_ids.end(), [&](int32_t held) {
-    return contains(BattleRecords::state(held).offset_states, id) && !contains(record.offset_states, held);
+    return contains(BattleRecords::state_in_place(held).offset_states, id) && !contains(record.offset_states, held);
   });
 }
 
 bool Game_Battler::state_offset(int32_t id) const {
-  const RPG::State& record = BattleRecords::state(id);
+  const RPG::State& record = BattleRecords::state_in_place(id);
   if (!record.offset_enabled) return false;
   return std::any_of(state_ids.begin(), state_ids.end(),
                      [&](int32_t held) { return contains(record.offset_states, held); });
@@ -264,7 +264,7 @@ void Game_Battler::apply_state_changes(const StateCounts& add, const StateCounts
 void Game_Battler::clear_states(bool all) {
   const std::vector<int32_t> held = state_ids;
   for (int32_t id : held) {
-    if (all || BattleRecords::state(id).clear_removes) apply_state_removal(id, INT_MAX, nullptr);
+    if (all || BattleRecords::state_in_place(id).clear_removes) apply_state_removal(id, INT_MAX, nullptr);
   }
 }
 
@@ -301,6 +301,6 @@ void Game_Battler::restoreForBlessedRested(bool full) {
 void Game_Battler::remove_states_shock(Game_Battler* source) {
   const std::vector<int32_t> held = state_ids;
   for (int32_t id : held) {
-    if (BattleRecords::state(id).flag_f) apply_state_removal(id, id == kShockState ? 99 : 1, source);
+    if (BattleRecords::state_in_place(id).flag_f) apply_state_removal(id, id == kShockState ? 99 : 1, source);
   }
 }

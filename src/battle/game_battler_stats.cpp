@@ -215,7 +215,7 @@ int32_t Game_Battler::element_shift(int32_t element, Filter counts) const {
   int32_t shift = 0;
   for (int32_t id : state_ids) {
     if (!counts(id)) continue;
-    const std::vector<int32_t>& elements = BattleRecords::state(id).element_list;
+    const std::vector<int32_t>& elements = BattleRecords::state_in_place(id).element_list;
     const bool resists = std::find(elements.begin(), elements.end(), element) != elements.end();
     const bool weak = std::find(elements.begin(), elements.end(), Wrap32::sub(0, element)) != elements.end();
     if (!resists && !weak) continue;

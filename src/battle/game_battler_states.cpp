@@ -88,8 +88,16 @@ int32_t Game_Battler::param_change_states_battle(int32_t stat) const {
 }
 
 void Game_Battler::sort_states() {
-  std::stable_sort(state_ids.begin(), state_ids.end(),
-                   [](int32_t a, int32_t b) { return Comparers::stateComparer(a, b) < 0; });
+  // A battler holds a handful of states, and all but the newest are in order already: an insertion
+  // sort puts them in the order of the comparer without the buffer a stable sort takes each time.
+  for (size_t i = 1; i < state_ids.size(); ++i) {
+    const int32_t id = state_ids[i];
+    size_t place = i;
+    for (; place > 0 && Comparers::stateComparer(id, state_ids[place - 1]) < 0; --place) {
+      state_ids[place] = state_ids[place - 1];
+    }
+    state_ids[place] = id;
+  }
 }
 
 bool Game_Battler::state_ignore(int32_t id) const {

@@ -101,7 +101,15 @@ void Game_Enemy::setup_opponentDependantData() {
   challenge_level = calcChallengeLevel(opponents->get_avg_level());
 }
 
-const RPG::Enemy& Game_Enemy::get_enemy() const { return enemy_record_of(enemy_id); }
+const RPG::Enemy& Game_Enemy::get_enemy() const {
+  // Asked at every stat and action choice: the record is looked up here, and only a missing one
+  // goes on to the lookup that throws.
+  const auto& table = Globals::data_enemies;
+  if (enemy_id >= 1 && static_cast<size_t>(enemy_id) <= table.size()) {
+    if (const RPG::Enemy* record = table[static_cast<size_t>(enemy_id) - 1].get()) return *record;
+  }
+  return enemy_record_of(enemy_id);
+}
 
 int32_t Game_Enemy::get_level() const { return Ext_Generic::truncate_to_int(get_enemy().level); }
 

@@ -147,7 +147,8 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
     if (!battler->get_exist() || !battler->get_inputable()) continue;
     battler->collect_skills(skills);
     for (const RPG::Skill* skill : skills) {
-      if (skill && check_conditions(source, acting, targets, *battler, *skill, context))
+      // Only passive skills react: the others are passed over here, without the full check.
+      if (skill && skill->get_isPassive() && check_conditions(source, acting, targets, *battler, *skill, context))
         noted.push_back({battler, skill});
     }
   }

@@ -2,6 +2,7 @@
 // cancelled, removed, run out or cleared.
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "battle/battle_records.h"
 #include "battle/comparers.h"
@@ -12,6 +13,7 @@
 #include "battle/wrap32.h"
 #include "data/state.h"
 #include "state/game_unit.h"
+#include "util/kept_lists.h"
 
 namespace {
 
@@ -269,8 +271,22 @@ void Game_Battler::apply_state_changes(const StateCounts& add, const StateCounts
   }
 }
 
+namespace {
+
+// The states held when a walk that removes some began, in a list kept from walk to walk (a removal
+// can set off another walk).
+KeptLists<int32_t>& held_lists() {
+  static thread_local KeptLists<int32_t> pool;
+  return pool;
+}
+
+}  // namespace
+
 void Game_Battler::clear_states(bool all) {
-  const std::vector<int32_t> held = state_ids;
+  if (state_ids.empty()) return;
+  const auto kept = held_lists().take();
+  std::vector<int32_t>& held = *kept;
+  held = state_ids;
   for (int32_t id : held) {
     if (all || BattleRecords::state_in_place(id).clear_removes) apply_state_removal(id, INT_MAX, nullptr);
   }
@@ -307,7 +323,10 @@ void Game_Battler::restoreForBlessedRested(bool full) {
 }
 
 void Game_Battler::remove_states_shock(Game_Battler* source) {
-  const std::vector<int32_t> held = state_ids;
+  if (state_ids.empty()) return;
+  const auto kept = held_lists().take();
+  std::vector<int32_t>& held = *kept;
+  held = state_ids;
   for (int32_t id : held) {
     if (BattleRecords::state_in_place(id).flag_f) apply_state_removal(id, id == kShockState ? 99 : 1, source);
   }

@@ -131,10 +131,10 @@ int32_t Game_Enemy::get_exp() const { return get_enemy().stats[9]; }
 int32_t Game_Enemy::get_gold() const { return get_enemy().stats[10]; }
 
 void Game_Enemy::perform_collapse() {
-  if (!sprite || !get_dead() || !battle_provider(rules).in_battle()) return;
+  if (!sprite || !get_dead() || !battle_provider_of(rules).in_battle()) return;
   collapse = true;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_enemy_collapse();
-  battle_listener(rules).sprite_collapsing(*this);
+  battle_listener_of(rules).sprite_collapsing(*this);
 }
 
 int32_t Game_Enemy::scaled_max(int32_t stat) const {

@@ -171,3 +171,12 @@ BattleRules& game_battle_rules();
 BattleProvider& battle_provider(const BattleRules* own);
 BattleListener& battle_listener(const BattleRules* own);
 Random& battle_random(const BattleRules* own);
+
+// Asked at nearly every step of a battle: a battler's own part is handed back here, the rest is
+// the calls above.
+inline BattleProvider& battle_provider_of(const BattleRules* own) {
+  return own && own->provider ? *own->provider : battle_provider(own);
+}
+inline BattleListener& battle_listener_of(const BattleRules* own) {
+  return own && own->listener ? *own->listener : battle_listener(own);
+}

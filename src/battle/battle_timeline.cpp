@@ -7,7 +7,7 @@
 #include "battle/game_battle_event.h"
 
 std::vector<BattleTimeline::Entry>::const_iterator BattleTimeline::lower(float key) const {
-  return std::lower_bound(entries_.begin(), entries_.end(), key,
+  return std::lower_bound(begin(), end(), key,
                           [](const Entry& entry, float k) { return entry.first < k; });
 }
 
@@ -26,21 +26,48 @@ float BattleTimeline::first_free(float key) const {
 }
 
 bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent> entry) {
-  const auto it = lower(key);
-  if (it != entries_.end() && it->first == key) return false;
-  entries_.insert(it, Entry(key, std::move(entry)));
+  const auto found = lower(key);
+  if (found != entries_.end() && found->first == key) return false;
+  const auto place = entries_.begin() + (found - entries_.cbegin());
+  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(head_);
+  if (head_ > 0 && place - first <= entries_.end() - place) {
+    // Nearer the front: the earlier entries move one place towards the free head.
+    std::move(first, place, first - 1);
+    --head_;
+    *(place - 1) = Entry(key, std::move(entry));
+    return true;
+  }
+  if (head_ > 0 && head_ >= size()) {
+    // More free places than entries: they are given back before the array grows, so that a long
+    // battle, which takes an entry at the front and files one at the back each turn, keeps its size.
+    const std::ptrdiff_t offset = place - first;
+    entries_.erase(entries_.begin(), first);
+    head_ = 0;
+    entries_.insert(entries_.begin() + offset, Entry(key, std::move(entry)));
+    return true;
+  }
+  entries_.insert(place, Entry(key, std::move(entry)));
   return true;
 }
 
 std::shared_ptr<Game_BattleEvent> BattleTimeline::remove(float key) {
   const auto it = lower(key);
   if (it == entries_.end() || it->first != key) return nullptr;
-  return removeAt(static_cast<size_t>(it - entries_.begin()));
+  return removeAt(static_cast<size_t>(it - begin()));
 }
 
 std::shared_ptr<Game_BattleEvent> BattleTimeline::removeAt(size_t index) {
-  if (index >= entries_.size()) return nullptr;
-  std::shared_ptr<Game_BattleEvent> entry = std::move(entries_[index].second);
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index >= size()) return nullptr;
+  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(head_);
+  const auto place = first + static_cast<std::ptrdiff_t>(index);
+  std::shared_ptr<Game_BattleEvent> entry = std::move(place->second);
+  if (index <= size() - index - 1) {
+    // Nearer the front: the earlier entries move one place back and the head follows.
+    std::move_backward(first, place, place + 1);
+    ++head_;
+    if (head_ == entries_.size()) clear();
+  } else {
+    entries_.erase(place);
+  }
   return entry;
 }

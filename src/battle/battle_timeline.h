@@ -1,6 +1,8 @@
 #pragma once
 // The battle's timeline: entries sorted by their time key, earliest first, no two under the same
-// key. A battle holds a few dozen entries, so a sorted array serves it best.
+// key. A battle holds a few dozen entries, so a sorted array serves it best; the entries start at a
+// movable head, so that taking the earliest one (every turn) and filing near the front move only
+// the entries before the place, not all after it.
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -12,11 +14,11 @@ class BattleTimeline {
  public:
   using Entry = std::pair<float, std::shared_ptr<Game_BattleEvent>>;
 
-  bool empty() const { return entries_.empty(); }
-  size_t size() const { return entries_.size(); }
-  // The entry at a position, 0 the earliest.
-  const Entry& at(size_t index) const { return entries_.at(index); }
-  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+  bool empty() const { return head_ == entries_.size(); }
+  size_t size() const { return entries_.size() - head_; }
+  // The entry at a position, 0 the earliest; std::out_of_range past the last.
+  const Entry& at(size_t index) const { return entries_.at(head_ + index); }
+  std::vector<Entry>::const_iterator begin() const { return entries_.begin() + static_cast<std::ptrdiff_t>(head_); }
   std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
   bool contains(float key) const;
@@ -28,10 +30,15 @@ class BattleTimeline {
   // Takes out the entry under the key, or at a position; null when there is none.
   std::shared_ptr<Game_BattleEvent> remove(float key);
   std::shared_ptr<Game_BattleEvent> removeAt(size_t index);
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    head_ = 0;
+  }
 
  private:
   std::vector<Entry>::const_iterator lower(float key) const;
 
+  // The entries from head_ on; the places before it are free (moved from).
   std::vector<Entry> entries_;
+  size_t head_ = 0;
 };

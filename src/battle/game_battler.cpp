@@ -38,9 +38,9 @@ void Game_Battler::initialize() {
 
 void Game_Battler::setup() { skills_id.clear(); }
 
-BattleProvider& Game_Battler::provider() const { return battle_provider(rules); }
+BattleProvider& Game_Battler::provider() const { return battle_provider_of(rules); }
 
-BattleListener& Game_Battler::listener() const { return battle_listener(rules); }
+BattleListener& Game_Battler::listener() const { return battle_listener_of(rules); }
 
 bool Game_Battler::in_battle() const { return provider().in_battle(); }
 

@@ -12,6 +12,7 @@
 #include "data/usable_item.h"
 #include "state/game_switches.h"
 #include "state/game_unit.h"
+#include "util/kept_lists.h"
 #include "util/random.h"
 
 namespace {
@@ -155,7 +156,10 @@ void Game_Battler::make_action() {
     const RPG::Enemy_Action* entry;
     int32_t weight = 0;
   };
-  std::vector<Candidate> candidates;
+  // Every turn chooses: the list is kept from choice to choice.
+  static thread_local KeptLists<Candidate> candidate_lists;
+  const auto kept = candidate_lists.take();
+  std::vector<Candidate>& candidates = *kept;
   const bool actor = get_isActor();
   const std::vector<int32_t> known = actor ? get_skills_id() : std::vector<int32_t>{};
   int32_t best = 0;

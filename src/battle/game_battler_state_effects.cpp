@@ -13,7 +13,7 @@
 
 void Game_Battler::ApplyHateForStateChange(int32_t id, int32_t amount, Game_Battler* source) {
   if (!source || amount == 0) return;
-  const bool good = BattleRecords::state(id).flag_a;
+  const bool good = BattleRecords::state_in_place(id).flag_a;
   const int32_t per_token = good ? hate_per_state_token_good : hate_per_state_token_bad;
   // No hate per token, no hate: the sides need not be asked.
   if (per_token == 0) return;
@@ -45,7 +45,7 @@ void Game_Battler::slip_damage_effect(int32_t state_id, int32_t token_id) {
   const TokenList* held = tokens_of(state_id);
   // A fallen battler's states do nothing to it: only a revival raises it.
   if (!held || get_dead()) return;
-  const RPG::State& record = BattleRecords::state(state_id);
+  const RPG::State& record = BattleRecords::state_in_place(state_id);
   // A snapshot: a tick that revives or kills changes the lists.
   const TokenList tokens = *held;
   for (const auto& token : tokens) {
@@ -119,7 +119,7 @@ bool Game_Battler::remove_Skill_Passive_Effects() {
 
 void Game_Battler::add_particle_generator_for_state(int32_t id) {
   if (!state(id)) return;
-  const RPG::State& record = BattleRecords::state(id);
+  const RPG::State& record = BattleRecords::state_in_place(id);
   const int32_t data_id = record.int_j;
   const int32_t generator_id = record.int_k;
   if (data_id == 0 || generator_id == 0) return;

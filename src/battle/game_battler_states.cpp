@@ -2,6 +2,7 @@
 // cancelled, removed, run out or cleared.
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "battle/battle_records.h"
 #include "battle/comparers.h"
@@ -12,6 +13,7 @@
 #include "battle/wrap32.h"
 #include "data/state.h"
 #include "state/game_unit.h"
+#include "util/kept_lists.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ bool contains(const std::vector<int32_t>& list, int32_t value) {
 
 std::vector<const RPG::State*> records_of(const std::vector<int32_t>& ids) {
   std::vector<const RPG::State*> records;
-  for (int32_t id : ids) records.push_back(&BattleRecords::state(id));
+  for (int32_t id : ids) records.push_back(&BattleRecords::state_in_place(id));
   return records;
 }
 
@@ -55,13 +57,13 @@ bool Game_Battler::get_states_active() const {
 
 int32_t Game_Battler::get_restriction() const {
   int32_t restriction = 0;
-  for (int32_t id : state_ids) restriction = std::max(restriction, BattleRecords::state(id).restriction);
+  for (int32_t id : state_ids) restriction = std::max(restriction, BattleRecords::state_in_place(id).restriction);
   return restriction;
 }
 
 std::string Game_Battler::get_most_important_state_text() const {
   for (int32_t id : state_ids) {
-    const std::string& text = BattleRecords::state(id).text_3;
+    const std::string& text = BattleRecords::state_in_place(id).text_3;
     if (!text.empty()) return text;
   }
   return {};
@@ -71,7 +73,7 @@ template <class Filter>
 int32_t Game_Battler::param_change(int32_t stat, Filter counts) const {
   int32_t change = 0;
   for (int32_t id : state_ids) {
-    const RPG::State& record = BattleRecords::state(id);
+    const RPG::State& record = BattleRecords::state_in_place(id);
     if (counts(id) && contains(record.param_list, stat)) {
       change = Wrap32::add(change, Wrap32::mul(record.int_c, state_power(id)));
     }
@@ -88,19 +90,27 @@ int32_t Game_Battler::param_change_states_battle(int32_t stat) const {
 }
 
 void Game_Battler::sort_states() {
-  std::stable_sort(state_ids.begin(), state_ids.end(),
-                   [](int32_t a, int32_t b) { return Comparers::stateComparer(a, b) < 0; });
+  // A battler holds a handful of states, and all but the newest are in order already: an insertion
+  // sort puts them in the order of the comparer without the buffer a stable sort takes each time.
+  for (size_t i = 1; i < state_ids.size(); ++i) {
+    const int32_t id = state_ids[i];
+    size_t place = i;
+    for (; place > 0 && Comparers::stateComparer(id, state_ids[place - 1]) < 0; --place) {
+      state_ids[place] = state_ids[place - 1];
+    }
+    state_ids[place] = id;
+  }
 }
 
 bool Game_Battler::state_ignore(int32_t id) const {
-  const RPG::State& record = BattleRecords::state(id);
+  const RPG::State& record = BattleRecords::state_in_place(id);
   return std::any_of(state_ids.begin(), state_ids.end(), [&](int32_t held) {
-    return contains(BattleRecords::state(held).offset_states, id) && !contains(record.offset_states, held);
+    return contains(BattleRecords::state_in_place(held).offset_states, id) && !contains(record.offset_states, held);
   });
 }
 
 bool Game_Battler::state_offset(int32_t id) const {
-  const RPG::State& record = BattleRecords::state(id);
+  const RPG::State& record = BattleRecords::state_in_place(id);
   if (!record.offset_enabled) return false;
   return std::any_of(state_ids.begin(), state_ids.end(),
                      [&](int32_t held) { return contains(record.offset_states, held); });
@@ -261,10 +271,24 @@ void Game_Battler::apply_state_changes(const StateCounts& add, const StateCounts
   }
 }
 
+namespace {
+
+// The states held when a walk that removes some began, in a list kept from walk to walk (a removal
+// can set off another walk).
+KeptLists<int32_t>& held_lists() {
+  static thread_local KeptLists<int32_t> pool;
+  return pool;
+}
+
+}  // namespace
+
 void Game_Battler::clear_states(bool all) {
-  const std::vector<int32_t> held = state_ids;
+  if (state_ids.empty()) return;
+  const auto kept = held_lists().take();
+  std::vector<int32_t>& held = *kept;
+  held = state_ids;
   for (int32_t id : held) {
-    if (all || BattleRecords::state(id).clear_removes) apply_state_removal(id, INT_MAX, nullptr);
+    if (all || BattleRecords::state_in_place(id).clear_removes) apply_state_removal(id, INT_MAX, nullptr);
   }
 }
 
@@ -299,8 +323,11 @@ void Game_Battler::restoreForBlessedRested(bool full) {
 }
 
 void Game_Battler::remove_states_shock(Game_Battler* source) {
-  const std::vector<int32_t> held = state_ids;
+  if (state_ids.empty()) return;
+  const auto kept = held_lists().take();
+  std::vector<int32_t>& held = *kept;
+  held = state_ids;
   for (int32_t id : held) {
-    if (BattleRecords::state(id).flag_f) apply_state_removal(id, id == kShockState ? 99 : 1, source);
+    if (BattleRecords::state_in_place(id).flag_f) apply_state_removal(id, id == kShockState ? 99 : 1, source);
   }
 }

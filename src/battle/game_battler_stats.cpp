@@ -24,16 +24,20 @@ double exact_curve_power(float x) { return std::pow(2.0, static_cast<double>(x /
 constexpr int32_t kFirstTabledStat = -1024;
 constexpr int32_t kTabledStats = 8192;
 
+// Made when the game starts, so that a look-up (several at every hit and refresh) asks no guard
+// whether the table is made yet; a call before then (still empty) works the power out.
+const std::vector<double> kCurveTable = [] {
+  std::vector<double> powers(static_cast<size_t>(kTabledStats));
+  for (int32_t i = 0; i < kTabledStats; ++i)
+    powers[static_cast<size_t>(i)] = exact_curve_power(static_cast<float>(kFirstTabledStat + i));
+  return powers;
+}();
+
 }  // namespace
 
 double Game_Battler::curve_power(float x) {
-  static const std::vector<double> table = [] {
-    std::vector<double> powers(static_cast<size_t>(kTabledStats));
-    for (int32_t i = 0; i < kTabledStats; ++i)
-      powers[static_cast<size_t>(i)] = exact_curve_power(static_cast<float>(kFirstTabledStat + i));
-    return powers;
-  }();
-  if (x >= static_cast<float>(kFirstTabledStat) && x < static_cast<float>(kFirstTabledStat + kTabledStats)) {
+  const std::vector<double>& table = kCurveTable;
+  if (!table.empty() && x >= static_cast<float>(kFirstTabledStat) && x < static_cast<float>(kFirstTabledStat + kTabledStats)) {
     const auto whole = static_cast<int32_t>(x);
     if (static_cast<float>(whole) == x) return table[static_cast<size_t>(whole - kFirstTabledStat)];
   }
@@ -215,7 +219,7 @@ int32_t Game_Battler::element_shift(int32_t element, Filter counts) const {
   int32_t shift = 0;
   for (int32_t id : state_ids) {
     if (!counts(id)) continue;
-    const std::vector<int32_t>& elements = BattleRecords::state(id).element_list;
+    const std::vector<int32_t>& elements = BattleRecords::state_in_place(id).element_list;
     const bool resists = std::find(elements.begin(), elements.end(), element) != elements.end();
     const bool weak = std::find(elements.begin(), elements.end(), Wrap32::sub(0, element)) != elements.end();
     if (!resists && !weak) continue;

@@ -101,7 +101,15 @@ void Game_Enemy::setup_opponentDependantData() {
   challenge_level = calcChallengeLevel(opponents->get_avg_level());
 }
 
-const RPG::Enemy& Game_Enemy::get_enemy() const { return enemy_record_of(enemy_id); }
+const RPG::Enemy& Game_Enemy::get_enemy() const {
+  // Asked at every stat and action choice: the record is looked up here, and only a missing one
+  // goes on to the lookup that throws.
+  const auto& table = Globals::data_enemies;
+  if (enemy_id >= 1 && static_cast<size_t>(enemy_id) <= table.size()) {
+    if (const RPG::Enemy* record = table[static_cast<size_t>(enemy_id) - 1].get()) return *record;
+  }
+  return enemy_record_of(enemy_id);
+}
 
 int32_t Game_Enemy::get_level() const { return Ext_Generic::truncate_to_int(get_enemy().level); }
 
@@ -123,10 +131,10 @@ int32_t Game_Enemy::get_exp() const { return get_enemy().stats[9]; }
 int32_t Game_Enemy::get_gold() const { return get_enemy().stats[10]; }
 
 void Game_Enemy::perform_collapse() {
-  if (!sprite || !get_dead() || !battle_provider(rules).in_battle()) return;
+  if (!sprite || !get_dead() || !battle_provider_of(rules).in_battle()) return;
   collapse = true;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_enemy_collapse();
-  battle_listener(rules).sprite_collapsing(*this);
+  battle_listener_of(rules).sprite_collapsing(*this);
 }
 
 int32_t Game_Enemy::scaled_max(int32_t stat) const {

@@ -59,12 +59,12 @@ std::string Game_Perks::traduciClassTag(int32_t n) {
 
 // ---- The rules of the running battle ----
 
-bool Game_Perks::get_perks_active() const { return battle_provider(rules).is_online_battle(); }
+bool Game_Perks::get_perks_active() const { return battle_provider_of(rules).is_online_battle(); }
 
 Random& Game_Perks::random() const { return battle_random(rules); }
 
 void Game_Perks::log_line(const std::string& line) const {
-  BattleListener& listener = battle_listener(rules);
+  BattleListener& listener = battle_listener_of(rules);
   if (listener.takes_battle_log()) listener.battle_log_line(line);
 }
 
@@ -75,7 +75,7 @@ void Game_Perks::log_perk_text(int32_t index) const {
 }
 
 void Game_Perks::log_perk_argument(const std::string& argument) const {
-  if (!battle_listener(rules).takes_battle_log()) return;
+  if (!battle_listener_of(rules).takes_battle_log()) return;
   const std::vector<std::string>& texts = Vocab::perk_log_texts;
   const std::string pattern = kPerkLinePattern < texts.size() ? texts[kPerkLinePattern] : "{0}";
   log_line(Ext_Generic::Format(pattern, {argument}));

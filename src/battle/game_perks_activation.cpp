@@ -208,7 +208,7 @@ void Game_Perks::activateAll() {
     attivaPerk_viaEffectType(pact::kStartingResources);
     attivaPerk_viaEffectType(pact::kRandomResources);
   } else if (unit.get_side() == Game_Unit::kPartySide) {
-    battle_listener(rules).starting_resources_empty();
+    battle_listener_of(rules).starting_resources_empty();
   }
 
   if (std::optional<std::vector<int32_t>> percent = sum_effect_params(pact::kStartingPercent)) {

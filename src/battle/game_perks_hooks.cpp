@@ -2,6 +2,7 @@
 // final damage, the state tokens a skill adds and removes, and state resistances.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "app/globals.h"
 #include "battle/game_battler.h"
@@ -10,6 +11,7 @@
 #include "data/usable_item.h"
 #include "state/game_unit.h"
 #include "util/ext_generic.h"
+#include "util/kept_lists.h"
 #include "util/random.h"
 
 namespace hit_hooks {
@@ -61,11 +63,29 @@ int32_t percent_change(int32_t percent, float amount) {
 
 // A table by state id (0 up to the last state of the database) of the summed first params of the
 // entries added to it, and the last entry that went into each state.
+// Hits ask for one often: its two lists are kept from table to table.
 struct TokenTable {
-  std::vector<int32_t> extra;
-  std::vector<Game_Perks::EffectRef> last;
+  KeptLists<int32_t>::Taken kept_extra;
+  KeptLists<Game_Perks::EffectRef>::Taken kept_last;
+  std::vector<int32_t>& extra;
+  std::vector<Game_Perks::EffectRef>& last;
 
-  TokenTable() : extra(Globals::data_states.size() + 1, 0), last(extra.size()) {}
+  TokenTable()
+      : kept_extra(extra_lists().take()), kept_last(last_lists().take()), extra(*kept_extra), last(*kept_last) {
+    extra.resize(Globals::data_states.size() + 1, 0);
+    last.resize(extra.size());
+  }
+  TokenTable(const TokenTable&) = delete;
+  TokenTable& operator=(const TokenTable&) = delete;
+
+  static KeptLists<int32_t>& extra_lists() {
+    static thread_local KeptLists<int32_t> pool;
+    return pool;
+  }
+  static KeptLists<Game_Perks::EffectRef>& last_lists() {
+    static thread_local KeptLists<Game_Perks::EffectRef> pool;
+    return pool;
+  }
 
   void add(const Game_Perks::Entry& entry) {
     const int32_t state = Game_Perks::param(*entry.effect, 1);

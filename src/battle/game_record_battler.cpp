@@ -6,19 +6,6 @@
 #include "data/enemy.h"
 #include "data/equip.h"
 
-namespace {
-// The skill record of an id, looked up here: the lists are asked for at every reaction check. An
-// id without a record goes to the battle records' lookup, which throws.
-const RPG::Skill& action_skill(int32_t id) {
-  const auto& table = Globals::data_skills;
-  if (id >= 1 && static_cast<size_t>(id) <= table.size()) {
-    if (const RPG::Skill* record = table[static_cast<size_t>(id) - 1].get()) return *record;
-  }
-  return BattleRecords::skill(id);
-}
-
-}  // namespace
-
 std::vector<std::string> Game_RecordBattler::get_tags() const { return get_enemy().tags; }
 
 const RPG::Weapon* Game_RecordBattler::get_weapon() const {
@@ -46,7 +33,7 @@ std::vector<const RPG::Skill*> Game_RecordBattler::get_skills() const {
 void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
   for (const RPG::Enemy_Action& listed : get_enemy().actions) {
-    if (listed.kind == 1) out.push_back(&action_skill(listed.skill_id));
+    if (listed.kind == 1) out.push_back(&BattleRecords::skill_in_place(listed.skill_id));
   }
 }
 

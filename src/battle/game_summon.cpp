@@ -103,8 +103,8 @@ int32_t Game_Summon::get_level() const {
 std::string Game_Summon::get_name() const { return enemy->display_name.empty() ? enemy->name : enemy->display_name; }
 
 void Game_Summon::perform_collapse() {
-  if (!get_dead() || !battle_provider(rules).in_battle()) return;
+  if (!get_dead() || !battle_provider_of(rules).in_battle()) return;
   collapse = true;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_enemy_collapse();
-  if (sprite) battle_listener(rules).sprite_collapsing(*this);
+  if (sprite) battle_listener_of(rules).sprite_collapsing(*this);
 }

@@ -105,7 +105,7 @@ void Scene_BattleBase::setup() {
   battlers.clear();
   if (battle_log) battle_log->Clear();
   for (Game_Unit* unit : units) {
-    for (Game_Battler* member : unit->members()) adopt(*member);
+    for (int32_t i = 0, count = unit->member_count(); i < count; ++i) adopt(*unit->member(i));
   }
   player_unit.set_opponent(&enemy_unit);
   enemy_unit.set_opponent(&player_unit);

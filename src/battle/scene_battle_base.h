@@ -289,10 +289,9 @@ class Scene_BattleBase {
   const RPG::Enemy* enemy_record(int32_t id) const;
 
   std::unique_ptr<BattleEngineRules> rules_;
-  // The skills of the battler a reaction check looks at, kept from check to check.
-  std::vector<const RPG::Skill*> reaction_skills_;
-  // Target lists of the hits and reaction checks, which nest in one another.
-  KeptLists<Game_Battler*> target_lists_;
+  // Target lists of the hits and reaction checks, which nest in one another: one pool for every
+  // battle of the thread, so that a battle after the first allocates none.
+  static KeptLists<Game_Battler*>& target_lists();
   // The rules each adopted battler had before, to hand back.
   std::vector<std::pair<Game_Battler*, const BattleRules*>> adopted_;
   // The rules the units' perks had before, handed back with the battlers'.

@@ -122,7 +122,7 @@ void Scene_BattleBase::execute_action_skill_effect(int32_t hit) {
     Game_Unit* opponents = active_battler->get_opponents_unit();
     if (opponents && perks->skillFails(*opponents, *skill, *active_battler)) return;
   }
-  const auto kept = target_lists_.take();
+  const auto kept = target_lists().take();
   std::vector<Game_Battler*>& targets = *kept;
   targets = action.targets;
   if (hit >= 0 && static_cast<size_t>(hit) < action.targets.size()) {
@@ -172,7 +172,7 @@ void Scene_BattleBase::resolve_second_half(Game_Battler& user, const RPG::Skill*
     target.skill_effect_part2(user, *skill);
   else
     target.attack_effect_part2(user);
-  const auto hit = target_lists_.take();
+  const auto hit = target_lists().take();
   hit->push_back(&target);
   execute_action_triggered_effects(*hit, kAfterHit);
   perk_chain_reaction_processing(user, target);

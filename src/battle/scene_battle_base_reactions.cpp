@@ -116,9 +116,14 @@ bool summon_of(const Game_Unit* unit, const Game_Battler& b) { return unit && un
 
 // ---- The moment of a check ----
 
+KeptLists<Game_Battler*>& Scene_BattleBase::target_lists() {
+  static thread_local KeptLists<Game_Battler*> pool;
+  return pool;
+}
+
 void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_Battler*>& targets_in,
                                                         int32_t context) {
-  const auto kept = target_lists_.take();
+  const auto kept = target_lists().take();
   std::vector<Game_Battler*>& targets = *kept;
   for (Game_Battler* target : targets_in) {
     if (target) targets.push_back(target);
@@ -141,13 +146,15 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
   static thread_local KeptLists<ReactionInfo> noted_lists;
   const auto kept_noted = noted_lists.take();
   std::vector<ReactionInfo>& noted = *kept_noted;
-  // The checks only look: nothing below reaches another check before the list is done with.
-  std::vector<const RPG::Skill*>& skills = reaction_skills_;
+  // The checks only look: nothing below reaches another check before the list is done with. The
+  // list is kept from check to check, and from battle to battle.
+  static thread_local std::vector<const RPG::Skill*> skills;
   for (Game_Battler* battler : battlers) {
     if (!battler->get_exist() || !battler->get_inputable()) continue;
     battler->collect_skills(skills);
     for (const RPG::Skill* skill : skills) {
-      if (skill && check_conditions(source, acting, targets, *battler, *skill, context))
+      // Only passive skills react: the others are passed over here, without the full check.
+      if (skill && skill->get_isPassive() && check_conditions(source, acting, targets, *battler, *skill, context))
         noted.push_back({battler, skill});
     }
   }

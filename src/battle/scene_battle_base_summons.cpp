@@ -16,6 +16,7 @@
 #include "battle/scene_battle_base.h"
 #include "data/enemy.h"
 #include "state/game_unit.h"
+#include "util/kept_lists.h"
 #include "util/random.h"
 
 namespace {
@@ -68,10 +69,17 @@ void Scene_BattleBase::on_battler_death(Game_Battler& battler) {
   Game_Unit* unit = battler.get_friends_unit();
   if (unit && !unit->summons.empty()) {
     const bool outlive = online_battle && rules_->has_perk_effect(*unit, kSummonsOutlivePerk);
-    for (const auto& summon : std::vector(unit->summons)) {
+    // A summon that falls leaves the list: the walk goes over a copy, kept from death to death and
+    // let go of when done.
+    static thread_local KeptLists<std::shared_ptr<Game_Battler>> summon_lists;
+    const auto kept = summon_lists.take();
+    std::vector<std::shared_ptr<Game_Battler>>& present = *kept;
+    present = unit->summons;
+    for (const auto& summon : present) {
       if (!summon || summon->get_dead() || summon->get_summoner() != &battler) continue;
       summon->set_hp(outlive ? summon->get_hp() : 0);
     }
+    present.clear();
   }
   const bool summon = unit && unit->is_summon(&battler);
   if (summon) {
@@ -79,7 +87,9 @@ void Scene_BattleBase::on_battler_death(Game_Battler& battler) {
   } else if (unit == &player_unit) {
     forget(&enemy_unit, battler.get_index());
   }
-  execute_action_triggered_effects({&battler}, kDied);
+  const auto died = target_lists().take();
+  died->push_back(&battler);
+  execute_action_triggered_effects(*died, kDied);
 }
 
 void Scene_BattleBase::on_battler_resurrection(Game_Battler& battler) {

@@ -1,7 +1,8 @@
 // The engine's timeline: filing, moving and removing entries, rebuilding token entries, and
 // carrying out the earliest entry.
 #include <algorithm>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_engine_rules.h"
 #include "battle/battle_invariants.h"
@@ -15,6 +16,7 @@
 #include "data/state.h"
 #include "data/usable_item.h"
 #include "state/game_unit.h"
+#include "util/kept_lists.h"
 
 namespace {
 
@@ -52,7 +54,9 @@ void Scene_BattleBase::battle_event_list_removeAt(int32_t index) {
 }
 
 void Scene_BattleBase::remove_battler_entries(int32_t battle_index) {
-  std::vector<float> keys;
+  static thread_local KeptLists<float> key_lists;
+  const auto kept = key_lists.take();
+  std::vector<float>& keys = *kept;
   for (const auto& [key, entry] : timeline) {
     if (entry->battler == battle_index) keys.push_back(key);
   }
@@ -108,8 +112,31 @@ void Scene_BattleBase::BattleEventList_AddStateRemoval(Game_Battler& battler, co
   battle_event_list_add(key, std::move(entry));
 }
 
+namespace {
+
+// The lists of a state refresh, kept from refresh to refresh; the entries are let go of when the
+// refresh ends, as they would be with lists of its own.
+struct RefreshLists {
+  RefreshLists() : entries(entry_lists.take()), tokens(token_lists.take()) {}
+  ~RefreshLists() { entries->clear(); }
+  RefreshLists(const RefreshLists&) = delete;
+  RefreshLists& operator=(const RefreshLists&) = delete;
+
+  static thread_local KeptLists<BattleTimeline::Entry> entry_lists;
+  static thread_local KeptLists<std::pair<int32_t, const Game_Battler::TokenList*>> token_lists;
+  KeptLists<BattleTimeline::Entry>::Taken entries;
+  KeptLists<std::pair<int32_t, const Game_Battler::TokenList*>>::Taken tokens;
+};
+
+thread_local KeptLists<BattleTimeline::Entry> RefreshLists::entry_lists;
+thread_local KeptLists<std::pair<int32_t, const Game_Battler::TokenList*>> RefreshLists::token_lists;
+
+}  // namespace
+
 void Scene_BattleBase::BattleEventList_StateRefresh(Game_Battler& battler) {
-  std::vector<BattleTimeline::Entry> snapshot;
+  // The battler's entries as they were: the refresh takes some of them out as it goes.
+  const RefreshLists lists;
+  std::vector<BattleTimeline::Entry>& snapshot = *lists.entries;
   for (const auto& entry : timeline) {
     if (entry.second->battler == battler.battle_index) snapshot.push_back(entry);
   }
@@ -124,8 +151,10 @@ void Scene_BattleBase::BattleEventList_StateRefresh(Game_Battler& battler) {
     }
     return;
   }
-  std::map<int32_t, const Game_Battler::TokenList*> by_id;
-  for (const auto& [id, tokens] : battler.state_tokens) by_id[id] = &tokens;
+  // The tokens in the order of their state ids.
+  std::vector<std::pair<int32_t, const Game_Battler::TokenList*>>& by_id = *lists.tokens;
+  for (const auto& [id, tokens] : battler.state_tokens) by_id.emplace_back(id, &tokens);
+  std::sort(by_id.begin(), by_id.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [id, tokens] : by_id) {
     if (id == Game_Battler::kDeathState || id < 1 || static_cast<size_t>(id) > data.states.size()) continue;
     const RPG::State& record = *data.states[static_cast<size_t>(id) - 1];

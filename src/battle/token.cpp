@@ -43,7 +43,7 @@ Token::Token(int32_t state_id_, int32_t power_, const Game_Battler* caster)
   tick_amount = Wrap32::mul(Wrap32::mul(power_, Game_Battler::calc_damage_f(level)), 3) / 6;
 }
 
-const RPG::State& Token::get_state() const { return BattleRecords::state(state_id); }
+const RPG::State& Token::get_state() const { return BattleRecords::state_in_place(state_id); }
 
 std::string Token::ToString() const {
   char text[64];

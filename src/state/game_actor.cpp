@@ -112,19 +112,6 @@ void Game_Actor::set_class_id(int32_t id) {
 
 // ---- Skills ----
 
-namespace {
-// The skill record of an id, looked up here: the lists are asked for at every reaction check. An
-// id without a record goes to the battle records' lookup, which throws.
-const RPG::Skill& slot_skill(int32_t id) {
-  const auto& table = Globals::data_skills;
-  if (id >= 1 && static_cast<size_t>(id) <= table.size()) {
-    if (const RPG::Skill* record = table[static_cast<size_t>(id) - 1].get()) return *record;
-  }
-  return BattleRecords::skill(id);
-}
-
-}  // namespace
-
 std::vector<int32_t> Game_Actor::get_skills_id() const { return get_game_class()->get__skills(); }
 
 void Game_Actor::collect_skills(std::vector<const RPG::Skill*>& out) const {
@@ -132,7 +119,7 @@ void Game_Actor::collect_skills(std::vector<const RPG::Skill*>& out) const {
   const Game_Class& game_class = *get_game_class();
   for (const auto* slots : {&game_class.active_slots, &game_class.passive_slots, &game_class.item_slots}) {
     for (const Game_Class_Slot& slot : *slots) {
-      if (slot.skill_id >= 0) out.push_back(&slot_skill(slot.skill_id));
+      if (slot.skill_id >= 0) out.push_back(&BattleRecords::skill_in_place(slot.skill_id));
     }
   }
 }

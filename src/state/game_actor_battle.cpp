@@ -22,13 +22,13 @@ const std::vector<RPG::Enemy_Action>* Game_Actor::kept_actions() const {
 }
 
 void Game_Actor::perform_collapse() {
-  if (!battle_provider(rules).in_battle() || !get_dead()) return;
+  if (!battle_provider_of(rules).in_battle() || !get_dead()) return;
   collapse = true;
   if (RPG::SoundManager* sound = RPG::SoundManager::get_instance()) sound->play_actor_collapse();
 }
 
 void Game_Actor::execute_damage(Game_Battler* user) {
-  Game_Unit* troop = battle_provider(rules).unit_of_side(1);
+  Game_Unit* troop = battle_provider_of(rules).unit_of_side(1);
   if (hp_damage < 0 && user && troop) {
     // The hp the heal really restores.
     const auto restored = static_cast<int32_t>(
@@ -37,7 +37,7 @@ void Game_Actor::execute_damage(Game_Battler* user) {
     const auto n = static_cast<int32_t>(enemies.size());
     if (user->get_friends_unit() == troop && dynamic_cast<Game_Enemy*>(user)) user->add_hate(get_index(), -restored);
     if (n > 0) {
-      const bool healer_is_party = user->get_friends_unit() == battle_provider(rules).unit_of_side(0);
+      const bool healer_is_party = user->get_friends_unit() == battle_provider_of(rules).unit_of_side(0);
       const int32_t share = (healer_is_party ? restored : -restored) / n;
       for (Game_Battler* enemy : enemies) {
         if (dynamic_cast<Game_Enemy*>(enemy)) enemy->add_hate(get_index(), share);

@@ -62,18 +62,21 @@ void Game_Party::battle_recovery() {
 void Game_Party::start_online_battle() {
   online_saved_hp.clear();
   online_saved_mp.clear();
-  for (Game_Battler* member : members()) {
-    online_saved_hp.push_back(member->hp);
-    online_saved_mp.push_back(member->mp);
+  // The members are walked in place: none joins or leaves below.
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    online_saved_hp.push_back(member(i)->hp);
+    online_saved_mp.push_back(member(i)->mp);
   }
-  for (Game_Battler* member : members()) member->remove_state(kOnlineRemovedState, 10, nullptr);
-  for (Game_Battler* member : members()) {
-    member->recover_all();
+  for (int32_t i = 0; i < count; ++i) member(i)->remove_state(kOnlineRemovedState, 10, nullptr);
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* battler = member(i);
+    battler->recover_all();
     // Full hp raise a member that had fallen before: without the death state, or it would stand
     // in the battle without ever falling (its hits to 0 hp no longer kill it) or acting right.
-    if (member->hp > 0 && member->state(Game_Battler::kDeathState))
-      member->remove_state(Game_Battler::kDeathState, INT_MAX, nullptr);
-    member->set_mp(0);
+    if (battler->hp > 0 && battler->state(Game_Battler::kDeathState))
+      battler->remove_state(Game_Battler::kDeathState, INT_MAX, nullptr);
+    battler->set_mp(0);
   }
 }
 

@@ -1,6 +1,12 @@
 // The timeline: unique keys, clearing a span, rebuilding token entries, and carrying out entries.
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <random>
+#include <stdexcept>
 
+#include "battle/battle_timeline.h"
 #include "battle/game_battle_event.h"
 #include "battle/token.h"
 #include "engine_fixture.h"
@@ -144,6 +150,48 @@ TEST_F(EngineTest, ABattlerThatCannotActIsRefiledAndTheFlowGoesOn) {
   EXPECT_EQ(engine.active_battler, &enemy);
   EXPECT_EQ(engine.now, 2.0f);
   EXPECT_EQ(engine.last_turn_time, 2.0f);
+}
+
+// Filing and taking anywhere, in a seeded mix that leans on the front as a battle does (every
+// turn takes the earliest entry), keeps the timeline sorted and whole, as a sorted map is.
+TEST(BattleTimelineOrder, FilingAndTakingAnywhereKeepsTheOrderOfASortedMap) {
+  std::mt19937 random(7);
+  for (const int32_t spread : {4, 40, 400}) {
+    BattleTimeline timeline;
+    std::map<float, int32_t> model;
+    int32_t next_id = 0;
+    for (int32_t step = 0; step < 3000; ++step) {
+      const auto roll = random() % 10;
+      if (roll < 5) {
+        const float key = static_cast<float>(random() % static_cast<uint32_t>(spread)) * 0.5f;
+        const bool fresh = model.emplace(key, next_id).second;
+        EXPECT_EQ(timeline.add(key, std::make_shared<Game_BattleEvent>(key, next_id, Type::SlipDamage)), fresh);
+        ++next_id;
+      } else if (!model.empty()) {
+        // The earliest most of the time, else any position or a key.
+        const size_t index = roll < 8 ? 0 : random() % model.size();
+        const auto in_model = std::next(model.begin(), static_cast<std::ptrdiff_t>(index));
+        const std::shared_ptr<Game_BattleEvent> taken =
+            roll == 9 ? timeline.remove(in_model->first) : timeline.removeAt(index);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->battler, in_model->second);
+        model.erase(in_model);
+      }
+      ASSERT_EQ(timeline.size(), model.size());
+      ASSERT_EQ(timeline.empty(), model.empty());
+      auto expected = model.begin();
+      for (const auto& [key, entry] : timeline) {
+        ASSERT_EQ(key, expected->first);
+        ASSERT_EQ(entry->battler, expected->second);
+        ++expected;
+      }
+    }
+    EXPECT_EQ(timeline.removeAt(timeline.size()), nullptr);
+    EXPECT_EQ(timeline.remove(-1.0f), nullptr);
+    EXPECT_THROW(timeline.at(timeline.size()), std::out_of_range);
+    timeline.clear();
+    EXPECT_TRUE(timeline.empty());
+  }
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ void Scene_Chat::post_draw() {
     const platform::Color saved = area.font_color;
     area.font_color = Window_Base::normal_color();
     for (size_t i = 0; i < lines.size(); ++i)
-      area.draw_text_now(0, top + static_cast<int32_t>(i) * kRowHeight, area.home_rect.Width - 24, kRowHeight,
+      area.draw_text_now(0, top + static_cast<int32_t>(i) * kRowHeight, area.home_rect.Width, kRowHeight,
                          lines[i], 1);
     area.font_color = saved;
     Globals::sprite_batch->End();

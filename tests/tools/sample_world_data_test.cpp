@@ -127,7 +127,12 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   // The volley is paid with two embers (resource 6), not with mp.
   EXPECT_EQ(skills[10]->resource_item_id, 6);
   EXPECT_EQ(skills[10]->resource_cost, 2);
-  EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
+  // Weapons sit in the id blocks of the classes that wear them: the mage's staff in her starting
+  // class's, from 111.
+  const auto weapons = LoadArray<RPG::Weapon>(samplegame::kWeaponsFile);
+  ASSERT_EQ(weapons.size(), 111u);
+  EXPECT_EQ(weapons[0]->name, "Bronze Sword");
+  EXPECT_EQ(weapons[110]->name, "Oak Staff");
   EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
   // The perks cover every effect type.
   std::set<int32_t> types;
@@ -160,7 +165,8 @@ TEST_F(SampleWorldData, EveryShopGoodHasADrawnIcon) {
   const auto weapons = LoadArray<RPG::Weapon>(samplegame::kWeaponsFile);
   const auto armours = LoadArray<RPG::Armor>(samplegame::kArmorsFile);
   goods.push_back(items.at(6).get());  // the potion
-  for (const auto& weapon : weapons) goods.push_back(weapon.get());
+  for (const auto& weapon : weapons)
+    if (weapon && !weapon->name.empty()) goods.push_back(weapon.get());
   for (const auto& armour : armours) goods.push_back(armour.get());
   for (const RPG::BaseItem* good : goods) EXPECT_TRUE(drawn(good->icon_index)) << good->name << " " << good->icon_index;
 }

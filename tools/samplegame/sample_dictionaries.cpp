@@ -41,7 +41,7 @@ const std::vector<LocalizedRow> kItemRows = {
      {"Fondo della miniera", "Luce di lanterna sulla roccia della vecchia miniera.", "1,0"},
      {"Fondo de la mina", "Luz de farol sobre la roca de la vieja mina.", "1,0"}},
     {"weapon_1", {"Bronze Sword"}, {"Spada di bronzo"}, {"Espada de bronce"}},
-    {"weapon_2", {"Oak Staff"}, {"Bastone di quercia"}, {"Bastón de roble"}},
+    {"weapon_111", {"Oak Staff"}, {"Bastone di quercia"}, {"Bastón de roble"}},
     {"armor_1", {"Leather Vest"}, {"Gilet di cuoio"}, {"Chaleco de cuero"}},
     {"armor_2", {"Cloth Cap"}, {"Berretto di stoffa"}, {"Gorro de tela"}},
     {"skill_1", {"Fire", "Burns one enemy."}, {"Fuoco", "Brucia un nemico."}, {"Fuego", "Quema a un enemigo."}},

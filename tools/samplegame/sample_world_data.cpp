@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "data/actor.h"
+#include "data/audio_file.h"
 #include "data/common_event.h"
 #include "data/equip.h"
 #include "data/map_info.h"
@@ -54,8 +56,14 @@ constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEv
 // The potion (item 7) and the common event it runs when used from the menu.
 constexpr int32_t kPotionItem = 7;
 constexpr int32_t kPotionCommonEvent = 2;
+// The variables the potion's event counts in, and how its branches compare them.
+constexpr int32_t kMissingHealth = 321, kHeroHealth = 322;
+constexpr int32_t kIfVariable = 1, kConstantOperand = 0, kGreater = 3;
 constexpr int32_t kSwordIcon = 48;
 constexpr int32_t kStaffIcon = 60;
+// A class wears the weapons of its own block of ten ids (class c those from 10c - 9 to 10c): the
+// staff is the mage's, whose path starts in class 12.
+constexpr int32_t kOakStaff = 111;
 constexpr int32_t kBootsIcon = 75;
 
 // The shop command with its first goods (kind, id) and its purchase-only flag, a boolean parameter.
@@ -182,7 +190,7 @@ void MineHill(RPG::Map& map) {
 Commands ShopGoods() {
   return Join({Text("", "shop_welcome"),
                {ShopCommand(0, kPotionItem), Command(kShopGoods, 0, {int32_t{1}, int32_t{1}}),
-                Command(kShopGoods, 0, {int32_t{1}, int32_t{2}}), Command(kShopGoods, 0, {int32_t{2}, int32_t{1}}),
+                Command(kShopGoods, 0, {int32_t{1}, kOakStaff}), Command(kShopGoods, 0, {int32_t{2}, int32_t{1}}),
                 Command(kShopGoods, 0, {int32_t{2}, int32_t{2}})}});
 }
 
@@ -397,24 +405,58 @@ std::vector<RPG::MapInfo> MapInfos() {
   return infos;
 }
 
+// Into the potion's variable: how much health the living heroes of the party lack together.
+Commands MissingHealth() {
+  constexpr int32_t kSet = 0, kAdd = 1, kSubtract = 2;
+  constexpr int32_t kVariableOperand = 1, kActorOperand = 4;
+  // An actor's fields as the variables read them: 2 its hp, 4 its maximum hp.
+  constexpr int32_t kHpField = 2, kMaxHpField = 4;
+  constexpr int32_t kIfActor = 4, kInParty = 0;
+  auto set = [](int32_t variable, int32_t operation, int32_t operand, int32_t a, int32_t b, int32_t indent) {
+    return Command(kControlVariables, indent, {variable, variable, operation, operand, a, b});
+  };
+  Commands list = {set(kMissingHealth, kSet, kConstantOperand, 0, 0, 0)};
+  for (int32_t actor = 1; actor <= static_cast<int32_t>(PartyActors().size()); ++actor) {
+    list.insert(list.end(),
+                {Command(kConditionalBranch, 0, {kIfActor, actor, kInParty}),
+                 set(kHeroHealth, kSet, kActorOperand, actor, kHpField, 1),
+                 // The fallen are not healed by it, so they do not count.
+                 Command(kConditionalBranch, 1, {kIfVariable, kHeroHealth, kConstantOperand, 0, kGreater}),
+                 set(kMissingHealth, kAdd, kActorOperand, actor, kMaxHpField, 2),
+                 set(kMissingHealth, kSubtract, kVariableOperand, kHeroHealth, 0, 2)});
+  }
+  return list;
+}
+
 std::vector<RPG::CommonEvent> CommonEvents() {
   RPG::CommonEvent blessing;
   blessing.id = 1;
   blessing.name = "Blessing";
   blessing.list = Join({Text("", "blessing_light"), {Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()}});
   // The potion used from the menu's inventory: 50 HP to the whole party, one potion less, and a word
-  // saying so.
+  // saying so. A party with no living member short of health keeps its potion: the buzzer and a word
+  // say it would do nothing.
   RPG::CommonEvent potion;
   potion.id = kPotionCommonEvent;
   potion.name = "Potion";
   RPG::EventCommand heal;
   heal.code = kChangeHp;
+  heal.indent = 1;
   heal.int_params = {0, 0, 0, 50};  // the whole party, an increase, by a constant
   heal.bool_params = {false};        // never knocks out
   heal.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
-  // The party is told what the potion did.
-  potion.list = Join({{heal, Command(kChangeItems, 0, {int32_t{kPotionItem}, int32_t{1}, int32_t{0}, int32_t{1}})},
-                      Text("", "potion_used"),
+  RPG::EventCommand buzzer;
+  buzzer.code = kPlaySound;
+  buzzer.indent = 1;
+  buzzer.se_params = {RPG::SE("buzzer", 80)};
+  buzzer.param_types = {RPG::kParamSE};
+  potion.list = Join({MissingHealth(),
+                      {Command(kConditionalBranch, 0, {kIfVariable, kMissingHealth, kConstantOperand, 0, kGreater}),
+                       heal,
+                       Command(kChangeItems, 1, {int32_t{kPotionItem}, int32_t{1}, int32_t{0}, int32_t{1}})},
+                      Text("", "potion_used", 1),
+                      {Command(kElse, 0), buzzer},
+                      Text("", "potion_not_needed", 1),
                       {RPG::EventCommand()}});
   return {blessing, potion};
 }
@@ -612,14 +654,21 @@ std::vector<RPG::Weapon> Weapons() {
   sword.element_set = {1};
   sword.animation_id = 1;
   RPG::Weapon staff("Oak Staff", kStaffIcon);
-  staff.id = 2;
+  staff.id = kOakStaff;
   staff.price = 80;
   staff.int_b = kCharisma;
   staff.int_c = 20;
   staff.element_set = {1};
   staff.clip_name = "swing";  // a step forward and a blow, where the sword runs up to its target
   sword.text_b = staff.text_b = "equipment";
-  return {sword, staff};
+  // The ids between the blocks stay empty records.
+  std::vector<RPG::Weapon> weapons = {sword};
+  while (static_cast<int32_t>(weapons.size()) < staff.id - 1) {
+    RPG::Weapon& blank = weapons.emplace_back();
+    blank.id = static_cast<int32_t>(weapons.size());
+  }
+  weapons.push_back(staff);
+  return weapons;
 }
 
 std::vector<RPG::Armor> Armors() {

@@ -58,17 +58,11 @@ bool HasPassive(const std::vector<const RPG::Skill*>& skills, int32_t kind) {
 bool Game_Party::has_item(const RPG::BaseItem* item, bool include_equip) const {
   if (item_number(item) > 0) return true;
   if (!include_equip || !item) return false;
-  const auto wears = [item](const Game_Class* game_class) {
-    if (!game_class) return false;
-    const std::vector<const RPG::Equip*> worn = game_class->get_equips();
-    return std::find(worn.begin(), worn.end(), item) != worn.end();
-  };
   for (Game_Actor* member : get_actor_members()) {
-    // The class a hero is in wears its pieces whether or not its emblem is held yet (a new party
-    // holds none until the mentor hands them over).
-    if (wears(member->get_game_class())) return true;
-    for (Game_Class* game_class : get_unlocked_classes(member->get_index()))
-      if (wears(game_class)) return true;
+    for (Game_Class* game_class : get_unlocked_classes(member->get_index())) {
+      const std::vector<const RPG::Equip*> worn = game_class->get_equips();
+      if (std::find(worn.begin(), worn.end(), item) != worn.end()) return true;
+    }
   }
   return false;
 }

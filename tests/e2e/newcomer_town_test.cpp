@@ -1,9 +1,8 @@
 // Things a newcomer meets in the town, played through input on the sample game: the speaking stone
 // opens a chat room that, with nothing said in it (or no server to ask), says so and how to write
 // instead of showing an empty screen; a spare vest in the bag is listed under its category, where
-// the category was a row that opened nothing; the shop sells a piece once and not again while the
-// hero wears it; the scholar in the inn tells an unprepared party what to bring and says the clock
-// he starts is running. Screenshots are kept in <build>/newcomer_town/.
+// the category was a row that opened nothing; the scholar in the inn tells an unprepared party what
+// to bring and says the clock he starts is running. Screenshots are kept in <build>/newcomer_town/.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +11,9 @@
 #include "app/vocab.h"
 #include "data/equip.h"
 #include "menus/node_base_item.h"
-#include "menus/scene_new_shop.h"
 #include "online/scene_chat.h"
 #include "online/window_chat_input.h"
 #include "play_fixture.h"
-#include "state/game_actor.h"
-#include "state/game_class.h"
 #include "state/game_party.h"
 
 namespace newcomer_town_test {
@@ -27,10 +23,10 @@ using platform::Keys;
 using platform::Rectangle;
 
 constexpr int32_t kFacingUp = 8;
-// The speaking stone stands at (22, 9), the shopkeeper at (7, 8); the player speaks to each from below.
-constexpr int32_t kStoneX = 22, kStoneY = 9, kShopX = 7, kShopY = 8;
-// The shop's fourth good; armour 1 of the sample.
-constexpr int32_t kVestRow = 3, kLeatherVest = 1;
+// The speaking stone stands at (22, 9); the player speaks to it from below.
+constexpr int32_t kStoneX = 22, kStoneY = 9;
+// Armour 1 of the sample.
+constexpr int32_t kLeatherVest = 1;
 
 class NewcomerTown : public PlayTest {
  protected:
@@ -61,7 +57,6 @@ class NewcomerTown : public PlayTest {
     return {};
   }
   static const RPG::Armor& Vest() { return *Globals::data_armors.at(size_t(kLeatherVest - 1)); }
-  static Scene_NewShop* ShopScene() { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()); }
 };
 
 TEST_F(NewcomerTown, AnEmptyChatRoomSaysSoAndHowToWrite) {
@@ -117,36 +112,6 @@ TEST_F(NewcomerTown, ASpareVestInTheBagIsListedUnderItsCategory) {
   ASSERT_GT(row.Height, 0);
   EXPECT_TRUE(Shows(Globals::data_armors[size_t(kLeatherVest - 1)]->name, row)) << "the vest's name";
   CloseMenu();
-}
-
-TEST_F(NewcomerTown, TheShopSellsAPieceOnceAndNotTheOneTheHeroWears) {
-  StartOnTheMap();
-  PlaceInTown(kShopX, kShopY + 1, kFacingUp);
-  Game_Party& party = *Globals::game_party;
-  party.gold = 200;
-  party.armors.erase(kLeatherVest);
-  for (Game_Actor* hero : party.get_actor_members()) hero->get_game_class()->armor1_id = 0;
-  Talk();
-  ASSERT_TRUE(StepUntil([] { return ShopScene() && !ShopScene()->transitioning(); }, 200)) << "no shop";
-  runner->Step(20);
-  Scene_NewShop& shop = *ShopScene();
-  Nav(Keys::Down, kVestRow);
-  ASSERT_EQ(shop.current, &shop.root->get_child(kVestRow));
-  Press(Keys::Right);
-  runner->Step(kRepeatFrames);
-  Press(Keys::Enter);
-  runner->Step(10);
-  ASSERT_EQ(party.gold, 200 - Vest().price) << "the vest is bought";
-  ASSERT_TRUE(party.has_item(&Vest(), true)) << "and worn or in the bag";
-  Shot("3_vest_bought");
-  // A second confirm on the same price buys nothing more: the vest's row and price are closed.
-  Press(Keys::Enter);
-  runner->Step(10);
-  EXPECT_EQ(party.gold, 200 - Vest().price) << "a piece is sold once";
-  EXPECT_FALSE(shop.root->get_child(kVestRow).enabled);
-  Press(Keys::Escape);
-  Press(Keys::Escape);
-  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200));
 }
 
 TEST_F(NewcomerTown, TheScholarSaysWhatToBringAndThatTheClockIsRunning) {

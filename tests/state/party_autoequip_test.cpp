@@ -82,21 +82,6 @@ TEST_F(PartyAutoequipTest, UnlockedClassesFollowTheirItems) {
   EXPECT_FALSE(party().has_item(&weapon(8), false));
 }
 
-// A new party holds no class emblem yet: what a hero wears in the class he is in still counts, so a
-// shop does not sell him the piece he has on (and a piece worn by a locked class he is not in does
-// not count).
-TEST_F(PartyAutoequipTest, WhatAHeroWearsInHisPresentClassIsHeldWithoutItsEmblem) {
-  ASSERT_TRUE(party().get_unlocked_classes(0).empty());
-  party().gain_item(&armor(5), 1);
-  ASSERT_EQ(hero_class(1).armor2_id, 5) << "put on at once";
-  EXPECT_EQ(party().item_number(&armor(5)), 0);
-  EXPECT_TRUE(party().has_item(&armor(5), true)) << "worn by the class the first hero is in";
-  EXPECT_FALSE(party().has_item(&armor(5), false));
-
-  Globals::game_classes->get_Item(2)->weapon_id = 9;
-  EXPECT_FALSE(party().has_item(&weapon(9), true)) << "a locked class nobody is in";
-}
-
 TEST_F(PartyAutoequipTest, CostumesAndTier) {
   party().items[kCostumeItem] = 1;
   const auto costumes = party().get_unlocked_costumes();

@@ -1,6 +1,7 @@
 #include "menus/node_menu_inventory.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "app/globals.h"
 #include "app/vocab.h"
@@ -61,18 +62,23 @@ std::vector<Node_Menu_Inventory::Category> Node_Menu_Inventory::categories() {
   return table;
 }
 
+bool Node_Menu_Inventory::IsResource(const RPG::BaseItem& record) {
+  return typeid(record) == typeid(RPG::Item) && record.id <= kResourceKinds;
+}
+
 void Node_Menu_Inventory::generateItemListNodes(const Category& category) {
   if (!Globals::game_party) return;
   const Game_Party& party = *Globals::game_party;
   std::vector<const RPG::BaseItem*> records;
+  // The resources (items 1 to 6) have the row above; a weapon or armour of a low id is a piece in
+  // the bag like any other, and a category holding only resources gets no row that opens nothing.
   for (const RPG::BaseItem* record : party.get_items())
-    if (record && record->category() == category.first) records.push_back(record);
+    if (record && record->category() == category.first && !IsResource(*record)) records.push_back(record);
   if (records.empty()) return;
   std::stable_sort(records.begin(), records.end(),
                    [](const RPG::BaseItem* a, const RPG::BaseItem* b) { return a->priority < b->priority; });
   Node_Menu& row = add_new_child(category.second);
   for (const RPG::BaseItem* record : records) {
-    if (record->id <= kResourceKinds) continue;
     auto item = std::make_unique<Node_BaseItem>(record, combo_click, true);
     // Every row says how many the party holds, one included.
     item->set_count(party.item_number(record));

@@ -11,6 +11,10 @@
 
 #include "menus/node_menu_main_menu.h"
 
+namespace RPG {
+class BaseItem;
+}
+
 class Node_Menu_Inventory : public Node_Menu_MainMenu {
  public:
   static constexpr int32_t kIcon = 0;
@@ -34,7 +38,9 @@ class Node_Menu_Inventory : public Node_Menu_MainMenu {
   // The categories of the item dictionary, in its order, named in the current language.
   static std::vector<Category> categories();
   static std::string empty_text();
-  // The category row and its item rows; nothing when the party owns nothing of it.
+  // Items 1 to 6 (not the weapons and armours of those ids): shown in the resource row.
+  static bool IsResource(const RPG::BaseItem& record);
+  // The category row and its item rows; nothing when the party owns nothing of it but resources.
   void generateItemListNodes(const Category& category);
   // The action of every item row.
   static void combo_click(ThreeNode& node, int32_t index);

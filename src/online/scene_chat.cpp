@@ -210,9 +210,33 @@ void Scene_Chat::returnScene() {
   Globals::scene_stack_pop_last();
 }
 
+std::vector<std::string> Scene_Chat::empty_room_lines() const {
+  std::vector<std::string> lines;
+  const auto item = [](size_t i) { return i < Vocab::chat_texts.size() ? Vocab::chat_texts[i] : std::string(); };
+  if (!item(kEmptyText).empty()) lines.push_back(item(kEmptyText));
+  if (!input_window->visible && !item(kHowToWriteText).empty()) lines.push_back(item(kHowToWriteText));
+  return lines;
+}
+
 void Scene_Chat::post_draw() {
   Scene_Base::post_draw();
-  if (messages.empty() || !Globals::sprite_batch || !interface_visible) return;
+  if (!Globals::sprite_batch || !interface_visible) return;
+  if (messages.empty()) {
+    // A room with nothing said yet (or not reached) is no blank screen: it says so, mid-area.
+    const std::vector<std::string> lines = empty_room_lines();
+    if (lines.empty()) return;
+    Window_Base& area = *messages_window;
+    const int32_t top = area.home_rect.Height / 2 - static_cast<int32_t>(lines.size()) * kRowHeight / 2 - kRowHeight / 2;
+    Globals::SpriteBatchBegin(DrawContext::Menu, platform::SpriteSortMode::Deferred);
+    const platform::Color saved = area.font_color;
+    area.font_color = Window_Base::normal_color();
+    for (size_t i = 0; i < lines.size(); ++i)
+      area.draw_text_now(0, top + static_cast<int32_t>(i) * kRowHeight, area.home_rect.Width, kRowHeight,
+                         lines[i], 1);
+    area.font_color = saved;
+    Globals::sprite_batch->End();
+    return;
+  }
   Globals::SpriteBatchBegin(DrawContext::Menu, platform::SpriteSortMode::Deferred);
   DrawMessages();
   Globals::sprite_batch->End();

@@ -55,6 +55,8 @@ class Scene_Chat : public Scene_Base {
   static constexpr const char* kPlainNameSuffix = ":";
   // The prompt of the entry line: this item of the chat texts.
   static constexpr size_t kPromptText = 3;
+  // An empty room says so, and how to write, with these items of the chat texts.
+  static constexpr size_t kEmptyText = 1, kHowToWriteText = 2;
   static const platform::Color kOwnColour;
   static const platform::Color kMentionColour;
 
@@ -71,6 +73,9 @@ class Scene_Chat : public Scene_Base {
   // Parses a poll reply and queues its messages for the game thread. Any thread.
   void onMessagesReceived(const std::string& reply);
   void post_draw() override;
+  // What an empty room shows instead of messages: a line that says so and, while the entry line is
+  // closed, how to open it.
+  std::vector<std::string> empty_room_lines() const;
   void returnScene() override;
   int32_t get_screen_type() override { return 1; }
   int32_t get_scene_type() override { return 3; }

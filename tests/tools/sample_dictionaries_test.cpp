@@ -61,4 +61,22 @@ TEST(SampleDictionaries, each_languages_fonts_are_in_the_content) {
   Vocab::Initialize();
 }
 
+// The results write the experience gained and still needed straight after these labels ("EXP 41",
+// "Next 198", not "EXP41"): each ends in a space in every language.
+TEST(SampleDictionaries, the_results_experience_labels_stand_apart_from_their_figures) {
+  int found = 0;
+  for (const samplegame::LocalizedRow& row : samplegame::VocabularyRows()) {
+    const std::string key = row.key;
+    if (key != "experience_label_1" && key != "experience_label_2") continue;
+    ++found;
+    for (const auto* texts : {&row.en, &row.it, &row.es}) {
+      ASSERT_FALSE(texts->empty()) << key;
+      const std::string& label = texts->front();
+      ASSERT_FALSE(label.empty()) << key;
+      EXPECT_EQ(label.back(), ' ') << key << ": \"" << label << "\"";
+    }
+  }
+  EXPECT_EQ(found, 2);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/math_types.h"
 #include "samplegame/sample_graphics.h"
 #include "samplegame/sprite_content.h"
+#include "ui/scene_startup_base.h"
 
 namespace {
 
@@ -64,6 +65,24 @@ class SampleGraphicsTest : public testing::Test {
   static inline Image skin_;
   static inline Image icons_;
 };
+
+// The studio card the game opens on carries a mark inside its frame: a plain white plate read as an
+// empty window.
+TEST_F(SampleGraphicsTest, TheStudioCardIsMarkedInsideItsFrame) {
+  Image card;
+  ASSERT_TRUE(platform::LoadImageFile(
+      (*root_ / samplegame::kSystemGraphicsFolder / (std::string(Scene_StartupBase::kStudioPicture) + ".png")).string(),
+      card));
+  ASSERT_GT(card.width, 40);
+  ASSERT_GT(card.height, 24);
+  int dark = 0;
+  for (int y = 12; y < card.height - 12; ++y)
+    for (int x = 12; x < card.width - 12; ++x) {
+      const Color c = Pixel(card, x, y);
+      dark += c.A > 200 && c.R + c.G + c.B < 300;
+    }
+  EXPECT_GT(dark, (card.width - 24) * (card.height - 24) / 10) << "the inside is blank";
+}
 
 TEST_F(SampleGraphicsTest, WindowSkinHoldsEveryPieceTheWindowsRead) {
   ASSERT_EQ(skin_.width, 128);

@@ -58,6 +58,16 @@ Canvas Emblem(int i) {
   return c;
 }
 
+// The studio's card, the first thing the game shows: a white plate with a round mark and a bar of
+// "letters", so that it reads as a name card and not as an empty window.
+Canvas StudioCard() {
+  Canvas c = Plate(240, 64, Color{250, 250, 250, 255}, kNight);
+  c.FillCircle({36, 32}, 18.0f, kNight);
+  c.FillCircle({36, 32}, 9.0f, kGold);
+  for (int k = 0; k < 7; ++k) c.FillRoundedRect({66 + k * 22, 22, 16, 20}, 4.0f, kNight);
+  return c;
+}
+
 Canvas ClassFigure(int i) {
   static const Color kRobes[] = {{170, 50, 50, 255}, {50, 120, 70, 255}, {60, 80, 170, 255}, {150, 110, 40, 255}};
   Canvas c(96, 160);
@@ -104,7 +114,7 @@ void WriteStartupPictures(const std::string& content_root) {
     Write(ClassFigure(i), folder, Scene_StartupBase::PictureName(Scene_StartupBase::kClassPattern,
                                                                 Scene_StartupBase::kDefaultClassIds[size_t(i)]));
   }
-  Write(Plate(240, 64, Color{250, 250, 250, 255}, kNight), folder, Scene_StartupBase::kStudioPicture);
+  Write(StudioCard(), folder, Scene_StartupBase::kStudioPicture);
   const Color italian[] = {{0, 140, 70, 255}, {250, 250, 250, 255}, {205, 33, 42, 255}};
   const Color spanish[] = {{170, 21, 27, 255}, {241, 191, 0, 255}, {170, 21, 27, 255}};
   Write(EnglishFlag(), folder, Filled(Window_Language::kFlagPattern, "en"));

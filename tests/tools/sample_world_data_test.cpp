@@ -127,8 +127,17 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   // The volley is paid with two embers (resource 6), not with mp.
   EXPECT_EQ(skills[10]->resource_item_id, 6);
   EXPECT_EQ(skills[10]->resource_cost, 2);
-  EXPECT_EQ(LoadArray<RPG::Weapon>(samplegame::kWeaponsFile).size(), 2u);
-  EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
+  // Weapons sit in the id blocks of the classes that wear them: the mages' from 101, the rangers'
+  // from 201.
+  const auto weapons = LoadArray<RPG::Weapon>(samplegame::kWeaponsFile);
+  ASSERT_EQ(weapons.size(), 201u);
+  EXPECT_EQ(weapons[100]->name, "Ash Staff");
+  EXPECT_EQ(weapons[200]->name, "Hunting Bow");
+  // So do armours: the rangers' body pieces from 201, the fencers' head pieces from 401.
+  const auto armours = LoadArray<RPG::Armor>(samplegame::kArmorsFile);
+  ASSERT_EQ(armours.size(), 401u);
+  EXPECT_EQ(armours[200]->name, "Hide Jerkin");
+  EXPECT_EQ(armours[400]->name, "Iron Helm");
   // The perks cover every effect type.
   std::set<int32_t> types;
   for (const auto& perk : LoadArray<RPG::Perk>(samplegame::kPerksFile)) {
@@ -160,8 +169,10 @@ TEST_F(SampleWorldData, EveryShopGoodHasADrawnIcon) {
   const auto weapons = LoadArray<RPG::Weapon>(samplegame::kWeaponsFile);
   const auto armours = LoadArray<RPG::Armor>(samplegame::kArmorsFile);
   goods.push_back(items.at(6).get());  // the potion
-  for (const auto& weapon : weapons) goods.push_back(weapon.get());
-  for (const auto& armour : armours) goods.push_back(armour.get());
+  for (const auto& weapon : weapons)
+    if (weapon && !weapon->name.empty()) goods.push_back(weapon.get());
+  for (const auto& armour : armours)
+    if (armour && !armour->name.empty()) goods.push_back(armour.get());
   for (const RPG::BaseItem* good : goods) EXPECT_TRUE(drawn(good->icon_index)) << good->name << " " << good->icon_index;
 }
 

@@ -105,7 +105,7 @@ TEST_F(ClassChange, TheMentorsGiftsBuyACostumeAClassLevelAndANewClass) {
   EXPECT_EQ(Globals::game_classes->get_Item(1)->get_Level(), 2) << "one shard is not enough";
   EXPECT_EQ(Shards(), kShardsGiven - kFirstLevelUpCost);
 
-  // The duelist's page: its stat preview is drawn every frame and leaves the fencer as he is.
+  // The marksman's page: its stat preview is drawn every frame and leaves the fencer as he is.
   Press(Keys::Left);
   ASSERT_TRUE(CurrentClass()) << CurrentText() << " depth " << scene.current->depth;
   Press(Keys::Down);

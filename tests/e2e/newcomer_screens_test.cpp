@@ -54,7 +54,7 @@ using platform::Rectangle;
 
 constexpr int32_t kPotion = 7, kMineKey = 8;
 constexpr int32_t kShopX = 7, kShopY = 8, kFacingUp = 8;
-constexpr int32_t kFencer = 1, kDuelist = 2, kBronzeSword = 1;
+constexpr int32_t kFencer = 1, kMarksman = 2, kBronzeSword = 1;
 constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2, kStatusPage = 1;
 // The battle's first stage row under the turn bar's strip and portraits.
 constexpr int kBelowTheBar = 80;
@@ -174,6 +174,54 @@ TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
   CloseMenu();
 }
 
+// A potion would do nothing for a party in full health: it is kept, with the buzzer and a word why,
+// where it used to be spent for nothing.
+TEST_F(NewcomerScreens, APotionForAPartyInFullHealthIsKeptAndSaysWhy) {
+  StartOnTheMap();
+  Game_Party& party = *Globals::game_party;
+  EmptyBag();
+  const RPG::BaseItem* potion = Globals::data_items[kPotion - 1].get();
+  party.gain_item(potion, 2);
+  for (Game_Actor* member : party.get_actor_members()) member->set_hp(member->get_maxhp());
+  std::vector<int32_t> health;
+  for (Game_Actor* member : party.get_actor_members()) health.push_back(member->get_hp());
+  const RPG::SoundManager& sound = *RPG::SoundManager::get_instance();
+  const auto effect_before = sound.se_instance();
+
+  ASSERT_NO_FATAL_FAILURE(OpenPage(0));
+  Nav(Keys::Right);
+  Nav(Keys::Right);
+  ASSERT_EQ(Current().text, potion->name);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  ASSERT_TRUE(StepUntil([] { return MessageUp() && TypedText().find("kept") != std::string::npos; }, 300))
+      << "no word of the potion kept: " << TypedText();
+  runner->Step(30);
+  Shot("3_potion_kept");
+  EXPECT_NE(sound.se_instance(), effect_before) << "no buzzer";
+  EXPECT_EQ(party.item_number(potion), 2) << "a potion spent for nothing";
+  std::vector<int32_t> after;
+  for (Game_Actor* member : party.get_actor_members()) after.push_back(member->get_hp());
+  EXPECT_EQ(after, health);
+  Talk(false);
+  Settle();
+
+  // One hero short of health: the potion is used.
+  Game_Actor& hurt = *party.get_actor_members().back();
+  hurt.set_hp(hurt.get_maxhp() - 10);
+  ASSERT_NO_FATAL_FAILURE(OpenPage(0));
+  Nav(Keys::Right);
+  Nav(Keys::Right);
+  ASSERT_EQ(Current().text, potion->name);
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MessageUp() && TypedText().find("recovers") != std::string::npos; }, 300))
+      << TypedText();
+  EXPECT_EQ(hurt.get_hp(), hurt.get_maxhp());
+  EXPECT_EQ(party.item_number(potion), 1);
+  Talk(false);
+  Settle();
+}
+
 TEST_F(NewcomerScreens, ItemsShowTheirCountAPotionSaysWhatItDidAndAKeyBuzzes) {
   StartOnTheMap();
   Game_Party& party = *Globals::game_party;
@@ -221,19 +269,19 @@ TEST_F(NewcomerScreens, ItemsShowTheirCountAPotionSaysWhatItDidAndAKeyBuzzes) {
   CloseMenu();
 }
 
-// The hero was a Fencer and is a Duelist now: the sword is compared with what the Duelist wears,
+// The hero was a Fencer and is a Marksman now: the sword is compared with what the Marksman wears,
 // whatever the Fencer once wore.
 TEST_F(NewcomerScreens, TheShopComparesAPieceWithWhatTheCurrentClassWears) {
   StartOnTheMap();
   Game_Party& party = *Globals::game_party;
   party.gold = 500;
   Game_Actor& hero = *Globals::game_actors->get_Item(1);
-  hero.set_class_id(kDuelist);
-  ASSERT_EQ(hero.get_class_id(), kDuelist);
+  hero.set_class_id(kMarksman);
+  ASSERT_EQ(hero.get_class_id(), kMarksman);
   Game_Class& fencer = *Globals::game_classes->get_Item(kFencer);
-  Game_Class& duelist = *Globals::game_classes->get_Item(kDuelist);
+  Game_Class& marksman = *Globals::game_classes->get_Item(kMarksman);
   fencer.weapon_id = 0;
-  duelist.weapon_id = kBronzeSword;
+  marksman.weapon_id = kBronzeSword;
 
   Player().reserve_transfer(kTown, kShopX, kShopY + 1, kFacingUp);
   ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
@@ -258,11 +306,11 @@ TEST_F(NewcomerScreens, TheShopComparesAPieceWithWhatTheCurrentClassWears) {
   runner->Step(3);
   EXPECT_TRUE(Region(description) == wearing) << "compared with the Fencer's weapon";
   fencer.weapon_id = 0;
-  // ...what the Duelist wears does.
-  duelist.weapon_id = 0;
+  // ...what the Marksman wears does.
+  marksman.weapon_id = 0;
   runner->Step(3);
   Shot("5_shop_sword_unworn");
-  EXPECT_FALSE(Region(description) == wearing) << "not compared with the Duelist's weapon";
+  EXPECT_FALSE(Region(description) == wearing) << "not compared with the Marksman's weapon";
 }
 
 // Every options group ends on an option of its own, and a long toggle label keeps clear of its mark.

@@ -6,10 +6,12 @@
 // Screenshots are kept in <build>/status_page/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/vocab.h"
+#include "data/class.h"
 #include "data/equip.h"
 #include "menus/node_menu_status.h"
 #include "menus/scene_new_interface.h"
@@ -123,6 +125,46 @@ TEST_F(StatusPage, ALineUnderTheHeroesTellsHowToMoveOneAndWhichOneMoves) {
   runner->Step(3);
   EXPECT_EQ(Region(hint), before) << "the first hint is back once the hero stays";
   CloseMenu();
+}
+
+// Each hero's tags are those of the class it starts in, as the game tags its classes: the fencer a
+// physical fighter, the mage and the ranger fighters who cast (the mage's page read Physical and
+// the ranger's Healer while neither's class was either).
+TEST_F(StatusPage, EachHeroReadsTheTagsOfTheClassItStartsIn) {
+  StartOnTheMap();
+  struct Expected {
+    int32_t actor_id;
+    std::string class_name;
+    std::vector<std::string> tags;
+  };
+  const std::vector<Expected> heroes = {{1, "Fencer", {"Hero", "Fighter", "Physical"}},
+                                        {2, "Mage", {"Hero", "Fighter", "Magical"}},
+                                        {3, "Ranger", {"Hero", "Fighter", "Magical"}}};
+  const std::vector<std::string> every_tag = {"Hero",   "Fighter", "Physical", "Magical", "Archer",
+                                              "Mage", "Healer",  "Thief",    "Summoner"};
+  for (const Expected& hero : heroes) {
+    const ThreeNode& page = *EnterThePage().parent;
+    int32_t place = -1;
+    for (int32_t i = 0; i < page.child_count(); ++i) {
+      const auto* row = dynamic_cast<const Node_Menu_Status::Node_Status*>(&page.get_child(i));
+      if (row && row->actor_id == hero.actor_id) place = i;
+    }
+    ASSERT_GE(place, 0) << hero.class_name << " is in the party";
+    Nav(Keys::Down, place);
+    Settle();
+    const Rectangle description = RowRect(&Current(), 0);
+    ASSERT_GT(description.Height, 0) << hero.class_name;
+    Shot("4_tags_of_" + hero.class_name);
+    const Game_Class& path = *Globals::game_actors->get_Item(hero.actor_id)->get_game_class();
+    EXPECT_EQ(Globals::data_classes.at(size_t(path.class_id - 1))->name, hero.class_name);
+    for (const std::string& tag : every_tag) {
+      auto text = Vocab::keyed_texts.find("class_tag_" + tag);
+      ASSERT_NE(text, Vocab::keyed_texts.end()) << tag;
+      const bool expected = std::find(hero.tags.begin(), hero.tags.end(), tag) != hero.tags.end();
+      EXPECT_EQ(Shows(text->second, description), expected) << hero.class_name << " reads " << tag;
+    }
+    CloseMenu();
+  }
 }
 
 // A held key used to run from the last hero past the hint (a row the cursor cannot take) round to

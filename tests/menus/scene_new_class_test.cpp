@@ -41,7 +41,7 @@ class SceneNewClassTest : public harness::SampleGameTest {
  protected:
   void SetUp() override {
     NewGame(true);
-    for (int32_t c : {1, 2, 3, 8, 11}) Unlock(c);
+    for (int32_t c : {1, 2, 3, 8, 12}) Unlock(c);
   }
   void TearDown() override {
     Messages_Manager::TerminateMessage();
@@ -71,8 +71,8 @@ class SceneNewClassTest : public harness::SampleGameTest {
     return nullptr;
   }
   // The class row of class `id` under the first member.
-  static ThreeNode* ClassRow(Scene_NewClass& s, int32_t id) {
-    ThreeNode& member = s.root->get_child(0);
+  static ThreeNode* ClassRow(Scene_NewClass& s, int32_t id, int32_t member_index = 0) {
+    ThreeNode& member = s.root->get_child(member_index);
     for (int32_t i = 0; i < member.child_count(); ++i)
       if (ClassOf(member.get_child(i)) && ClassOf(member.get_child(i))->class_id == id) return &member.get_child(i);
     return nullptr;
@@ -161,7 +161,11 @@ TEST_F(SceneNewClassTest, CostumeRowsOwnedLockedAndShared) {
   }
 
   // Mira's current class: the robe is not owned, so its row shows locked and cannot be worn.
-  ThreeNode& mira_class = s.root->get_child(1).get_child(0);
+  constexpr int32_t kMirasClass = 12;
+  ASSERT_EQ(Globals::game_actors->get_Item(2)->get_class_id(), kMirasClass);
+  ThreeNode* mira_row = ClassRow(s, kMirasClass, 1);
+  ASSERT_TRUE(mira_row);
+  ThreeNode& mira_class = *mira_row;
   ThreeNode& mira_costumes = *Entry(mira_class, Vocab::class_costume_entry);
   bool robe_seen = false;
   for (int32_t i = 0; i < mira_costumes.child_count(); ++i) {

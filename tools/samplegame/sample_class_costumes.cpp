@@ -63,7 +63,7 @@ std::string CharacterPath(const std::string& name) {
 // by the first classes of all) in a festive gold with a red hat.
 constexpr Color kFestiveBody{230, 180, 40};
 constexpr Color kFestiveHat{220, 40, 40};
-constexpr int kItemCostumes[] = {101, 111, 141};
+constexpr int kItemCostumes[] = {101, 112, 141};
 constexpr int kSharedCostumeFrom = 40;
 
 Canvas ItemCostumeSheet(int costume) {

@@ -18,14 +18,14 @@ inline constexpr int32_t kMentorEventId = 11;
 inline constexpr int32_t kMentorX = 24, kMentorY = 8;
 inline constexpr int32_t kFirstEmblem = 181;
 // The costume items: a festival garb of the fencer (owned once given), a robe of the mage (never
-// given: it shows locked) and a cloak every hero's first class may wear.
+// given: it shows locked) and a cloak the first class of every hero's range may wear.
 inline constexpr int32_t kFestivalGarb = 211, kMageRobe = 212, kTravellerCloak = 213;
-inline constexpr int32_t kFestivalCostume = 101, kMageRobeCostume = 111, kCloakCostume = 141;
+inline constexpr int32_t kFestivalCostume = 101, kMageRobeCostume = 112, kCloakCostume = 141;
 // What the mentor gives: the fencer's first level-up takes two of the fire shards.
 inline constexpr int32_t kFireShard = 221, kShardsGiven = 3;
-// The classes he unlocks: each hero's first class, the fencer's second, third and eighth (never
-// offered), the mage's second.
-inline constexpr int32_t kMentorClasses[] = {1, 2, 3, 8, 11, 12, 21};
+// The classes he unlocks: each hero's starting class, the fencer's second, third and eighth (never
+// offered), the mage's first.
+inline constexpr int32_t kMentorClasses[] = {1, 2, 3, 8, 11, 12, 23};
 
 // Names the emblems of classes 1 to 30 and fills the costume items in. Runs after the crystals.
 void AddClassEmblems(std::vector<RPG::Item>& items);

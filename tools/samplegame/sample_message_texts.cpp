@@ -61,6 +61,8 @@ const std::vector<LocalizedRow>& MessageTextRows() {
        {"Ho perso il piccone da qualche parte là sotto."}, {"Perdí mi pico en algún lugar ahí abajo."}},
       {"potion_used", {"The party recovers 50 HP."}, {"Il gruppo recupera 50 PV."},
        {"El grupo recupera 50 PV."}},
+      {"potion_not_needed", {"Everyone is at full health: the potion is kept."},
+       {"Tutti sono in piena salute: la pozione resta."}, {"Todos tienen la salud completa: la poción se guarda."}},
       {"blessing_light", {"A warm light surrounds the party."},
        {"Una luce calda avvolge il gruppo."}, {"Una luz cálida envuelve al grupo."}},
       {"scholar_enemy", {"An enemy, here?"}, {"Un nemico, qui?"}, {"¿Un enemigo, aquí?"}},

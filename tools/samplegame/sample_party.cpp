@@ -18,11 +18,11 @@ constexpr int32_t kFirstCrystal = 218;
 constexpr int32_t kLastCrystal = 238;
 constexpr int32_t kCrystalIcon = 220;
 
-RPG::Actor MakeActor(int32_t id, const char* name, int32_t face_index, int32_t hp_bonus) {
+RPG::Actor MakeActor(int32_t id, const char* name, int32_t face_index, int32_t hp_bonus, int32_t start) {
   RPG::Actor actor;
   actor.id = id;
   actor.name = name;
-  actor.class_id = kClassesPerHero * (id - 1) + 1;
+  actor.class_id = kClassesPerHero * (id - 1) + start + 1;
   actor.character_name = GraphicsManagement::kClassesSheet;
   actor.character_index = id - 1;
   actor.face_name = "faces";
@@ -62,19 +62,28 @@ constexpr int32_t kRangerPath = 2;
 
 struct HeroClasses {
   std::array<const char*, kClassesPerHero> names;
-  // The active skill the hero's first class learns at class level 1.
+  // The place in the path of the class the hero starts in.
+  int32_t start;
+  // The active skill the hero's starting class learns at class level 1.
   int32_t first_skill;
 };
 
+// The game tags the first four classes of each hero's range and its last one (Hero, Fighter,
+// Archer, Mage, Healer, Thief; Physical or Magical), so each path puts there the classes those
+// tags describe: the fencer starts as a physical fighter, the mage in the range's one magical
+// fighter, the ranger in a fighter who casts Fire; the mage's physical classes are the staff's,
+// the ranger's range opens with the healer and the spellcaster of the wilds and its thief is the
+// scout. The classes past the fourth carry no tags.
 const std::array<HeroClasses, 3> kHeroes = {{
-    {{"Fencer", "Duelist", "Blade Dancer", "Knight", "Paladin", "Warden", "Spellblade", "Stormblade", "Dawnblade",
+    {{"Fencer", "Marksman", "Spellblade", "Knight", "Duelist", "Paladin", "Warden", "Blade Dancer", "Stormblade",
       "Squire"},
+     0,
      1},
-    {{"Mage", "Sorceress", "Pyromancer", "Sage", "Oracle", "Enchanter", "Archmage", "Elementalist", "Starcaller",
-      "Apprentice"},
+    {{"Monk", "Mage", "Templar", "Warpriest", "Sorceress", "Pyromancer", "Sage", "Oracle", "Archmage", "Apprentice"},
+     1,
      2},
-    {{"Ranger", "Hunter", "Scout", "Trapper", "Beastmaster", "Sharpshooter", "Stalker", "Pathfinder", "Drifter",
-      "Novice"},
+    {{"Druid", "Shaman", "Ranger", "Scout", "Hunter", "Trapper", "Sharpshooter", "Stalker", "Pathfinder", "Novice"},
+     2,
      1},
 }};
 
@@ -85,7 +94,8 @@ const std::array<const char*, 3> kCrystalTiers = {"Shard", "Crystal", "Heart"};
 }  // namespace
 
 std::vector<RPG::Actor> PartyActors() {
-  return {MakeActor(1, "Aren", 0, 10), MakeActor(2, "Mira", 1, 0), MakeActor(3, "Tobin", 2, 5)};
+  return {MakeActor(1, "Aren", 0, 10, kHeroes[0].start), MakeActor(2, "Mira", 1, 0, kHeroes[1].start),
+          MakeActor(3, "Tobin", 2, 5, kHeroes[2].start)};
 }
 
 std::vector<RPG::Class> PartyClasses() {
@@ -93,9 +103,9 @@ std::vector<RPG::Class> PartyClasses() {
   for (int32_t hero = 0; hero < static_cast<int32_t>(kHeroes.size()); ++hero) {
     const HeroClasses& path = kHeroes[static_cast<size_t>(hero)];
     for (int32_t n = 0; n < kClassesPerHero; ++n) {
-      // The classes of a path take turns in which active skill comes first; the other follows at
-      // class level 3 and the passive skill at level 5.
-      const int32_t first = (path.first_skill + n - 1) % 2 + 1;
+      // The classes of a path take turns in which active skill comes first, counted from the
+      // starting class; the other follows at class level 3 and the passive skill at level 5.
+      const int32_t first = (path.first_skill + n - path.start + kClassesPerHero - 1) % 2 + 1;
       const int32_t second = first % 2 + 1;
       std::vector<std::pair<int32_t, int32_t>> learnings = {{1, first}, {3, second}, {kPassiveLevel, kPassiveSkill}};
       // Rangers can flee from the start: Flee takes their first slot, and their first spell comes

@@ -12,7 +12,7 @@ class Item;
 
 namespace samplegame {
 
-// Actors 1 to 3, each in the first class of its range.
+// Actors 1 to 3, each in the starting class of its path.
 std::vector<RPG::Actor> PartyActors();
 // Classes 1 to 30.
 std::vector<RPG::Class> PartyClasses();

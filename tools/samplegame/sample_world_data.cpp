@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "data/actor.h"
+#include "data/audio_file.h"
 #include "data/common_event.h"
 #include "data/equip.h"
 #include "data/map_info.h"
@@ -54,13 +56,20 @@ constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEv
 // The potion (item 7) and the common event it runs when used from the menu.
 constexpr int32_t kPotionItem = 7;
 constexpr int32_t kPotionCommonEvent = 2;
+// The variables the potion's event counts in, and how its branches compare them.
+constexpr int32_t kMissingHealth = 321, kHeroHealth = 322;
+constexpr int32_t kIfVariable = 1, kConstantOperand = 0, kGreater = 3;
 constexpr int32_t kSwordIcon = 48;
 constexpr int32_t kStaffIcon = 60;
 constexpr int32_t kAshStaffIcon = 61, kHuntingBowIcon = 58;
-// The heroes' first weapons, each in the block of ids of its wearer's first class.
-constexpr int32_t kBronzeSword = 1, kAshStaff = 101, kHuntingBow = 201;
-// Aren's helm (a head piece: the fencers' head pieces take ids 401 to 410) and Tobin's jerkin.
-constexpr int32_t kIronHelm = 401, kHideJerkin = 201;
+// A class wears the weapons of its own block of ten ids (class c those from 10c - 9 to 10c) and
+// within a block a higher id is the better piece. The heroes' first weapons sit at the start of
+// their starting classes' blocks (the mage's path starts in class 12, the ranger's in class 23);
+// the mage's Oak Staff in the shop comes after her Ash Staff.
+constexpr int32_t kBronzeSword = 1, kAshStaff = 111, kOakStaff = 112, kHuntingBow = 221;
+// Tobin's jerkin, a body piece of his class's block, and Aren's helm: head pieces take the ids
+// 400 on (class c those from 10c + 391).
+constexpr int32_t kIronHelm = 401, kHideJerkin = 221;
 constexpr int32_t kIronHelmIcon = 68, kHideJerkinIcon = 71;
 constexpr int32_t kBootsIcon = 75;
 
@@ -188,7 +197,7 @@ void MineHill(RPG::Map& map) {
 Commands ShopGoods() {
   return Join({Text("", "shop_welcome"),
                {ShopCommand(0, kPotionItem), Command(kShopGoods, 0, {int32_t{1}, int32_t{1}}),
-                Command(kShopGoods, 0, {int32_t{1}, int32_t{2}}), Command(kShopGoods, 0, {int32_t{2}, int32_t{1}}),
+                Command(kShopGoods, 0, {int32_t{1}, kOakStaff}), Command(kShopGoods, 0, {int32_t{2}, int32_t{1}}),
                 Command(kShopGoods, 0, {int32_t{2}, int32_t{2}})}});
 }
 
@@ -410,24 +419,58 @@ std::vector<RPG::MapInfo> MapInfos() {
   return infos;
 }
 
+// Into the potion's variable: how much health the living heroes of the party lack together.
+Commands MissingHealth() {
+  constexpr int32_t kSet = 0, kAdd = 1, kSubtract = 2;
+  constexpr int32_t kVariableOperand = 1, kActorOperand = 4;
+  // An actor's fields as the variables read them: 2 its hp, 4 its maximum hp.
+  constexpr int32_t kHpField = 2, kMaxHpField = 4;
+  constexpr int32_t kIfActor = 4, kInParty = 0;
+  auto set = [](int32_t variable, int32_t operation, int32_t operand, int32_t a, int32_t b, int32_t indent) {
+    return Command(kControlVariables, indent, {variable, variable, operation, operand, a, b});
+  };
+  Commands list = {set(kMissingHealth, kSet, kConstantOperand, 0, 0, 0)};
+  for (int32_t actor = 1; actor <= static_cast<int32_t>(PartyActors().size()); ++actor) {
+    list.insert(list.end(),
+                {Command(kConditionalBranch, 0, {kIfActor, actor, kInParty}),
+                 set(kHeroHealth, kSet, kActorOperand, actor, kHpField, 1),
+                 // The fallen are not healed by it, so they do not count.
+                 Command(kConditionalBranch, 1, {kIfVariable, kHeroHealth, kConstantOperand, 0, kGreater}),
+                 set(kMissingHealth, kAdd, kActorOperand, actor, kMaxHpField, 2),
+                 set(kMissingHealth, kSubtract, kVariableOperand, kHeroHealth, 0, 2)});
+  }
+  return list;
+}
+
 std::vector<RPG::CommonEvent> CommonEvents() {
   RPG::CommonEvent blessing;
   blessing.id = 1;
   blessing.name = "Blessing";
   blessing.list = Join({Text("", "blessing_light"), {Command(kRecoverAll, 0, {int32_t{0}}), RPG::EventCommand()}});
   // The potion used from the menu's inventory: 50 HP to the whole party, one potion less, and a word
-  // saying so.
+  // saying so. A party with no living member short of health keeps its potion: the buzzer and a word
+  // say it would do nothing.
   RPG::CommonEvent potion;
   potion.id = kPotionCommonEvent;
   potion.name = "Potion";
   RPG::EventCommand heal;
   heal.code = kChangeHp;
+  heal.indent = 1;
   heal.int_params = {0, 0, 0, 50};  // the whole party, an increase, by a constant
   heal.bool_params = {false};        // never knocks out
   heal.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
-  // The party is told what the potion did.
-  potion.list = Join({{heal, Command(kChangeItems, 0, {int32_t{kPotionItem}, int32_t{1}, int32_t{0}, int32_t{1}})},
-                      Text("", "potion_used"),
+  RPG::EventCommand buzzer;
+  buzzer.code = kPlaySound;
+  buzzer.indent = 1;
+  buzzer.se_params = {RPG::SE("buzzer", 80)};
+  buzzer.param_types = {RPG::kParamSE};
+  potion.list = Join({MissingHealth(),
+                      {Command(kConditionalBranch, 0, {kIfVariable, kMissingHealth, kConstantOperand, 0, kGreater}),
+                       heal,
+                       Command(kChangeItems, 1, {int32_t{kPotionItem}, int32_t{1}, int32_t{0}, int32_t{1}})},
+                      Text("", "potion_used", 1),
+                      {Command(kElse, 0), buzzer},
+                      Text("", "potion_not_needed", 1),
                       {RPG::EventCommand()}});
   return {blessing, potion};
 }
@@ -625,18 +668,16 @@ std::vector<RPG::Weapon> Weapons() {
   sword.element_set = {1};
   sword.animation_id = 1;
   RPG::Weapon staff("Oak Staff", kStaffIcon);
-  staff.id = 2;
+  staff.id = kOakStaff;
   staff.price = 80;
   staff.int_b = kCharisma;
   staff.int_c = 20;
   staff.element_set = {1};
   staff.clip_name = "swing";  // a step forward and a blow, where the sword runs up to its target
   sword.text_b = staff.text_b = "equipment";
-  // A class wears the weapons of its own block of ten ids (the fencers 1 to 10, the mages 101 to
-  // 110, the rangers 201 to 210); the ids between the blocks stay empty.
   RPG::Weapon ash("Ash Staff", kAshStaffIcon);
   ash.id = kAshStaff;
-  ash.price = 90;
+  ash.price = 60;
   ash.int_b = kCharisma;
   ash.int_c = 10;
   ash.element_set = {1};
@@ -649,8 +690,9 @@ std::vector<RPG::Weapon> Weapons() {
   bow.element_set = {1};
   bow.animation_id = 1;
   ash.text_b = bow.text_b = "equipment";
-  std::vector<RPG::Weapon> weapons = {sword, staff};
-  for (const RPG::Weapon& weapon : {ash, bow}) {
+  // The ids between the blocks stay empty records.
+  std::vector<RPG::Weapon> weapons = {sword};
+  for (const RPG::Weapon& weapon : {ash, staff, bow}) {
     while (static_cast<int32_t>(weapons.size()) < weapon.id - 1) {
       RPG::Weapon& blank = weapons.emplace_back();
       blank.id = static_cast<int32_t>(weapons.size());
@@ -678,8 +720,8 @@ std::vector<RPG::Armor> Armors() {
   cap.int_d = 2;
   cap.state_set = {2};
   vest.text_b = cap.text_b = "equipment";
-  // The heroes' first armours add health: the ranger's jerkin from the rangers' block of body
-  // pieces (201 to 210), the fencer's helm from the fencers' block of head pieces (401 to 410).
+  // The heroes' first armours add health: the ranger's jerkin from his starting class's body
+  // pieces (221 to 230), the fencer's helm from his class's head pieces (401 to 410).
   RPG::Armor jerkin("Hide Jerkin", kHideJerkinIcon);
   jerkin.id = kHideJerkin;
   jerkin.price = 50;

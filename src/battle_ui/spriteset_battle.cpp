@@ -79,11 +79,12 @@ constexpr int32_t kStartOffsetHigh = 16;
 constexpr int32_t kOwnedDistance = 48;
 constexpr int32_t kFreeDistance = 32;
 // A pointer beside a hero: turned a quarter clockwise (pointing left, at him; beside a foe the
-// other way), its tip this far
-// from the figure, the figure's estimated margin in its cell, how near the box's middle keeps to
-// the figure's top and bottom, and how far and how often it moves out when heroes stand in the way.
+// other way), its tip this far from the figure (and from every other figure, where it can, three
+// times as far), the figure's estimated margin in its cell, how near the box's middle keeps to the
+// figure's top and bottom, and how far and how often it moves out when heroes stand in the way.
 constexpr int32_t kBesideAngle = 90;
 constexpr int32_t kBesideGap = 3;
+constexpr int32_t kBesideRoom = 3 * kBesideGap;
 constexpr int32_t kBesideTip = 3;
 constexpr int32_t kBesideRim = 2;
 constexpr int32_t kFigureMargin = 1;
@@ -542,10 +543,11 @@ Rectangle FigureBody(const Sprite_BattleCharacter& s, Point at) {
 }  // namespace battle_stage
 
 bool Spriteset_Battle::clear_of(const std::vector<std::unique_ptr<Sprite_BattleCharacter>>& figures,
-                                const Sprite_BattleCharacter& figure, const Rectangle& box) {
+                                const Sprite_BattleCharacter& figure, const Rectangle& box, int32_t room) {
+  const Rectangle kept(box.X - room, box.Y - room, box.Width + 2 * room, box.Height + 2 * room);
   for (const auto& other : figures) {
     if (other.get() == &figure || !other->visible || !other->bitmap) continue;
-    if (box.Intersects(battle_stage::FigureBody(*other, battle_stage::RestingPlace(*other)))) return false;
+    if (kept.Intersects(battle_stage::FigureBody(*other, battle_stage::RestingPlace(*other)))) return false;
   }
   return true;
 }
@@ -576,14 +578,17 @@ Spriteset_Battle::BesidePlace Spriteset_Battle::beside_goal(const Sprite_BattleC
   };
   const int32_t chest = own.Y + own.Height / 2;
   // At the chest, else a little higher or lower on the body; smaller where the figures behind and
-  // in front leave only a narrow gap beside it.
-  for (const int32_t percent : kBesidePercents) {
-    const int32_t side = kPointerSide * percent / 100;
-    const int32_t start = start_for(side);
-    for (int32_t step = 0; step <= own.Height / 2 - kBesideReach; step += 2)
-      for (const int32_t middle : {chest - step, chest + step})
-        if (clear_of(figures, figure, arrow_at(start, middle, side))) return place(start, middle, percent);
-  }
+  // in front leave only a narrow gap beside it. First where it keeps farther from every other
+  // figure than its tip from its own (a wide robe or cloak reaches past the body's estimate), so it
+  // reads as pointing at this one; failing that, merely clear of them.
+  for (const int32_t room : {kBesideRoom, 0})
+    for (const int32_t percent : kBesidePercents) {
+      const int32_t side = kPointerSide * percent / 100;
+      const int32_t start = start_for(side);
+      for (int32_t step = 0; step <= own.Height / 2 - kBesideReach; step += 2)
+        for (const int32_t middle : {chest - step, chest + step})
+          if (clear_of(figures, figure, arrow_at(start, middle, side), room)) return place(start, middle, percent);
+    }
   // No gap beside it: out past the figures in the way, at the smallest size.
   const int32_t percent = kBesidePercents.back();
   const int32_t side = kPointerSide * percent / 100;

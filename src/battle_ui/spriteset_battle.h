@@ -163,9 +163,9 @@ class Spriteset_Battle {
     int32_t percent = 100;
   };
   BesidePlace beside_goal(const Sprite_BattleCharacter& figure, platform::Point stands, bool from_right) const;
-  // Whether the box keeps clear of every other figure's body.
+  // Whether the box keeps clear of every other figure's body, and `room` pixels away from it.
   static bool clear_of(const std::vector<std::unique_ptr<Sprite_BattleCharacter>>& figures,
-                       const Sprite_BattleCharacter& figure, const platform::Rectangle& box);
+                       const Sprite_BattleCharacter& figure, const platform::Rectangle& box, int32_t room = 0);
   void UpdateResourceChangeMessage(Game_Unit& unit);
   void add_popup(Game_Battler* target, const std::string& text, platform::Vector2 offset, int32_t size,
                  int32_t behaviour);

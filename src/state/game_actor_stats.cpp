@@ -116,6 +116,10 @@ void Game_Actor::change_equip(int32_t slot, const RPG::Equip* item, bool test) {
                       &game_class.armor4_id};
   *slots[slot] = id;
   if (slot == 0) build_attack_skill();
+  // The class keeps hp and mp as fractions of the cached maxima: those are the new ones before hp
+  // and mp are set, or a piece that raised them would leave a fraction above 1 (and one taken off
+  // a fraction below), which a return to the class turns into hp above the maximum (or lost).
+  refresh_maxima();
   set_hp(Rounded(fh, get_maxhp()));
   set_mp(Rounded(fm, get_maxmp()));
   refresh_maxima();

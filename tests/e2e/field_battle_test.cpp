@@ -57,11 +57,26 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
 
   // A member's turn with the keys: Down highlights its skill (the turn bar predicts the later turn,
   // the mp gauge the cost), Up goes back to the attack, Enter opens the enemies, Down and Enter aim.
+  // That is the first member whose skill is paid with mp; one whose turn comes before (the ranger,
+  // whose second command is to flee) attacks.
   const auto choosing = [&] { return battle.command_window->active && !battle.get_animation() && !battle.wait_count; };
+  const auto paid_skill = [&] {
+    const auto& skills = battle.command_window->skills;
+    return skills.size() > 1 && skills[1] && skills[1]->mp_cost > 0;
+  };
   ASSERT_TRUE(StepUntil(choosing, 900));
   // With no picture of the map behind the scenes (the default), every frame starts afresh: nothing
   // of the frame before stays round the stage or under the results.
   EXPECT_EQ(EarlierFramePixels(*runner), 0) << "an earlier frame shows round the battle";
+  for (int turn = 0; turn < 3 && !paid_skill(); ++turn) {
+    const Game_Battler* attacker = battle.active_battler;
+    Press(Keys::Enter);
+    ASSERT_TRUE(battle.target_enemy_window->visible);
+    runner->Step(kRepeatFrames);
+    Press(Keys::Enter);
+    ASSERT_TRUE(StepUntil([&] { return choosing() && battle.active_battler != attacker; }, 1500));
+  }
+  ASSERT_TRUE(paid_skill()) << "no member with a skill paid with mp";
   Game_Battler* first = battle.active_battler;
   Press(Keys::Down);
   EXPECT_EQ(battle.command_window->get_index(), 1);

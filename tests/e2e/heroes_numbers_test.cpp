@@ -1,7 +1,12 @@
-// The heroes' numbers as a player reads them: the experience the results scene says a hero still
-// needs is what the status page says.
+// The heroes' numbers as a player reads them: each hero of a new game sets out with a weapon of
+// their own and a characteristic they are best at, so no status page reads the same number in every
+// row; and the experience the results scene says a hero still needs is what the status page says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,21 +18,123 @@
 #include "map/game_map.h"
 #include "state/game_system.h"
 #include "state/game_temp.h"
+#include "data/equip.h"
 #include "menus/node_menu_status.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
+#include "state/game_class.h"
 #include "state/game_party.h"
 
 namespace heroes_numbers_test {
 
+using platform::Color;
 using platform::Keys;
+using platform::Rectangle;
 
-constexpr int32_t kStatusPage = 1;
+constexpr int32_t kStatusPage = 1, kCharacteristics = 8, kMaxHp = 14;
+
+// Where the status page draws the figures of its characteristic rows, from the description's
+// corner: each at the right end of its row, the first column's rows from the left, the second's
+// 96 pixels on.
+struct CellAt {
+  int32_t dx, dy;
+};
+constexpr CellAt kCharacteristicFigures[kCharacteristics] = {{78, 101},  {78, 119},  {174, 101}, {174, 119},
+                                                             {78, 143}, {78, 161}, {174, 143}, {174, 161}};
+constexpr int32_t kFigureWidth = 32, kFigureHeight = 16;
+// The hp figure of a hero's row, from the row's corner.
+constexpr CellAt kHpFigure = {176, 46};
 
 class HeroesNumbers : public PlayTest {
  protected:
   HeroesNumbers() : PlayTest("heroes_numbers") {}
+
+  // The strokes of the white figures drawn in a rectangle, on whatever shade of the window's blue
+  // lies under them there.
+  std::vector<bool> Strokes(const Rectangle& r) const {
+    std::vector<bool> strokes;
+    for (int y = r.Y; y < r.Bottom(); ++y)
+      for (int x = r.X; x < r.Right(); ++x) {
+        const Color c = runner->PixelAt(x, y);
+        strokes.push_back(c.R > 200 && c.G > 200 && c.B > 200);
+      }
+    return strokes;
+  }
+  static int Lit(const std::vector<bool>& strokes) { return int(std::count(strokes.begin(), strokes.end(), true)); }
+  // How many different pictures a list holds.
+  static size_t Distinct(const std::vector<std::vector<bool>>& pictures) {
+    size_t distinct = 0;
+    for (auto at = pictures.begin(); at != pictures.end(); ++at) distinct += std::find(pictures.begin(), at, *at) == at;
+    return distinct;
+  }
+  // Where row `index` of `column` was drawn in the last frame; empty when it was not.
+  static Rectangle RowRect(const ThreeNode* column, int32_t index) {
+    for (const auto& row : Menu()->drawn_rows)
+      if (row.column == column && row.index == index) return row.rect;
+    return {};
+  }
 };
+
+TEST_F(HeroesNumbers, EachHeroOfANewGameHasAProfileOfTheirOwnOnTheStatusPage) {
+  StartOnTheMap();
+  ASSERT_NO_FATAL_FAILURE(OpenPage(kStatusPage));
+  Nav(Keys::Right);
+  const size_t heroes = Globals::game_party->actors.size();
+  ASSERT_EQ(heroes, 3u);
+  std::set<int32_t> strongest;
+  std::set<int32_t> weapons;
+  std::map<std::string, int32_t> max_hp;
+  std::vector<std::vector<bool>> hp_shown;
+  for (size_t i = 0; i < heroes; ++i) {
+    if (i > 0) Nav(Keys::Down);
+    Settle();
+    runner->Step(10);
+    const auto* page = dynamic_cast<const Node_Menu_Status::Node_Status*>(&Current());
+    ASSERT_NE(page, nullptr) << "hero " << i << ": no status page under the cursor";
+    const Game_Actor* hero = page->actor();
+    ASSERT_NE(hero, nullptr);
+    SCOPED_TRACE(hero->get_name());
+    Shot("status_" + hero->get_name());
+    const Rectangle description = RowRect(page, 0);
+    ASSERT_GT(description.Height, 0) << "the description is not drawn";
+    // The figures of the eight characteristic rows as drawn: eight times the same figure, as at
+    // 2 in every row, would be eight identical pictures.
+    std::vector<std::vector<bool>> figures;
+    for (const CellAt& cell : kCharacteristicFigures) {
+      const std::vector<bool> figure =
+          Strokes({description.X + cell.dx, description.Y + cell.dy, kFigureWidth, kFigureHeight});
+      EXPECT_GT(Lit(figure), 10) << "no figure drawn at " << cell.dx << "," << cell.dy;
+      figures.push_back(figure);
+    }
+    EXPECT_GT(Distinct(figures), 1u) << "every characteristic reads the same figure";
+    // The numbers the page writes in its characteristic rows.
+    std::array<int32_t, kCharacteristics> shown{};
+    for (int32_t p = 0; p < kCharacteristics; ++p) shown[size_t(p)] = hero->parameter_value(p);
+    EXPECT_FALSE(std::all_of(shown.begin(), shown.end(), [](int32_t v) { return v == 2; }))
+        << "every characteristic reads 2";
+    const auto best = std::max_element(shown.begin(), shown.end());
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), *best), 1) << "no single characteristic stands out";
+    strongest.insert(int32_t(best - shown.begin()));
+    ASSERT_NE(hero->get_weapon(), nullptr) << "sets out empty-handed";
+    weapons.insert(hero->get_weapon()->id);
+    // A new hero's hp is whole: the hp figure of its row is its maximum.
+    EXPECT_EQ(hero->get_hp(), hero->parameter_value(kMaxHp));
+    max_hp[hero->get_game_class()->get_cName()] = hero->parameter_value(kMaxHp);
+    const Rectangle row = RowRect(page->parent, int32_t(i));
+    ASSERT_GT(row.Height, 0);
+    const std::vector<bool> hp = Strokes({row.X + kHpFigure.dx, row.Y + kHpFigure.dy, kFigureWidth, kFigureHeight});
+    EXPECT_GT(Lit(hp), 10) << "no hp figure drawn";
+    hp_shown.push_back(hp);
+  }
+  EXPECT_EQ(strongest.size(), heroes) << "two heroes are best at the same characteristic";
+  EXPECT_EQ(weapons.size(), heroes) << "two heroes hold the same weapon";
+  EXPECT_EQ(Distinct(hp_shown), heroes) << "two heroes' rows show the same hp";
+  // The fencer sets out with the most hp, the mage with the least.
+  ASSERT_EQ(max_hp.size(), heroes);
+  EXPECT_GT(max_hp["Fencer"], max_hp["Ranger"]);
+  EXPECT_GT(max_hp["Ranger"], max_hp["Mage"]);
+  CloseMenu();
+}
 
 // The results' "Next" once the count is done reads the status page's "To next Level" for each hero.
 TEST_F(HeroesNumbers, TheResultsNextIsTheStatusPagesToNextLevelOnceTheCountIsDone) {

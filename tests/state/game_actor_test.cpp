@@ -117,6 +117,33 @@ TEST_F(ActorTest, EquipmentKeepsHpFractionAndIgnoresTheFifthSlot) {
   EXPECT_EQ(a.state_resist(3), 1);
 }
 
+// The class remembers hp and mp as fractions of the maxima after the change: a piece that raises
+// them at full hp leaves the hero whole (not above 1, which a later return to the class would turn
+// into hp above the maximum), one taken off leaves him whole too, and the saved class reads the same.
+TEST_F(ActorTest, EquipmentThatMovesTheMaximaLeavesTheClassFractionsOfTheNewMaxima) {
+  Game_Actor& a = Actor(1);
+  Game_Class& own = *a.get_game_class();
+  variables().set_Item(18, 2191);  // a version whose saved classes hold the fractions
+  const int32_t bare = a.cached_maxhp;
+  Globals::game_party->armors[2] = 1;
+  a.change_equip_by_id(2, 2);
+  ASSERT_GT(a.cached_maxhp, bare) << "the armour raises the maximum";
+  EXPECT_EQ(a.hp, a.cached_maxhp);
+  EXPECT_FLOAT_EQ(own.hp_ratio, 1.0f);
+  EXPECT_FLOAT_EQ(own.mp_ratio, 1.0f);
+  const Game_Class saved = record_bytes::Read<Game_Class>(record_bytes::Bytes(own));
+  EXPECT_EQ(record_bytes::Bytes(saved), record_bytes::Bytes(own));
+  EXPECT_FLOAT_EQ(saved.hp_ratio, 1.0f);
+  // Away to another class and back: whole again, and no more than whole.
+  a.set_class_id(2);
+  a.set_class_id(1);
+  EXPECT_EQ(a.hp, a.cached_maxhp);
+  // Taken off at full hp.
+  a.change_equip(2, nullptr, true);
+  EXPECT_EQ(a.hp, a.cached_maxhp);
+  EXPECT_FLOAT_EQ(own.hp_ratio, 1.0f);
+}
+
 TEST_F(ActorTest, HelpersAndCopiesFollowTheirRoles) {
   Actor(1).change_level(7, false);
   Actor(1).stat_bonus[4] = 6;

@@ -127,13 +127,20 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   // The volley is paid with two embers (resource 6), not with mp.
   EXPECT_EQ(skills[10]->resource_item_id, 6);
   EXPECT_EQ(skills[10]->resource_cost, 2);
-  // Weapons sit in the id blocks of the classes that wear them: the mage's staff in her starting
-  // class's, from 111.
+  // Weapons sit in the id blocks of the classes that wear them: the mage's staves in her starting
+  // class's, from 111, the better one second; the ranger's bow in his, from 221.
   const auto weapons = LoadArray<RPG::Weapon>(samplegame::kWeaponsFile);
-  ASSERT_EQ(weapons.size(), 111u);
+  ASSERT_EQ(weapons.size(), 221u);
   EXPECT_EQ(weapons[0]->name, "Bronze Sword");
-  EXPECT_EQ(weapons[110]->name, "Oak Staff");
-  EXPECT_EQ(LoadArray<RPG::Armor>(samplegame::kArmorsFile).size(), 2u);
+  EXPECT_EQ(weapons[110]->name, "Ash Staff");
+  EXPECT_EQ(weapons[111]->name, "Oak Staff");
+  EXPECT_EQ(weapons[220]->name, "Hunting Bow");
+  // So do armours: the ranger's jerkin among his body pieces, the fencer's helm among the head
+  // pieces from 401.
+  const auto armours = LoadArray<RPG::Armor>(samplegame::kArmorsFile);
+  ASSERT_EQ(armours.size(), 401u);
+  EXPECT_EQ(armours[220]->name, "Hide Jerkin");
+  EXPECT_EQ(armours[400]->name, "Iron Helm");
   // The perks cover every effect type.
   std::set<int32_t> types;
   for (const auto& perk : LoadArray<RPG::Perk>(samplegame::kPerksFile)) {
@@ -175,7 +182,8 @@ TEST_F(SampleWorldData, EveryShopGoodHasADrawnIcon) {
   goods.push_back(items.at(6).get());  // the potion
   for (const auto& weapon : weapons)
     if (weapon && !weapon->name.empty()) goods.push_back(weapon.get());
-  for (const auto& armour : armours) goods.push_back(armour.get());
+  for (const auto& armour : armours)
+    if (armour && !armour->name.empty()) goods.push_back(armour.get());
   for (const RPG::BaseItem* good : goods)
     EXPECT_TRUE(CellDrawn(icons, 16, good->icon_index)) << good->name << " " << good->icon_index;
 }

@@ -34,6 +34,7 @@ enum EventCode : int32_t {
   kChangeGold = 125,
   kChangeItems = 126,
   kChangeWeapons = 127,
+  kChangeArmors = 128,
   kChangePartyMember = 129,
   kBattleMusic = 132,
   kBattleEndJingle = 133,

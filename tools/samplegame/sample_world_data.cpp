@@ -61,9 +61,16 @@ constexpr int32_t kMissingHealth = 321, kHeroHealth = 322;
 constexpr int32_t kIfVariable = 1, kConstantOperand = 0, kGreater = 3;
 constexpr int32_t kSwordIcon = 48;
 constexpr int32_t kStaffIcon = 60;
-// A class wears the weapons of its own block of ten ids (class c those from 10c - 9 to 10c): the
-// staff is the mage's, whose path starts in class 12.
-constexpr int32_t kOakStaff = 111;
+constexpr int32_t kAshStaffIcon = 61, kHuntingBowIcon = 58;
+// A class wears the weapons of its own block of ten ids (class c those from 10c - 9 to 10c) and
+// within a block a higher id is the better piece. The heroes' first weapons sit at the start of
+// their starting classes' blocks (the mage's path starts in class 12, the ranger's in class 23);
+// the mage's Oak Staff in the shop comes after her Ash Staff.
+constexpr int32_t kBronzeSword = 1, kAshStaff = 111, kOakStaff = 112, kHuntingBow = 221;
+// Tobin's jerkin, a body piece of his class's block, and Aren's helm: head pieces take the ids
+// 400 on (class c those from 10c + 391).
+constexpr int32_t kIronHelm = 401, kHideJerkin = 221;
+constexpr int32_t kIronHelmIcon = 68, kHideJerkinIcon = 71;
 constexpr int32_t kBootsIcon = 75;
 
 // The shop command with its first goods (kind, id) and its purchase-only flag, a boolean parameter.
@@ -214,22 +221,29 @@ RPG::Map Brookvale() {
   AddEvent(map, TownChild());
   // A new game's first save point is where it begins, so that a party beaten before it reaches a
   // crystal goes back to the town instead of finding nowhere to return to. The party sets out with
-  // a purse for a potion and a night at the inn, and Aren with his sword in hand: the sword he is
-  // given is his to wear at once, without the notice a sword found on the way brings.
-  constexpr int32_t kStartingGold = 120, kStartingSword = 1, kQuietEquipSwitch = 11, kOn = 0, kOff = 1;
-  RPG::EventCommand sword;
-  sword.code = kChangeWeapons;
-  sword.int_params = {kStartingSword, 0, 0, 1};
-  sword.bool_params = {false};
-  sword.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
-  RPG::Event first_save =
-      MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
-                Join({SavePointCommands(1, 14, 11),
-                      {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
-                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOn}), sword,
-                       Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOff}),
-                       Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}})}}),
-                4);
+  // a purse for a potion and a night at the inn, and each hero with a weapon in hand: Aren his
+  // sword, Mira her staff, Tobin his bow; each weapon raises the characteristic its wearer is best
+  // at. Aren's helm and Tobin's jerkin add health, so the fencer sets out with the most hp and the
+  // mage with the least. What they are given is theirs to wear at once, without the notice a piece
+  // found on the way brings. (A hero of level 1 has no level-up points to spend: any set at the
+  // start would lock those characteristics on the level-up page for many levels.)
+  constexpr int32_t kStartingGold = 120, kQuietEquipSwitch = 11, kOn = 0, kOff = 1;
+  std::vector<RPG::EventCommand> setting_out = {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
+                                                Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOn})};
+  const auto gain = [&setting_out](int32_t code, int32_t id) {
+    RPG::EventCommand command;
+    command.code = code;
+    command.int_params = {id, 0, 0, 1};
+    command.bool_params = {false};
+    command.param_types = {RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamInt, RPG::kParamBool};
+    setting_out.push_back(command);
+  };
+  for (int32_t weapon : {kBronzeSword, kAshStaff, kHuntingBow}) gain(kChangeWeapons, weapon);
+  for (int32_t armour : {kIronHelm, kHideJerkin}) gain(kChangeArmors, armour);
+  setting_out.push_back(Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOff}));
+  setting_out.push_back(Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}}));
+  RPG::Event first_save = MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
+                                    Join({SavePointCommands(1, 14, 11), setting_out}), 4);
   RPG::Event_Page saved;
   saved.condition.self_switch_valid = true;
   first_save.pages.push_back(saved);
@@ -645,9 +659,9 @@ std::vector<RPG::Weapon> Weapons() {
   // Icons of the sheet's weapon row (icon_sheet.h): the stage swings and throws them.
   // Each piece raises one characteristic (int_b names it, int_c is the amount): the sword might,
   // the staff charisma (and so the mp).
-  constexpr int32_t kMight = 0, kCharisma = 2;
+  constexpr int32_t kMight = 0, kCharisma = 2, kAgility = 7;
   RPG::Weapon sword("Bronze Sword", kSwordIcon);
-  sword.id = 1;
+  sword.id = kBronzeSword;
   sword.price = 100;
   sword.int_b = kMight;
   sword.int_c = 20;
@@ -661,13 +675,30 @@ std::vector<RPG::Weapon> Weapons() {
   staff.element_set = {1};
   staff.clip_name = "swing";  // a step forward and a blow, where the sword runs up to its target
   sword.text_b = staff.text_b = "equipment";
+  RPG::Weapon ash("Ash Staff", kAshStaffIcon);
+  ash.id = kAshStaff;
+  ash.price = 60;
+  ash.int_b = kCharisma;
+  ash.int_c = 10;
+  ash.element_set = {1};
+  ash.clip_name = "swing";
+  RPG::Weapon bow("Hunting Bow", kHuntingBowIcon);
+  bow.id = kHuntingBow;
+  bow.price = 90;
+  bow.int_b = kAgility;
+  bow.int_c = 10;
+  bow.element_set = {1};
+  bow.animation_id = 1;
+  ash.text_b = bow.text_b = "equipment";
   // The ids between the blocks stay empty records.
   std::vector<RPG::Weapon> weapons = {sword};
-  while (static_cast<int32_t>(weapons.size()) < staff.id - 1) {
-    RPG::Weapon& blank = weapons.emplace_back();
-    blank.id = static_cast<int32_t>(weapons.size());
+  for (const RPG::Weapon& weapon : {ash, staff, bow}) {
+    while (static_cast<int32_t>(weapons.size()) < weapon.id - 1) {
+      RPG::Weapon& blank = weapons.emplace_back();
+      blank.id = static_cast<int32_t>(weapons.size());
+    }
+    weapons.push_back(weapon);
   }
-  weapons.push_back(staff);
   return weapons;
 }
 
@@ -689,7 +720,30 @@ std::vector<RPG::Armor> Armors() {
   cap.int_d = 2;
   cap.state_set = {2};
   vest.text_b = cap.text_b = "equipment";
-  return {vest, cap};
+  // The heroes' first armours add health: the ranger's jerkin from his starting class's body
+  // pieces (221 to 230), the fencer's helm from his class's head pieces (401 to 410).
+  RPG::Armor jerkin("Hide Jerkin", kHideJerkinIcon);
+  jerkin.id = kHideJerkin;
+  jerkin.price = 50;
+  jerkin.int_b = kHealth;
+  jerkin.int_c = 8;
+  jerkin.int_d = 1;
+  RPG::Armor helm("Iron Helm", kIronHelmIcon);
+  helm.id = kIronHelm;
+  helm.price = 70;
+  helm.int_b = kHealth;
+  helm.int_c = 16;
+  helm.int_d = 2;
+  jerkin.text_b = helm.text_b = "equipment";
+  std::vector<RPG::Armor> armours = {vest, cap};
+  for (const RPG::Armor& armour : {jerkin, helm}) {
+    while (static_cast<int32_t>(armours.size()) < armour.id - 1) {
+      RPG::Armor& blank = armours.emplace_back();
+      blank.id = static_cast<int32_t>(armours.size());
+    }
+    armours.push_back(armour);
+  }
+  return armours;
 }
 
 // Arrays indexed by id have an empty slot 0; those indexed by id - 1 start with record 1.

@@ -210,6 +210,9 @@ class Sprite_BattleCharacter : public Sprite_Base {
   platform::Vector3 velocity_;
   float angular_velocity_ = 0;
   platform::Vector3 remainder_;
+  // Where the running move ends, and which event of the clip it is (-1: none).
+  platform::Vector3 move_end_;
+  int32_t moving_event_ = -1;
   int32_t action_animation_id_ = 0;
   int32_t picture_number_ = 0;
   platform::Point picture_base_;

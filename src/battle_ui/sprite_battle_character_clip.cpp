@@ -103,6 +103,7 @@ void Sprite_BattleCharacter::start_animation(const RPG::AnimatiOne& clip,
   if (!targets.empty()) targets_ = targets;
   flag_ = false;
   animating_ = true;
+  moving_event_ = -1;
   events_ = clip.events;
   run_states_.assign(events_.size(), kPending);
   absolute_start_.assign(events_.size(), false);
@@ -315,6 +316,7 @@ Vector3 Sprite_BattleCharacter::anchored(Vector3 v, RelativeTo anchor, int32_t t
 
 void Sprite_BattleCharacter::place_battler(Vector3 from, Vector3 to, const RPG::AnimationEvent& event) {
   const float duration = event.end_time - event.start_time;
+  move_end_ = to;
   if (duration <= 0) {
     // A move without duration is a step straight to its end.
     from = to;
@@ -482,12 +484,15 @@ void Sprite_BattleCharacter::start_event(size_t i) {
       }
       place_battler(anchored(from, event.relative_from, event.position_slot),
                     anchored(to, event.relative_to, event.position_slot), event);
+      moving_event_ = int32_t(i);
       break;
     }
     case EventType::Return:
       // Only the home slot exists; other slots are the content's mistake.
-      if (event.position_slot >= 0 && size_t(event.position_slot) < saved_positions_.size())
+      if (event.position_slot >= 0 && size_t(event.position_slot) < saved_positions_.size()) {
         place_battler(position3(), saved_positions_[size_t(event.position_slot)], event);
+        moving_event_ = int32_t(i);
+      }
       break;
     case EventType::ToggleFlag:
       flag_ = !flag_;
@@ -546,6 +551,15 @@ void Sprite_BattleCharacter::end_event(size_t i) {
     case EventType::Return:
       velocity_ = Vector3();
       angular_velocity_ = 0;
+      // A move ends on its end: its last frame's step may have gone a pixel past it, and a battler
+      // that hops at every turn would otherwise creep away from its place over a battle.
+      if (moving_event_ == int32_t(i)) {
+        x = int32_t(move_end_.X);
+        y = int32_t(move_end_.Y);
+        z = int32_t(move_end_.Z);
+        remainder_ = Vector3();
+        moving_event_ = -1;
+      }
       break;
     case EventType::Mirror:
       set_mirror(!get_mirror());

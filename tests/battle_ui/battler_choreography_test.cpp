@@ -130,10 +130,27 @@ TEST_F(BattlerSpriteTest, AnAttackRunsToItsTargetAndComesHome) {
   Run(hero, 19);  // frame 50: on the way back
   EXPECT_LT(hero.x, 350);
   EXPECT_GT(hero.x, 110);
-  Run(hero, 12);  // frame 62: home
-  EXPECT_NEAR(hero.x, 100, 1);
-  EXPECT_NEAR(hero.y, 200, 1);
+  // Frame 62: home, on the very pixel it left (the last step used to go a pixel past it, and a
+  // battler that hops at every turn crept away from its place).
+  Run(hero, 12);
+  EXPECT_EQ(hero.x, 100);
+  EXPECT_EQ(hero.y, 200);
   EXPECT_FALSE(hero.get_animating());
+}
+
+// A turn's hop, up and down again by the same offset, ends where it began however many turns the
+// battler takes: each move's last step used to go a pixel past its end, one pixel more a turn.
+TEST_F(BattlerSpriteTest, AHopAtEveryTurnEndsOnThePlaceItBeganAt) {
+  Sprite_BattleCharacter& hero = Add(party, 77, 235);
+  const RPG::AnimationEvent rise = Event(EventType::Move, 0.05f, 0.2f, RelativeTo::Self, RelativeTo::Self, {}, {0, -20, 0});
+  const RPG::AnimationEvent fall = Event(EventType::Move, 0.2f, 0.35f, RelativeTo::Self, RelativeTo::Self, {}, {0, 20, 0});
+  for (int turn = 0; turn < 10; ++turn) {
+    hero.start_animation(Clip({rise, fall}), {});
+    for (int frame = 0; frame < 60 && hero.get_animating(); ++frame) hero.update();
+    ASSERT_FALSE(hero.get_animating());
+    EXPECT_EQ(hero.x, 77) << "turn " << turn;
+    EXPECT_EQ(hero.y, 235) << "turn " << turn;
+  }
 }
 
 TEST_F(BattlerSpriteTest, AnimationsOnTargetsStartThirtyUpdatesApart) {

@@ -1,6 +1,7 @@
-// The encyclopedia of a new game played through keys: its skills and states lists, which hold
-// nothing until a class is unlocked or a state is met, say so beside their rows instead of being
-// rows that open nothing; once the party has a skill to show, the list shows it and not the text.
+// The encyclopedia played through keys: its skills and states lists, which hold nothing while no
+// class is unlocked or no state met, say so beside their rows instead of being rows that open
+// nothing; once the party has a skill to show, the list shows it and not the text. (A new party
+// holds its starting classes' emblems: the test takes them away to have no class unlocked.)
 // Screenshots are kept in <build>/encyclopedia_empty_lists/.
 #include <gtest/gtest.h>
 
@@ -62,6 +63,9 @@ class EncyclopediaEmptyLists : public PlayTest {
 
 TEST_F(EncyclopediaEmptyLists, EmptySkillsAndStatesSayWhyAndAListedSkillTakesTheTextsPlace) {
   StartOnTheMap();
+  Game_Party& party = *Globals::game_party;
+  for (int32_t k = 0; k < Game_Party::kClassGroups * Game_Party::kClassesPerGroup; ++k)
+    party.items.erase(Game_Party::first_class_item_id + k);
   const struct {
     std::string title;
     size_t text;

@@ -3,16 +3,21 @@
 // to the map. Screenshots are kept in <build>/shop/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/account_preferences.h"
 #include "data/equip.h"
+#include "data/sound_manager.h"
 #include "data/usable_item.h"
 #include "menus/scene_new_shop.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
 #include "state/game_class.h"
+#include "state/game_classes.h"
 #include "state/game_party.h"
 #include "ui/scene_map.h"
+#include "ui/window_base.h"
 
 namespace shop_test {
 
@@ -75,6 +80,89 @@ TEST_F(Shop, TheOakStaffBoughtGoesToTheMage) {
   }
   Press(Keys::Escape);
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+}
+
+// The vest bought is worn at once, and its page then says so: a second Enter on its price takes no
+// more gold, it buzzes. A new party used to hold no emblem of the classes its heroes start in, so
+// what those classes wore did not count as the party's and the same vest was sold again.
+TEST_F(Shop, AVestBoughtAndWornIsNotSoldAgain) {
+  constexpr int32_t kVestRow = 3, kFencer = 1;
+  ASSERT_NO_FATAL_FAILURE(OpenTheShop(200));
+  Scene_NewShop& shop = *ShopScene();
+  Game_Party& party = *Globals::game_party;
+  Game_Class& fencer = *Globals::game_classes->get_Item(kFencer);
+  ASSERT_EQ(shop.root->child_count(), 5);
+  Nav(Keys::Down, kVestRow);
+  ASSERT_EQ(shop.current, &shop.root->get_child(kVestRow));
+  const auto* good = shop.current->value_as<const RPG::BaseItem*>();
+  ASSERT_TRUE(good && *good);
+  ASSERT_EQ((*good)->name, "Leather Vest");
+  const auto& vest = static_cast<const RPG::Armor&>(**good);
+  Press(Keys::Right);
+  Press(Keys::Enter);
+  runner->Step(10);
+  Shot("5_vest_bought");
+  ASSERT_EQ(party.gold, 200 - vest.price);
+  const std::vector<const RPG::Equip*> worn = fencer.get_equips();
+  ASSERT_NE(std::find(worn.begin(), worn.end(), &vest), worn.end()) << "the vest is not worn";
+  EXPECT_EQ(party.item_number(&vest), 0) << "worn, not in the bag";
+  EXPECT_FALSE(shop.root->get_child(kVestRow).enabled) << "the worn vest is still offered";
+
+  const RPG::SoundManager& sound = *RPG::SoundManager::get_instance();
+  const int32_t buzzes = sound.system_sound_plays("buzzer");
+  Press(Keys::Enter);
+  runner->Step(10);
+  Shot("6_vest_second_enter");
+  EXPECT_EQ(party.gold, 200 - vest.price) << "the worn vest was paid for again";
+  EXPECT_EQ(party.item_number(&vest), 0);
+  EXPECT_EQ(sound.system_sound_plays("buzzer"), buzzes + 1) << "no buzzer";
+  Press(Keys::Escape);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+}
+
+// Aren's sword compared with itself: the value it would give equals the one he has, so it is drawn
+// in the plain text colour, neither the better nor the worse one; compared with no sword worn it is
+// the better one.
+TEST_F(Shop, TheWornSwordComparedWithItselfIsDrawnInThePlainColour) {
+  constexpr int32_t kSwordRow = 1, kFencer = 1;
+  ASSERT_NO_FATAL_FAILURE(OpenTheShop(500));
+  Scene_NewShop& shop = *ShopScene();
+  Game_Class& fencer = *Globals::game_classes->get_Item(kFencer);
+  Press(Keys::Down);
+  ThreeNode& sword = shop.root->get_child(kSwordRow);
+  ASSERT_EQ(shop.current, &sword);
+  const auto* good = sword.value_as<const RPG::BaseItem*>();
+  ASSERT_TRUE(good && *good);
+  ASSERT_EQ((*good)->name, "Bronze Sword");
+  ASSERT_EQ(fencer.weapon_id, (*good)->id) << "Aren sets out with the sword worn";
+  runner->Step(20);
+  Shot("7_worn_sword_compared");
+  platform::Rectangle description;
+  const auto find_description = [&] {
+    for (const auto& drawn : shop.drawn_rows)
+      if (drawn.column == &sword && drawn.index == 0) description = drawn.rect;
+  };
+  find_description();
+  ASSERT_GT(description.Height, 0) << "the sword's description is not drawn";
+  // The new value stands right aligned on the comparison line, the description's last but one.
+  const auto pixels_near = [&](platform::Color colour) {
+    int n = 0;
+    for (int y = description.Bottom() - 36; y < description.Bottom() - 12; ++y)
+      for (int x = description.X + description.Width * 3 / 5; x < description.Right(); ++x)
+        if (ColourDistance(runner->PixelAt(x, y), colour) < 40) ++n;
+    return n;
+  };
+  const platform::Color better = Window_Base::power_up_color(), worse = Window_Base::power_down_color();
+  EXPECT_EQ(pixels_near(worse), 0) << "the same value drawn as a loss";
+  EXPECT_EQ(pixels_near(better), 0) << "the same value drawn as a gain";
+  EXPECT_GT(pixels_near(Window_Base::normal_color()), 0) << "no value drawn";
+
+  fencer.weapon_id = 0;
+  runner->Step(3);
+  Shot("8_sword_against_nothing_worn");
+  find_description();  // shorter: no worn piece to name
+  EXPECT_GT(pixels_near(better), 0) << "a gain not drawn as one";
+  EXPECT_EQ(pixels_near(worse), 0);
 }
 
 TEST_F(Shop, TheShopkeeperSellsAPotion) {

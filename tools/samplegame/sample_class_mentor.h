@@ -23,9 +23,9 @@ inline constexpr int32_t kFestivalGarb = 211, kMageRobe = 212, kTravellerCloak =
 inline constexpr int32_t kFestivalCostume = 101, kMageRobeCostume = 112, kCloakCostume = 141;
 // What the mentor gives: the fencer's first level-up takes two of the fire shards.
 inline constexpr int32_t kFireShard = 221, kShardsGiven = 3;
-// The classes he unlocks: each hero's starting class, the fencer's second, third and eighth (never
-// offered), the mage's first.
-inline constexpr int32_t kMentorClasses[] = {1, 2, 3, 8, 11, 12, 23};
+// The classes he unlocks: the fencer's second, third and eighth (never offered), the mage's first.
+// The heroes' starting classes are theirs from the new game on: the party holds those emblems.
+inline constexpr int32_t kMentorClasses[] = {2, 3, 8, 11};
 
 // Names the emblems of classes 1 to 30 and fills the costume items in. Runs after the crystals.
 void AddClassEmblems(std::vector<RPG::Item>& items);

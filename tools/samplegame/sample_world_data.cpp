@@ -247,6 +247,13 @@ RPG::Map Brookvale() {
   RPG::Event_Page saved;
   saved.condition.self_switch_valid = true;
   first_save.pages.push_back(saved);
+  // Each hero holds the emblem of the class he sets out in, so that class counts as unlocked from
+  // the start: what it wears counts as the party's own (the shop sells no second piece of what is
+  // worn) and the class mentor hands over the emblems of the other classes only.
+  Commands emblems;
+  for (const RPG::Actor& hero : PartyActors())
+    emblems.push_back(Command(kChangeItems, 0, {kFirstEmblem + hero.class_id - 1, int32_t{0}, int32_t{0}, int32_t{1}}));
+  first_save.pages[0].list.insert(first_save.pages[0].list.end() - 1, emblems.begin(), emblems.end());
   AddEvent(map, std::move(first_save));
 
   RPG::MoveRoute walk;

@@ -33,15 +33,6 @@ class BattlePointer : public PlayTest {
  protected:
   BattlePointer() : PlayTest("battle_pointer") {}
   static Scene_Battle* Battle() { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); }
-  void MeetABattle() {
-    Globals::game_system->encounter_disabled = false;
-    Player().reserve_transfer(kField, 20, 15, 2);
-    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
-    runner->Step(40);
-    SeedRules(20261218);
-    ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
-    ASSERT_TRUE(StepUntil([] { return Battle() != nullptr; }, 120));
-  }
 };
 
 // A hero's turn starts with a hop. The turn pointer used to follow it: it glided up beside the
@@ -51,7 +42,7 @@ class BattlePointer : public PlayTest {
 TEST_F(BattlePointer, TheTurnPointerStandsStillBesideTheHoppingHeroClearOfTheFallenOne) {
   StartOnTheMap();
   Globals::game_options->set_CursorIndex(1);  // the gold arrow
-  ASSERT_NO_FATAL_FAILURE(MeetABattle());
+  ASSERT_NO_FATAL_FAILURE(MeetAFieldBattle());
   Scene_Battle& battle = *Battle();
   ASSERT_TRUE(StepUntil([&] { return !battle.get_transitioning(); }, 120));
   Game_Battler* fallen = Globals::game_party->get_actor_members().front();

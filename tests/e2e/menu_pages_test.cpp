@@ -89,13 +89,7 @@ TEST_F(MenuPages, TheJournalShowsThePlayTimeAndTheSampleQuests) {
 
 TEST_F(MenuPages, TheEncyclopediaListsTheEnemiesOfABattleFought) {
   StartOnTheMap();
-  Globals::game_system->encounter_disabled = false;
-  Player().reserve_transfer(kField, 20, 15, 2);
-  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
-  runner->Step(40);
-  SeedRules(20261218);
-  ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
-  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 120));
+  ASSERT_NO_FATAL_FAILURE(MeetAFieldBattle());
   std::set<std::string> fought;
   for (Game_Battler* foe : Globals::game_troop->members()) {
     if (const auto* enemy = dynamic_cast<Game_Enemy*>(foe)) fought.insert(enemy->get_enemy().display_name);

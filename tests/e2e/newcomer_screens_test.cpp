@@ -97,16 +97,6 @@ class NewcomerScreens : public PlayTest {
   }
   static const ThreeNode& Page(int32_t i) { return Menu()->root->get_child(i); }
   static Scene_Battle* Battle() { return dynamic_cast<Scene_Battle*>(Globals::get_scene()); }
-  // Walks the field's grass on a fixed seed until a battle starts.
-  void MeetABattle() {
-    Globals::game_system->encounter_disabled = false;
-    Player().reserve_transfer(kField, 20, 15, 2);
-    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
-    runner->Step(40);
-    SeedRules(20261218);
-    ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
-    ASSERT_TRUE(StepUntil([] { return Battle() != nullptr; }, 120));
-  }
 };
 
 TEST_F(NewcomerScreens, ANewGamesInventoryShowsItsGoldAndSaysTheBagIsEmpty) {
@@ -537,7 +527,7 @@ TEST_F(NewcomerScreens, TheStatusPageWritesAHerosTagsAndShowsNoSkull) {
 TEST_F(NewcomerScreens, TheTurnPointerIsDrawnOverTheActingHero) {
   StartOnTheMap();
   Globals::game_options->set_CursorIndex(1);
-  ASSERT_NO_FATAL_FAILURE(MeetABattle());
+  ASSERT_NO_FATAL_FAILURE(MeetAFieldBattle());
   Scene_Battle& battle = *Battle();
   ASSERT_TRUE(StepUntil([&] { return battle.command_window->active && !battle.wait_count; }, 1800))
       << "no hero's turn";
@@ -587,7 +577,7 @@ TEST_F(NewcomerScreens, TheTargetStatsPageWritesAHerosTagsAndShowsNoSkull) {
   StartOnTheMap();
   // The game lets the player turn the target list's pages.
   Globals::game_variables->set_Item(Window_BattleTarget::kPageCountVariable, 2);
-  ASSERT_NO_FATAL_FAILURE(MeetABattle());
+  ASSERT_NO_FATAL_FAILURE(MeetAFieldBattle());
   Scene_Battle& battle = *Battle();
   ASSERT_TRUE(StepUntil([&] { return battle.command_window->active && !battle.wait_count; }, 1800))
       << "no hero's turn";

@@ -123,6 +123,17 @@ class PlayTest : public Game1Test {
     return false;
   }
 
+  // Goes to the field, then walks its grass on a fixed seed until a battle stands.
+  void MeetAFieldBattle() {
+    Globals::game_system->encounter_disabled = false;
+    Player().reserve_transfer(kField, 20, 15, 2);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kField && !Player().get_transfer(); }, 120));
+    runner->Step(40);
+    SeedRules(20261218);
+    ASSERT_TRUE(WalkUntilAnEncounter()) << "no encounter on the field";
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Battle*>(Globals::get_scene()) != nullptr; }, 120));
+  }
+
   // Talks to what stands in front (or, with `press_first` false, goes on with what has started) and
   // presses accept until its messages are gone.
   void Talk(bool press_first = true) {

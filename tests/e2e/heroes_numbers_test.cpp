@@ -67,12 +67,6 @@ class HeroesNumbers : public PlayTest {
     for (auto at = pictures.begin(); at != pictures.end(); ++at) distinct += std::find(pictures.begin(), at, *at) == at;
     return distinct;
   }
-  // Where row `index` of `column` was drawn in the last frame; empty when it was not.
-  static Rectangle RowRect(const ThreeNode* column, int32_t index) {
-    for (const auto& row : Menu()->drawn_rows)
-      if (row.column == column && row.index == index) return row.rect;
-    return {};
-  }
 };
 
 TEST_F(HeroesNumbers, EachHeroOfANewGameHasAProfileOfTheirOwnOnTheStatusPage) {

@@ -65,23 +65,11 @@ class NewcomerScreens : public PlayTest {
  protected:
   NewcomerScreens() : PlayTest("newcomer_screens") {}
 
-  // The rectangle a column's row was drawn in, empty when it was not drawn.
-  static Rectangle RowRect(const ThreeNode* column, int32_t index) {
-    for (const auto& row : Menu()->drawn_rows)
-      if (row.column == column && row.index == index) return row.rect;
-    return Rectangle();
-  }
   int PrintIn(const Rectangle& r) const {
     int n = 0;
     for (int y = r.Y; y < r.Bottom(); ++y)
       for (int x = r.X; x < r.Right(); ++x) n += Print(runner->PixelAt(x, y));
     return n;
-  }
-  std::vector<Color> Region(const Rectangle& r) const {
-    std::vector<Color> pixels;
-    for (int y = r.Y; y < r.Bottom(); ++y)
-      for (int x = r.X; x < r.Right(); ++x) pixels.push_back(runner->PixelAt(x, y));
-    return pixels;
   }
   // Nothing in the bag but what the caller gives.
   static void EmptyBag() {

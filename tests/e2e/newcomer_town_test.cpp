@@ -32,30 +32,6 @@ class NewcomerTown : public PlayTest {
  protected:
   NewcomerTown() : PlayTest("newcomer_town") {}
 
-  std::vector<Color> Region(const Rectangle& r) const {
-    std::vector<Color> pixels;
-    for (int y = r.Y; y < r.Bottom(); ++y)
-      for (int x = r.X; x < r.Right(); ++x) pixels.push_back(runner->PixelAt(x, y));
-    return pixels;
-  }
-  // Whether `text` is drawn inside `r`: the pixels there change when it reads otherwise.
-  bool Shows(std::string& text, const Rectangle& r) {
-    const std::string kept = text;
-    text = "WWWWWWWW";
-    runner->Step(3);
-    const std::vector<Color> written = Region(r);
-    text.clear();
-    runner->Step(3);
-    const std::vector<Color> blank = Region(r);
-    text = kept;
-    runner->Step(3);
-    return written != blank;
-  }
-  static Rectangle RowRect(const ThreeNode* column, int32_t index) {
-    for (const auto& row : Menu()->drawn_rows)
-      if (row.column == column && row.index == index) return row.rect;
-    return {};
-  }
   static const RPG::Armor& Vest() { return *Globals::data_armors.at(size_t(kLeatherVest - 1)); }
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../app/game1_fixture.h"
 #include "app/globals.h"
@@ -193,6 +194,12 @@ class PlayTest : public Game1Test {
     Nav(page > from ? platform::Keys::Down : platform::Keys::Up, std::abs(page - from));
     ASSERT_EQ(&Current(), &Menu()->root->get_child(page));
   }
+  // Where row `index` of `column` was drawn in the last frame; empty when it was not.
+  static platform::Rectangle RowRect(const ThreeNode* column, int32_t index) {
+    for (const auto& row : Menu()->drawn_rows)
+      if (row.column == column && row.index == index) return row.rect;
+    return {};
+  }
   void CloseMenu() {
     for (int i = 0; i < 12 && !MapScene(); ++i) Nav(platform::Keys::Escape);
     ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200)) << "the menu never closed";
@@ -201,6 +208,26 @@ class PlayTest : public Game1Test {
 
   // The frame's brightness (R + G + B) at the centre of a map cell (the window is the virtual
   // screen's size).
+  // The pixels of `r` in the last frame, row by row.
+  std::vector<platform::Color> Region(const platform::Rectangle& r) const {
+    std::vector<platform::Color> pixels;
+    for (int y = r.Y; y < r.Bottom(); ++y)
+      for (int x = r.X; x < r.Right(); ++x) pixels.push_back(runner->PixelAt(x, y));
+    return pixels;
+  }
+  // Whether `text` is drawn inside `r`: the pixels there change when it reads otherwise.
+  bool Shows(std::string& text, const platform::Rectangle& r) {
+    const std::string kept = text;
+    text = "WWWWWWWW";
+    runner->Step(3);
+    const std::vector<platform::Color> written = Region(r);
+    text.clear();
+    runner->Step(3);
+    const std::vector<platform::Color> blank = Region(r);
+    text = kept;
+    runner->Step(3);
+    return written != blank;
+  }
   int CellBrightness(int32_t x, int32_t y) const {
     const Game_Map& map = *Globals::game_map;
     const int sx = x * 32 + 16 - map.display_x / 8, sy = y * 32 + 16 - map.display_y / 8;

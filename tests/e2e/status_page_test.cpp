@@ -34,31 +34,6 @@ class StatusPage : public PlayTest {
  protected:
   StatusPage() : PlayTest("status_page") {}
 
-  std::vector<Color> Region(const Rectangle& r) const {
-    std::vector<Color> pixels;
-    for (int y = r.Y; y < r.Bottom(); ++y)
-      for (int x = r.X; x < r.Right(); ++x) pixels.push_back(runner->PixelAt(x, y));
-    return pixels;
-  }
-  // Where row `index` of `column` was drawn in the last frame; empty when it was not.
-  static Rectangle RowRect(const ThreeNode* column, int32_t index) {
-    for (const auto& row : Menu()->drawn_rows)
-      if (row.column == column && row.index == index) return row.rect;
-    return {};
-  }
-  // Whether `text` is drawn inside `r`: the pixels there change when it reads otherwise.
-  bool Shows(std::string& text, const Rectangle& r) {
-    const std::string kept = text;
-    text = "WWWWWWWW";
-    runner->Step(3);
-    const std::vector<Color> written = Region(r);
-    text.clear();
-    runner->Step(3);
-    const std::vector<Color> blank = Region(r);
-    text = kept;
-    runner->Step(3);
-    return written != blank;
-  }
   // Opens the status page and enters it: the cursor on the first hero, the description beside it.
   const ThreeNode& EnterThePage() {
     OpenPage(kStatusPage);

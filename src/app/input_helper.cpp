@@ -33,6 +33,8 @@ int32_t InputHelper::inputPauseFrames = 0;
 float InputHelper::deadZone = 0.5f;
 platform::Vector2 InputHelper::helpButtonPos, InputHelper::pauseButtonPos;
 platform::Rectangle InputHelper::helpButtonRect, InputHelper::pauseButtonRect;
+platform::Vector2 InputHelper::menuButtonPos;
+platform::Rectangle InputHelper::menuButtonRect;
 int32_t InputHelper::available_input_kinds = InputHelper::kTouchInput;
 
 void InputHelper::ResetStatics() {
@@ -40,6 +42,8 @@ void InputHelper::ResetStatics() {
   deadZone = 0.5f;
   helpButtonPos = pauseButtonPos = platform::Vector2();
   helpButtonRect = pauseButtonRect = platform::Rectangle();
+  menuButtonPos = platform::Vector2();
+  menuButtonRect = platform::Rectangle();
   available_input_kinds = kTouchInput;
 }
 
@@ -71,6 +75,8 @@ void InputHelper::Update() {
   presses_consumed = 0;
   tapped = tapPending;
   tapPending = false;
+  main_menu_flag_ = menu_tap_pending_;
+  menu_tap_pending_ = false;
   std::swap(touchPoints, previousTouchPoints);
   touchPoints.clear();
   platform::TouchCollection last = std::move(touches);
@@ -197,6 +203,11 @@ const Command& InputHelper::CommandFromString(const std::string& name) {
   if (name == "RIGHT") return Command::RIGHT;
   if (name == "UP") return Command::UP;
   throw std::invalid_argument("no direction command is named \"" + name + "\"");
+}
+
+bool InputHelper::menuButtonActive() const {
+  const Scene_Base* scene = Globals::get_scene();
+  return iconsLoaded && menuIconTexture && scene && scene->show_menu_button && !scene->get_paused();
 }
 
 bool InputHelper::touchMainMenu() {

@@ -3,8 +3,10 @@
 // plus two buttons in the top corners of the game picture: help (top right) opens a full-screen
 // help picture, pause (top left) stands for the game-pad Back button. Each update turns the touches
 // into a state code per stick; commands bind those states, and the game asks whether a command is
-// held, pressed or clicked. On a desktop the mouse is a touch and the keyboard drives the commands
-// through their keys. While a gameplay recording replays, the input comes from its snapshots.
+// held, pressed or clicked. A scene may also ask for a menu button beside the pause button; the map
+// opens its main menu when it is tapped. On a desktop the mouse is a touch and the keyboard drives
+// the commands through their keys. While a gameplay recording replays, the input comes from its
+// snapshots.
 //
 // Touch positions and the controls are in back-buffer pixels, every size scaled by the input
 // scale of the options file; windows work in virtual-screen pixels. One instance, Globals::input.
@@ -46,6 +48,7 @@ class InputHelper {
   static constexpr const char* kCornerButtonPicture = "input_corner_help";
   static constexpr const char* kPauseIconPicture = "input_corner_pause";
   static constexpr const char* kPausedIconPicture = "input_corner_paused";
+  static constexpr const char* kMenuIconPicture = "input_corner_menu";
   static constexpr const char* kStickSheetPicture = "input_sticks";
   // The help picture of an input kind in a language.
   static std::string HelpPictureName(int32_t input_kind, const std::string& language);
@@ -75,8 +78,11 @@ class InputHelper {
   // The direction command of one of the names "DOWN", "LEFT", "RIGHT", "UP"; any other name throws
   // std::invalid_argument.
   static const Command& CommandFromString(const std::string& name);
-  // Returns and clears the main-menu flag, which nothing sets.
+  // The menu button was tapped (reported on the update after its release, for that update only);
+  // clears the report.
   bool touchMainMenu();
+  // The current scene asks for the menu button and is not paused: the button is drawn and taken.
+  bool menuButtonActive() const;
   bool stickHold(Sticks s) const;
   bool stickPress(Sticks s) const;
   bool oldStickPress(Sticks s) const;
@@ -106,6 +112,9 @@ class InputHelper {
   static float deadZone;
   static platform::Vector2 helpButtonPos, pauseButtonPos;
   static platform::Rectangle helpButtonRect, pauseButtonRect;
+  // The menu button, right of the pause button's place.
+  static platform::Vector2 menuButtonPos;
+  static platform::Rectangle menuButtonRect;
   // Input kinds the device offers (flags 1, 2, 4 = touch); the pause corner button is drawn only
   // with the touch flag. The mouse is a touch here.
   static int32_t available_input_kinds;
@@ -113,7 +122,8 @@ class InputHelper {
   static void ResetStatics();
 
   // --- State; other parts read touches, inputKind, helpMode and repeatCounter directly.
-  TexturePtr cornerButtonTexture, helpScreenTexture, pauseIconTexture, pausedIconTexture, stickTexture;
+  TexturePtr cornerButtonTexture, helpScreenTexture, pauseIconTexture, pausedIconTexture, stickTexture,
+      menuIconTexture;
   std::array<std::array<platform::Rectangle, 4>, 4> frameRects{};
   std::vector<platform::Vector2> touchPoints, previousTouchPoints;
   platform::TouchCollection touches;
@@ -150,6 +160,8 @@ class InputHelper {
   bool joypadDisabled = false;
   int32_t helpTouchId = -1;
   int32_t pauseTouchId = 0;
+  // Id of the touch that pressed the menu button; -1 for none.
+  int32_t menuTouchId = -1;
   // Updates each key has been down (0: up), capped at holdThreshold, this update and the last.
   std::array<int32_t, size_t(platform::Keys::Count)> keyFrames{}, oldKeyFrames{};
 
@@ -180,9 +192,13 @@ class InputHelper {
   void DrawHelpOverlay();
   void DrawHelpScreen();
   void DrawOverlayCornerButtons();
+  void DrawMenuButton();
   void DrawLeftFinger();
   void DrawTwoFingers();
 
+  // A tap of the menu button seen in this update's touches, and the one of the last update that
+  // touchMainMenu reports.
+  bool menu_tap_pending_ = false;
   bool main_menu_flag_ = false;
   // The help picture name asked for when the help picture was loaded.
   std::string help_name_;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/game_options.h"
 #include "app/globals.h"
 #include "app/input_helper.h"
 #include "app/my_sprite_batch.h"
@@ -77,6 +78,9 @@ void InputHelper::LoadContent() {
   pauseIconTexture = RPG::Cache::System(kPauseIconPicture);
   pausedIconTexture = RPG::Cache::System(kPausedIconPicture);
   stickTexture = RPG::Cache::System(kStickSheetPicture);
+  // A game without a menu button picture has no menu button.
+  menuIconTexture = RPG::Cache::System(kMenuIconPicture);
+  if (menuIconTexture == RPG::Cache::blank_texture()) menuIconTexture = nullptr;
   for (int32_t i = 0; i < 4; ++i)
     for (int32_t j = 0; j < 4; ++j)
       frameRects[size_t(i)][size_t(j)] = Rectangle(kCellSize * i, kCellSize * j, kCellSize, kCellSize);
@@ -96,6 +100,7 @@ void InputHelper::Draw() {
 void InputHelper::DrawHelpOverlay() {
   DrawHelpScreen();
   DrawOverlayCornerButtons();
+  DrawMenuButton();
   if (inputPauseFrames < 0 && !Globals::fonts.empty())
     Globals::sprite_batch->DrawString(Globals::fonts[0].get(), kSleepCaption, Vector2(16, 16), Color::Red());
 }
@@ -138,6 +143,15 @@ void InputHelper::DrawOverlayCornerButtons() {
   if (!scene || !scene->show_pause_button || (available_input_kinds & kTouchInput) == 0) return;
   const TexturePtr& icon = scene->get_paused() ? pausedIconTexture : pauseIconTexture;
   batch.Draw(icon.get(), pauseButtonPos, std::nullopt, cornerColor, 0, Vector2(), s, platform::SpriteEffects_None, 0);
+}
+
+// Unlike the corner buttons, which the game may fade out, the menu button is drawn with the
+// controls' opacity: a player without keys must find it. Hidden with the rest of the overlay.
+void InputHelper::DrawMenuButton() {
+  if (helpMode || !menuButtonActive() || Game_Options::get_HiddenOverlay()) return;
+  const auto a = static_cast<uint8_t>(std::clamp(touchAlpha(), 0, 255));
+  Globals::sprite_batch->Draw(menuIconTexture.get(), menuButtonPos, std::nullopt, Color(a, a, a, a), 0, Vector2(),
+                              inputScale(), platform::SpriteEffects_None, 0);
 }
 
 void InputHelper::DrawLeftFinger() {

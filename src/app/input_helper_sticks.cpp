@@ -81,6 +81,11 @@ void InputHelper::InitializeIcons() {
   pauseButtonPos = origin;
   helpButtonRect = platform::Rectangle(int(helpButtonPos.X), int(helpButtonPos.Y), int(w), int(h));
   pauseButtonRect = platform::Rectangle(int(origin.X), int(origin.Y), int(w), int(h));
+  // The menu button follows the pause button's place along the top.
+  menuButtonPos = Vector2(float(pauseButtonRect.Right()), origin.Y);
+  const float mw = menuIconTexture ? float(menuIconTexture->Width()) * s : 0.0f;
+  const float mh = menuIconTexture ? float(menuIconTexture->Height()) * s : 0.0f;
+  menuButtonRect = platform::Rectangle(int(menuButtonPos.X), int(menuButtonPos.Y), int(mw), int(mh));
 }
 
 void InputHelper::processHelpModeTouches(const platform::TouchCollection& last) {
@@ -109,6 +114,7 @@ void InputHelper::processTouchLocationForVirtualButton(const platform::TouchLoca
   if (!cornerButtonTexture) return;
   const bool on_help = helpButtonRect.Contains(t.Position);
   const bool on_pause = pauseButtonRect.Contains(t.Position);
+  const bool on_menu = menuButtonActive() && menuButtonRect.Contains(t.Position);
   switch (t.State) {
     case State::Pressed:
       if (on_help) {
@@ -117,6 +123,10 @@ void InputHelper::processTouchLocationForVirtualButton(const platform::TouchLoca
       }
       if (on_pause) {
         pauseTouchId = t.Id;
+        return;
+      }
+      if (on_menu) {
+        menuTouchId = t.Id;
         return;
       }
       break;
@@ -129,14 +139,22 @@ void InputHelper::processTouchLocationForVirtualButton(const platform::TouchLoca
         tapPending = true;
         return;
       }
+      if (menuTouchId == t.Id && on_menu) {
+        menuTouchId = -1;
+        menu_tap_pending_ = true;
+        return;
+      }
       break;
     case State::Moved:
-      if ((helpTouchId == t.Id && on_help) || (pauseTouchId == t.Id && on_pause)) return;
+      if ((helpTouchId == t.Id && on_help) || (pauseTouchId == t.Id && on_pause) || (menuTouchId == t.Id && on_menu))
+        return;
       break;
     case State::Invalid:
       break;
   }
+  // Sliding off the help or the menu button cancels its press; the touch steers from there.
   if (helpTouchId == t.Id) helpTouchId = -1;
+  if (menuTouchId == t.Id) menuTouchId = -1;
   touchPoints.push_back(t.Position);
 }
 

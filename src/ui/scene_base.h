@@ -130,6 +130,9 @@ class Scene_Base {
   std::map<Window*, platform::Point> window_start_points;
   // The touch overlay draws its pause corner button while this scene is on top.
   bool show_pause_button = false;
+  // The touch overlay draws its menu button while this scene is on top, and reports its taps
+  // (InputHelper::touchMainMenu).
+  bool show_menu_button = false;
   // Tints the dark overlay; follows the transition alpha.
   platform::Color scene_back_color = platform::Color::White();
   int32_t alpha_from = 255;

@@ -39,6 +39,7 @@ void ReportLeftoverSummons() {
 
 Scene_Map::Scene_Map() {
   show_pause_button = true;
+  show_menu_button = true;
   spriteset = std::make_unique<Spriteset_Map>();
   // Particles follow the sprite set of whichever map scene is current.
   Particle_Engine::spriteset_source = [] {

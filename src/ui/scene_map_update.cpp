@@ -136,7 +136,9 @@ void Scene_Map::preemptive_or_surprise(Game_Unit& party, Game_Unit& troop, Rando
 
 void Scene_Map::update_call_menu() {
   if (InterpreterRunning() || (Globals::game_system && Globals::game_system->menu_disabled)) return;
-  if (!Globals::input || !Globals::input->click(Command::BACK) || !Globals::game_temp) return;
+  // Back, or a tap of the overlay's menu button.
+  InputHelper* input = Globals::input.get();
+  if (!input || !(input->click(Command::BACK) || input->touchMainMenu()) || !Globals::game_temp) return;
   Globals::game_temp->menu_calling = true;
   Globals::game_temp->set_next_scene(Game_Temp::kMenuSceneRequest);
 }

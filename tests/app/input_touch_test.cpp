@@ -2,8 +2,13 @@
 // the corner buttons, help mode and paused input.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/recorded_input.h"
 #include "input_fixture.h"
+#include "test_scene.h"
 
 namespace {
 
@@ -147,6 +152,44 @@ TEST_F(InputTest, APauseTapIsReportedOnTheNextUpdateOnly) {
   EXPECT_FALSE(input().click(Command::ACCEPT));
   Step();
   EXPECT_FALSE(input().clickBackbutton());
+}
+
+TEST_F(InputTest, TheMenuButtonTapIsReportedOnceAndOnlyOnASceneThatShowsIt) {
+  std::vector<std::string> journal;
+  const struct {
+    bool shown;
+    bool slide_off;
+    bool menu;
+    bool accept;
+  } cases[] = {{true, false, true, false}, {true, true, false, false}, {false, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.shown ? "shown" : "not shown") + (c.slide_off ? ", slid off" : ""));
+    Restart();
+    SetLayout(2);
+    Globals::scene_stack_push(std::make_unique<TestScene>("map", journal));
+    Globals::scene_stack.back()->show_menu_button = c.shown;
+    const platform::Rectangle button = InputHelper::menuButtonRect;
+    ASSERT_GT(button.Width, 0);
+    const float x = float(button.Center().X), y = float(button.Center().Y);
+    Down(x, y);
+    Step();
+    if (c.slide_off) {
+      MoveTo(x, y + 300);
+      Step();
+      MoveTo(x, y);
+      Step();
+    }
+    Lift(x, y);
+    EXPECT_FALSE(input().touchMainMenu()) << "reported before the update after the release";
+    Step();
+    bool accepted = input().click(Command::ACCEPT);
+    EXPECT_EQ(input().touchMainMenu(), c.menu);
+    EXPECT_FALSE(input().touchMainMenu()) << "reported twice";
+    Step();
+    accepted = accepted || input().click(Command::ACCEPT);
+    EXPECT_EQ(accepted, c.accept);
+    EXPECT_FALSE(input().touchMainMenu());
+  }
 }
 
 TEST_F(InputTest, PausedInputChangesNothingForItsUpdates) {

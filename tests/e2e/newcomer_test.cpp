@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "app/game_options.h"
 #include "app/globals.h"
+#include "app/input_helper.h"
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/scene_new_victory.h"
 #include "battle_ui/window_actor_command.h"
@@ -317,6 +319,39 @@ TEST_F(Newcomer, TheHelpNamesTheKeysAndTheRangerCanFleeFromTheStart) {
     return;
   }
   FAIL() << "no ranger in the party";
+}
+
+// A player with only a mouse or a finger opens the main menu with the menu button the map shows at
+// the top left: a tap there opens the menu and neither walks nor talks.
+TEST_F(Newcomer, ATapOnTheMapsMenuButtonOpensTheMainMenu) {
+  StartOnTheMap();
+  const platform::Rectangle button = InputHelper::menuButtonRect;
+  ASSERT_GT(button.Width, 0);
+  EXPECT_FALSE(button.Intersects(InputHelper::pauseButtonRect));
+  EXPECT_FALSE(button.Intersects(InputHelper::helpButtonRect));
+  // The button's white bars are drawn where the tap is taken, and go with the rest of the overlay.
+  const auto white = [&] {
+    int n = 0;
+    for (const Color c : Region(button)) n += c.R > 200 && c.G > 200 && c.B > 200;
+    return n;
+  };
+  runner->Step(2);
+  Shot("10_menu_button");
+  const int shown = white();
+  Game_Options::set_HiddenOverlay(true);
+  runner->Step(2);
+  EXPECT_GT(shown, white() + 60) << "no menu button drawn at " << button.X << "," << button.Y;
+  Game_Options::set_HiddenOverlay(false);
+  runner->Step(2);
+
+  const int32_t x0 = Player().x, y0 = Player().y, d0 = Player().direction;
+  runner->Tap(button.Center().X, button.Center().Y);
+  ASSERT_NO_FATAL_FAILURE(WaitForMenu());
+  Shot("10_menu_by_tap");
+  EXPECT_EQ(Player().x, x0);
+  EXPECT_EQ(Player().y, y0);
+  EXPECT_EQ(Player().direction, d0);
+  EXPECT_FALSE(MessageUp());
 }
 
 // The road leads across the field to the old mine: a dirt path down to a hill of grey rock (not the

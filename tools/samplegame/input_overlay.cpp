@@ -91,6 +91,15 @@ Canvas DrawCornerPause(bool paused) {
   return corner;
 }
 
+// The menu button: three bars, as menus are drawn on phones.
+Canvas DrawCornerMenu() {
+  Canvas corner(40, 40);
+  corner.FillRoundedRect({0, 0, 40, 40}, 8, kCorner);
+  corner.StrokeRoundedRect({0, 0, 40, 40}, 8, 2, kCornerEdge);
+  for (int bar = 0; bar < 3; ++bar) corner.FillRect({10, 11 + 8 * bar, 20, 4}, kCornerEdge);
+  return corner;
+}
+
 // The controls sketched on a dark picture: the left stick, the right-hand tap and the corners.
 Canvas DrawHelp(Color accent) {
   Canvas help(544, 416);
@@ -114,6 +123,7 @@ void WriteInputOverlay(const std::string& content_root) {
       {DrawCornerHelp(), InputHelper::kCornerButtonPicture},
       {DrawCornerPause(false), InputHelper::kPauseIconPicture},
       {DrawCornerPause(true), InputHelper::kPausedIconPicture},
+      {DrawCornerMenu(), InputHelper::kMenuIconPicture},
       {DrawHelp({250, 210, 90, 255}), InputHelper::HelpPictureName(InputHelper::kTouchInput, "en")},
       {DrawHelp({110, 200, 250, 255}), InputHelper::HelpPictureName(InputHelper::kTouchInput, "it")},
   };

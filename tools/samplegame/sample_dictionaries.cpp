@@ -125,11 +125,11 @@ void WriteQuestRenames(const std::string& content_root) {
 // Help pages: the title, then the page's lines.
 const std::vector<LocalizedRow> kHelpRows = {
     {"help_moving", {"Moving", "Walk with the arrow keys, or press", "and drag on the left of the screen.",
-                     "Enter talks and checks; Escape: menu."},
+                     "Enter or a tap talks and checks;", "Escape or the top-left button: menu."},
      {"Movimento", "Cammina con le frecce, o premi", "e trascina a sinistra dello schermo.",
-      "Invio parla ed esamina; Esc: menu."},
+      "Invio o un tocco parla ed esamina;", "Esc o il pulsante in alto a sinistra: menu."},
      {"Moverse", "Camina con las flechas, o pulsa", "y arrastra a la izquierda de la pantalla.",
-      "Intro habla y examina; Esc: menú."}},
+      "Intro o un toque habla y examina;", "Esc o el botón de arriba a la izquierda: menú."}},
     {"help_battles", {"Battles", "Arrow keys pick a command, Enter", "takes it. Faster heroes act first."},
      {"Battaglie", "Le frecce scelgono un comando, Invio", "lo conferma. Gli eroi più rapidi agiscono prima."},
      {"Batallas", "Las flechas eligen una orden, Intro", "la confirma. Los héroes más rápidos actúan antes."}},

@@ -1,5 +1,6 @@
 #include "menus/node_menu_status.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/globals.h"
@@ -261,19 +262,36 @@ int32_t Node_Menu_Status::Node_Status::Node_Status_Description::draw_node(ThreeN
     w->draw_text_now(x + 100, row, kElementCaptionWidth, kLineHeight, Vocab::status_element_caption, 0);
   }
 
-  w->font_color = label;
-  w->draw_text_now(x + 12, top + 294, kHeadingWidth, kLineHeight, Vocab::status_description_2, 1);
-  w->font_color = normal;
   if (!equips_cached && game_class) {
     equips = game_class->get_equips();
     equips_cached = true;
   }
-  bool worn = false;
-  for (size_t i = 0; i < equips.size() && i < 4; ++i) {
-    if (!equips[i]) continue;
-    ActorDrawing::draw_item_name(*w, equips[i], x + 2, top + 318 + 24 * int32_t(i), true);
-    worn = true;
-  }
-  if (!worn) w->draw_text_now(x + 12, top + 318, kHeadingWidth, kLineHeight, Vocab::status_nothing_worn, 1);
+  // Only the pieces worn are listed, one under the other: an empty slot left a blank row, and the
+  // head piece under it sat on the window's bottom edge.
+  std::vector<const RPG::Equip*> worn;
+  for (size_t i = 0; i < equips.size() && i < kEquipSlots; ++i)
+    if (equips[i]) worn.push_back(equips[i]);
+  const EquipmentRows rows = equipment_rows(int32_t(worn.size()), int32_t(std::max<size_t>(1, listed.size())));
+  w->font_color = label;
+  w->draw_text_now(x + 12, top + rows.heading, kHeadingWidth, kLineHeight, Vocab::status_description_2, 1);
+  w->font_color = normal;
+  for (size_t i = 0; i < worn.size(); ++i)
+    ActorDrawing::draw_item_name(*w, worn[i], x + 2, top + rows.first + rows.step * int32_t(i), true);
+  if (worn.empty()) w->draw_text_now(x + 12, top + rows.first, kHeadingWidth, kLineHeight, Vocab::status_nothing_worn, 1);
   return top + kHeight;
+}
+
+Node_Menu_Status::Node_Status::Node_Status_Description::EquipmentRows
+Node_Menu_Status::Node_Status::Node_Status_Description::equipment_rows(int32_t worn, int32_t affinity_rows) {
+  constexpr int32_t kHeading = 294, kRow = 24;
+  // The affinities' heading and rows end here; the equipment never climbs over them.
+  const int32_t affinities_end = 240 + kRow * (1 + affinity_rows);
+  const int32_t rows = std::max(1, worn);
+  EquipmentRows layout;
+  // A long list lifts the heading into the gap above it, then draws its rows closer together, so
+  // that the last row ends inside the description.
+  layout.heading = std::min(kHeading, std::max(affinities_end, kHeight - kRow * (1 + rows)));
+  layout.first = layout.heading + kRow;
+  layout.step = rows > 1 ? std::min(kRow, (kHeight - layout.first - kRow) / (rows - 1)) : kRow;
+  return layout;
 }

@@ -79,6 +79,14 @@ class Node_Menu_Status::Node_Status::Node_Status_Description : public Node_Menu 
   int32_t get_height() override { return kHeight; }
   // The element indexes of the class listed as affinities with their rank (1 or 2), in order.
   static std::vector<std::pair<int32_t, int32_t>> affinities(const Game_Actor& actor);
+  // Where the equipment's heading and rows stand, below the description's top: `worn` pieces
+  // under affinities that take `affinity_rows` rows.
+  struct EquipmentRows {
+    int32_t heading = 0, first = 0, step = 0;
+  };
+  static EquipmentRows equipment_rows(int32_t worn, int32_t affinity_rows);
+  // The class's first slots the description lists.
+  static constexpr size_t kEquipSlots = 4;
 
   int32_t actor_id = 0;
   std::vector<const RPG::Equip*> equips;

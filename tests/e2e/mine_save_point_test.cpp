@@ -1,6 +1,7 @@
-// The old mine's save crystal and loose ceiling played through input: the crystal keeps the place
-// and the lights, the pebbles take hp and show it over the party, the collapse ends the game, and
-// three presses on the game-over screen bring the party back to the crystal in the lit mine.
+// The old mine's save crystal and loose ceiling played through input: the crystal saves through
+// the save screen with word that it did and keeps the place and the lights, the pebbles take hp
+// and show it over the party, the collapse ends the game, and three presses on the game-over
+// screen bring the party back to the crystal in the lit mine.
 // Screenshots are kept in <build>/mine_save_point/.
 #include <gtest/gtest.h>
 
@@ -14,8 +15,11 @@
 #include "render/autolight_settings.h"
 #include "render/gameplay_message.h"
 #include "state/game_variables.h"
+#include "state/save_load_utilities.h"
+#include "ui/scene_file.h"
 #include "ui/scene_gameover.h"
 #include "ui/scene_map.h"
+#include "util/file_manager.h"
 
 namespace {
 
@@ -56,11 +60,26 @@ TEST_F(MineSavePoint, TheCeilingEndsTheGameAndTheCrystalBringsTheLitMineBack) {
   const Autolight_Settings lit = *Globals::autolight_settings;
   ASSERT_TRUE(lit.enabled);
 
-  // The crystal, from the cell west of it.
+  // The crystal, from the cell west of it: it hums, and saves as the town's and the road's do,
+  // through the save screen, with word that the game is kept.
   Walk(Keys::Right, kCrystalX - 1 - Player().x);
   Press(Keys::Right);
   Talk(true);
-  Shot("01-crystal");
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_File*>(Globals::get_scene()) != nullptr; }, 120))
+      << "the mine crystal offers no save screen";
+  Settle();
+  Shot("01-crystal-save-screen");
+  const std::string file = Scene_File::make_filename(0) + LoadSaveUtilities::kCurrentSuffix;
+  EXPECT_FALSE(RPG::FileTools::Saves->FileExists(file));
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 120));
+  ASSERT_TRUE(StepUntil(MessageUp, 120)) << "no word that the game was saved";
+  runner->Step(30);
+  Shot("01-crystal-saved");
+  EXPECT_NE(TypedText().find("Saved"), std::string::npos) << TypedText();
+  EXPECT_TRUE(RPG::FileTools::Saves->FileExists(file)) << "no save file written";
+  Talk(false);
+  Settle();
   EXPECT_EQ(Globals::game_variables->get_save_map_id(), kMine);
   EXPECT_EQ(Globals::game_variables->get_save_x(), kCrystalX - 1);
 

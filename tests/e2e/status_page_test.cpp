@@ -15,6 +15,7 @@
 #include "data/equip.h"
 #include "menus/node_menu_status.h"
 #include "menus/scene_new_interface.h"
+#include "menus/window_smart.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -33,6 +34,27 @@ constexpr int32_t kPoison = 2, kBronzeSword = 1;
 class StatusPage : public PlayTest {
  protected:
   StatusPage() : PlayTest("status_page") {}
+
+  // The first and last screen rows of `r` that `text` draws on (-1 when it draws on none): the
+  // frame with the text and the frame without it differ there.
+  std::pair<int, int> DrawnLines(std::string& text, const Rectangle& r) {
+    const std::string kept = text;
+    runner->Step(3);
+    const std::vector<Color> written = Region(r);
+    text.clear();
+    runner->Step(3);
+    const std::vector<Color> blank = Region(r);
+    text = kept;
+    runner->Step(3);
+    int first = -1, last = -1;
+    for (size_t i = 0; i < written.size(); ++i) {
+      if (written[i] == blank[i]) continue;
+      const int y = r.Y + static_cast<int>(i) / r.Width;
+      if (first < 0) first = y;
+      last = y;
+    }
+    return {first, last};
+  }
 
   // Opens the status page and enters it: the cursor on the first hero, the description beside it.
   const ThreeNode& EnterThePage() {
@@ -71,6 +93,41 @@ TEST_F(StatusPage, TheDescriptionSaysInWordsWhatANewHeroHasNotAndGivesWayToWhatI
   EXPECT_FALSE(Shows(Vocab::status_nothing_worn, shown));
   EXPECT_TRUE(Shows(Globals::data_weapons[size_t(kBronzeSword - 1)]->name, shown)) << "the sword is listed";
   CloseMenu();
+}
+
+// The fencer sets out with a sword and a helm and nothing on his body: the empty slot left a blank
+// row between the two, and the helm's row sat on the window's bottom edge. The pieces worn are
+// listed one under the other and the last stays inside the description, with a bought vest too.
+TEST_F(StatusPage, TheEquipmentListsTheWornPiecesOneUnderTheOtherInsideTheWindow) {
+  StartOnTheMap();
+  Game_Class& outfit = *Globals::game_actors->get_Item(Globals::game_party->actors.at(0))->get_game_class();
+  const std::vector<const RPG::Equip*> slots = outfit.get_equips();
+  ASSERT_GE(slots.size(), 3u);
+  ASSERT_TRUE(slots[0] && !slots[1] && slots[2]) << "the fencer no longer sets out with an empty slot between two pieces";
+  const int32_t vest = Globals::data_armors.front()->id;
+  for (const int32_t body : {0, vest}) {
+    outfit.armor2_id = body;
+    const ThreeNode& hero = EnterThePage();
+    const Rectangle description = RowRect(&hero, 0);
+    ASSERT_GT(description.Height, 0);
+    Shot(body ? "5_equipment_with_a_vest" : "5_equipment");
+    // Below the description's top, to the screen's bottom: anything drawn past its end shows.
+    const Rectangle below(description.X, description.Y, description.Width,
+                          Window_Smart::kScreenHeight - description.Y);
+    int previous_bottom = -1;
+    for (const RPG::Equip* piece : outfit.get_equips()) {
+      if (!piece) continue;
+      // The class hands out read-only views of the database's own records.
+      const auto [first, last] = DrawnLines(const_cast<RPG::Equip*>(piece)->name, below);
+      ASSERT_GE(first, 0) << piece->name << " is not listed";
+      if (previous_bottom >= 0) {
+        EXPECT_LT(first - previous_bottom, 12) << piece->name << " stands a blank row under the piece before it";
+      }
+      EXPECT_LT(last, description.Bottom() - 2) << piece->name << " runs onto the window's edge";
+      previous_bottom = last;
+    }
+    CloseMenu();
+  }
 }
 
 TEST_F(StatusPage, ALineUnderTheHeroesTellsHowToMoveOneAndWhichOneMoves) {

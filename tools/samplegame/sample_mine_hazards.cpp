@@ -29,11 +29,13 @@ RPG::EventCommand LoseHp(int32_t amount, bool knock_out) {
   return command;
 }
 
+// Blue like the town's and the road's crystals, and a save point like them: it keeps the lit mine
+// for the game-over screen to bring back, then offers the save screen.
 RPG::Event MineCrystal() {
   const std::string line = std::string(ScriptKeywords::kMarker) + std::string(ScriptKeywords::kSavePointCopies);
   return MakeEvent(kMineCrystal, "Mine crystal", kMineCrystalX, kMineCrystalY, "crystal",
                    Join({MessageCommands("", 0, {"mine_crystal_hums"}),
-                         {Command(kScript, 0, {line})}}),
+                         {Command(kScript, 0, {line}), Command(kCallSaveScreen, 0)}}),
                    kTriggerAction);
 }
 

@@ -1,6 +1,8 @@
 #include "render/spriteset_map.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "app/globals.h"
 #include "data/cache.h"
@@ -118,20 +120,46 @@ void Spriteset_Map::create_characters() {
   }
   if (Globals::autolight_settings && Globals::autolight_settings->get_enabled() && !set.events.empty())
     tilemap->CreateLightSubTextures(character_sprites);
+  drawn_followers.clear();
+  follower_sprites.clear();
+  followers_here = !TileMap2D::InBattle() && set.map_id != Game_Map::kOverworldMapId;
   if (TileMap2D::InBattle()) return;
   if (Globals::game_map)
     for (const auto& vehicle : Globals::game_map->vehicles)
       if (vehicle) character_sprites.push_back(std::make_unique<Sprite_Character>(viewport, vehicle.get()));
-  const bool hidden = Globals::game_switches && Globals::game_switches->get_Item(kHideFollowersSwitch);
-  if (set.map_id != Game_Map::kOverworldMapId && !hidden && Globals::game_party) {
-    for (const auto& follower : Globals::game_party->followers) {
-      if (!follower) continue;
-      character_sprites.push_back(std::make_unique<Sprite_Character>(viewport, follower.get()));
-      follower->z_override = 0;
-    }
-  }
   if (Globals::game_player)
     character_sprites.push_back(std::make_unique<Sprite_Character>(viewport, Globals::game_player.get()));
+  sync_follower_sprites();
+}
+
+std::vector<Game_Follower*> Spriteset_Map::shown_followers() const {
+  std::vector<Game_Follower*> shown;
+  const bool hidden = Globals::game_switches && Globals::game_switches->get_Item(kHideFollowersSwitch);
+  if (!followers_here || hidden || !Globals::game_party) return shown;
+  for (const auto& follower : Globals::game_party->followers)
+    if (follower) shown.push_back(follower.get());
+  return shown;
+}
+
+void Spriteset_Map::sync_follower_sprites() {
+  const std::vector<Game_Follower*> shown = shown_followers();
+  if (std::ranges::equal(shown, drawn_followers)) return;
+  const auto is_follower_sprite = [this](const Sprite* sprite) {
+    return std::ranges::find(follower_sprites, sprite) != follower_sprites.end();
+  };
+  for (const Sprite_Character* sprite : follower_sprites) Particle_Engine::remove_generator(sprite);
+  std::erase_if(character_sprites, [&](const auto& sprite) { return is_follower_sprite(sprite.get()); });
+  follower_sprites.clear();
+  // Followers walk behind the player, whose sprite comes last.
+  auto at = character_sprites.end();
+  if (!character_sprites.empty() && character_sprites.back()->character == Globals::game_player.get()) --at;
+  for (Game_Follower* follower : shown) {
+    auto sprite = std::make_unique<Sprite_Character>(viewport, follower);
+    follower->z_override = 0;
+    follower_sprites.push_back(sprite.get());
+    at = std::next(character_sprites.insert(at, std::move(sprite)));
+  }
+  drawn_followers.assign(shown.begin(), shown.end());
 }
 
 void Spriteset_Map::create_pictures() {
@@ -165,6 +193,7 @@ void Spriteset_Map::create_minimap_pins() {
 }
 
 void Spriteset_Map::update() {
+  sync_follower_sprites();
   update_tilemap();
   update_parallax();
   for (const auto& sprite : character_sprites) sprite->update();

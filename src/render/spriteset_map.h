@@ -18,6 +18,7 @@ class Texture2D;
 }
 
 class Game_Event;
+class Game_Follower;
 class Sprite;
 class Sprite_Character;
 class Sprite_EventClone;
@@ -57,6 +58,10 @@ class Spriteset_Map {
   // New lists of character and clone sprites; also called by the map when events were added.
   void create_characters();
   void create_pictures();
+  // Brings the follower sprites in line with the party: a member who leaves on the map loses his
+  // sprite before his follower is read again, one who joins is drawn at once. update() starts
+  // with it.
+  void sync_follower_sprites();
 
   void update();
   void pre_draw();
@@ -95,6 +100,9 @@ class Spriteset_Map {
  private:
   void PrepareBitmapTiles();
   void create_minimap_pins();
+  // The party's followers this set draws now: none in a battle's set, on the overworld or while
+  // the hide switch is on.
+  std::vector<Game_Follower*> shown_followers() const;
   void update_tilemap();
   void update_parallax();
   void draw_characters(int32_t offset_x);
@@ -102,4 +110,11 @@ class Spriteset_Map {
   void draw_pictures(int32_t offset_x);
   // The tiles and the minimap.
   void draw_tiles();
+
+  // Whether this set draws followers at all (a map outside battle and not the overworld).
+  bool followers_here = false;
+  // The followers drawn and their sprites (held in character_sprites), in the party's order. The
+  // followers are only compared, never read: one that left may be freed already.
+  std::vector<const Game_Follower*> drawn_followers;
+  std::vector<const Sprite_Character*> follower_sprites;
 };

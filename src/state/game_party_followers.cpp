@@ -70,9 +70,14 @@ void Game_Party::update_followers() {
   size_t count = static_cast<size_t>(std::max(0, calc_follower_count()));
   expire_extra_follower(count);
   if (followers.size() != count) {
+    const Game_Player& player = *Globals::game_player;
     while (followers.size() < count) {
       followers.push_back(std::make_unique<Game_Follower>());
-      followers.back()->setup();
+      Game_Follower& joined = *followers.back();
+      joined.setup();
+      // A member who joins on the map steps out from the leader, not across the map from its corner.
+      joined.moveto(player.x, player.y);
+      joined.direction = player.direction;
     }
     followers.resize(count);
     gather_followers(count);

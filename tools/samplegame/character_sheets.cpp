@@ -145,7 +145,7 @@ void Creature(Canvas& canvas, const Cell& cell, const Look& look) {
   if (cell.facing != kUp) canvas.FillRect({int(head_x) - 1, int(head_y) - 1, 2, 2}, kEye);
 }
 
-enum class Shape { Chest, Crystal, Board, Shrine, Lantern, Campfire, Barrel, Hull, PostBox };
+enum class Shape { Chest, Crystal, Board, Shrine, Lantern, Campfire, Barrel, Hull, PostBox, Cot };
 
 // An object; its direction row is its state (a chest opens row by row) and its step a flicker.
 void Object(Canvas& canvas, const Cell& cell, Shape shape, Color main) {
@@ -201,6 +201,21 @@ void Object(Canvas& canvas, const Cell& cell, Shape shape, Color main) {
       canvas.FillRoundedRect({r.X + 9, r.Y + 4, 14, 21}, 6, main);
       canvas.FillRect({r.X + 11, r.Y + 11, 10, 2}, {30, 20, 20});
       canvas.FillRect({r.X + 13, r.Y + 9 - cell.step, 6, 3}, {245, 245, 240});
+      break;
+    case Shape::Cot:
+      // A wooden cot seen from above, its pillow at the top. Facing up it holds Tobin asleep: his
+      // dark cap on the pillow and his green blanket drawn up.
+      canvas.FillRect({r.X + 6, r.Y + 1, 20, 30}, main);
+      canvas.FillRect({r.X + 8, r.Y + 3, 16, 26}, {235, 235, 228});
+      canvas.FillRoundedRect({r.X + 10, r.Y + 4, 12, 6}, 2, {250, 250, 250});
+      if (cell.facing == kUp) {
+        canvas.FillCircle({cx, r.Y + 9.0f}, 4, kSkin);
+        canvas.FillRect({int(cx) - 4, r.Y + 4, 8, 3}, {40, 40, 40});
+        canvas.FillRoundedRect({r.X + 7, r.Y + 13, 18, 16}, 3, {60, 160, 80});
+      } else {
+        // The blanket folded at the foot.
+        canvas.FillRect({r.X + 8, r.Y + 20, 16, 9}, {70, 90, 160});
+      }
       break;
   }
 }
@@ -279,7 +294,8 @@ void WriteCharacterSheets(const std::string& root) {
       {"ship", {Shape::Hull, {110, 80, 60}}},           {"airship", {Shape::Hull, {180, 180, 200}}},
       {"postbox", {Shape::PostBox, {205, 40, 40}}},
       // Stones that do not save look unlike the blue save crystals.
-      {"chat_stone", {Shape::Crystal, {185, 110, 225}}}, {"milestone", {Shape::Shrine, {200, 175, 120}}}};
+      {"chat_stone", {Shape::Crystal, {185, 110, 225}}}, {"milestone", {Shape::Shrine, {200, 175, 120}}},
+      {"cot", {Shape::Cot, {110, 70, 35}}}};
   std::vector<std::pair<Shape, Color>> prefixed;
   for (const auto& [name, object] : objects) {
     SaveSpritePicture(ObjectSheet({object}), root, CharacterPath(name));

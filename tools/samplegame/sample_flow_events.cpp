@@ -156,8 +156,8 @@ RPG::Event DicePlayer() {
 }
 
 // Tobin rests on his cot and leaves the party; talking to the cot again brings
-// him back. The cot also sets the battle music and jingle the party fights to
-// from here on.
+// him back. While he rests, self switch A shows him asleep on it. The cot also
+// sets the battle music and jingle the party fights to from here on.
 RPG::Event TobinsCot() {
   RPG::EventCommand music = Command(kBattleMusic, 0);
   music.bgm_params = {RPG::BGM("battle", 90)};
@@ -167,12 +167,22 @@ RPG::Event TobinsCot() {
   jingle.me_params = {RPG::ME("victory", 90)};
   jingle.param_types = {RPG::kParamME};
   jingle.DigestParameters();
-  return Npc(14, "Tobin's cot", 14, 3, "",
-             Join({{music, jingle, If(0, {kIfActor, kTobin, 0})},
-                   MessageCommands("faces", 2, {"tobin_rests"}, 1),
-                   {Command(kChangePartyMember, 1, {kTobin, 1, 0}), Command(kElse, 0)},
-                   MessageCommands("faces", 2, {"tobin_ready"}, 1),
-                   {Command(kChangePartyMember, 1, {kTobin, 0, 0})}}));
+  RPG::Event cot =
+      Npc(14, "Tobin's cot", 14, 3, "cot",
+          Join({{music, jingle, If(0, {kIfActor, kTobin, 0})},
+                MessageCommands("faces", 2, {"tobin_rests"}, 1),
+                {Command(kChangePartyMember, 1, {kTobin, 1, 0}), Command(kControlSelfSwitch, 1, {std::string("A"), 0}),
+                 Command(kElse, 0)},
+                MessageCommands("faces", 2, {"tobin_ready"}, 1),
+                {Command(kChangePartyMember, 1, {kTobin, 0, 0}), Command(kControlSelfSwitch, 1, {std::string("A"), 1})}}));
+  // The cot keeps its row when spoken to: facing up it shows the sleeper.
+  RPG::Event_Page& empty = cot.pages[0];
+  empty.direction_fix = true;
+  RPG::Event_Page asleep = empty;
+  asleep.condition.self_switch_valid = true;
+  asleep.graphic.direction = kFacingUp;
+  cot.pages.push_back(std::move(asleep));
+  return cot;
 }
 
 }  // namespace

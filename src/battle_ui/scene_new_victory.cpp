@@ -359,6 +359,9 @@ void Scene_NewVictory::scorri_passaggi() {
   set_actual_passage(Passage_Type::Choosing);
   current_member = e;
   current_actor = members[static_cast<size_t>(e)];
+  // The press that moved the results on may still be down, or let go in this very update: it is
+  // no choice on the page it brought up, which waits for accept to be let go first.
+  accept_armed = false;
   command_window->active = true;
   command_window->setup(std::vector<std::string>(kStatRows));
   command_window->setXY(main_window->home_rect.X, kChoosingBottom - command_window->home_rect.Height);
@@ -381,7 +384,12 @@ void Scene_NewVictory::gestione_input() {
   if (level_up) command_window->Update();
   InputHelper* input = Globals::input.get();
   if (!input) return;
-  if (input->click(Command::ACCEPT)) {
+  bool accepted = input->click(Command::ACCEPT);
+  if (!accept_armed) {
+    accepted = false;
+    accept_armed = !input->hold(Command::ACCEPT);
+  }
+  if (accepted) {
     if (actual_passage == Passage_Type::Counting || actual_passage == Passage_Type::ToLevelUp)
       set_go_to_end(true);
     else if (level_up)

@@ -171,6 +171,9 @@ class Scene_NewVictory : public Scene_Base {
   int32_t quest_top = kQuestTop;
   int32_t confirm_delay = kConfirmDelay;
   int32_t input_delay = 0;
+  // False from a member's level-up page opening until accept is seen let go: only a press made on
+  // the page chooses there.
+  bool accept_armed = true;
   bool exp_done = false;
   bool gold_done = false;
   bool quests_done = false;

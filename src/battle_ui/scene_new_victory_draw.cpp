@@ -301,13 +301,15 @@ void Scene_NewVictory::draw_parameters(int32_t x, int32_t y) {
       w.draw_text_now(inset, row + 75, 36, Window_Base::line_height, std::to_string(chosen), 2, kSmallText);
       w.draw_segno_spunta(platform::Vector2(float(inset + 24), float(row + 72)), Window_Base::normal_color());
     }
-    // An equipment bonus and its icon stand between the stat's name and its base value, the
+    // The base value is the stat without what the class's equipment adds; the total beside it
+    // counts that in. The bonus and its icon stand between the stat's name and the base value, the
     // bonus ending where the icon begins: a wide base value ("26 base") pushes them left. The name
     // keeps most of its width; for that the bonus shrinks, and where even that leaves too little
     // room the icon stands alone.
+    const int32_t equipped = game_class ? game_class->param_change_equip(s) : 0;
     int32_t label_limit = -1;
     if (game_class) {
-      const int32_t base_left = ActorDrawing::level_up_base_left(actor, x + 12, kRowWidth, s, 0);
+      const int32_t base_left = ActorDrawing::level_up_base_left(actor, x + 12, kRowWidth, s, equipped);
       const int32_t icon_x = std::min(inset + 124, base_left - kIconGap - kIconSide);
       const int32_t name_needs =
           static_cast<int32_t>(kSqueezedName * static_cast<float>(Window_Base::text_width(Game_Actor::parameter_name(s))));
@@ -331,7 +333,7 @@ void Scene_NewVictory::draw_parameters(int32_t x, int32_t y) {
     }
     const int32_t highlight = s == command_window->get_index() ? 2 : 0;
     ActorDrawing::draw_actor_parameter_for_LevelUp(w, actor, x + 12, row + 72, kRowWidth, s, highlight,
-                                                   stat_colors[static_cast<size_t>(s / 2)], 0, 0, false,
+                                                   stat_colors[static_cast<size_t>(s / 2)], equipped, equipped, false,
                                                    !actor.levelup_can_choose(s), label_limit);
   }
 }

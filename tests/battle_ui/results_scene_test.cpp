@@ -5,6 +5,7 @@
 // folder and probed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/globals.h"
 #include "battle_ui/battle_results.h"
 #include "battle_ui/scene_new_victory.h"
+#include "data/equip.h"
 #include "data/usable_item.h"
 #include "state/game_actor.h"
 #include "state/game_class.h"
@@ -283,9 +285,11 @@ TEST_F(ResultsSceneTest, NextCountsDownToTheLevelAsTheStatusPageDoes) {
   EXPECT_EQ(scene->shown_to_next(0), actor.exp_at(level + 1) - actor.exp);
 }
 
-// A weapon's bonus and its icon used to be drawn over a wide base value ("26 base") on the level-up
-// page. The base value of a row with the sword reads exactly as the same value reached without it.
-TEST_F(ResultsSceneTest, AnEquipmentBonusOnTheLevelUpPageLeavesTheBaseValueClear) {
+// The level-up page's base value is the characteristic without what the equipment adds, which
+// stands apart beside it with its icon; the total after it counts the equipment in. It used to read
+// "24 base 24" for a might of 4 raised by a sword's 20. The row is read three times: with the
+// sword, without it, and without it but with the same total reached by level-up bonuses.
+TEST_F(ResultsSceneTest, TheLevelUpPageBaseValueLeavesTheEquipmentOut) {
   ForgetSampleQuests();
   Game_Actor& actor = hero();
   const int32_t gain = actor.exp_at(actor.get_level() + 2) - actor.exp;
@@ -294,10 +298,13 @@ TEST_F(ResultsSceneTest, AnEquipmentBonusOnTheLevelUpPageLeavesTheBaseValueClear
   gains[0] = gain;
   BattleResults::shared().set_experience(gains);
   constexpr int32_t kBronzeSword = 1, kMight = 0;
+  // A bonus that is no multiple of ten, so that the base value with it counted in ends in another
+  // digit than without.
+  Globals::data_weapons.at(kBronzeSword - 1)->int_c = 15;
   Game_Class& game_class = *actor.get_game_class();
   game_class.weapon_id = kBronzeSword;
-  const int32_t might = actor.GetChar(kMight);
-  ASSERT_GE(might, 20) << "the sword raises might";
+  const int32_t sword = game_class.param_change_equip(kMight);
+  ASSERT_EQ(sword, 15) << "the sword raises might";
 
   Scene_NewVictory* scene = Results();
   Stroke(Keys::Enter);
@@ -308,40 +315,47 @@ TEST_F(ResultsSceneTest, AnEquipmentBonusOnTheLevelUpPageLeavesTheBaseValueClear
   ASSERT_TRUE(runner->Step());
   Save("level_up_sword");
   const Window_Base& w = *scene->main_window;
-  // The might row's band on the virtual screen, from the name's start to the value column.
+  // The might row on the virtual screen from the name's start: the base value ends 156 pixels on,
+  // the total 186.
+  constexpr int kBaseEnd = 157, kTotalEnd = 190;
   const int left = w.home_rect.X + w.text_offset.X + 36 + 12, top = w.home_rect.Y + w.text_offset.Y + 12 + 36 + 72;
+  // The green channel, which the white and the green print of a figure share.
   const auto band = [&] {
-    std::vector<Color> pixels;
+    std::vector<uint8_t> pixels;
     for (int y = top; y < top + 24; ++y)
-      for (int x = left; x < left + 160; ++x) pixels.push_back(Virtual(x, y));
+      for (int x = left; x < left + kTotalEnd; ++x) pixels.push_back(Virtual(x, y).G);
     return pixels;
   };
-  const std::vector<Color> with_sword = band();
+  const std::vector<uint8_t> with_sword = band();
   game_class.weapon_id = 0;
-  actor.stat_bonus[kMight] += might - actor.GetChar(kMight);
-  ASSERT_EQ(actor.GetChar(kMight), might);
   ASSERT_TRUE(runner->Step(2));
   Save("level_up_no_sword");
-  const std::vector<Color> without = band();
-  // The base value's columns: the white print right of the name, without the sword.
-  int base_left = 160;
-  for (int x = 159; x >= 0; --x) {
+  const std::vector<uint8_t> without = band();
+  actor.stat_bonus[kMight] += sword;
+  ASSERT_TRUE(runner->Step(2));
+  Save("level_up_same_total");
+  const std::vector<uint8_t> same_total = band();
+  // The base value's columns: the print right of the name, without the sword.
+  int base_left = kBaseEnd;
+  for (int x = kBaseEnd - 1; x >= 0; --x) {
     bool print = false;
-    for (int y = 0; y < 24; ++y) print |= Close(without[size_t(y * 160 + x)], Color(255, 255, 255, 255), 30);
+    for (int y = 0; y < 24; ++y) print |= without[size_t(y * kTotalEnd + x)] > 200;
     if (print) base_left = x;
-    else if (base_left < 160 && base_left - x > 16) break;  // the gap before the base value, wider than a space
+    else if (base_left < kBaseEnd && base_left - x > 16) break;  // the gap before the base value, wider than a space
   }
-  ASSERT_LT(base_left, 150) << "no base value drawn";
-  int differ = 0, sword_drawn = 0;
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 160; ++x) {
-      const Color a = with_sword[size_t(y * 160 + x)], b = without[size_t(y * 160 + x)];
-      const bool same = Close(a, b, 8);
-      if (x >= base_left - 1 && !same) ++differ;
-      if (x < base_left - 1 && !same) ++sword_drawn;
-    }
-  EXPECT_EQ(differ, 0) << "something is drawn over the base value";
-  EXPECT_GT(sword_drawn, 40) << "the sword's bonus and icon are not drawn beside it";
+  ASSERT_LT(base_left, kBaseEnd - 20) << "no base value drawn";
+  // Pixels that differ between two readings, in columns [from, to).
+  const auto differing = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int from, int to) {
+    int n = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = from; x < to; ++x) n += std::abs(a[size_t(y * kTotalEnd + x)] - b[size_t(y * kTotalEnd + x)]) > 8;
+    return n;
+  };
+  EXPECT_EQ(differing(with_sword, without, base_left - 1, kBaseEnd), 0)
+      << "the base value counts the sword in, or something is drawn over it";
+  EXPECT_GT(differing(with_sword, without, 0, base_left - 1), 40) << "the sword's bonus and icon are not drawn beside it";
+  EXPECT_GT(differing(with_sword, without, kBaseEnd, kTotalEnd), 20) << "the total leaves the sword out";
+  EXPECT_EQ(differing(with_sword, same_total, kBaseEnd, kTotalEnd), 0) << "the same total reads otherwise";
 }
 
 // A gain of several levels at once, counted at the skipped pace, shows each level reached and what

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/scene_new_victory.h"
@@ -148,6 +149,48 @@ TEST_F(FieldBattle, AnEncounterIsFoughtWonAndTheFieldGoesOn) {
   EXPECT_EQ(Player().y, y);
   EXPECT_GT(Globals::game_party->gold, gold);
   EXPECT_GT(Globals::game_party->get_actor_members().front()->exp, exp);
+}
+
+
+// The Enter that moves the finished results on is no choice on the level-up page it brings up: it
+// went down while the count stood done and came up with the first hero's page there, which still
+// has its point to spend; only a press made on the page spends it.
+TEST_F(FieldBattle, ThePressThatEndsTheResultsSpendsNoLevelUpPoint) {
+  ASSERT_NO_FATAL_FAILURE(StartOnTheMap());
+  const std::vector<Game_Actor*> heroes = Globals::game_party->get_actor_members();
+  ASSERT_FALSE(heroes.empty());
+  for (Game_Actor* hero : heroes) hero->change_exp(hero->exp_at(hero->get_level() + 1) - 1, false);
+  ASSERT_NO_FATAL_FAILURE(MeetAFieldBattle());
+  for (Game_Battler* foe : Globals::game_troop->members()) foe->set_hp(std::min(foe->get_hp(), 1));
+  runner->Key(Keys::Enter, true);
+  ASSERT_TRUE(StepUntil([] { return BattleScene() == nullptr; }, 6000)) << "the battle never ended";
+  runner->Key(Keys::Enter, false);
+  auto* results = dynamic_cast<KR::Scene_NewVictory*>(Globals::get_scene());
+  ASSERT_NE(results, nullptr);
+  using Passage = KR::Scene_NewVictory::Passage_Type;
+  // The count done, the results wait a moment before the first page: Enter goes down a few updates
+  // before it comes and up a couple after, a quick press.
+  ASSERT_TRUE(StepUntil([&] { return results->actual_passage == Passage::ToLevelUp && results->resume_delay <= 6; },
+                        3000))
+      << "the count never ended";
+  Game_Actor& first = *heroes.front();
+  ASSERT_EQ(first.pending_levelups, 1);
+  const auto bonuses = first.stat_bonus;
+
+  runner->Key(Keys::Enter, true);
+  ASSERT_TRUE(StepUntil([&] { return results->actual_passage == Passage::Choosing; }, 20));
+  runner->Step(2);
+  runner->Key(Keys::Enter, false);
+  runner->Step(3);
+  Shot("6_level_up_page");
+  ASSERT_EQ(results->actual_passage, Passage::Choosing);
+  EXPECT_EQ(results->current_actor, &first);
+  EXPECT_EQ(first.pending_levelups, 1) << "the press that ended the results spent the point";
+  EXPECT_EQ(first.stat_bonus, bonuses);
+
+  runner->Step(10);
+  Press(Keys::Enter);
+  EXPECT_EQ(first.pending_levelups, 0) << "a press on the page spends the point";
 }
 
 }  // namespace

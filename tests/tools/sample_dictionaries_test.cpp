@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "app/vocab.h"
 #include "harness/headless.h"
@@ -61,8 +63,8 @@ TEST(SampleDictionaries, each_languages_fonts_are_in_the_content) {
   Vocab::Initialize();
 }
 
-// The results write the experience gained and still needed straight after these labels ("EXP 41",
-// "Next 198", not "EXP41"): each ends in a space in every language.
+// The results write the experience gained and still needed straight after these labels ("+EXP 41",
+// "Next 198", not "+EXP41"): each ends in a space in every language.
 TEST(SampleDictionaries, the_results_experience_labels_stand_apart_from_their_figures) {
   int found = 0;
   for (const samplegame::LocalizedRow& row : samplegame::VocabularyRows()) {
@@ -77,6 +79,28 @@ TEST(SampleDictionaries, the_results_experience_labels_stand_apart_from_their_fi
     }
   }
   EXPECT_EQ(found, 2);
+}
+
+
+// The results show the experience the battle gave, the status page the hero's whole experience: the
+// results' label marks its figure as a gain, not the status page's word alone (a second win read
+// "EXP 41" there and "EXP 82" on the status page).
+TEST(SampleDictionaries, the_results_experience_reads_as_a_gain_not_as_the_status_pages_total) {
+  const samplegame::LocalizedRow* gained = nullptr;
+  const samplegame::LocalizedRow* total = nullptr;
+  for (const samplegame::LocalizedRow& row : samplegame::VocabularyRows()) {
+    if (std::string(row.key) == "experience_label_1") gained = &row;
+    if (std::string(row.key) == "status_exp_term") total = &row;
+  }
+  ASSERT_NE(gained, nullptr);
+  ASSERT_NE(total, nullptr);
+  for (const auto& [gain, whole] : {std::pair{&gained->en, &total->en}, std::pair{&gained->it, &total->it},
+                                     std::pair{&gained->es, &total->es}}) {
+    ASSERT_FALSE(gain->empty());
+    ASSERT_FALSE(whole->empty());
+    const std::string label = gain->front().substr(0, gain->front().find_last_not_of(' ') + 1);
+    EXPECT_NE(label, whole->front()) << "the gain reads as the status page's total";
+  }
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ constexpr Row kRows[] = {
   {"latest_save_2", {"Load which file?"}, {"Quale file caricare?"}, {"¿Qué archivo cargar?"}},
   {"mp_label", {"MP"}, {"PM"}, {"PM"}},
   // The results write the figure straight after these: each ends in a space.
-  {"experience_label_1", {"EXP "}, {"ESP "}, {"EXP "}},
+  {"experience_label_1", {"+EXP "}, {"+ESP "}, {"+EXP "}},
   {"experience_label_2", {"Next "}, {"Prossimo "}, {"Siguiente "}},
   {"playtime_label", {"Play time"}, {"Tempo di gioco"}, {"Tiempo de juego"}},
   {"saved_label", {"Saved"}, {"Salvato"}, {"Guardado"}},

@@ -264,6 +264,9 @@ class Game_Battler : public IBinarizable {
   // The same skills into `out`, emptied first: the reaction checks ask at every hit, and a list
   // kept by the caller spares making one each time.
   virtual void collect_skills(std::vector<const RPG::Skill*>& out) const;
+  // Only the passive ones of those skills, in their order, into `out`, emptied first: what the
+  // reaction checks and the passive effects look through.
+  virtual void collect_passive_skills(std::vector<const RPG::Skill*>& out) const;
   virtual void setup_opponentDependantData() {}
   // The challenge code (1 to 5) against opponents of an average level.
   int32_t calcChallengeLevel(float average_level) const;

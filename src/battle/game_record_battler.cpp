@@ -37,6 +37,15 @@ void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) con
   }
 }
 
+void Game_RecordBattler::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
+  out.clear();
+  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
+    if (listed.kind != 1) continue;
+    const RPG::Skill& skill = BattleRecords::skill_in_place(listed.skill_id);
+    if (skill.get_isPassive()) out.push_back(&skill);
+  }
+}
+
 std::vector<RPG::Enemy_Action> Game_RecordBattler::get_all_actions() const { return get_enemy().actions; }
 
 const std::vector<RPG::Enemy_Action>* Game_RecordBattler::kept_actions() const { return &get_enemy().actions; }

@@ -13,9 +13,10 @@ const RPG::Weapon* Game_RecordBattler::get_weapon() const {
   return id >= 1 ? BattleRecords::find_weapon(id) : nullptr;
 }
 
-std::vector<int32_t> Game_RecordBattler::get_element_set() const {
+const std::vector<int32_t>& Game_RecordBattler::get_element_set() const {
+  static const std::vector<int32_t> unarmed = {1};
   if (const RPG::Weapon* held = get_weapon()) return held->element_set;
-  return {1};
+  return unarmed;
 }
 
 int32_t Game_RecordBattler::element_ranks(int32_t element) const {

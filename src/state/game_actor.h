@@ -198,8 +198,8 @@ class Game_Actor : public Game_Battler {
   void recover_all() override;
   int32_t element_ranks(int32_t element) const override;
   int32_t state_resist(int32_t state) const override;
-  std::vector<int32_t> get_element_set() const override;
-  std::vector<int32_t> get_plus_state_set() const override;
+  const std::vector<int32_t>& get_element_set() const override;
+  const std::vector<int32_t>& get_plus_state_set() const override;
   std::vector<std::string> get_tags() const override;
 
   void binary_write(Common::BinaryWriter& writer) const override;

@@ -232,6 +232,10 @@ void Scene_BattleBase::next_actor() {
     return;
   }
   if (judge_win_loss()) return;
+  next_from_timeline();
+}
+
+void Scene_BattleBase::next_from_timeline() {
   // A battle in which nobody can act any more would turn forever: one step carries out a bounded
   // number of entries and leaves the rest to the next, so a caller's step cap can end it.
   for (int32_t processed = 0; !active_battler; ++processed) {
@@ -294,8 +298,12 @@ bool Scene_BattleBase::update_battle_step() {
   if (judge_win_loss()) return false;
   if (selection_open()) {
     update_selection();
-  } else {
+  } else if (active_battler) {
     next_actor();
+  } else {
+    // Win and loss were judged just now and nothing has happened since: judging them again, as a
+    // turn-flow step from elsewhere does, could only give the same answer.
+    next_from_timeline();
   }
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -25,16 +24,8 @@ Game_Unit::Game_Unit() : perks_(std::make_unique<Game_Perks>(*this)) {}
 Game_Unit::~Game_Unit() = default;
 
 void Game_Unit::reset_perks() {
-  // A perks object is larger than most, and a fresh block of that size costs the allocator a
-  // sweep of its free lists: the new perks take the old ones' room.
-  Game_Perks* room = perks_.release();
-  room->~Game_Perks();
-  try {
-    perks_.reset(::new (room) Game_Perks(*this));
-  } catch (...) {
-    ::operator delete(room);
-    throw;
-  }
+  // In place: the perks' lists keep their room for the next battle's entries.
+  perks_->reset();
 }
 
 void Game_Unit::preActivatePerks_step1() { perks_->checkPreActivationPerks_step1(0); }

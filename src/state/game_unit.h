@@ -54,7 +54,7 @@ class Game_Unit {
 
   // The perks the side has equipped.
   Game_Perks& get_perks() const { return *perks_; }
-  // The side's perks as a new unit has them, made in the place of the old ones.
+  // The side's perks as a new unit has them.
   void reset_perks();
   // The perk phases before an online battle, in this order on both sides: equip, the three
   // pre-activation steps, activate. A side without perks of its own equips nothing and draws

@@ -132,7 +132,7 @@ std::string Game_Party::get_name() const {
 
 int32_t Game_Party::get_min_level() const {
   int32_t low = 1000;
-  for (Game_Actor* member : get_actor_members()) low = std::min(low, member->get_level());
+  for (int32_t id : actors) low = std::min(low, Globals::game_actors->get_Item(id)->get_level());
   return low;
 }
 

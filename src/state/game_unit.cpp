@@ -116,6 +116,26 @@ std::vector<Game_Battler*> Game_Unit::get_dead_members() const {
   return list;
 }
 
+int32_t Game_Unit::existing_member_count() const {
+  int32_t existing = 0;
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    const Game_Battler* battler = member(i);
+    if (battler && battler->get_exist()) ++existing;
+  }
+  return existing;
+}
+
+int32_t Game_Unit::dead_member_count() const {
+  int32_t dead = 0;
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    const Game_Battler* battler = member(i);
+    if (battler && battler->get_dead() && !is_summon(battler)) ++dead;
+  }
+  return dead;
+}
+
 void Game_Unit::clear_actions() {
   const int32_t count = member_count();
   for (int32_t i = 0; i < count; ++i) {
@@ -191,7 +211,9 @@ int32_t Game_Unit::get_average_agi() const {
 }
 
 void Game_Unit::remove_states_battle() {
-  for (Game_Battler* battler : members()) battler->remove_states_battle();
+  // In place: states going changes nobody's membership.
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) member(i)->remove_states_battle();
 }
 
 namespace {

@@ -46,6 +46,9 @@ class Game_Unit {
   virtual Game_Battler* smart_target(Game_Battler* subject, Random& random);
   virtual void Update();
   virtual bool get_all_dead() const { return get_existing_members().empty(); }
+  // How many members get_existing_members() resp. get_dead_members() would list.
+  int32_t existing_member_count() const;
+  int32_t dead_member_count() const;
   virtual int32_t get_max_level() const = 0;
   // By resource id: 1..4 the resource items, 6 gold.
   virtual int32_t resource_count(int32_t) const { return 0; }

@@ -143,12 +143,17 @@ void Scene_BattleBase::setup() {
 }
 
 std::vector<Game_Battler*> Scene_BattleBase::CreateBattlers(bool) {
+  // The members are walked in place: none joins or leaves below.
   std::vector<Game_Battler*> list;
+  size_t total = 0;
+  for (Game_Unit* unit : units) total += static_cast<size_t>(unit->member_count());
+  list.reserve(total);
   int32_t count = 0;
   for (Game_Unit* unit : units) {
-    const std::vector<Game_Battler*> members = unit->members();
-    if (unit == &player_unit) time_alive.assign(std::max<size_t>(4, members.size()), 0.0f);
-    for (Game_Battler* member : members) {
+    const int32_t members = unit->member_count();
+    if (unit == &player_unit) time_alive.assign(std::max<size_t>(4, static_cast<size_t>(members)), 0.0f);
+    for (int32_t i = 0; i < members; ++i) {
+      Game_Battler* member = unit->member(i);
       adopt(*member);
       member->battle_index = count++;
       // Nothing booked or won in an earlier battle carries over.

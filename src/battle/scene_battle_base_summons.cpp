@@ -180,7 +180,10 @@ void Scene_BattleBase::PerksProcessing(Game_Unit& unit) {
   (&unit == &player_unit ? player_summon_base : enemy_summon_base) = base;
   for (const auto& summon : summons) AddSummon(unit, summon, false);
   if (!online_battle) return;
-  for (Game_Battler* member : unit.members()) {
+  // In place: raised stats change nobody's membership.
+  const int32_t count = unit.member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* member = unit.member(i);
     if (!unit.is_summon(member)) perks->checkForStatsUpgrade(unit, *member);
   }
 }

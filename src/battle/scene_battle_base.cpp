@@ -29,6 +29,11 @@ int32_t action_speed(const RPG::UsableItem& obj) { return obj.speed; }
 
 }  // namespace
 
+namespace {
+// The room a battle's timeline starts with: its first entries are filed without moving the array.
+constexpr size_t kTimelineRoom = 32;
+}  // namespace
+
 Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& player, Game_Unit& enemy,
                                    Random& rules_random, BattleListener& listener)
     : data(database),
@@ -40,6 +45,7 @@ Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& pla
       rules_(std::make_unique<BattleEngineRules>(*this, listener)) {
   // The units face each other, and their perks answer to this engine, from the perk phases before
   // set-up on.
+  timeline.reserve(kTimelineRoom);
   previous_player_opponent_ = player_unit.opponent;
   previous_enemy_opponent_ = enemy_unit.opponent;
   player_unit.opponent = &enemy_unit;

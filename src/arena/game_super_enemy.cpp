@@ -70,14 +70,14 @@ std::vector<const RPG::Armor*> Game_SuperEnemy::get_armors() const {
   return list;
 }
 
-std::vector<int32_t> Game_SuperEnemy::get_element_set() const {
+const std::vector<int32_t>& Game_SuperEnemy::get_element_set() const {
   const RPG::Weapon* weapon = get_weapon();
-  return weapon ? weapon->element_set : std::vector<int32_t>{};
+  return weapon ? weapon->element_set : kNoIds;
 }
 
-std::vector<int32_t> Game_SuperEnemy::get_plus_state_set() const {
+const std::vector<int32_t>& Game_SuperEnemy::get_plus_state_set() const {
   const RPG::Weapon* weapon = get_weapon();
-  return weapon ? weapon->state_set : std::vector<int32_t>{};
+  return weapon ? weapon->state_set : kNoIds;
 }
 
 int32_t Game_SuperEnemy::state_resist(int32_t id) const {

@@ -49,8 +49,8 @@ class Game_SuperEnemy : public Game_Enemy {
   // The armours the ids name (ids below 1 and unknown ids left out).
   std::vector<const RPG::Armor*> get_armors() const;
   // The weapon's elements: none when unarmed.
-  std::vector<int32_t> get_element_set() const override;
-  std::vector<int32_t> get_plus_state_set() const override;
+  const std::vector<int32_t>& get_element_set() const override;
+  const std::vector<int32_t>& get_plus_state_set() const override;
   // How often the armours list the state.
   int32_t state_resist(int32_t id) const override;
   // The unit must hold the skill's resource too.

@@ -30,6 +30,8 @@ class BattleTimeline {
   // Takes out the entry under the key, or at a position; null when there is none.
   std::shared_ptr<Game_BattleEvent> remove(float key);
   std::shared_ptr<Game_BattleEvent> removeAt(size_t index);
+  // Room for `count` entries, so that the first ones filed do not move the array again and again.
+  void reserve(size_t count) { entries_.reserve(count); }
   void clear() {
     entries_.clear();
     head_ = 0;

@@ -86,6 +86,11 @@ void Game_Battler::collect_skills(std::vector<const RPG::Skill*>& out) const {
   for (int32_t id : get_skills_id()) out.push_back(&BattleRecords::skill(id));
 }
 
+void Game_Battler::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
+  collect_skills(out);
+  std::erase_if(out, [](const RPG::Skill* skill) { return !skill->get_isPassive(); });
+}
+
 int32_t Game_Battler::calcChallengeLevel(float average_level) const {
   float level = static_cast<float>(get_level());
   const std::vector<std::string> tags = get_tags();

@@ -46,6 +46,8 @@ class Game_Battler : public IBinarizable {
   static constexpr int32_t kRestState = 64;
   static constexpr int32_t kBlessedRestState = 65;
   static constexpr int32_t kShockState = 66;
+  // An empty id list to answer with by reference.
+  static inline const std::vector<int32_t> kNoIds;
   // The perk effect type that postpones a death once per battle.
   static constexpr int32_t kDeathPostponingPerk = 15;
   // The tags that raise an enemy's challenge level.
@@ -181,8 +183,10 @@ class Game_Battler : public IBinarizable {
   // ---- Element rates, percent (100 neutral) ----
   virtual int32_t element_ranks(int32_t) const { return 3; }
   virtual int32_t state_resist(int32_t) const { return 0; }
-  virtual std::vector<int32_t> get_element_set() const { return {}; }
-  virtual std::vector<int32_t> get_plus_state_set() const { return {}; }
+  // The elements of the battler's plain attack and the states it adds, where they are kept (a
+  // weapon's lists, or lists that live as long as the program): every attack asks.
+  virtual const std::vector<int32_t>& get_element_set() const { return kNoIds; }
+  virtual const std::vector<int32_t>& get_plus_state_set() const { return kNoIds; }
   std::vector<int32_t> get_minus_state_set() const { return {}; }
   int32_t element_rate_initial(int32_t element) const;
   int32_t element_rate_battle(int32_t element) const;
@@ -264,6 +268,9 @@ class Game_Battler : public IBinarizable {
   // The same skills into `out`, emptied first: the reaction checks ask at every hit, and a list
   // kept by the caller spares making one each time.
   virtual void collect_skills(std::vector<const RPG::Skill*>& out) const;
+  // Only the passive ones of those skills, in their order, into `out`, emptied first: what the
+  // reaction checks and the passive effects look through.
+  virtual void collect_passive_skills(std::vector<const RPG::Skill*>& out) const;
   virtual void setup_opponentDependantData() {}
   // The challenge code (1 to 5) against opponents of an average level.
   int32_t calcChallengeLevel(float average_level) const;

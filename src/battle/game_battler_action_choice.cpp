@@ -76,9 +76,9 @@ bool Game_Battler::check_condition(const Game_Battler& b, int32_t kind, int32_t 
       return p1 <= percent && percent <= p2;
     }
     case ConditionKind::kMembersStanding:
-      return unit && static_cast<int64_t>(unit->get_existing_members().size()) >= p1;
+      return unit && int64_t{unit->existing_member_count()} >= p1;
     case ConditionKind::kMembersFallen:
-      return unit && static_cast<int64_t>(unit->get_dead_members().size()) >= p1;
+      return unit && int64_t{unit->dead_member_count()} >= p1;
     case ConditionKind::kNumber:
       return b.get_number() != 0 && int64_t{b.get_number()} == int64_t{p1} + 1;
     case ConditionKind::kLowestHp:

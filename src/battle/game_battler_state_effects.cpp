@@ -83,11 +83,10 @@ void Game_Battler::add_Skill_Passive_Effects() {
   // that, and only the few permanent passives are taken out of it, before anything can refresh
   // again.
   static thread_local std::vector<const RPG::Skill*> skills;
-  collect_skills(skills);
+  collect_passive_skills(skills);
   std::vector<const RPG::Skill*> permanent_passives;
   for (const RPG::Skill* skill : skills) {
-    const bool permanent = !skill->int_list_b.empty() && skill->int_list_b.front() == 1;
-    if (skill->get_isPassive() && permanent) permanent_passives.push_back(skill);
+    if (!skill->int_list_b.empty() && skill->int_list_b.front() == 1) permanent_passives.push_back(skill);
   }
   for (const RPG::Skill* skill : permanent_passives) {
     std::vector<Game_Battler*> receivers;

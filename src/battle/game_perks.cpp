@@ -25,6 +25,31 @@ Game_Perks::Game_Perks(Game_Unit& owner) : unit(owner) { set_to_default(); }
 
 Game_Perks::~Game_Perks() = default;
 
+void Game_Perks::reset() {
+  rules = nullptr;
+  equipped_perks.fill(0);
+  for (std::vector<EffectRef>& list : effects_by_type) list.clear();
+  used_points = 0;
+  total_perks.clear();
+  extra_perks.fill(0);
+  icon_scales.clear();
+  icon_growing.clear();
+  drawn_effects.clear();
+  temp_removed.clear();
+  low_hp_bonus_applied.clear();
+  low_hp_luck_given.clear();
+  saved_costumes.fill(0);
+  costume_saved.fill(false);
+  saved_hp.clear();
+  saved_all_stats.clear();
+  saved_mig_cha_ski.clear();
+  saved_luk_ski_hea.clear();
+  saved_stats_order.clear();
+  costumes_changed = false;
+  pre_turn_casts.clear();
+  set_to_default();
+}
+
 // ---- Records ----
 
 bool Game_Perks::database_loaded() { return !Globals::data_perks.empty(); }

@@ -87,6 +87,8 @@ class Game_Perks {
   explicit Game_Perks(Game_Unit& owner);
   ~Game_Perks();
   Game_Perks(const Game_Perks&) = delete;
+  // Everything back as a new holder has it, the lists keeping their room.
+  void reset();
   Game_Perks& operator=(const Game_Perks&) = delete;
 
   // ---- Records ----
@@ -235,6 +237,7 @@ class Game_Perks {
   static bool modifier_side_applies(int32_t side_param, bool holders_side);
 
   // ---- Data ----
+  // (reset() puts every member below back as a new holder has it: one added here goes there too.)
   // The rules of the battle the holder takes part in (the game's when null). Not owned.
   const BattleRules* rules = nullptr;
   Game_Unit& unit;

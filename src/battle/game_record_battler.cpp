@@ -13,9 +13,10 @@ const RPG::Weapon* Game_RecordBattler::get_weapon() const {
   return id >= 1 ? BattleRecords::find_weapon(id) : nullptr;
 }
 
-std::vector<int32_t> Game_RecordBattler::get_element_set() const {
+const std::vector<int32_t>& Game_RecordBattler::get_element_set() const {
+  static const std::vector<int32_t> unarmed = {1};
   if (const RPG::Weapon* held = get_weapon()) return held->element_set;
-  return {1};
+  return unarmed;
 }
 
 int32_t Game_RecordBattler::element_ranks(int32_t element) const {
@@ -34,6 +35,15 @@ void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) con
   out.clear();
   for (const RPG::Enemy_Action& listed : get_enemy().actions) {
     if (listed.kind == 1) out.push_back(&BattleRecords::skill_in_place(listed.skill_id));
+  }
+}
+
+void Game_RecordBattler::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
+  out.clear();
+  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
+    if (listed.kind != 1) continue;
+    const RPG::Skill& skill = BattleRecords::skill_in_place(listed.skill_id);
+    if (skill.get_isPassive()) out.push_back(&skill);
   }
 }
 

@@ -24,11 +24,12 @@ class Game_RecordBattler : public Game_Battler {
   // The weapon of the record's weapon id; null for an id below 1 or without a weapon record.
   const RPG::Weapon* get_weapon() const override;
   // The weapon's elements (possibly none); the single element 1 without a weapon.
-  std::vector<int32_t> get_element_set() const override;
+  const std::vector<int32_t>& get_element_set() const override;
   int32_t element_ranks(int32_t element) const override;
   // The skills of the record's skill actions, in action order, repeats kept.
   std::vector<const RPG::Skill*> get_skills() const override;
   void collect_skills(std::vector<const RPG::Skill*>& out) const override;
+  void collect_passive_skills(std::vector<const RPG::Skill*>& out) const override;
   std::vector<RPG::Enemy_Action> get_all_actions() const override;
   const std::vector<RPG::Enemy_Action>* kept_actions() const override;
 

@@ -29,6 +29,11 @@ int32_t action_speed(const RPG::UsableItem& obj) { return obj.speed; }
 
 }  // namespace
 
+namespace {
+// The room a battle's timeline starts with: its first entries are filed without moving the array.
+constexpr size_t kTimelineRoom = 32;
+}  // namespace
+
 Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& player, Game_Unit& enemy,
                                    Random& rules_random, BattleListener& listener)
     : data(database),
@@ -40,6 +45,7 @@ Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& pla
       rules_(std::make_unique<BattleEngineRules>(*this, listener)) {
   // The units face each other, and their perks answer to this engine, from the perk phases before
   // set-up on.
+  timeline.reserve(kTimelineRoom);
   previous_player_opponent_ = player_unit.opponent;
   previous_enemy_opponent_ = enemy_unit.opponent;
   player_unit.opponent = &enemy_unit;
@@ -143,12 +149,17 @@ void Scene_BattleBase::setup() {
 }
 
 std::vector<Game_Battler*> Scene_BattleBase::CreateBattlers(bool) {
+  // The members are walked in place: none joins or leaves below.
   std::vector<Game_Battler*> list;
+  size_t total = 0;
+  for (Game_Unit* unit : units) total += static_cast<size_t>(unit->member_count());
+  list.reserve(total);
   int32_t count = 0;
   for (Game_Unit* unit : units) {
-    const std::vector<Game_Battler*> members = unit->members();
-    if (unit == &player_unit) time_alive.assign(std::max<size_t>(4, members.size()), 0.0f);
-    for (Game_Battler* member : members) {
+    const int32_t members = unit->member_count();
+    if (unit == &player_unit) time_alive.assign(std::max<size_t>(4, static_cast<size_t>(members)), 0.0f);
+    for (int32_t i = 0; i < members; ++i) {
+      Game_Battler* member = unit->member(i);
       adopt(*member);
       member->battle_index = count++;
       // Nothing booked or won in an earlier battle carries over.
@@ -232,6 +243,10 @@ void Scene_BattleBase::next_actor() {
     return;
   }
   if (judge_win_loss()) return;
+  next_from_timeline();
+}
+
+void Scene_BattleBase::next_from_timeline() {
   // A battle in which nobody can act any more would turn forever: one step carries out a bounded
   // number of entries and leaves the rest to the next, so a caller's step cap can end it.
   for (int32_t processed = 0; !active_battler; ++processed) {
@@ -294,8 +309,12 @@ bool Scene_BattleBase::update_battle_step() {
   if (judge_win_loss()) return false;
   if (selection_open()) {
     update_selection();
-  } else {
+  } else if (active_battler) {
     next_actor();
+  } else {
+    // Win and loss were judged just now and nothing has happened since: judging them again, as a
+    // turn-flow step from elsewhere does, could only give the same answer.
+    next_from_timeline();
   }
   return true;
 }

@@ -97,6 +97,9 @@ class Scene_BattleBase {
   void set_active_battler_next_turn();
   // One turn-flow step.
   void next_actor();
+  // The turn-flow step with nobody active, once win and loss are judged: the timeline's entries
+  // until someone acts.
+  void next_from_timeline();
   void process_action_active_battler();
   // Makes the selected skill the active battler's action and opens target selection.
   void determine_skill();

@@ -151,11 +151,10 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
   static thread_local std::vector<const RPG::Skill*> skills;
   for (Game_Battler* battler : battlers) {
     if (!battler->get_exist() || !battler->get_inputable()) continue;
-    battler->collect_skills(skills);
+    // Only passive skills react: the others are not even listed.
+    battler->collect_passive_skills(skills);
     for (const RPG::Skill* skill : skills) {
-      // Only passive skills react: the others are passed over here, without the full check.
-      if (skill && skill->get_isPassive() && check_conditions(source, acting, targets, *battler, *skill, context))
-        noted.push_back({battler, skill});
+      if (check_conditions(source, acting, targets, *battler, *skill, context)) noted.push_back({battler, skill});
     }
   }
   bool intercepted = false;

@@ -34,8 +34,10 @@ constexpr float kFreshHate = 100.0f;
 
 void forget(Game_Unit* enemies_of, int32_t index) {
   if (!enemies_of) return;
-  for (Game_Battler* member : enemies_of->members()) {
-    if (auto* enemy = dynamic_cast<Game_Enemy*>(member)) enemy->set_hate(index, kFreshHate);
+  // In place: hate changes nobody's membership.
+  const int32_t count = enemies_of->member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    if (auto* enemy = dynamic_cast<Game_Enemy*>(enemies_of->member(i))) enemy->set_hate(index, kFreshHate);
   }
 }
 
@@ -149,12 +151,16 @@ void Scene_BattleBase::cleanDeadSummon() {
     const int32_t place = summon->get_index();
     if (unit) {
       unit->remove_summon(summon);
-      for (Game_Battler* member : unit->members()) {
+      // In place: places and hate change nobody's membership.
+      const int32_t count = unit->member_count();
+      for (int32_t i = 0; i < count; ++i) {
+        Game_Battler* member = unit->member(i);
         if (member->get_index() > place) member->set_index(member->get_index() - 1);
       }
       if (Game_Unit* opponents = unit->get_opponent()) {
-        for (Game_Battler* member : opponents->members()) {
-          if (auto* enemy = dynamic_cast<Game_Enemy*>(member)) enemy->removeHate(place);
+        const int32_t opponents_count = opponents->member_count();
+        for (int32_t i = 0; i < opponents_count; ++i) {
+          if (auto* enemy = dynamic_cast<Game_Enemy*>(opponents->member(i))) enemy->removeHate(place);
         }
       }
     }
@@ -174,7 +180,10 @@ void Scene_BattleBase::PerksProcessing(Game_Unit& unit) {
   (&unit == &player_unit ? player_summon_base : enemy_summon_base) = base;
   for (const auto& summon : summons) AddSummon(unit, summon, false);
   if (!online_battle) return;
-  for (Game_Battler* member : unit.members()) {
+  // In place: raised stats change nobody's membership.
+  const int32_t count = unit.member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* member = unit.member(i);
     if (!unit.is_summon(member)) perks->checkForStatsUpgrade(unit, *member);
   }
 }

@@ -70,9 +70,18 @@ const RPG::Actor& Game_Actor::get_database_actor() const {
 
 const RPG::Class& Game_Actor::get_data_class() const { return get_game_class()->get_class(); }
 
+namespace {
+
+// Kept out of get_game_class, which every stat and skill list asks: the message is made only here.
+[[noreturn, gnu::cold, gnu::noinline]] void throw_missing_class(int32_t class_id) {
+  throw std::out_of_range("class id " + std::to_string(class_id));
+}
+
+}  // namespace
+
 Game_Class* Game_Actor::get_game_class() const {
   Game_Class* game_class = Globals::game_classes->get_Item(class_id);
-  if (!game_class) throw std::out_of_range("class id " + std::to_string(class_id));
+  if (!game_class) throw_missing_class(class_id);
   return game_class;
 }
 
@@ -120,6 +129,18 @@ void Game_Actor::collect_skills(std::vector<const RPG::Skill*>& out) const {
   for (const auto* slots : {&game_class.active_slots, &game_class.passive_slots, &game_class.item_slots}) {
     for (const Game_Class_Slot& slot : *slots) {
       if (slot.skill_id >= 0) out.push_back(&BattleRecords::skill_in_place(slot.skill_id));
+    }
+  }
+}
+
+void Game_Actor::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
+  out.clear();
+  const Game_Class& game_class = *get_game_class();
+  for (const auto* slots : {&game_class.active_slots, &game_class.passive_slots, &game_class.item_slots}) {
+    for (const Game_Class_Slot& slot : *slots) {
+      if (slot.skill_id < 0) continue;
+      const RPG::Skill& skill = BattleRecords::skill_in_place(slot.skill_id);
+      if (skill.get_isPassive()) out.push_back(&skill);
     }
   }
 }

@@ -159,6 +159,7 @@ class Game_Actor : public Game_Battler {
   std::vector<int32_t> get_skills_id() const override;
   // The class's skills straight from its slots, in the order of `get_skills_id`.
   void collect_skills(std::vector<const RPG::Skill*>& out) const override;
+  void collect_passive_skills(std::vector<const RPG::Skill*>& out) const override;
   void learn_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type);
   bool skill_learn(int32_t skill_id) const;
   // The plain attack for the command window.
@@ -197,8 +198,8 @@ class Game_Actor : public Game_Battler {
   void recover_all() override;
   int32_t element_ranks(int32_t element) const override;
   int32_t state_resist(int32_t state) const override;
-  std::vector<int32_t> get_element_set() const override;
-  std::vector<int32_t> get_plus_state_set() const override;
+  const std::vector<int32_t>& get_element_set() const override;
+  const std::vector<int32_t>& get_plus_state_set() const override;
   std::vector<std::string> get_tags() const override;
 
   void binary_write(Common::BinaryWriter& writer) const override;

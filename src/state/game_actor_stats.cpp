@@ -174,12 +174,12 @@ int32_t Game_Actor::state_resist(int32_t state) const {
   return count;
 }
 
-std::vector<int32_t> Game_Actor::get_element_set() const {
+const std::vector<int32_t>& Game_Actor::get_element_set() const {
   const RPG::Weapon* weapon = get_weapon();
-  return weapon ? weapon->element_set : std::vector<int32_t>{};
+  return weapon ? weapon->element_set : kNoIds;
 }
 
-std::vector<int32_t> Game_Actor::get_plus_state_set() const {
+const std::vector<int32_t>& Game_Actor::get_plus_state_set() const {
   const RPG::Weapon* weapon = get_weapon();
-  return weapon ? weapon->state_set : std::vector<int32_t>{};
+  return weapon ? weapon->state_set : kNoIds;
 }

@@ -72,7 +72,10 @@ bool Game_Party::get_all_dead() const {
   if (actors.empty()) return Globals::game_temp && Globals::game_temp->get_in_battle();
   // Asked after every battle entry: the members are looked at without making a list.
   Game_Actors& table = *Globals::game_actors;
-  return std::none_of(actors.begin(), actors.end(), [&](int32_t id) { return table.get_Item(id)->get_exist(); });
+  for (int32_t id : actors) {
+    if (table.get_Item(id)->get_exist()) return false;
+  }
+  return true;
 }
 
 int32_t Game_Party::get_max_level() const {
@@ -129,7 +132,7 @@ std::string Game_Party::get_name() const {
 
 int32_t Game_Party::get_min_level() const {
   int32_t low = 1000;
-  for (Game_Actor* member : get_actor_members()) low = std::min(low, member->get_level());
+  for (int32_t id : actors) low = std::min(low, Globals::game_actors->get_Item(id)->get_level());
   return low;
 }
 

@@ -73,7 +73,10 @@ Game_Battler* Game_Troop::member(int32_t index) const {
 }
 
 bool Game_Troop::get_all_dead() const {
-  return std::none_of(enemies.begin(), enemies.end(), [](const auto& enemy) { return enemy->get_exist(); });
+  for (const auto& enemy : enemies) {
+    if (enemy->get_exist()) return false;
+  }
+  return true;
 }
 
 void Game_Troop::Update() {

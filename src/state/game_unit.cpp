@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -25,16 +24,8 @@ Game_Unit::Game_Unit() : perks_(std::make_unique<Game_Perks>(*this)) {}
 Game_Unit::~Game_Unit() = default;
 
 void Game_Unit::reset_perks() {
-  // A perks object is larger than most, and a fresh block of that size costs the allocator a
-  // sweep of its free lists: the new perks take the old ones' room.
-  Game_Perks* room = perks_.release();
-  room->~Game_Perks();
-  try {
-    perks_.reset(::new (room) Game_Perks(*this));
-  } catch (...) {
-    ::operator delete(room);
-    throw;
-  }
+  // In place: the perks' lists keep their room for the next battle's entries.
+  perks_->reset();
 }
 
 void Game_Unit::preActivatePerks_step1() { perks_->checkPreActivationPerks_step1(0); }
@@ -125,6 +116,26 @@ std::vector<Game_Battler*> Game_Unit::get_dead_members() const {
   return list;
 }
 
+int32_t Game_Unit::existing_member_count() const {
+  int32_t existing = 0;
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    const Game_Battler* battler = member(i);
+    if (battler && battler->get_exist()) ++existing;
+  }
+  return existing;
+}
+
+int32_t Game_Unit::dead_member_count() const {
+  int32_t dead = 0;
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    const Game_Battler* battler = member(i);
+    if (battler && battler->get_dead() && !is_summon(battler)) ++dead;
+  }
+  return dead;
+}
+
 void Game_Unit::clear_actions() {
   const int32_t count = member_count();
   for (int32_t i = 0; i < count; ++i) {
@@ -200,7 +211,9 @@ int32_t Game_Unit::get_average_agi() const {
 }
 
 void Game_Unit::remove_states_battle() {
-  for (Game_Battler* battler : members()) battler->remove_states_battle();
+  // In place: states going changes nobody's membership.
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) member(i)->remove_states_battle();
 }
 
 namespace {

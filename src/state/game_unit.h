@@ -46,6 +46,9 @@ class Game_Unit {
   virtual Game_Battler* smart_target(Game_Battler* subject, Random& random);
   virtual void Update();
   virtual bool get_all_dead() const { return get_existing_members().empty(); }
+  // How many members get_existing_members() resp. get_dead_members() would list.
+  int32_t existing_member_count() const;
+  int32_t dead_member_count() const;
   virtual int32_t get_max_level() const = 0;
   // By resource id: 1..4 the resource items, 6 gold.
   virtual int32_t resource_count(int32_t) const { return 0; }
@@ -54,7 +57,7 @@ class Game_Unit {
 
   // The perks the side has equipped.
   Game_Perks& get_perks() const { return *perks_; }
-  // The side's perks as a new unit has them, made in the place of the old ones.
+  // The side's perks as a new unit has them.
   void reset_perks();
   // The perk phases before an online battle, in this order on both sides: equip, the three
   // pre-activation steps, activate. A side without perks of its own equips nothing and draws

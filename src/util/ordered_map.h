@@ -2,6 +2,8 @@
 // The game's insertion-ordered map. It enumerates its entries in the order they were added, and a
 // removed entry leaves a hole that the next insertion fills (the most recently freed hole first), so
 // write orders, page orders and indices that depend on enumeration stay the same from run to run.
+// Most of the game's maps hold a few entries: their keys are found by looking through the slots,
+// and only a map of more slots than that keeps an index of them as well.
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -66,12 +68,13 @@ class OrderedMap {
 
   void reserve(std::size_t capacity) {
     slots_.reserve(capacity);
-    index_.reserve(capacity);
+    if (capacity > kScanned) index_.reserve(capacity);
   }
 
-  std::size_t size() const { return index_.size(); }
-  bool empty() const { return index_.empty(); }
-  bool contains(const K& key) const { return index_.count(key) != 0; }
+  // Every hole is in the free list.
+  std::size_t size() const { return slots_.size() - free_.size(); }
+  bool empty() const { return size() == 0; }
+  bool contains(const K& key) const { return slot_of(key) != kMissing; }
 
   iterator begin() { return {slots_.begin(), slots_.end()}; }
   iterator end() { return {slots_.end(), slots_.end()}; }
@@ -79,12 +82,12 @@ class OrderedMap {
   const_iterator end() const { return {slots_.cend(), slots_.cend()}; }
 
   iterator find(const K& key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? end() : iterator(slots_.begin() + it->second, slots_.end());
+    const std::size_t at = slot_of(key);
+    return at == kMissing ? end() : iterator(slots_.begin() + static_cast<std::ptrdiff_t>(at), slots_.end());
   }
   const_iterator find(const K& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? end() : const_iterator(slots_.cbegin() + it->second, slots_.cend());
+    const std::size_t at = slot_of(key);
+    return at == kMissing ? end() : const_iterator(slots_.cbegin() + static_cast<std::ptrdiff_t>(at), slots_.cend());
   }
 
   V& at(const K& key) { return slots_[index_of(key)]->second; }
@@ -92,8 +95,8 @@ class OrderedMap {
 
   // Adds a default value for a missing key.
   V& operator[](const K& key) {
-    auto it = index_.find(key);
-    if (it != index_.end()) return slots_[it->second]->second;
+    const std::size_t at = slot_of(key);
+    if (at != kMissing) return slots_[at]->second;
     return place(key, V{})->second;
   }
 
@@ -105,19 +108,19 @@ class OrderedMap {
 
   // Replaces the value of a present key in its place, or adds the entry.
   void insert_or_assign(const K& key, V value) {
-    auto it = index_.find(key);
-    if (it != index_.end())
-      slots_[it->second]->second = std::move(value);
+    const std::size_t at = slot_of(key);
+    if (at != kMissing)
+      slots_[at]->second = std::move(value);
     else
       place(key, std::move(value));
   }
 
   bool erase(const K& key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    slots_[it->second].reset();
-    free_.push_back(it->second);
-    index_.erase(it);
+    const std::size_t at = slot_of(key);
+    if (at == kMissing) return false;
+    slots_[at].reset();
+    free_.push_back(at);
+    if (indexed()) index_.erase(key);
     return true;
   }
 
@@ -137,10 +140,27 @@ class OrderedMap {
   }
 
  private:
+  static constexpr std::size_t kScanned = 8;
+  static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+
+  // Whether the index holds every entry: it does once there are more slots than are looked through.
+  bool indexed() const { return slots_.size() > kScanned; }
+
+  std::size_t slot_of(const K& key) const {
+    if (indexed()) {
+      auto it = index_.find(key);
+      return it == index_.end() ? kMissing : it->second;
+    }
+    for (std::size_t at = 0; at < slots_.size(); ++at) {
+      if (slots_[at] && slots_[at]->first == key) return at;
+    }
+    return kMissing;
+  }
+
   std::size_t index_of(const K& key) const {
-    auto it = index_.find(key);
-    if (it == index_.end()) throw std::out_of_range("key not found");
-    return it->second;
+    const std::size_t at = slot_of(key);
+    if (at == kMissing) throw std::out_of_range("key not found");
+    return at;
   }
 
   iterator place(const K& key, V value) {
@@ -152,12 +172,22 @@ class OrderedMap {
     } else {
       slots_.emplace_back(std::in_place, key, std::move(value));
     }
-    index_.emplace(key, at);
-    return iterator(slots_.begin() + at, slots_.end());
+    if (indexed()) {
+      // The slot past the looked-through ones indexes all of them.
+      if (slots_.size() == kScanned + 1 && at == kScanned) {
+        for (std::size_t k = 0; k < slots_.size(); ++k) {
+          if (slots_[k]) index_.emplace(slots_[k]->first, k);
+        }
+      } else {
+        index_.emplace(key, at);
+      }
+    }
+    return iterator(slots_.begin() + static_cast<std::ptrdiff_t>(at), slots_.end());
   }
 
   std::vector<Slot> slots_;
   std::vector<std::size_t> free_;
+  // Slot of each key while indexed(), else empty.
   std::unordered_map<K, std::size_t, Hash> index_;
 };
 

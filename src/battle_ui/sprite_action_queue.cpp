@@ -137,16 +137,16 @@ void Sprite_ActionQueue::Update(float now_time) {
 
 void Sprite_ActionQueue::update_info_window() {
   const float rate = frame_rate();
-  if (!opening_ && info_open < 1 && info_line_) {
-    opening_ = true;
-    closing_ = false;
-  }
+  // A box closing round its last line finishes closing before it opens for the next.
+  if (!opening_ && !closing_ && info_open < 1 && info_line_) opening_ = true;
+  // The line grows and shrinks with the box: the box is never drawn without its text.
   if (opening_) {
     info_open += 1.0f / (open_time * rate);
     if (info_open >= 1) {
       info_open = 1;
       opening_ = false;
     }
+    if (info_line_) info_text_scale = std::max(info_text_scale, std::min(info_open, 1.0f));
   }
   if (closing_) {
     info_open -= 1.0f / (close_time * rate);
@@ -154,6 +154,7 @@ void Sprite_ActionQueue::update_info_window() {
       info_open = 0;
       closing_ = false;
     }
+    info_text_scale = std::min(info_text_scale, info_open);
   }
   if (opening_ || closing_) return;
   if (info_open <= 0) {
@@ -184,7 +185,12 @@ void Sprite_ActionQueue::update_info_window() {
       --info_hold;
     return;
   }
+  if (log_empty) {
+    // The last line: the box closes round it.
+    closing_ = true;
+    return;
+  }
   // The next line waiting cuts this one short.
-  info_text_scale = log_empty ? std::max(0.0f, info_text_scale - info_scale_step) : 0.0f;
-  if (info_text_scale <= 0) info_idle = true;
+  info_text_scale = 0;
+  info_idle = true;
 }

@@ -32,6 +32,8 @@ class Window_Message : public Window_Selectable {
   static constexpr int32_t kFaceTextX = 112;
   static constexpr int32_t kBubbleGap = 40;
   static constexpr platform::Rectangle kPauseSourceStart{97, 65, 14, 14};
+  // The continue sign's bottom stands this far inside the frame.
+  static constexpr int32_t kSignInset = 6;
 
   // Where the typing stands: the pieces laid out so far and the place of the next one.
   struct Layout {

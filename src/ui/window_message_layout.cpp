@@ -129,7 +129,11 @@ void Window_Message::reset_window_small_over() {
   text = centred;
   const Vector2 size = MeasureText(*text);
   const int32_t width = line_height + int32_t(size.X);
-  const int32_t height = line_height + int32_t(size.Y);
+  // A bubble that waits for the player keeps room under its text for the continue sign, which
+  // otherwise hung over the bottom of the frame.
+  const Game_Message* m = model();
+  const int32_t sign_room = m && !m->closed_by_program ? kPauseSourceStart.Height + kSignInset : 0;
+  const int32_t height = line_height + int32_t(size.Y) + sign_room;
   set_current_Width(width);
   set_current_Height(height);
   home_rect.Width = width;
@@ -207,12 +211,11 @@ void Window_Message::UpdateTouchScreen_Choice() {
 }
 
 Vector2 Window_Message::pause_sign_position() const {
-  // A bubble has no room under its line: the sign sits on its bottom edge, in the middle.
-  if (position == 4)
-    return Vector2(float(home_rect.X + (home_rect.Width - kPauseSourceStart.Width) / 2),
-                   float(home_rect.Y + home_rect.Height - kPauseSourceStart.Height / 2));
-  return Vector2(float(home_rect.X + home_rect.Width - kPauseSourceStart.Width - 12),
-                 float(home_rect.Y + home_rect.Height - kPauseSourceStart.Height - 6));
+  // The sign stands in the frame's bottom-right corner; a bubble's in the middle of the room kept
+  // for it under the text.
+  const float y = float(home_rect.Y + home_rect.Height - kPauseSourceStart.Height - kSignInset);
+  if (position == 4) return Vector2(float(home_rect.X + (home_rect.Width - kPauseSourceStart.Width) / 2), y);
+  return Vector2(float(home_rect.X + home_rect.Width - kPauseSourceStart.Width - 12), y);
 }
 
 void Window_Message::Draw() {

@@ -168,17 +168,29 @@ TEST_F(ActionQueueTest, LogLinesFollowOneAnotherAndTheEmptyBoxCloses) {
   // Each line is held 0.8 seconds at full size; the waiting second line cuts the first at once,
   // and takes its place in the next update.
   EXPECT_NEAR(full["first"], 48, 1);
-  EXPECT_NEAR(full["second"], 48, 1);
+  EXPECT_NEAR(full["second"], 48, 2);
   EXPECT_EQ(shrinking["first"], 0);
   EXPECT_GT(shrinking["second"], 0);
   EXPECT_EQ(second_start, first_end + 1);
   EXPECT_EQ(seen[second_start].open, 1.0f) << "the box stays open between lines";
-  // Once the last line has shrunk away the empty box closes, in 0.3 seconds, with nobody choosing
-  // a command: no dark box is left over the stage.
-  size_t shut = second_end;
-  while (shut < seen.size() && seen[shut].open > 0) ++shut;
-  ASSERT_LT(shut, seen.size()) << "the empty box stays open";
-  EXPECT_NEAR(int(shut - second_end), 20, 2);
+  // The line grows with the opening box and the last one shrinks with the closing box, in 0.3
+  // seconds each, with nobody choosing a command: the box is never drawn without its text, and no
+  // dark box is left over the stage.
+  size_t opened = 0;
+  while (opened < seen.size() && seen[opened].open < 1) ++opened;
+  size_t closing = second_end;
+  while (closing > 0 && seen[closing - 1].open < 1) --closing;
+  EXPECT_NEAR(int(opened), 18, 2);
+  EXPECT_NEAR(int(second_end - closing), 18, 2);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].open <= 0) continue;
+    EXPECT_FALSE(seen[i].line.empty()) << "an empty box at update " << i;
+    if (seen[i].open < 1) {
+      EXPECT_GE(seen[i].scale, seen[i].open - 0.001f) << "the line lags the box at update " << i;
+    }
+  }
+  ASSERT_LT(second_end + 1, seen.size()) << "the box stays open";
+  EXPECT_EQ(seen[second_end + 1].open, 0.0f);
   EXPECT_TRUE(seen.back().line.empty());
   EXPECT_EQ(seen.back().open, 0.0f);
   EXPECT_EQ(Globals::game_battle_log->get_lines(), 0);

@@ -14,6 +14,8 @@
 #include "battle_ui/scene_battle.h"
 #include "battle_ui/scene_new_victory.h"
 #include "battle_ui/spriteset_battle.h"
+#include "battle_ui/sprite_battle_character.h"
+#include "map/game_battle.h"
 #include "map/game_battle_character.h"
 #include "battle_ui/window_actor_command.h"
 #include "battle_ui/window_battle_help.h"
@@ -26,6 +28,8 @@
 #include "render/gameplay_message.h"
 #include "state/game_actor.h"
 #include "state/game_party.h"
+#include "state/game_picture.h"
+#include "state/game_screen.h"
 #include "state/game_temp.h"
 #include "state/game_troop.h"
 #include "ui/scene_map.h"
@@ -200,6 +204,83 @@ TEST_F(BattlePresentation, TheCurtainPartsAGaugeShowsTheBlowAndTheHitAndTheHeali
   runner->Key(Keys::Enter, false);
   ASSERT_EQ(BattleScene(), &battle) << "no healing was shown";
   EXPECT_TRUE(ShowsItsDigits(*Number(battle, 0), "4_heal"));
+}
+
+// Aren's Fire bursts on the foe it is aimed at and its blow pops one number there. Nothing of a
+// burst lies on the road below the middle of the screen, where the skill's battle picture stood by
+// its top-left corner, over the top of the preview bar.
+TEST_F(BattlePresentation, FireBurstsOnItsTargetAndItsBlowPopsOneNumber) {
+  Scene_Battle* opened = Encounter(1);
+  ASSERT_NE(opened, nullptr);
+  Scene_Battle& battle = *opened;
+  const auto fire_next = [&] {
+    if (!Choosing(battle)) return false;
+    const auto& skills = battle.command_window->skills;
+    return skills.size() > 1 && skills[1] && skills[1]->name == "Fire" &&
+           battle.active_battler->get_mp() >= skills[1]->mp_cost;
+  };
+  // The others attack until Aren chooses.
+  for (int turn = 0; turn < 6 && !fire_next(); ++turn) {
+    ASSERT_TRUE(StepUntil([&] { return Choosing(battle) || BattleScene() != &battle; }, 1500));
+    ASSERT_EQ(BattleScene(), &battle);
+    if (fire_next()) break;
+    const Game_Battler* attacker = battle.active_battler;
+    Press(Keys::Enter);
+    runner->Step(kRepeatFrames);
+    Press(Keys::Enter);
+    ASSERT_TRUE(StepUntil([&] { return BattleScene() != &battle || battle.active_battler != attacker; }, 1500));
+  }
+  ASSERT_TRUE(fire_next()) << "Aren never chose";
+  Press(Keys::Down);
+  runner->Step(kRepeatFrames);
+  Press(Keys::Enter);
+  ASSERT_TRUE(battle.target_enemy_window->visible);
+  runner->Step(kRepeatFrames);
+  Game_Battler* aimed = battle.target_enemy_window->get_target_enemy();
+  ASSERT_NE(aimed, nullptr);
+  Sprite_BattleCharacter& target = *aimed->sprite;
+  const int32_t home_x = target.x;
+  Press(Keys::Enter);
+
+  // The burst on the foe: the animation's middle lies on its figure.
+  ASSERT_TRUE(StepUntil([&] { return target.animation != nullptr; }, 240)) << "no burst on the foe";
+  const Rectangle figure = battle_frames::FigureBox(target);
+  EXPECT_TRUE(figure.Contains(target.ani_ox, target.ani_oy))
+      << "the burst's middle (" << target.ani_ox << ", " << target.ani_oy << ") is off the foe";
+  // One number at the foe for its one blow, and none after it.
+  const auto numbers_at_foe = [&] {
+    int n = 0;
+    for (const auto& message : battle.get_spriteset().get_messages())
+      n += message->font_index >= 0 && message->position.X >= float(home_x) &&
+           message->position.X <= float(home_x + 64);
+    return n;
+  };
+  ASSERT_TRUE(StepUntil([&] { return numbers_at_foe() > 0; }, 240)) << "the blow popped no number";
+  // The burst has played out a fifth of a second after the blow; the picture stood from the hop
+  // to a third of a second after it.
+  const auto orange_below_the_middle = [&] {
+    int n = 0;
+    for (int y = 208; y < 298; ++y)
+      for (int x = 272; x < 432; ++x) {
+        const Color c = runner->PixelAt(x, y);
+        n += c.R > 240 && c.G > 120 && c.B < 140;
+      }
+    return n;
+  };
+  int most = 0, pictures_shown = 0, orange = 0;
+  for (int i = 0; i < 40; ++i) {
+    most = std::max(most, numbers_at_foe());
+    for (const auto& picture : Globals::game_battle->screen->pictures)
+      pictures_shown += !picture->name.empty() && picture->opacity > 0;
+    if (i == 12) {
+      Shot("5_fire");
+      orange = orange_below_the_middle();
+    }
+    runner->Step();
+  }
+  EXPECT_EQ(most, 1) << "one blow popped its number " << most << " times";
+  EXPECT_EQ(pictures_shown, 0) << "a picture over the stage";
+  EXPECT_LT(orange, 20) << "a burst lies on the road below the middle of the screen";
 }
 
 TEST_F(BattlePresentation, ThePauseKeyHoldsTheBattleAndItsMenuResigns) {

@@ -377,9 +377,27 @@ TEST_F(NewcomerScreens, TheBattleInfoBoxHangsUnderThePortraitsAndGoesWhenItHasNo
   // Between the strip and the box the portraits hang: the box does not reach up there.
   EXPECT_LT(dark(Sprite_ActionQueue::kBoxY - 20, 18), 900) << "the box covers the hanging portraits";
 
-  // No line left and no command chosen yet: within half a second the box has gone.
-  ASSERT_TRUE(StepUntil([&] { return !bar.get_info_line() && Globals::game_battle_log->get_lines() == 0; }, 900));
-  ASSERT_TRUE(StepUntil([&] { return bar.info_open <= 0 || battle()->command_window->active; }, 60));
+  // Until the box has gone with the last line, it never stands empty: where it is drawn its line is
+  // written (a line cut short by the next is gone for a frame or two). A box that opened before its
+  // line grew, or closed after it shrank away, stood as an empty dark banner for a third of a second.
+  const auto text = [&] {
+    int n = 0;
+    for (int y = Sprite_ActionQueue::kBoxY + 2; y < Sprite_ActionQueue::kBoxY + 28; ++y)
+      for (int x = centre - 40; x < centre + 40; ++x) n += Print(runner->PixelAt(x, y));
+    return n;
+  };
+  int empty_run = 0, longest_empty_run = 0;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        empty_run = dark(Sprite_ActionQueue::kBoxY + 2) > 800 && text() == 0 ? empty_run + 1 : 0;
+        longest_empty_run = std::max(longest_empty_run, empty_run);
+        if (empty_run == 4) Shot("7b_empty_box");
+        return !bar.get_info_line() && Globals::game_battle_log->get_lines() == 0 &&
+               (bar.info_open <= 0 || battle()->command_window->active);
+      },
+      900));
+  EXPECT_LE(longest_empty_run, 2) << "an empty dark banner stands over the stage";
+  // No line left and no command chosen yet: the box has gone with the last one.
   if (!battle()->command_window->active) {
     runner->Step(2);
     Shot("8_battle_box_gone");

@@ -5,6 +5,8 @@
 // Screenshots are kept in <build>/newcomer/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -180,32 +182,59 @@ TEST_F(Newcomer, TheElderSpeaksWithHisOwnFace) {
   EXPECT_EQ(differing, 0) << "the map shows through the message box";
 }
 
-// The guard's two lines wait with the continue sign in the frame's corner, clear of the text.
-TEST_F(Newcomer, TheContinueSignStaysClearOfTheText) {
+// A message waits with the continue sign inside its frame, below the last line's letters: the
+// guard's box in its bottom-right corner, and the help's popup, whose four lines fill it, in the
+// middle of the room kept under them (the sign hung over the popup's bottom border and below it).
+TEST_F(Newcomer, TheContinueSignStaysInsideTheFrameAndClearOfTheText) {
   StartOnTheMap();
-  GoTo(kGuardX - 1, kGuardY, kFacingRight);
-  Press(Keys::Enter);
-  const Window_Message* window = nullptr;
-  ASSERT_TRUE(StepUntil([&] { return (window = Globals::get_message_window()) && window->pause; }, 600));
-  runner->Step(12);
-  Shot("4b_continue_sign");
-  const platform::Vector2 at = window->pause_sign_position();
-  const int sx = int(at.X), sy = int(at.Y), side = Window_Message::kPauseSourceStart.Width;
-  // Below the last typed line and inside the frame.
-  const int text_bottom = window->home_rect.Y + window->text_offset.Y + window->get_line_y(window->line_count);
-  EXPECT_GE(sy, text_bottom);
-  EXPECT_LE(sy + side, window->home_rect.Y + window->home_rect.Height);
-  // The sign is drawn there, and no letter: no white text pixel in its box.
-  int drawn = 0, white = 0;
-  const Color back = runner->PixelAt(sx - 6, sy + side / 2);
-  for (int y = sy; y < sy + side; ++y)
-    for (int x = sx; x < sx + side; ++x) {
-      const Color c = runner->PixelAt(x, y);
-      drawn += ColourDistance(c, back) > 80;
-      white += c.R > 235 && c.G > 235 && c.B > 235;
-    }
-  EXPECT_GT(drawn, 10) << "no continue sign";
-  EXPECT_EQ(white, 0);
+  const auto guard = [&] {
+    GoTo(kGuardX - 1, kGuardY, kFacingRight);
+    Press(Keys::Enter);
+  };
+  const auto help = [&] {
+    OpenPage(kEncyclopediaPage);
+    Nav(Keys::Right);
+    Nav(Keys::Right);
+    Nav(Keys::Enter);
+  };
+  const struct {
+    const char* shot;
+    std::function<void()> open;
+  } cases[] = {{"4b_continue_sign", guard}, {"4c_help_continue_sign", help}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.shot);
+    each.open();
+    const Window_Message* window = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (window = Globals::get_message_window()) && window->pause; }, 600));
+    runner->Step(12);
+    Shot(each.shot);
+    const platform::Vector2 at = window->pause_sign_position();
+    const int sx = int(at.X), sy = int(at.Y), side = Window_Message::kPauseSourceStart.Width;
+    // Below the last typed line, and inside the frame clear of its border.
+    const int text_bottom = window->home_rect.Y + window->text_offset.Y + window->get_line_y(window->line_count);
+    const int frame_bottom = window->home_rect.Y + window->home_rect.Height;
+    EXPECT_GE(sy, text_bottom);
+    EXPECT_LE(sy + side, frame_bottom - 4);
+    // The sign is drawn there, and no letter: no white text pixel in its box; and nothing of it
+    // under the frame.
+    int drawn = 0, white = 0, below = 0;
+    const Color back = runner->PixelAt(sx - 6, sy + side / 2);
+    // (the guard's box stands on the bottom of the screen)
+    const int under = std::min(frame_bottom + 8, runner->game().LastFrameSize().Y);
+    const Color outside = under > frame_bottom + 3 ? runner->PixelAt(sx - 6, frame_bottom + 3) : Color();
+    for (int y = sy; y < sy + side; ++y)
+      for (int x = sx; x < sx + side; ++x) {
+        const Color c = runner->PixelAt(x, y);
+        drawn += ColourDistance(c, back) > 80;
+        white += c.R > 235 && c.G > 235 && c.B > 235;
+      }
+    for (int y = frame_bottom + 1; y < under; ++y)
+      for (int x = sx; x < sx + side; ++x) below += ColourDistance(runner->PixelAt(x, y), outside) > 80;
+    EXPECT_GT(drawn, 10) << "no continue sign";
+    EXPECT_EQ(white, 0);
+    EXPECT_EQ(below, 0) << "the sign hangs below the frame";
+    Talk(false);
+  }
 }
 
 // The notice board asks a number: the digits show under the question, Up turns one, Enter stores it

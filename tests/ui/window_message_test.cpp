@@ -152,7 +152,11 @@ TEST_F(WindowMessageTest, TheBubbleFitsItsTextAndCentresItsLines) {
   model().text_lines = {"Hi", "A much longer line"};
   OpenAndType(*w);
   EXPECT_EQ(w->home_rect.Width, Window_Base::line_height + int32_t(w->MeasureText("A much longer line").X));
-  EXPECT_EQ(w->home_rect.Height, Window_Base::line_height + int32_t(w->MeasureText("x\0y"s).Y));
+  // Waiting for the player, it keeps room under its text for the continue sign, inside its frame.
+  const int32_t text_height = Window_Base::line_height + int32_t(w->MeasureText("x\0y"s).Y);
+  EXPECT_EQ(w->home_rect.Height, text_height + Window_Message::kPauseSourceStart.Height + Window_Message::kSignInset);
+  EXPECT_EQ(int32_t(w->pause_sign_position().Y) + Window_Message::kPauseSourceStart.Height,
+            w->home_rect.Y + w->home_rect.Height - Window_Message::kSignInset);
   // Outside the map the bubble is centred.
   EXPECT_EQ(w->home_rect.X, (Window::kMenuWidth - w->home_rect.Width) / 2);
   // Its text stands half a line in from the frame, so the line_height of room it was given is
@@ -161,6 +165,14 @@ TEST_F(WindowMessageTest, TheBubbleFitsItsTextAndCentresItsLines) {
   // The short line is padded with blanks on both sides.
   TypeAll(*w);
   EXPECT_EQ(static_cast<TextToDraw&>(*w->text_items[0]).text, " ");
+
+  // A bubble the program closes shows no sign: it fits its text.
+  auto closed = MakeWindow();
+  model().position = 4;
+  model().text_lines = {"Hi", "A much longer line"};
+  model().closed_by_program = true;
+  OpenAndType(*closed);
+  EXPECT_EQ(closed->home_rect.Height, text_height);
 }
 
 TEST_F(WindowMessageTest, LargeLinesSpaceByOneAndAHalf) {

@@ -508,6 +508,9 @@ std::vector<RPG::BattleClip> BattleClips() {
           MakeClip("spell", {"spell_animation", "spell_damage"}),
           MakeClip("cast", {"hop", "spell"}),
           MakeClip("skill", {"hop", "skill_weapon", "skill_picture", "spell", "spell_shake"}),
+          // A spell cast with the weapon held up and no picture over the screen: what it does shows
+          // on its targets alone.
+          MakeClip("magic", {"hop", "skill_weapon", "spell", "spell_shake"}),
           MakeClip("throw", {"throw_lean", "throw_weapon", "throw_recover", "throw_hit", "throw_damage"}),
           MakeClip("explosion", {"hop", "explosion_ring", "explosion_line", "explosion_damage", "explosion_shake"}),
           // The battle scene's own: the active battler hops, returns home after its action, runs off

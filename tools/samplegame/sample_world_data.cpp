@@ -637,8 +637,10 @@ std::vector<RPG::Skill> Skills() {
   fire.element_set = {3};
   fire.mp_cost = 6;
   fire.speed = 30;  // its user's next turn comes 3 time units later
-  fire.clip_name = "skill[1]";  // shows battle picture 1, the burst
-  fire.animation_id = 3;  // the Burst animation
+  // The Burst animation plays on the target. The clips' battle pictures stand by their top-left
+  // corner at the middle of the screen, so the picture of a burst landed on the road below it.
+  fire.clip_name = "magic";
+  fire.animation_id = 3;
   RPG::Skill heal("Heal", 112);
   heal.id = 2;
   heal.description = "Restores HP of one ally.";
@@ -646,7 +648,7 @@ std::vector<RPG::Skill> Skills() {
   heal.base_damage = -60;
   heal.mp_cost = 5;
   heal.speed = 20;
-  heal.clip_name = "skill[2]";  // battle picture 2, the rune circle
+  heal.clip_name = "magic";  // the sparkles on the healed, not a rune circle off on the road
   heal.animation_id = 2;
   heal.auto_action = std::make_shared<RPG::Enemy_Action>();
   heal.auto_action->kind = 1;

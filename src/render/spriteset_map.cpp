@@ -132,18 +132,29 @@ void Spriteset_Map::create_characters() {
   sync_follower_sprites();
 }
 
-std::vector<Game_Follower*> Spriteset_Map::shown_followers() const {
-  std::vector<Game_Follower*> shown;
+bool Spriteset_Map::shows_followers() const {
   const bool hidden = Globals::game_switches && Globals::game_switches->get_Item(kHideFollowersSwitch);
-  if (!followers_here || hidden || !Globals::game_party) return shown;
-  for (const auto& follower : Globals::game_party->followers)
-    if (follower) shown.push_back(follower.get());
-  return shown;
+  return followers_here && !hidden && Globals::game_party;
+}
+
+bool Spriteset_Map::followers_in_line() const {
+  size_t drawn = 0;
+  if (shows_followers()) {
+    for (const auto& follower : Globals::game_party->followers) {
+      if (!follower) continue;
+      if (drawn == drawn_followers.size() || drawn_followers[drawn] != follower.get()) return false;
+      ++drawn;
+    }
+  }
+  return drawn == drawn_followers.size();
 }
 
 void Spriteset_Map::sync_follower_sprites() {
-  const std::vector<Game_Follower*> shown = shown_followers();
-  if (std::ranges::equal(shown, drawn_followers)) return;
+  if (followers_in_line()) return;
+  std::vector<Game_Follower*> shown;
+  if (shows_followers())
+    for (const auto& follower : Globals::game_party->followers)
+      if (follower) shown.push_back(follower.get());
   const auto is_follower_sprite = [this](const Sprite* sprite) {
     return std::ranges::find(follower_sprites, sprite) != follower_sprites.end();
   };

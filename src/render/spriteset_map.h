@@ -100,9 +100,12 @@ class Spriteset_Map {
  private:
   void PrepareBitmapTiles();
   void create_minimap_pins();
-  // The party's followers this set draws now: none in a battle's set, on the overworld or while
-  // the hide switch is on.
-  std::vector<Game_Follower*> shown_followers() const;
+  // Whether this set draws the party's followers now: not in a battle's set, on the overworld or
+  // while the hide switch is on.
+  bool shows_followers() const;
+  // Whether the sprites drawn are still those of the followers shown. Asked at every update, so it
+  // compares in place and makes no list.
+  bool followers_in_line() const;
   void update_tilemap();
   void update_parallax();
   void draw_characters(int32_t offset_x);

@@ -69,6 +69,8 @@ int32_t InputHelper::touchAlpha() {
 void InputHelper::Update() {
   if (inputPauseFrames != 0) {
     if (inputPauseFrames > 0) --inputPauseFrames;
+    // What the player touches during the pause is dropped, not kept for the first update after.
+    platform::TouchPanel::GetState();
     return;
   }
   if (repeatCounter >= 1) repeatCounter = (repeatCounter + 1) % repeatPeriod;

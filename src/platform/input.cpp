@@ -20,6 +20,9 @@ struct TrackedTouch {
 struct InputState {
   std::vector<TrackedTouch> touches;
   TouchCollection snapshot;
+  // An update began since the touches were last read: the next read moves them on. Updates the
+  // game lets pass without reading (several updates to one drawn frame) lose no press or release.
+  bool snapshot_due = true;
   KeyboardState keys;
   // Keys that went down since the game last read the keyboard, and those of them already up
   // again: a press shorter than a frame stays down for one read, as a short tap does.
@@ -81,7 +84,27 @@ TrackedTouch* FindTouch(int id) {
 
 }  // namespace
 
-TouchCollection TouchPanel::GetState() { return State().snapshot; }
+TouchCollection TouchPanel::GetState() {
+  InputState& s = State();
+  if (!s.snapshot_due) return s.snapshot;
+  s.snapshot_due = false;
+  s.snapshot.clear();
+  for (TrackedTouch& t : s.touches) {
+    TouchLocationState state;
+    if (!t.reported_pressed) {
+      state = TouchLocationState::Pressed;  // a touch that already ended reports its release next read
+      t.reported_pressed = true;
+    } else if (t.ended) {
+      state = TouchLocationState::Released;
+      t.reported_released = true;
+    } else {
+      state = TouchLocationState::Moved;
+    }
+    s.snapshot.push_back({t.id, t.position, state});
+  }
+  std::erase_if(s.touches, [](const TrackedTouch& t) { return t.reported_released; });
+  return s.snapshot;
+}
 
 std::vector<Keys> KeyboardState::GetPressedKeys() const {
   std::vector<Keys> keys;
@@ -184,24 +207,7 @@ void Text(const std::string& utf8) {
     State().text += utf8;
 }
 
-void BeginFrame() {
-  InputState& s = State();
-  s.snapshot.clear();
-  for (TrackedTouch& t : s.touches) {
-    TouchLocationState state;
-    if (!t.reported_pressed) {
-      state = TouchLocationState::Pressed;  // a touch that already ended reports its release next update
-      t.reported_pressed = true;
-    } else if (t.ended) {
-      state = TouchLocationState::Released;
-      t.reported_released = true;
-    } else {
-      state = TouchLocationState::Moved;
-    }
-    s.snapshot.push_back({t.id, t.position, state});
-  }
-  std::erase_if(s.touches, [](const TrackedTouch& t) { return t.reported_released; });
-}
+void BeginFrame() { State().snapshot_due = true; }
 
 void Reset() {
   const bool active = State().text_active;

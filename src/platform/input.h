@@ -3,9 +3,11 @@
 // BeginFrame before every update; the game reads snapshots.
 //
 // Touches: the mouse's left button is touch 1; touch-screen fingers get ids from 2 up. A touch is
-// reported Pressed in the first update after it starts, Moved in every later update while it is
-// held (moved or not), and Released once in the update after it ends, even when it starts and
-// ends between two updates. Positions are back-buffer pixels.
+// reported Pressed by the first read of an update after it starts, Moved by every later update's
+// read while it is held (moved or not), and Released once by the read after it ends, even when it
+// starts and ends between two updates. Reads within one update see the same snapshot; updates
+// that do not read the touches (a game that takes one of several updates per drawn frame) pass
+// over no press or release. Positions are back-buffer pixels.
 #include <cstdint>
 #include <functional>
 #include <optional>

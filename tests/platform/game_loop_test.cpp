@@ -19,12 +19,15 @@ class ProbeGame : public Game {
   std::vector<TouchCollection> touches;
   std::vector<bool> space_down;
   std::string typed;
+  // Reads the touches only every this many updates, as a game that updates several times for one
+  // drawn frame and reads its input once.
+  int touch_read_period = 1;
 
  protected:
   void LoadContent() override { ++initialized; }
   void Update(const GameTime&) override {
     ++updates;
-    touches.push_back(TouchPanel::GetState());
+    if ((updates - 1) % touch_read_period == 0) touches.push_back(TouchPanel::GetState());
     space_down.push_back(Keyboard::GetState().IsKeyDown(Keys::Space));
     typed += TextInput::Take();
   }
@@ -81,6 +84,29 @@ TEST(GameLoop, MouseBecomesOneTouchPressedMovedReleased) {
       EXPECT_EQ(game.touches[i][k].Position, expected[i][k].second) << "update " << i;
     }
   }
+}
+
+// A quick click while the game skips reading its input for a few updates (one read per drawn frame
+// while the loop catches up) still reaches it as a press and then a release.
+TEST(GameLoop, ATouchSkippedByUpdatesThatDoNotReadIsStillPressedAndReleased) {
+  auto owned = std::make_unique<ProbeGame>(harness::HeadlessOptions(64, 48));
+  ProbeGame& game = *owned;
+  game.touch_read_period = 3;
+  harness::GameRunner runner(std::move(owned));
+  runner.Step();  // read
+  runner.Press(7, 9);
+  runner.Release(7, 9);
+  runner.Step(6);  // two updates unread, one read, two unread, one read
+  runner.Step(3);
+  using S = TouchLocationState;
+  ASSERT_EQ(game.touches.size(), size_t(4));
+  EXPECT_TRUE(game.touches[0].empty());
+  ASSERT_EQ(game.touches[1].size(), size_t(1));
+  EXPECT_EQ(game.touches[1][0].State, S::Pressed);
+  ASSERT_EQ(game.touches[2].size(), size_t(1));
+  EXPECT_EQ(game.touches[2][0].State, S::Released);
+  EXPECT_EQ(game.touches[2][0].Position, Vector2(7, 9));
+  EXPECT_TRUE(game.touches[3].empty());
 }
 
 TEST(GameLoop, KeysAndTypedText) {

@@ -167,8 +167,9 @@ int32_t Scene_NewClass::h_drawActorStatus(ThreeNode& node, std::optional<platfor
   w.draw_face(actor.face_name, actor.face_index, x, y, kFaceSize);
   ActorDrawing::draw_actor_name(w, actor, x + kStatusTextX, y, kStatusWidth);
   ActorDrawing::draw_actor_class(w, actor, x + kStatusTextX, y + kRowHeight);
-  ActorDrawing::draw_actor_hp_gauge(w, actor, x + kStatusTextX, y + kStatusHpY, kStatusWidth);
-  ActorDrawing::draw_actor_mp_gauge(w, actor, x + kStatusTextX, y + kStatusMpY, kStatusWidth);
+  // Labelled gauges with their figures, as the main menu's party column shows the same member.
+  ActorDrawing::draw_actor_hp(w, actor, x + kStatusTextX, y + kStatusHpY, kStatusWidth);
+  ActorDrawing::draw_actor_mp(w, actor, x + kStatusTextX, y + kStatusMpY, kStatusWidth);
   w.font_color = Window::get_normalFontColor();
   return y + kStatusHeight;
 }

@@ -203,6 +203,8 @@ int32_t Scene_NewInterface::h_drawClassElementalWeaks(ThreeNode& node, std::opti
   w.draw_text_now(x, point->Y, kBoxWidth, kRowHeight, Vocab::class_weak_heading, 1);
   w.font_color = Window::get_normalFontColor();
   int32_t line = point->Y + kRowHeight;
+  // A class without weaknesses says so on the free line, as the status page does.
+  if (weak.empty()) w.draw_text_now(x, line, kBoxWidth, kRowHeight, Vocab::status_no_affinities, 1);
   for (const auto& [element, rank] : weak) {
     const size_t label = size_t(rank - 1);
     if (label < Vocab::class_weak_ranks.size())

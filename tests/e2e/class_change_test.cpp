@@ -70,11 +70,16 @@ TEST_F(ClassChange, TheMentorsGiftsBuyACostumeAClassLevelAndANewClass) {
   ASSERT_EQ(Shards(), kShardsGiven);
   Scene_NewClass& scene = *ClassScene();
   ASSERT_EQ(scene.current, &scene.root->get_child(0)) << "the first member";
+  // The member cards label their gauges and give the figures, as the main menu's do.
+  EXPECT_TRUE(Shows(Vocab::hp_label, platform::Rectangle(0, 0, 312, 416)));
+  EXPECT_TRUE(Shows(Vocab::mp_label, platform::Rectangle(0, 0, 312, 416)));
 
   // The fencer's own class, its page, the costumes: the festival garb after the class's attire.
   Press(Keys::Right);
   ASSERT_TRUE(CurrentClass());
   ASSERT_EQ(CurrentClass()->class_id, 1);
+  // The fencer has no weak element, and his page says so under its heading.
+  EXPECT_TRUE(Shows(Vocab::status_no_affinities, platform::Rectangle(312, 0, 232, 416)));
   Press(Keys::Right);
   EXPECT_EQ(CurrentText(), Vocab::class_current_entry);
   Press(Keys::Down);

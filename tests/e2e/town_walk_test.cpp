@@ -4,7 +4,9 @@
 // Screenshots are kept in <build>/town_walk/.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/globals.h"
 #include "menus/scene_new_shop.h"
@@ -108,6 +110,27 @@ TEST_F(TownWalk, TheInnsCandleLightStaysInside) {
   EXPECT_LE(ColourDistance(grass_after, grass_before), 12)
       << int(grass_after.R) << " " << int(grass_after.G) << " " << int(grass_after.B) << " was " << int(grass_before.R)
       << " " << int(grass_before.G) << " " << int(grass_before.B);
+}
+
+// No hero sets out as a row of twos: each one's first kit raises characteristics of his own (the
+// mage's and the ranger's three, the fencer's two, his body left for the shop's vest), so the
+// status page shows three different profiles from the first minute.
+TEST_F(TownWalk, EachHeroSetsOutWithAProfileOfHisOwn) {
+  StartOnTheMap();
+  const std::vector<Game_Actor*> heroes = Globals::game_party->get_actor_members();
+  ASSERT_EQ(heroes.size(), 3u);
+  std::set<std::vector<int32_t>> profiles;
+  for (const Game_Actor* hero : heroes) {
+    std::vector<int32_t> values;
+    int raised = 0;
+    for (int32_t stat = 0; stat < Game_Battler::kStatCount; ++stat) {
+      values.push_back(hero->GetChar(stat));
+      raised += hero->GetChar(stat) > 2 * hero->get_level();
+    }
+    EXPECT_GE(raised, hero == heroes.front() ? 2 : 3) << hero->get_name() << " sets out with " << raised << " characteristics above the base";
+    profiles.insert(values);
+  }
+  EXPECT_EQ(profiles.size(), heroes.size()) << "two heroes set out alike";
 }
 
 // Aren sets out with his sword, stronger than his friends; the shop's leather vest shows the health

@@ -138,9 +138,10 @@ TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   // So do armours: the ranger's jerkin among his body pieces, the fencer's helm among the head
   // pieces from 401.
   const auto armours = LoadArray<RPG::Armor>(samplegame::kArmorsFile);
-  ASSERT_EQ(armours.size(), 401u);
+  ASSERT_EQ(armours.size(), 621u);
   EXPECT_EQ(armours[220]->name, "Hide Jerkin");
   EXPECT_EQ(armours[400]->name, "Iron Helm");
+  EXPECT_EQ(armours[620]->name, "Ranger's Hood");
   // The perks cover every effect type.
   std::set<int32_t> types;
   for (const auto& perk : LoadArray<RPG::Perk>(samplegame::kPerksFile)) {

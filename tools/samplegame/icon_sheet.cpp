@@ -553,6 +553,8 @@ constexpr Icon kIcons[] = {
     {110, Jewel, {160, 80, 230}}, {111, Jewel, {40, 40, 50}},
     // The sample's own armours: the cloth cap and the leather vest
     {160, Helmet, {170, 60, 70}}, {168, Mail, {150, 100, 60}},
+    // Tobin's hood, of the ranger's green
+    {161, Helmet, {80, 130, 70}},
     // Quest marks, no element, empty slot
     {609, Star, kGold}, {611, Check, {90, 210, 90}}, {989, NoElement, {170, 170, 180}},
     {990, EmptySlot, {190, 195, 210, 200}},

@@ -68,9 +68,12 @@ constexpr int32_t kAshStaffIcon = 61, kHuntingBowIcon = 58;
 // the mage's Oak Staff in the shop comes after her Ash Staff.
 constexpr int32_t kBronzeSword = 1, kAshStaff = 111, kOakStaff = 112, kHuntingBow = 221;
 // Tobin's jerkin, a body piece of his class's block, and Aren's helm: head pieces take the ids
-// 400 on (class c those from 10c + 391).
+// 400 on (class c those from 10c + 391). Mira's robe and circlet and Tobin's hood come from the
+// same blocks. (Aren's body is left for the shop's vest: a better piece is one of a higher id, so a
+// piece of his own there would keep the vest from being worn when bought.)
 constexpr int32_t kIronHelm = 401, kHideJerkin = 221;
-constexpr int32_t kIronHelmIcon = 68, kHideJerkinIcon = 71;
+constexpr int32_t kApprenticeRobe = 111, kGildedCirclet = 511, kRangersHood = 621;
+constexpr int32_t kIronHelmIcon = 68, kHideJerkinIcon = 71, kRangersHoodIcon = 161;
 constexpr int32_t kBootsIcon = 75;
 
 // The shop command with its first goods (kind, id) and its purchase-only flag, a boolean parameter.
@@ -224,9 +227,11 @@ RPG::Map Brookvale() {
   // a purse for a potion and a night at the inn, and each hero with a weapon in hand: Aren his
   // sword, Mira her staff, Tobin his bow; each weapon raises the characteristic its wearer is best
   // at. Aren's helm and Tobin's jerkin add health, so the fencer sets out with the most hp and the
-  // mage with the least. What they are given is theirs to wear at once, without the notice a piece
-  // found on the way brings. (A hero of level 1 has no level-up points to spend: any set at the
-  // start would lock those characteristics on the level-up page for many levels.)
+  // mage with the least; Mira's robe adds skill and her circlet luck, Tobin's hood reflexes, so
+  // each sets out with a profile of his own. What they are given is theirs to wear at once,
+  // without the notice a piece found on the way brings. (A hero of level 1 has no level-up points
+  // to spend: any set at the start would lock those characteristics on the level-up page for many
+  // levels, so the kit is what sets them apart.)
   constexpr int32_t kStartingGold = 120, kQuietEquipSwitch = 11, kOn = 0, kOff = 1;
   std::vector<RPG::EventCommand> setting_out = {Command(kChangeGold, 0, {int32_t{0}, int32_t{0}, kStartingGold}),
                                                 Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOn})};
@@ -239,7 +244,8 @@ RPG::Map Brookvale() {
     setting_out.push_back(command);
   };
   for (int32_t weapon : {kBronzeSword, kAshStaff, kHuntingBow}) gain(kChangeWeapons, weapon);
-  for (int32_t armour : {kIronHelm, kHideJerkin}) gain(kChangeArmors, armour);
+  for (int32_t armour : {kIronHelm, kApprenticeRobe, kGildedCirclet, kHideJerkin, kRangersHood})
+    gain(kChangeArmors, armour);
   setting_out.push_back(Command(kControlSwitches, 0, {kQuietEquipSwitch, kQuietEquipSwitch, kOff}));
   setting_out.push_back(Command(kControlSelfSwitch, 0, {std::string("A"), int32_t{0}}));
   RPG::Event first_save = MakeEvent(kFirstSavePointEvent, "First save point", 29, 21, "",
@@ -744,8 +750,23 @@ std::vector<RPG::Armor> Armors() {
   helm.int_c = 16;
   helm.int_d = 2;
   jerkin.text_b = helm.text_b = "equipment";
+  // The rest of the heroes' first kits.
+  const auto kit = [](const char* name, int32_t id, int32_t icon, int32_t stat, int32_t amount, int32_t kind) {
+    RPG::Armor piece(name, icon);
+    piece.id = id;
+    piece.price = 40;
+    piece.int_b = stat;
+    piece.int_c = amount;
+    piece.int_d = kind;
+    piece.text_b = "equipment";
+    return piece;
+  };
+  constexpr int32_t kLuck = 1, kSkill = 3, kBody = 1, kHead = 2;
+  const RPG::Armor robe = kit("Apprentice Robe", kApprenticeRobe, 72, kSkill, 6, kBody);
+  const RPG::Armor circlet = kit("Gilded Circlet", kGildedCirclet, 69, kLuck, 4, kHead);
+  const RPG::Armor hood = kit("Ranger's Hood", kRangersHood, kRangersHoodIcon, kReflexes, 6, kHead);
   std::vector<RPG::Armor> armours = {vest, cap};
-  for (const RPG::Armor& armour : {jerkin, helm}) {
+  for (const RPG::Armor& armour : {robe, jerkin, helm, circlet, hood}) {
     while (static_cast<int32_t>(armours.size()) < armour.id - 1) {
       RPG::Armor& blank = armours.emplace_back();
       blank.id = static_cast<int32_t>(armours.size());

@@ -28,8 +28,8 @@ namespace arena_hub_test {
 
 using platform::Keys;
 
-// The arena master stands at (27, 14) in the town; the player speaks to him from below.
-constexpr int32_t kMasterX = 27, kMasterY = 14, kFacingUp = 8;
+// The arena master stands at (8, 4) in the arena hall; the player speaks to him from below.
+constexpr int32_t kMasterX = 8, kMasterY = 4, kFacingUp = 8;
 // The hub's pages: skill set-up, perks, auto battle, backgrounds, configurations, rank, diary.
 constexpr int32_t kSkillPage = 0, kPerksPage = 1, kConfigPage = 4, kDiaryPage = 6;
 // The actions under a configuration slot, after the details row.
@@ -92,8 +92,8 @@ TEST_F(ArenaHub, RankDiaryConfigurationsPerksAndATestBattle) {
   // The party's classes are unlocked, so a saved configuration loads back.
   for (Game_Actor* member : Globals::game_party->get_actor_members())
     Globals::game_party->items[Game_Party::first_class_item_id + member->get_class_id() - 1] = 1;
-  Player().reserve_transfer(kTown, kMasterX, kMasterY + 1, kFacingUp);
-  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Player().reserve_transfer(kArenaHall, kMasterX, kMasterY + 1, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall && !Player().get_transfer(); }, 120));
   Settle();
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return Hub() != nullptr; }, 60)) << "the arena master opens the hub";
@@ -191,8 +191,8 @@ TEST_F(ArenaHub, OfflineThePerksPageShowsThePerksInsteadOfWaitingForTheRank) {
   BootOn(kOfflineEndpoint);
   ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
   NoEncounters();
-  Player().reserve_transfer(kTown, kMasterX, kMasterY + 1, kFacingUp);
-  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Player().reserve_transfer(kArenaHall, kMasterX, kMasterY + 1, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall && !Player().get_transfer(); }, 120));
   Settle();
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return Hub() != nullptr; }, 60)) << "the arena master opens the hub";

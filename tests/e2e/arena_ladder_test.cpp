@@ -64,8 +64,9 @@ namespace arena_ladder_test {
 using platform::Keys;
 namespace Social = SocialUtilities;
 
-// The ladder board and the arena gate stand side by side in the town; the player reads them from below.
-constexpr int32_t kBoardX = 3, kGateX = 6, kRowY = 17, kFacingUp = 8;
+// The ladder board and the arena gate stand against the arena hall's back wall; the player reads
+// them from below.
+constexpr int32_t kBoardX = 4, kGateX = 12, kRowY = 3, kFacingUp = 8;
 // The hero's ladder points in the server's sample world.
 constexpr int32_t kHeroSeedPoints = 180;
 
@@ -122,8 +123,8 @@ class Arena : public PlayTest {
     Globals::game_variables->set_Item(Social::kRankVariable, 0);
     ASSERT_TRUE(StepWhileWaiting([] { return Social::get_Rank() >= 1; }));
     NoEncounters();
-    Player().reserve_transfer(kTown, x, kRowY + 1, kFacingUp);
-    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+    Player().reserve_transfer(kArenaHall, x, kRowY + 1, kFacingUp);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall && !Player().get_transfer(); }, 120));
     Settle();
   }
 
@@ -479,7 +480,7 @@ TEST_F(Arena, ARankedBattleIsFoughtCountedIntoANewRankAndEmulatesFromItsUploaded
   }
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return Top<Scene_Map>() != nullptr; }, 120)) << "accept leaves for the map";
-  EXPECT_EQ(Globals::game_map->get_map_id(), kTown);
+  EXPECT_EQ(Globals::game_map->get_map_id(), kArenaHall);
 
   // The storage holds the recording the game uploaded: read back as the server's account reads it
   // and emulated, it ends as the battle did.

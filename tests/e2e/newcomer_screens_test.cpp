@@ -53,7 +53,8 @@ using platform::Keys;
 using platform::Rectangle;
 
 constexpr int32_t kPotion = 7, kMineKey = 8;
-constexpr int32_t kShopX = 7, kShopY = 8, kFacingUp = 8;
+// The shopkeeper behind his counter, spoken to across it.
+constexpr int32_t kShopX = 8, kShopY = 4, kFacingUp = 8;
 constexpr int32_t kFencer = 1, kMarksman = 2, kBronzeSword = 1;
 constexpr int32_t kBattlePowersPage = 3, kMage = 2, kHeal = 2, kStatusPage = 1;
 // The battle's first stage row under the turn bar's strip and portraits.
@@ -261,8 +262,8 @@ TEST_F(NewcomerScreens, TheShopComparesAPieceWithWhatTheCurrentClassWears) {
   fencer.weapon_id = 0;
   marksman.weapon_id = kBronzeSword;
 
-  Player().reserve_transfer(kTown, kShopX, kShopY + 1, kFacingUp);
-  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Player().reserve_transfer(kShop, kShopX, kShopY + 2, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kShop && !Player().get_transfer(); }, 120));
   Settle();
   Talk();
   const auto shop = [] { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()); };

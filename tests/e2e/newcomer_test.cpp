@@ -19,7 +19,6 @@
 #include "battle_ui/window_target_enemy.h"
 #include "data/usable_item.h"
 #include "state/game_temp.h"
-#include "menus/scene_new_shop.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_class.h"
@@ -74,7 +73,7 @@ class Newcomer : public PlayTest {
   }
 };
 
-TEST_F(Newcomer, TheTownsHousesShowDoorsRoofsWindowsAndSignsAndTheShopDoorOpensTheShop) {
+TEST_F(Newcomer, TheTownsHousesShowDoorsRoofsWindowsAndSignsAndTheirDoorsLeadInside) {
   StartOnTheMap();
   GoTo(kInnDoorX, kInnDoorY + 3);
   Shot("1_inn");
@@ -141,18 +140,18 @@ TEST_F(Newcomer, TheTownsHousesShowDoorsRoofsWindowsAndSignsAndTheShopDoorOpensT
   Talk(false);
   EXPECT_EQ(Globals::game_party->gold, gold + 50);
 
-  // The arena hall's door is in plain reach from the path below it: the arena gate stands aside.
+  // The arena hall's door is in plain reach from the path below it, and leads inside.
   GoTo(kArenaDoorX, kArenaPathY);
   Walk(Keys::Up, kArenaPathY - kArenaDoorY);
-  EXPECT_EQ(Player().y, kArenaDoorY) << "the way to the arena hall's door is blocked at (" << Player().x << ", "
-                                     << Player().y << ")";
+  EXPECT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall; }, 120))
+      << "the way into the arena hall is blocked at (" << Player().x << ", " << Player().y << ")";
 
-  // Up the path from the road, nobody in the way, and in at the shop's door opens the shop.
+  // Up the path from the road, nobody in the way, and in at the shop's door.
   GoTo(kShopDoorX, kRoadY - 1);
   Walk(Keys::Up, kRoadY - 1 - kShopDoorY);
-  Talk(false);
-  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()) != nullptr; }, 300))
-      << "the shop's door opens no shop";
+  EXPECT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kShop; }, 120))
+      << "the way into the shop is blocked at (" << Player().x << ", " << Player().y << ")";
+  Settle();
   Shot("3_shop_door");
 }
 

@@ -29,7 +29,7 @@
 #include "util/random.h"
 
 // Places of the sample game the play tests walk through.
-inline constexpr int32_t kTown = 1, kInn = 2, kField = 3, kMine = 4;
+inline constexpr int32_t kTown = 1, kInn = 2, kField = 3, kMine = 4, kShop = 8, kArenaHall = 9;
 // The mine's door on the field; the way in ends on (12, 23) of the mine.
 inline constexpr int32_t kDoorX = 8, kDoorY = 27;
 inline constexpr int32_t kEntryX = 12, kEntryY = 23;
@@ -249,12 +249,13 @@ class PlayTest : public Game1Test {
   static int ColourDistance(platform::Color a, platform::Color b) {
     return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B);
   }
-  // Puts the party on a town cell, facing the given way, and lets the map settle.
-  void PlaceInTown(int32_t x, int32_t y, int32_t direction) {
-    Player().reserve_transfer(kTown, x, y, direction);
-    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  // Puts the party on a cell of a map, facing the given way, and lets the map settle.
+  void PlaceOn(int32_t map_id, int32_t x, int32_t y, int32_t direction) {
+    Player().reserve_transfer(map_id, x, y, direction);
+    ASSERT_TRUE(StepUntil([&] { return Globals::game_map->get_map_id() == map_id && !Player().get_transfer(); }, 120));
     Settle();
   }
+  void PlaceInTown(int32_t x, int32_t y, int32_t direction) { PlaceOn(kTown, x, y, direction); }
 
  private:
   std::string shots_;

@@ -24,9 +24,9 @@ namespace shop_test {
 using platform::Keys;
 
 constexpr int32_t kPotion = 7;
-// The shopkeeper stands at (7, 8) in the town, beside the path to the shop's door; the player
-// speaks to him from below.
-constexpr int32_t kShopX = 7, kShopY = 8, kFacingUp = 8;
+// The shopkeeper stands at (8, 4) in the shop, behind the counter; the player speaks to him across
+// it, from the tile below the counter.
+constexpr int32_t kShopX = 8, kShopY = 4, kFacingUp = 8;
 
 class Shop : public PlayTest {
  protected:
@@ -40,8 +40,8 @@ class Shop : public PlayTest {
     ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
     runner->Step(30);
     NoEncounters();
-    Player().reserve_transfer(kTown, kShopX, kShopY + 1, kFacingUp);
-    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+    Player().reserve_transfer(kShop, kShopX, kShopY + 2, kFacingUp);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kShop && !Player().get_transfer(); }, 120));
     Settle();
     Globals::game_party->gold = gold;
     Talk();
@@ -171,8 +171,8 @@ TEST_F(Shop, TheShopkeeperSellsAPotion) {
   ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 2000));
   runner->Step(30);
   NoEncounters();
-  Player().reserve_transfer(kTown, kShopX, kShopY + 1, kFacingUp);
-  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 120));
+  Player().reserve_transfer(kShop, kShopX, kShopY + 2, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kShop && !Player().get_transfer(); }, 120));
   Settle();
   Game_Party& party = *Globals::game_party;
   party.gold = 100;

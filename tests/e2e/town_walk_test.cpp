@@ -1,14 +1,18 @@
 // The town as a new party first walks it, through the keys: the elder answers from whichever side
-// he is spoken to, the inn's candle light stays inside when the party goes down the stairs, and the
-// shop shows what a piece would raise for the hero who would wear it.
+// he is spoken to, the inn's candle light stays inside when the party goes down the stairs, the
+// shop and the arena hall are walked into through their doors and out again, and the shop shows
+// what a piece would raise for the hero who would wear it.
 // Screenshots are kept in <build>/town_walk/.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/globals.h"
+#include "arena/scene_advanced_battle.h"
 #include "menus/scene_new_shop.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
@@ -27,7 +31,8 @@ using platform::Keys;
 constexpr int32_t kFacingDown = 2, kFacingLeft = 4, kFacingRight = 6, kFacingUp = 8;
 constexpr int32_t kElderX = 8, kElderY = 12;
 constexpr int32_t kInnDoorX = 14, kInnDoorY = 6;
-constexpr int32_t kShopX = 7, kShopY = 8;
+// The shopkeeper behind his counter, spoken to across it.
+constexpr int32_t kShopX = 8, kShopY = 4;
 constexpr int32_t kLeatherVest = 3;  // the shop's fourth row
 
 class TownWalk : public PlayTest {
@@ -127,10 +132,72 @@ TEST_F(TownWalk, EachHeroSetsOutWithAProfileOfHisOwn) {
       values.push_back(hero->GetChar(stat));
       raised += hero->GetChar(stat) > 2 * hero->get_level();
     }
-    EXPECT_GE(raised, hero == heroes.front() ? 2 : 3) << hero->get_name() << " sets out with " << raised << " characteristics above the base";
+    EXPECT_GE(raised, hero == heroes.front() ? 2 : 3)
+        << hero->get_name() << " sets out with " << raised << " characteristics above the base";
     profiles.insert(values);
   }
   EXPECT_EQ(profiles.size(), heroes.size()) << "two heroes set out alike";
+}
+
+// From the road through the square, by the keys alone: in at the shop's door and the arena hall's,
+// the party stands inside above the room's own door, facing into the room; the shopkeeper behind
+// his counter opens the shop and the arena master the arena hub; down through the room's door the
+// party is back on the town tile below the house's door, facing away from it.
+TEST_F(TownWalk, TheShopAndTheArenaHallAreWalkedIntoAndOutOf) {
+  StartOnTheMap();
+  constexpr int32_t kSquareX = 14, kRoadY = 11, kRoomDoorX = 8, kRoomDoorY = 12;
+  const struct {
+    const char* room;
+    int32_t map_id, door_x, door_y;
+    std::vector<std::pair<Keys, int>> way;  // from the square to the house's door
+    int steps_to_the_keeper;                // up from the room's door until he is in front
+    std::function<bool()> opened;
+  } rooms[] = {
+      {"shop", kShop, 6, 6, {{Keys::Left, 8}, {Keys::Up, 5}}, 5,
+       [] { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()) != nullptr; }},
+      {"arena_hall", kArenaHall, 5, 16, {{Keys::Left, 7}, {Keys::Down, 7}, {Keys::Left, 2}, {Keys::Up, 2}}, 6,
+       [] { return dynamic_cast<Scene_AdvancedBattle*>(Globals::get_scene()) != nullptr; }},
+  };
+  for (const auto& room : rooms) {
+    SCOPED_TRACE(room.room);
+    ASSERT_NO_FATAL_FAILURE(GoTo(kSquareX, kRoadY, kFacingLeft));
+    for (const auto& [key, tiles] : room.way) Walk(key, tiles);
+    ASSERT_TRUE(StepUntil([&] { return Globals::game_map->get_map_id() == room.map_id && !Player().get_transfer(); },
+                          200))
+        << "not let in: the walk ended at (" << Player().x << ", " << Player().y << ") of map "
+        << Globals::game_map->get_map_id();
+    Settle();
+    EXPECT_EQ(Player().x, kRoomDoorX);
+    EXPECT_EQ(Player().y, kRoomDoorY - 1);
+    EXPECT_EQ(Player().direction, kFacingUp) << "the party does not face into the room";
+    Shot(std::string(room.room) + "_inside");
+
+    Walk(Keys::Up, room.steps_to_the_keeper);
+    ASSERT_EQ(Player().y, kRoomDoorY - 1 - room.steps_to_the_keeper) << "the way to the keeper is blocked";
+    Press(Keys::Enter);
+    // The shopkeeper greets first; the arena master opens his hub at once.
+    for (int i = 0; i < 10 && !room.opened(); ++i) {
+      StepUntil([&] { return MessageUp() || room.opened(); }, 60);
+      if (!MessageUp()) break;
+      runner->Step(10);
+      Press(Keys::Enter);
+    }
+    ASSERT_TRUE(StepUntil(room.opened, 200)) << "nobody answers in the " << room.room;
+    Settle();
+    runner->Step(40);  // the pages slide in
+    Shot(std::string(room.room) + "_keeper");
+    for (int i = 0; i < 12 && !MapScene(); ++i) Nav(Keys::Escape);
+    ASSERT_TRUE(StepUntil([] { return MapScene() != nullptr; }, 200));
+    Settle();
+
+    Walk(Keys::Down, room.steps_to_the_keeper + 1);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kTown && !Player().get_transfer(); }, 200))
+        << "the room's door lets nobody out";
+    Settle();
+    EXPECT_EQ(Player().x, room.door_x);
+    EXPECT_EQ(Player().y, room.door_y + 1);
+    EXPECT_EQ(Player().direction, kFacingDown);
+  }
 }
 
 // Aren sets out with his sword, stronger than his friends; the shop's leather vest shows the health
@@ -140,7 +207,7 @@ TEST_F(TownWalk, ASwordInHandAndAVestThatWouldRaiseHealth) {
   const std::vector<Game_Actor*> heroes = Globals::game_party->get_actor_members();
   ASSERT_GE(heroes.size(), 2u);
   EXPECT_GT(heroes[0]->get_mig(), heroes[1]->get_mig()) << "Aren sets out as strong as Mira";
-  ASSERT_NO_FATAL_FAILURE(GoTo(kShopX, kShopY + 1, kFacingUp));
+  ASSERT_NO_FATAL_FAILURE(PlaceOn(kShop, kShopX, kShopY + 2, kFacingUp));
   Talk();
   const auto shop = [] { return dynamic_cast<Scene_NewShop*>(Globals::get_scene()); };
   ASSERT_TRUE(StepUntil([&] { return shop() && !shop()->transitioning(); }, 200)) << "no shop";

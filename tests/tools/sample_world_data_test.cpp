@@ -20,6 +20,7 @@
 #include "platform/content_manager.h"
 #include "platform/image_io.h"
 #include "samplegame/sample_graphics.h"
+#include "samplegame/sample_interiors.h"
 #include "samplegame/sprite_content.h"
 #include "samplegame/sample_database.h"
 #include "samplegame/sample_map_rules.h"
@@ -61,13 +62,14 @@ class SampleWorldData : public ::testing::Test {
 };
 
 TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
-  // The town: ten townsfolk and things, the class mentor, the chronicler, the chat stone, the
-  // post box, the arena master, the ladder board, the arena gate, the shop's door, the signpost and
-  // the first save point.
+  // The town: nine townsfolk and things, the class mentor, the chronicler, the chat stone, the
+  // post box, the shop's and the arena hall's doors, the signpost and the first save point.
   // The field: its fights, shrine, crystal and exits, the milestone that takes a checkpoint, the
-  // signpost and the mine's board.
-  const size_t event_counts[samplegame::kSampleMapCount] = {20, 7, 10, 16};
-  for (int32_t id = 1; id <= samplegame::kSampleMapCount; ++id) {
+  // signpost and the mine's board. The shop: its door and the shopkeeper; the arena hall: its door,
+  // the arena master, the ladder board and the arena gate.
+  const size_t event_counts[samplegame::kSampleMapCount] = {17, 7, 10, 16, 2, 4};
+  for (int32_t i = 0; i < samplegame::kSampleMapCount; ++i) {
+    const int32_t id = samplegame::kSampleMapIds[i];
     SCOPED_TRACE(id);
     const std::string name = std::string(samplegame::kMapsFolder) + "/" + samplegame::MapDatabaseName(id);
     RPG::Map map = XnaExtensions::Content_Load_Binary1<RPG::Map>(name);
@@ -76,7 +78,7 @@ TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
     map.binary_write(writer);
     EXPECT_EQ(stream.ToArray(), FileBytes(name));
     map.DigestParameters();
-    EXPECT_EQ(map.events.size(), event_counts[id - 1]);
+    EXPECT_EQ(map.events.size(), event_counts[i]);
   }
   RPG::Map town = XnaExtensions::Content_Load_Binary1<RPG::Map>("maps/0/Map001");
   town.DigestParameters();
@@ -106,9 +108,11 @@ TEST_F(SampleWorldData, MapsLoadWriteBackAndDigestTheirEvents) {
 
 TEST_F(SampleWorldData, DatabaseArraysLoadAndWriteBackByteForByte) {
   const auto infos = LoadArray<RPG::MapInfo>(samplegame::kMapInfosFile);
-  ASSERT_EQ(infos.size(), 5u);
+  ASSERT_EQ(infos.size(), 10u);
   EXPECT_EQ(infos[0], nullptr);
   EXPECT_EQ(infos[1]->name, "Brookvale");
+  EXPECT_EQ(infos[samplegame::kShopMap]->name, "Shop");
+  EXPECT_EQ(infos[samplegame::kArenaHallMap]->name, "Arena Hall");
   auto common = LoadArray<RPG::CommonEvent>(samplegame::kCommonEventsFile);
   ASSERT_EQ(common.size(), 3u);  // the blessing and the potion
   common[1]->DigestParameters();
@@ -210,7 +214,8 @@ TEST(SampleTiles, TheMapsObjectTilesAreDistinctCells) {
   const std::vector<int32_t> tiles = {samplegame::kTallGrassTile, samplegame::kArchTile,     samplegame::kFenceTile,
                                       samplegame::kReedsTile,     samplegame::kDoorTile,     samplegame::kWindowTile,
                                       samplegame::kInnSignTile,   samplegame::kShopSignTile, samplegame::kArenaSignTile,
-                                      samplegame::kSignpostTile,  samplegame::kCaveMouthTile, samplegame::kMineSignTile};
+                                      samplegame::kSignpostTile,  samplegame::kCaveMouthTile, samplegame::kMineSignTile,
+                                      samplegame::kShelfTile,     samplegame::kBannerTile,   samplegame::kBenchTile};
   EXPECT_EQ(std::set<int32_t>(tiles.begin(), tiles.end()).size(), tiles.size());
 }
 

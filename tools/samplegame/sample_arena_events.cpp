@@ -19,13 +19,13 @@ RPG::EventCommand Script(std::string_view keyword, int32_t indent = 0) {
 
 }  // namespace arena_events
 
-RPG::Event TownLadderBoard() {
+RPG::Event LadderBoard() {
   using namespace arena_events;
   return MakeEvent(kLadderBoardId, "Ladder board", kLadderBoardX, kLadderBoardY, "board",
                    {Script(std::string(ScriptKeywords::kLadder) + " 0")});
 }
 
-RPG::Event TownArenaGate() {
+RPG::Event ArenaGate() {
   using namespace arena_events;
   const Commands list = {
       // The outcome starts unknown; the choice and the server's answers write it.

@@ -7,7 +7,7 @@
 
 namespace samplegame {
 
-RPG::Event TownArenaMaster() {
+RPG::Event ArenaMaster() {
   constexpr int32_t kScript = 355;
   // Only the hub opens: the switch that would drop its skill set-up page also hides the main
   // menu's battle powers, which a visit to the arena master must not take away.

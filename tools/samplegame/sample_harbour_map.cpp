@@ -37,36 +37,6 @@ int32_t KindOf(const RPG::Map& map, int32_t x, int32_t y) {
   return id >= 2048 ? id - (id - 2048) % 48 : 0;
 }
 
-// Gives every auto-tile of the ground layer the shape its neighbours call for; the map's edge
-// counts as more of the same kind.
-void ShapeAutotiles(RPG::Map& map) {
-  RPG::ShortTable kinds = map.data;
-  const auto same = [&](int32_t x, int32_t y, int32_t kind) {
-    if (x < 0 || y < 0 || x >= map.width || y >= map.height) return true;
-    const int32_t id = kinds.get(x, y, 0);
-    return id >= 2048 && id - (id - 2048) % 48 == kind;
-  };
-  using namespace TileQuarters;
-  for (int32_t x = 0; x < map.width; ++x)
-    for (int32_t y = 0; y < map.height; ++y) {
-      const int32_t kind = KindOf(map, x, y);
-      if (kind == 0) continue;
-      const struct { int dx, dy; Neighbour bit; } around[8] = {
-          {-1, 0, kLeft}, {0, -1, kUp}, {1, 0, kRight}, {0, 1, kDown},
-          {-1, -1, kUpLeft}, {1, -1, kUpRight}, {1, 1, kDownRight}, {-1, 1, kDownLeft}};
-      uint8_t open = 0;
-      for (const auto& n : around)
-        if (!same(x + n.dx, y + n.dy, kind)) open |= n.bit;
-      int32_t shape = FloorShape(open);
-      if (TileMap2D::isTileA3(kind) || (TileMap2D::isTileA4(kind) && ((kind - 5888) / 48 / 8) % 2 == 1)) {
-        shape = WallShape(open);
-      } else if (kind == kWaterfall) {
-        shape = WaterfallShape(open);
-      }
-      map.data.set(x, y, 0, kind + shape);
-    }
-}
-
 RPG::Event Signpost() {
   RPG::Event event;
   event.id = 1;
@@ -105,6 +75,34 @@ RPG::Map Harbour() {
 }
 
 }  // namespace
+
+void ShapeAutotiles(RPG::Map& map) {
+  RPG::ShortTable kinds = map.data;
+  const auto same = [&](int32_t x, int32_t y, int32_t kind) {
+    if (x < 0 || y < 0 || x >= map.width || y >= map.height) return true;
+    const int32_t id = kinds.get(x, y, 0);
+    return id >= 2048 && id - (id - 2048) % 48 == kind;
+  };
+  using namespace TileQuarters;
+  for (int32_t x = 0; x < map.width; ++x)
+    for (int32_t y = 0; y < map.height; ++y) {
+      const int32_t kind = KindOf(map, x, y);
+      if (kind == 0) continue;
+      const struct { int dx, dy; Neighbour bit; } around[8] = {
+          {-1, 0, kLeft}, {0, -1, kUp}, {1, 0, kRight}, {0, 1, kDown},
+          {-1, -1, kUpLeft}, {1, -1, kUpRight}, {1, 1, kDownRight}, {-1, 1, kDownLeft}};
+      uint8_t open = 0;
+      for (const auto& n : around)
+        if (!same(x + n.dx, y + n.dy, kind)) open |= n.bit;
+      int32_t shape = FloorShape(open);
+      if (TileMap2D::isTileA3(kind) || (TileMap2D::isTileA4(kind) && ((kind - 5888) / 48 / 8) % 2 == 1)) {
+        shape = WallShape(open);
+      } else if (kind == kWaterfall) {
+        shape = WaterfallShape(open);
+      }
+      map.data.set(x, y, 0, kind + shape);
+    }
+}
 
 void AddTablePassages(RPG::ShortTable& passages) {
   // The table kinds of the A2 sheet: every eighth kind from kind 7.

@@ -7,10 +7,15 @@
 #include <string>
 
 namespace RPG {
+class Map;
 class ShortTable;
 }
 
 namespace samplegame {
+
+// Gives every auto-tile of the ground layer the shape its neighbours call for; the map's edge
+// counts as more of the same kind. The town's rooms are laid out with it too.
+void ShapeAutotiles(RPG::Map& map);
 
 // Tables block walking; that also lifts them (and their legs) above the floor they stand on.
 void AddTablePassages(RPG::ShortTable& passages);

@@ -36,7 +36,9 @@ RPG::ShortTable PassageTable(bool frozen_water) {
   table.set(kArchTile, 0, 0, kStar);
   table.set(kFenceTile, 0, 0, 0x01);
   table.set(kCounterTile, 0, 0, kCounter | kBlockAll);
-  for (int32_t id : {kWindowTile, kInnSignTile, kShopSignTile, kArenaSignTile, kSignpostTile, kMineSignTile}) table.set(id, 0, 0, kBlockAll);
+  for (int32_t id : {kWindowTile, kInnSignTile, kShopSignTile, kArenaSignTile, kSignpostTile, kMineSignTile,
+                     kShelfTile, kBannerTile, kBenchTile})
+    table.set(id, 0, 0, kBlockAll);
   for (int32_t id = 2048; id < 2816; ++id) table.set(id, 0, 0, frozen_water ? 0 : kWater);
   for (int32_t id = 4352; id < kPassageTableSize; ++id) table.set(id, 0, 0, kBlockAll);  // buildings, walls
   AddReedsPassage(table);

@@ -32,6 +32,11 @@ inline constexpr int32_t kSignpostTile = 61;
 // The old mine's way in: a timbered mouth in the rock (walked into, on layer 1) and its board.
 inline constexpr int32_t kCaveMouthTile = 62;
 inline constexpr int32_t kMineSignTile = 63;
+// The furniture of the town's rooms, all in the way: the shop's shelves of goods, the arena hall's
+// banners on its back wall and its benches.
+inline constexpr int32_t kShelfTile = 49;
+inline constexpr int32_t kBannerTile = 50;
+inline constexpr int32_t kBenchTile = 51;
 // Roofs (the first roof kind, plain inside) and the front walls of houses (the first wall side).
 inline constexpr int32_t kRoofTile = 4352;
 inline constexpr int32_t kHouseWallTile = 5888 + 8 * 48;

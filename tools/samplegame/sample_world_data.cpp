@@ -33,10 +33,9 @@
 #include "samplegame/sample_mercenary.h"
 #include "samplegame/sample_mail_events.h"
 #include "samplegame/sample_online_events.h"
-#include "samplegame/sample_arena_hub.h"
-#include "samplegame/sample_arena_events.h"
 #include "samplegame/sample_town_events.h"
 #include "samplegame/sample_class_mentor.h"
+#include "samplegame/sample_interiors.h"
 
 namespace samplegame {
 
@@ -51,7 +50,7 @@ constexpr int32_t kWall = 8;
 constexpr int32_t kTree = 16;
 // Events of the town's and the field's signs and doors, after the ids the other features take.
 constexpr int32_t kShopDoorEvent = 81, kTownSignpostEvent = 82, kFieldSignpostEvent = 81, kMineSignEvent = 82,
-                  kFirstSavePointEvent = 83;
+                  kFirstSavePointEvent = 83, kArenaHallDoorEvent = 84;
 
 // The potion (item 7) and the common event it runs when used from the menu.
 constexpr int32_t kPotionItem = 7;
@@ -204,6 +203,12 @@ Commands ShopGoods() {
                 Command(kShopGoods, 0, {int32_t{2}, int32_t{2}})}});
 }
 
+// In at a house's door: onto the tile inside the room's own door, facing into the room.
+Commands EnterRoom(int32_t room) {
+  constexpr int32_t kFacingUp = 8;
+  return {Command(kTransferPlayer, 0, {int32_t{0}, room, kInteriorDoorX, kInteriorDoorY - 1, kFacingUp})};
+}
+
 RPG::Map Brookvale() {
   RPG::Map map = MakeMap(30, 22, kGrass, "town");
   for (int32_t x = 0; x < 30; ++x) map.data.set(x, 11, 0, kPath);
@@ -211,12 +216,13 @@ RPG::Map Brookvale() {
   // The inn north of the start, the shop to its west, the arena hall south-west of the square; paths
   // lead from the road to their doors.
   House(map, 11, 1, 17, 6, 0, 14, kInnSignTile, {12, 16});
-  House(map, 3, 3, 9, 6, 2, 6, kShopSignTile, {4, 8});
-  House(map, 1, 13, 6, 16, 5, 5, kArenaSignTile, {2, 3});
+  House(map, 3, 3, 9, 6, 2, kShopDoorX, kShopSignTile, {4, 8});
+  House(map, 1, 13, 6, 16, 5, kArenaHallDoorX, kArenaSignTile, {2, 3});
   PathLine(map, 14, 7, 14, 10);
-  PathLine(map, 6, 7, 6, 10);
+  PathLine(map, kShopDoorX, kShopDoorY + 1, kShopDoorX, 10);
   PathLine(map, 7, 12, 7, 18);
   PathLine(map, 1, 18, 7, 18);
+  PathLine(map, kArenaHallDoorX, kArenaHallDoorY + 1, kArenaHallDoorX, 18);
   map.data.set(26, 10, 1, kSignpostTile);
   map.camera_areas = {{0, 0, 30, 22}};
 
@@ -278,11 +284,13 @@ RPG::Map Brookvale() {
   guard.pages.push_back(std::move(open));
   AddEvent(map, std::move(guard));
 
-  // The shopkeeper and the innkeeper stand beside the paths to their doors, not on them.
-  AddEvent(map, MakeEvent(4, "Shopkeeper", 7, 8, "npc_shop", ShopGoods()));
-  // Stepping in at the shop's door opens the same shop.
-  AddEvent(map, MakeEvent(kShopDoorEvent, "Shop door", 6, 6, "", ShopGoods(), 1));
+  // The shop's and the arena hall's doors lead inside, where the shopkeeper and the arena's people
+  // are; each room's door brings the party back out below the house's.
+  AddEvent(map, MakeEvent(kShopDoorEvent, "Shop door", kShopDoorX, kShopDoorY, "", EnterRoom(kShopMap), 1));
+  AddEvent(map, MakeEvent(kArenaHallDoorEvent, "Arena hall door", kArenaHallDoorX, kArenaHallDoorY, "",
+                          EnterRoom(kArenaHallMap), 1));
   AddEvent(map, Signpost(kTownSignpostEvent, 26, 10, "sign_east_road"));
+  // The innkeeper stands beside the path to the inn's door, not on it.
   AddEvent(map, MakeEvent(5, "Innkeeper", 15, 8, "npc_inn", Innkeeper()));
   AddEvent(map, MakeEvent(6, "Save crystal", 16, 12, "crystal",
                           Join({SavePointCommands(1, 16, 12), {Command(kCallSaveScreen, 0)}})));
@@ -312,11 +320,6 @@ RPG::Map Brookvale() {
   AddEvent(map, TownClassMentor());
   // Mail: the post box.
   AddEvent(map, TownPostBox());
-  // The arena hub.
-  AddEvent(map, TownArenaMaster());
-  // Online: the ladder board and the arena gate.
-  AddEvent(map, TownLadderBoard());
-  AddEvent(map, TownArenaGate());
   return map;
 }
 
@@ -425,7 +428,9 @@ RPG::Map OldMine() {
 
 std::vector<RPG::MapInfo> MapInfos() {
   std::vector<RPG::MapInfo> infos;
-  for (const char* name : {"Brookvale", "Inn", "Greenway", "Old Mine"}) {
+  // The maps between are those of the terrain rules and the battlefield, which no door leads to.
+  for (const char* name :
+       {"Brookvale", "Inn", "Greenway", "Old Mine", "Meadow", "Hall", "Battlefield", "Shop", "Arena Hall"}) {
     RPG::MapInfo& info = infos.emplace_back();
     info.name = name;
   }
@@ -786,10 +791,13 @@ std::string MapDatabaseName(int32_t map_id) {
   return std::to_string(map_id / 100) + "/" + file;
 }
 
+static_assert(kSampleMapIds[4] == kShopMap && kSampleMapIds[5] == kArenaHallMap);
+
 void WriteSampleWorldData(const std::string& content_root) {
-  const RPG::Map maps[kSampleMapCount] = {Brookvale(), Inn(), Greenway(), OldMine()};
-  for (int32_t id = 1; id <= kSampleMapCount; ++id) {
-    WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(id), maps[id - 1]);
+  const RPG::Map maps[kSampleMapCount] = {Brookvale(), Inn(), Greenway(), OldMine(), ShopInterior(ShopGoods()),
+                                          ArenaHallInterior()};
+  for (int32_t i = 0; i < kSampleMapCount; ++i) {
+    WriteDatabaseRecord(content_root, kMapsFolder, MapDatabaseName(kSampleMapIds[i]), maps[i]);
   }
   WriteRecordArray(content_root, kMapInfosFile, MapInfos(), Slot0::kEmpty);
   WriteRecordArray(content_root, kCommonEventsFile, CommonEvents(), Slot0::kEmpty);

@@ -244,7 +244,8 @@ Canvas SheetObjects(int sheet, std::initializer_list<int> reserved = {}) {
 // B: the objects of the sample maps on top of the generic ones.
 Canvas SheetB() {
   Canvas canvas = SheetObjects(0, {8, 16, 24, 25, 32, 40, kDoorTile, kWindowTile, kInnSignTile, kShopSignTile,
-                                   kArenaSignTile, kSignpostTile, kCaveMouthTile, kMineSignTile, kReedsTile});
+                                   kArenaSignTile, kSignpostTile, kCaveMouthTile, kMineSignTile, kReedsTile,
+                                   kShelfTile, kBannerTile, kBenchTile});
   const Rectangle wall = Cell(8), tree = Cell(16), grass = Cell(24), shadow = Cell(25), arch = Cell(32), fence = Cell(40);
   canvas.FillRect(wall, Color(130, 120, 110));
   canvas.StrokeRect(wall, 2, Color(80, 75, 70));
@@ -304,6 +305,39 @@ Canvas SheetB() {
     canvas.DrawLine({x, reeds.Y + 31.0f}, {x + lean, reeds.Y + 8.0f + 3 * (i % 3)}, 2, Color(70, 130, 50));
     if (i % 2 == 0) canvas.FillRoundedRect({int(x + lean) - 2, reeds.Y + 6 + 3 * (i % 3), 4, 9}, 2, Color(120, 80, 40));
   }
+  // The shop's shelves: a wooden case of two boards, bottles on the upper one and boxes below.
+  const Rectangle shelf = Cell(kShelfTile);
+  canvas.FillRect({shelf.X + 1, shelf.Y + 1, 30, 31}, Color(85, 55, 30));
+  canvas.FillRect({shelf.X + 3, shelf.Y + 3, 26, 27}, Color(125, 88, 52));
+  for (int board : {14, 27}) canvas.FillRect({shelf.X + 3, shelf.Y + board, 26, 3}, Color(160, 112, 64));
+  const Color bottles[] = {Color(200, 50, 60), Color(60, 110, 210), Color(70, 170, 80), Color(220, 190, 70)};
+  for (int i = 0; i < 4; ++i) {
+    canvas.FillRect({shelf.X + 5 + 6 * i, shelf.Y + 7, 4, 7}, bottles[i]);
+    canvas.FillRect({shelf.X + 6 + 6 * i, shelf.Y + 5, 2, 2}, Color(150, 150, 160));
+  }
+  canvas.FillRect({shelf.X + 5, shelf.Y + 19, 9, 8}, Color(190, 150, 95));
+  canvas.FillRect({shelf.X + 16, shelf.Y + 21, 11, 6}, Color(170, 130, 80));
+  canvas.StrokeRect({shelf.X + 5, shelf.Y + 19, 9, 8}, 1, Color(110, 75, 40));
+  canvas.StrokeRect({shelf.X + 16, shelf.Y + 21, 11, 6}, 1, Color(110, 75, 40));
+  // The arena's banner: a red cloth on a brass rod with crossed swords, its foot cut in a swallowtail.
+  const Rectangle banner = Cell(kBannerTile);
+  const Color cloth(165, 35, 40), trim(230, 190, 80);
+  canvas.FillRect({banner.X + 3, banner.Y + 1, 26, 3}, trim);
+  const Vector2 flag[] = {{banner.X + 7.0f, banner.Y + 4.0f},  {banner.X + 25.0f, banner.Y + 4.0f},
+                          {banner.X + 25.0f, banner.Y + 31.0f}, {banner.X + 16.0f, banner.Y + 25.0f},
+                          {banner.X + 7.0f, banner.Y + 31.0f}};
+  canvas.FillPolygon(flag, cloth);
+  for (int side : {7, 23}) canvas.FillRect({banner.X + side, banner.Y + 4, 2, 22}, trim);
+  canvas.DrawLine({banner.X + 11.0f, banner.Y + 20.0f}, {banner.X + 21.0f, banner.Y + 9.0f}, 2, Color(235, 235, 240));
+  canvas.DrawLine({banner.X + 11.0f, banner.Y + 9.0f}, {banner.X + 21.0f, banner.Y + 20.0f}, 2, Color(235, 235, 240));
+  // A bench seen from above: a seat of two planks across the whole cell, so benches side by side
+  // make one long one, and its legs.
+  const Rectangle bench = Cell(kBenchTile);
+  canvas.FillRect({bench.X, bench.Y + 9, kTile, 14}, Color(150, 100, 55));
+  canvas.FillRect({bench.X, bench.Y + 9, kTile, 2}, Color(185, 135, 80));
+  canvas.FillRect({bench.X, bench.Y + 15, kTile, 1}, Color(100, 65, 35));
+  canvas.FillRect({bench.X, bench.Y + 21, kTile, 2}, Color(90, 58, 30));
+  for (int x : {4, 25}) canvas.FillRect({bench.X + x, bench.Y + 23, 3, 6}, Color(80, 50, 25));
   // The mine's mouth: a dark hole under a timber frame, cut into the rock face around it.
   const Rectangle mouth = Cell(kCaveMouthTile);
   canvas.FillRect(mouth, kRock.inside);

@@ -33,16 +33,18 @@ std::vector<const RPG::Skill*> Game_RecordBattler::get_skills() const {
 
 void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
+  const BattleRecords::SkillTable records;
   for (const RPG::Enemy_Action& listed : get_enemy().actions) {
-    if (listed.kind == 1) out.push_back(&BattleRecords::skill_in_place(listed.skill_id));
+    if (listed.kind == 1) out.push_back(&records[listed.skill_id]);
   }
 }
 
 void Game_RecordBattler::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
+  const BattleRecords::SkillTable records;
   for (const RPG::Enemy_Action& listed : get_enemy().actions) {
     if (listed.kind != 1) continue;
-    const RPG::Skill& skill = BattleRecords::skill_in_place(listed.skill_id);
+    const RPG::Skill& skill = records[listed.skill_id];
     if (skill.get_isPassive()) out.push_back(&skill);
   }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/ibinarizable.h"
@@ -125,6 +126,13 @@ class Game_Battler : public IBinarizable {
   virtual int32_t get_base_maxhp() const;
   virtual int32_t get_base_hp_recovery() const;
   virtual int32_t get_base_maxmp() const;
+  // Both base maxima, as get_base_maxhp and get_base_maxmp answer them; a hero works the two out in
+  // one walk over equipment and states.
+  struct BaseMaxima {
+    int32_t hp;
+    int32_t mp;
+  };
+  virtual BaseMaxima get_base_maxima() const { return {get_base_maxhp(), get_base_maxmp()}; }
   virtual int32_t get_base_mp_recovery() const;
   // Each getter is the base value plus the modifier; each setter stores the difference, so that
   // set_X(get_X()) changes nothing.
@@ -154,6 +162,8 @@ class Game_Battler : public IBinarizable {
   float get_speed_f() const;
   float get_cons_f() const;
   void cache_stats();
+  // The base maximum (hp or mp) of a health or charisma value.
+  static int32_t base_maximum_of(int32_t stat);
 
   // ---- Hp and mp ----
   int32_t get_hp() const { return hp; }
@@ -305,6 +315,8 @@ class Game_Battler : public IBinarizable {
   int32_t get_restriction() const;
   std::string get_most_important_state_text() const;
   int32_t param_change_states(int32_t stat) const;
+  // param_change_states of two stats in one walk over the held states.
+  std::pair<int32_t, int32_t> param_change_states(int32_t first, int32_t second) const;
   int32_t param_change_states_battle(int32_t stat) const;
   // The total power of the tokens of a state; 0 when it has none.
   int32_t state_power(int32_t id) const;

@@ -125,6 +125,7 @@ class Game_Actor : public Game_Battler {
   // Equipment, level-up bonus and states together.
   int32_t param_change(int32_t stat) const;
   int32_t param_change_equip(int32_t stat) const;
+  BaseMaxima get_base_maxima() const override;
   // The figures the status pages show, by parameter id, and their labels.
   int32_t parameter_value(int32_t id) const;
   static std::string parameter_name(int32_t id);

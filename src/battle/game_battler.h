@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,8 @@ class Game_Battler : public IBinarizable {
   virtual void set_index(int32_t value) { index = value; }
   virtual std::string get_loc_name() const = 0;
   virtual std::vector<std::string> get_tags() const = 0;
+  // Whether get_tags lists the tag; heroes and record battlers look through their tags in place.
+  virtual bool has_tag(std::string_view tag) const;
   virtual const RPG::Weapon* get_weapon() const = 0;
 
   // By side: 0 the party, 1 the troop, 4 friends_unit; null for any other side.

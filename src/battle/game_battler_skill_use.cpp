@@ -67,8 +67,7 @@ int32_t Game_Battler::perk_cost_change(const RPG::Skill& skill) const {
 std::vector<int32_t> Game_Battler::hp_payments() const {
   Game_Unit* own = get_friends_unit();
   if (!own || !provider().is_online_battle() || !provider().has_perk_effect(*own, kHpPaymentPerk)) return {};
-  const std::vector<std::string> tags = get_tags();
-  if (std::find(tags.begin(), tags.end(), kHpPaymentTag) == tags.end()) return {};
+  if (!has_tag(kHpPaymentTag)) return {};
   return provider().perk_effect_values(*own, kHpPaymentPerk);
 }
 

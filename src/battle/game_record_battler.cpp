@@ -1,5 +1,7 @@
 #include "battle/game_record_battler.h"
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "battle/battle_records.h"
 #include "battle/wrap32.h"
@@ -7,6 +9,11 @@
 #include "data/equip.h"
 
 std::vector<std::string> Game_RecordBattler::get_tags() const { return get_enemy().tags; }
+
+bool Game_RecordBattler::has_tag(std::string_view tag) const {
+  const std::vector<std::string>& tags = get_enemy().tags;
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
 
 const RPG::Weapon* Game_RecordBattler::get_weapon() const {
   const int32_t id = get_enemy().weapon_id;

@@ -179,3 +179,5 @@ std::unique_ptr<RPG::Skill> Game_Actor::MakeAttackSkill(const RPG::Weapon* weapo
 }
 
 std::vector<std::string> Game_Actor::get_tags() const { return get_game_class()->get_tags(); }
+
+bool Game_Actor::has_tag(std::string_view tag) const { return get_game_class()->has_tag(tag); }

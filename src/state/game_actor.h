@@ -202,6 +202,7 @@ class Game_Actor : public Game_Battler {
   const std::vector<int32_t>& get_element_set() const override;
   const std::vector<int32_t>& get_plus_state_set() const override;
   std::vector<std::string> get_tags() const override;
+  bool has_tag(std::string_view tag) const override;
 
   void binary_write(Common::BinaryWriter& writer) const override;
   void binary_read(Common::BinaryReader& reader) override;

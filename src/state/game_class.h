@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,7 @@ class Game_Class : public IBinarizable {
   // The text colour of a class's hero group.
   static int32_t color(int32_t class_id);
   std::vector<std::string> get_tags() const;
+  bool has_tag(std::string_view tag) const;
   std::string ToString() const;
 
   void binary_write(Common::BinaryWriter& writer) const override;

@@ -24,6 +24,7 @@ class BattleProvider;
 struct BattleRules;
 class Game_Actor;
 class Game_BattleAction;
+class Game_Enemy;
 class Game_Unit;
 class Random;
 class Sprite_BattleCharacter;
@@ -88,6 +89,10 @@ class Game_Battler : public IBinarizable {
   virtual std::vector<int32_t> get_skills_id() const { return skills_id; }
   virtual Game_Actor* get_actor() { return nullptr; }
   virtual bool get_isActor() const { return false; }
+  // The battler as an enemy of a troop (Game_Enemy or a kind of it), else null: the hate walks ask
+  // it of every member.
+  virtual Game_Enemy* as_enemy() { return nullptr; }
+  virtual const Game_Enemy* as_enemy() const { return nullptr; }
   // A hero mirrored from a player's public record: it aims at its opponents as the player's own
   // heroes do, at random, not by their hate.
   virtual bool get_is_player_record() const { return false; }

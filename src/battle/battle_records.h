@@ -49,6 +49,22 @@ inline const RPG::Skill& skill_in_place(int32_t id) {
   if (const RPG::Skill* record = detail::in_table(Globals::data_skills, id)) return *record;
   return skill(id);
 }
+// The skill table read once for a walk over many ids (a class's slots, a record's actions), so that
+// each id is only checked against its bounds; an id without a record goes on to skill(), which throws.
+class SkillTable {
+ public:
+  SkillTable() : records_(Globals::data_skills.data()), count_(Globals::data_skills.size()) {}
+  const RPG::Skill& operator[](int32_t id) const {
+    if (id >= 1 && static_cast<size_t>(id) <= count_) {
+      if (const RPG::Skill* record = records_[static_cast<size_t>(id) - 1].get()) return *record;
+    }
+    return skill(id);
+  }
+
+ private:
+  const std::unique_ptr<RPG::Skill>* records_;
+  size_t count_;
+};
 inline const RPG::State& state_in_place(int32_t id) {
   if (const RPG::State* record = detail::in_table(Globals::data_states, id)) return *record;
   return state(id);

@@ -19,14 +19,22 @@ bool BattleTimeline::contains(float key) const {
 float BattleTimeline::first_free(float key) const {
   // Each try moves on by at least the next key there is, so late in a battle, where a small step
   // no longer changes a single-precision key, the search still ends: it passes at most every entry.
-  for (int32_t step = 1; contains(key); ++step) {
+  for (int32_t step = 1;; ++step) {
+    const auto place = lower(key);
+    if (place == entries_.end() || place->first != key) {
+      free_place_ = {key, static_cast<size_t>(place - begin()), true};
+      return key;
+    }
     key = std::max(key + static_cast<float>(step) * 0.0001f, std::nextafter(key, INFINITY));
   }
-  return key;
 }
 
 bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent> entry) {
-  const auto found = lower(key);
+  // A key that first_free just found takes the place found with it; the two keys compare equal, so
+  // a key of -0 goes where 0 would, as the search would put it.
+  const bool placed = free_place_.known && free_place_.key == key;
+  free_place_.known = false;
+  const auto found = placed ? begin() + static_cast<std::ptrdiff_t>(free_place_.index) : lower(key);
   if (found != entries_.end() && found->first == key) return false;
   const auto place = entries_.begin() + (found - entries_.cbegin());
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(head_);
@@ -58,6 +66,7 @@ std::shared_ptr<Game_BattleEvent> BattleTimeline::remove(float key) {
 
 std::shared_ptr<Game_BattleEvent> BattleTimeline::removeAt(size_t index) {
   if (index >= size()) return nullptr;
+  free_place_.known = false;
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(head_);
   const auto place = first + static_cast<std::ptrdiff_t>(index);
   std::shared_ptr<Game_BattleEvent> entry = std::move(place->second);

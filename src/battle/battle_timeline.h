@@ -23,7 +23,8 @@ class BattleTimeline {
 
   bool contains(float key) const;
   // The first free key at or after `key`: key, then 0.0001 later, then 0.0002 more, then 0.0003
-  // more, and so on (single precision).
+  // more, and so on (single precision). The place it would take is kept for an add under that key
+  // before any other change, which then need not look for it again.
   float first_free(float key) const;
   // Files the entry under the key; a taken key leaves the timeline as it was and answers false.
   bool add(float key, std::shared_ptr<Game_BattleEvent> entry);
@@ -35,6 +36,7 @@ class BattleTimeline {
   void clear() {
     entries_.clear();
     head_ = 0;
+    free_place_.known = false;
   }
 
  private:
@@ -43,4 +45,12 @@ class BattleTimeline {
   // The entries from head_ on; the places before it are free (moved from).
   std::vector<Entry> entries_;
   size_t head_ = 0;
+  // The last free key first_free found and its place (counted from the earliest entry); every
+  // change to the entries forgets it.
+  struct FreePlace {
+    float key = 0.0f;
+    size_t index = 0;
+    bool known = false;
+  };
+  mutable FreePlace free_place_;
 };

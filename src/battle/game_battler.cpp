@@ -91,12 +91,15 @@ void Game_Battler::collect_passive_skills(std::vector<const RPG::Skill*>& out) c
   std::erase_if(out, [](const RPG::Skill* skill) { return !skill->get_isPassive(); });
 }
 
+bool Game_Battler::has_tag(std::string_view tag) const {
+  const std::vector<std::string> tags = get_tags();
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
 int32_t Game_Battler::calcChallengeLevel(float average_level) const {
   float level = static_cast<float>(get_level());
-  const std::vector<std::string> tags = get_tags();
-  const auto has = [&](const char* tag) { return std::find(tags.begin(), tags.end(), tag) != tags.end(); };
-  if (has(kEliteTag)) level = level * 1.2f + 5.0f;
-  if (has(kBossTag)) level = level * 1.1f + 3.0f;
+  if (has_tag(kEliteTag)) level = level * 1.2f + 5.0f;
+  if (has_tag(kBossTag)) level = level * 1.1f + 3.0f;
   const float difference = (level - average_level) / average_level * 100.0f;
   if (difference > 15.0f) return 4;
   if (difference > 10.0f) return 5;

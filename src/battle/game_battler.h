@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/ibinarizable.h"
@@ -22,6 +24,7 @@ class BattleProvider;
 struct BattleRules;
 class Game_Actor;
 class Game_BattleAction;
+class Game_Enemy;
 class Game_Unit;
 class Random;
 class Sprite_BattleCharacter;
@@ -86,6 +89,10 @@ class Game_Battler : public IBinarizable {
   virtual std::vector<int32_t> get_skills_id() const { return skills_id; }
   virtual Game_Actor* get_actor() { return nullptr; }
   virtual bool get_isActor() const { return false; }
+  // The battler as an enemy of a troop (Game_Enemy or a kind of it), else null: the hate walks ask
+  // it of every member.
+  virtual Game_Enemy* as_enemy() { return nullptr; }
+  virtual const Game_Enemy* as_enemy() const { return nullptr; }
   // A hero mirrored from a player's public record: it aims at its opponents as the player's own
   // heroes do, at random, not by their hate.
   virtual bool get_is_player_record() const { return false; }
@@ -96,6 +103,8 @@ class Game_Battler : public IBinarizable {
   virtual void set_index(int32_t value) { index = value; }
   virtual std::string get_loc_name() const = 0;
   virtual std::vector<std::string> get_tags() const = 0;
+  // Whether get_tags lists the tag; heroes and record battlers look through their tags in place.
+  virtual bool has_tag(std::string_view tag) const;
   virtual const RPG::Weapon* get_weapon() const = 0;
 
   // By side: 0 the party, 1 the troop, 4 friends_unit; null for any other side.
@@ -125,6 +134,13 @@ class Game_Battler : public IBinarizable {
   virtual int32_t get_base_maxhp() const;
   virtual int32_t get_base_hp_recovery() const;
   virtual int32_t get_base_maxmp() const;
+  // Both base maxima, as get_base_maxhp and get_base_maxmp answer them; a hero works the two out in
+  // one walk over equipment and states.
+  struct BaseMaxima {
+    int32_t hp;
+    int32_t mp;
+  };
+  virtual BaseMaxima get_base_maxima() const { return {get_base_maxhp(), get_base_maxmp()}; }
   virtual int32_t get_base_mp_recovery() const;
   // Each getter is the base value plus the modifier; each setter stores the difference, so that
   // set_X(get_X()) changes nothing.
@@ -154,6 +170,8 @@ class Game_Battler : public IBinarizable {
   float get_speed_f() const;
   float get_cons_f() const;
   void cache_stats();
+  // The base maximum (hp or mp) of a health or charisma value.
+  static int32_t base_maximum_of(int32_t stat);
 
   // ---- Hp and mp ----
   int32_t get_hp() const { return hp; }
@@ -305,6 +323,8 @@ class Game_Battler : public IBinarizable {
   int32_t get_restriction() const;
   std::string get_most_important_state_text() const;
   int32_t param_change_states(int32_t stat) const;
+  // param_change_states of two stats in one walk over the held states.
+  std::pair<int32_t, int32_t> param_change_states(int32_t first, int32_t second) const;
   int32_t param_change_states_battle(int32_t stat) const;
   // The total power of the tokens of a state; 0 when it has none.
   int32_t state_power(int32_t id) const;

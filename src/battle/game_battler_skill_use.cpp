@@ -27,11 +27,12 @@ int32_t hp_price(const RPG::Skill& skill, int32_t percent) {
 }  // namespace
 
 float Game_Battler::calc_skill_damage(const RPG::UsableItem& item) const {
-  int32_t stat = get_mig();
-  if (item.id == -1) return static_cast<float>(calc_damage_f(static_cast<float>(stat)));
-  if (const auto* skill = dynamic_cast<const RPG::Skill*>(&item); skill && skill->skill_kind == 2) stat = get_ski();
+  if (item.id == -1) return static_cast<float>(calc_damage_f(static_cast<float>(get_mig())));
   auto base = static_cast<float>(item.base_damage);
   if (item.power_offset == 0.0f || base == 0.0f) return base;
+  // The stat is asked only for a power that grows with it: might, or skill for a skill of kind 2.
+  const auto* skill = dynamic_cast<const RPG::Skill*>(&item);
+  const int32_t stat = skill && skill->skill_kind == 2 ? get_ski() : get_mig();
   const float exponent = (static_cast<float>(stat) + item.power_offset) / 100.0f;
   const int32_t growth = Ext_Generic::truncate_to_int(50.0 * std::pow(2.0, static_cast<double>(exponent)) - 40.0);
   return base > 0 ? base + static_cast<float>(growth) : base - static_cast<float>(growth);
@@ -67,8 +68,7 @@ int32_t Game_Battler::perk_cost_change(const RPG::Skill& skill) const {
 std::vector<int32_t> Game_Battler::hp_payments() const {
   Game_Unit* own = get_friends_unit();
   if (!own || !provider().is_online_battle() || !provider().has_perk_effect(*own, kHpPaymentPerk)) return {};
-  const std::vector<std::string> tags = get_tags();
-  if (std::find(tags.begin(), tags.end(), kHpPaymentTag) == tags.end()) return {};
+  if (!has_tag(kHpPaymentTag)) return {};
   return provider().perk_effect_values(*own, kHpPaymentPerk);
 }
 

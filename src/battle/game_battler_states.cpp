@@ -85,6 +85,20 @@ int32_t Game_Battler::param_change_states(int32_t stat) const {
   return param_change(stat, [](int32_t) { return true; });
 }
 
+std::pair<int32_t, int32_t> Game_Battler::param_change_states(int32_t first, int32_t second) const {
+  std::pair<int32_t, int32_t> change{0, 0};
+  for (int32_t id : state_ids) {
+    const RPG::State& record = BattleRecords::state_in_place(id);
+    const bool lists_first = contains(record.param_list, first);
+    const bool lists_second = contains(record.param_list, second);
+    if (!lists_first && !lists_second) continue;
+    const int32_t step = Wrap32::mul(record.int_c, state_power(id));
+    if (lists_first) change.first = Wrap32::add(change.first, step);
+    if (lists_second) change.second = Wrap32::add(change.second, step);
+  }
+  return change;
+}
+
 int32_t Game_Battler::param_change_states_battle(int32_t stat) const {
   return param_change(stat, [](int32_t id) { return !is_resistance_state(id); });
 }

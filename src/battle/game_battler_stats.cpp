@@ -118,12 +118,11 @@ int32_t Game_Battler::GetChar(int32_t stat) const {
 int32_t Game_Battler::get_base_dmg() const { return calc_damage_f(static_cast<float>(get_mig())); }
 int32_t Game_Battler::get_dmg() const { return get_base_dmg(); }
 // Max hp and mp take the factor 5 before truncation.
-int32_t Game_Battler::get_base_maxhp() const {
-  return Ext_Generic::truncate_to_int(5.0 * curve(static_cast<float>(get_hea())));
+int32_t Game_Battler::base_maximum_of(int32_t stat) {
+  return Ext_Generic::truncate_to_int(5.0 * curve(static_cast<float>(stat)));
 }
-int32_t Game_Battler::get_base_maxmp() const {
-  return Ext_Generic::truncate_to_int(5.0 * curve(static_cast<float>(get_cha())));
-}
+int32_t Game_Battler::get_base_maxhp() const { return base_maximum_of(get_hea()); }
+int32_t Game_Battler::get_base_maxmp() const { return base_maximum_of(get_cha()); }
 int32_t Game_Battler::get_base_hp_recovery() const { return calc_damage_f(static_cast<float>(get_cons())); }
 int32_t Game_Battler::get_base_mp_recovery() const { return calc_damage_f(static_cast<float>(get_ski())); }
 int32_t Game_Battler::get_maxhp() const { return Wrap32::add(get_base_maxhp(), maxhp_plus); }
@@ -134,8 +133,10 @@ float Game_Battler::get_speed_f() const { return calc_speed_f(static_cast<float>
 float Game_Battler::get_cons_f() const { return calc_speed_f(static_cast<float>(get_cons())); }
 
 void Game_Battler::cache_stats() {
-  cached_maxhp = get_maxhp();
-  cached_maxmp = get_maxmp();
+  // get_maxhp and get_maxmp, with both base maxima worked out together.
+  const BaseMaxima base = get_base_maxima();
+  cached_maxhp = Wrap32::add(base.hp, maxhp_plus);
+  cached_maxmp = Wrap32::add(base.mp, maxmp_plus);
 }
 
 // ---- Hp and mp ----

@@ -222,7 +222,7 @@ void Game_Enemy::execute_damage(Game_Battler* user) {
       if (Game_Unit* own = get_friends_unit()) {
         const int32_t n = existing_count(*own);
         for_each_existing(*own, [&](Game_Battler& member) {
-          if (&member != this && dynamic_cast<Game_Enemy*>(&member)) member.add_hate(toward, hp_damage / n);
+          if (&member != this && member.as_enemy()) member.add_hate(toward, hp_damage / n);
         });
       }
     } else if (hp_damage < 0) {
@@ -231,7 +231,7 @@ void Game_Enemy::execute_damage(Game_Battler* user) {
       if (Game_Unit* opponents = get_opponents_unit()) {
         const int32_t n = existing_count(*opponents);
         for_each_existing(*opponents, [&](Game_Battler& member) {
-          if (dynamic_cast<Game_Enemy*>(&member)) member.add_hate(toward, healed / n);
+          if (member.as_enemy()) member.add_hate(toward, healed / n);
         });
       }
     }

@@ -40,6 +40,8 @@ class Game_Enemy : public Game_RecordBattler {
   void setup_opponentDependantData() override;
 
   const RPG::Enemy& get_enemy() const override;
+  Game_Enemy* as_enemy() override { return this; }
+  const Game_Enemy* as_enemy() const override { return this; }
   int32_t get_enemy_id() const { return enemy_id; }
 
   int32_t get_level() const override;

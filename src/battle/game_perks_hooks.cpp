@@ -50,11 +50,6 @@ bool contains(const std::vector<int32_t>& list, int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool has_tag(const Game_Battler& battler, const std::string& tag) {
-  const std::vector<std::string> tags = battler.get_tags();
-  return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
 // `percent` % of `amount` less `amount`, in float and cut to a whole number.
 int32_t percent_change(int32_t percent, float amount) {
   const float changed = static_cast<float>(percent) * amount / 100.0f - amount;
@@ -210,7 +205,7 @@ float Game_Perks::expandFinalDamage(Game_Battler& user, const RPG::UsableItem& i
       const int32_t element = param(effect, 3);
       matches += side_holds && param(effect, 0) == 2 && item.damage_to_mp ? 1 : 0;
       matches += element != 0 && hit_hooks::contains(item.element_set, element) &&
-                         hit_hooks::has_tag(target, traduciClassTag(param(effect, 4)))
+                         target.has_tag(traduciClassTag(param(effect, 4)))
                      ? 1
                      : 0;
     }

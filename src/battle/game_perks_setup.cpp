@@ -119,11 +119,6 @@ bool has_member(const Game_Unit* unit, const Game_Battler* battler) {
   return false;
 }
 
-bool has_tag(const Game_Battler& b, const std::string& tag) {
-  const std::vector<std::string> tags = b.get_tags();
-  return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
 // The actor of the game with an id; null outside the actor table or without one.
 Game_Actor* actor_of(int32_t actor_id) {
   if (!Globals::game_actors || actor_id < 1) return nullptr;
@@ -164,7 +159,7 @@ void upgrade_stats(Game_Perks& perks, Game_Battler& b, bool own, bool save) {
       b.hp = b.cached_maxhp;
       b.maxhp_plus = b.cached_maxhp - b.get_base_maxhp();
     } else if (!stats_of(category).empty()) {
-      if (side != kTaggedSide || !has_tag(b, Game_Perks::traduciClassTag(Game_Perks::param(effect, 4)))) continue;
+      if (side != kTaggedSide || !b.has_tag(Game_Perks::traduciClassTag(Game_Perks::param(effect, 4)))) continue;
       std::vector<int32_t> before;
       for (Stat stat : stats_of(category)) before.push_back(b.GetChar(stat));
       keep(category, before);

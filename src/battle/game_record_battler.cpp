@@ -1,5 +1,7 @@
 #include "battle/game_record_battler.h"
 
+#include <algorithm>
+
 #include "app/globals.h"
 #include "battle/battle_records.h"
 #include "battle/wrap32.h"
@@ -7,6 +9,11 @@
 #include "data/equip.h"
 
 std::vector<std::string> Game_RecordBattler::get_tags() const { return get_enemy().tags; }
+
+bool Game_RecordBattler::has_tag(std::string_view tag) const {
+  const std::vector<std::string>& tags = get_enemy().tags;
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
 
 const RPG::Weapon* Game_RecordBattler::get_weapon() const {
   const int32_t id = get_enemy().weapon_id;
@@ -33,16 +40,18 @@ std::vector<const RPG::Skill*> Game_RecordBattler::get_skills() const {
 
 void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
+  const BattleRecords::SkillTable records;
   for (const RPG::Enemy_Action& listed : get_enemy().actions) {
-    if (listed.kind == 1) out.push_back(&BattleRecords::skill_in_place(listed.skill_id));
+    if (listed.kind == 1) out.push_back(&records[listed.skill_id]);
   }
 }
 
 void Game_RecordBattler::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
+  const BattleRecords::SkillTable records;
   for (const RPG::Enemy_Action& listed : get_enemy().actions) {
     if (listed.kind != 1) continue;
-    const RPG::Skill& skill = BattleRecords::skill_in_place(listed.skill_id);
+    const RPG::Skill& skill = records[listed.skill_id];
     if (skill.get_isPassive()) out.push_back(&skill);
   }
 }

@@ -21,6 +21,7 @@ class Game_RecordBattler : public Game_Battler {
   virtual const RPG::Enemy& get_enemy() const = 0;
 
   std::vector<std::string> get_tags() const override;
+  bool has_tag(std::string_view tag) const override;
   // The weapon of the record's weapon id; null for an id below 1 or without a weapon record.
   const RPG::Weapon* get_weapon() const override;
   // The weapon's elements (possibly none); the single element 1 without a weapon.

@@ -97,7 +97,7 @@ void Scene_BattleBase::copy_last_skill(Game_BattleAction& action) {
 
 void Scene_BattleBase::ApplySkillHateEffect(Game_Battler& user, const RPG::Skill& skill,
                                             const std::vector<Game_Battler*>& targets) {
-  const auto is_enemy = [](const Game_Battler* b) { return dynamic_cast<const Game_Enemy*>(b) != nullptr; };
+  const auto is_enemy = [](const Game_Battler* b) { return b && b->as_enemy() != nullptr; };
   if (skill.hate_all() != 0) {
     for (Game_Battler* member : enemy_unit.get_existing_members()) {
       if (is_enemy(member)) member->add_hate(user.get_index(), skill.hate_all());

@@ -150,9 +150,11 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
   // list is kept from check to check, and from battle to battle.
   static thread_local std::vector<const RPG::Skill*> skills;
   for (Game_Battler* battler : battlers) {
-    if (!battler->get_exist() || !battler->get_inputable()) continue;
-    // Only passive skills react: the others are not even listed.
+    if (!battler->get_exist()) continue;
+    // Only passive skills react: the others are not even listed. Most battlers have none, so the
+    // states that could keep one from reacting are looked through only for those who have some.
     battler->collect_passive_skills(skills);
+    if (skills.empty() || !battler->get_inputable()) continue;
     for (const RPG::Skill* skill : skills) {
       if (check_conditions(source, acting, targets, *battler, *skill, context)) noted.push_back({battler, skill});
     }

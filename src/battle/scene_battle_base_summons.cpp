@@ -37,7 +37,8 @@ void forget(Game_Unit* enemies_of, int32_t index) {
   // In place: hate changes nobody's membership.
   const int32_t count = enemies_of->member_count();
   for (int32_t i = 0; i < count; ++i) {
-    if (auto* enemy = dynamic_cast<Game_Enemy*>(enemies_of->member(i))) enemy->set_hate(index, kFreshHate);
+    Game_Battler* member = enemies_of->member(i);
+    if (Game_Enemy* enemy = member ? member->as_enemy() : nullptr) enemy->set_hate(index, kFreshHate);
   }
 }
 
@@ -160,7 +161,8 @@ void Scene_BattleBase::cleanDeadSummon() {
       if (Game_Unit* opponents = unit->get_opponent()) {
         const int32_t opponents_count = opponents->member_count();
         for (int32_t i = 0; i < opponents_count; ++i) {
-          if (auto* enemy = dynamic_cast<Game_Enemy*>(opponents->member(i))) enemy->removeHate(place);
+          Game_Battler* member = opponents->member(i);
+          if (Game_Enemy* enemy = member ? member->as_enemy() : nullptr) enemy->removeHate(place);
         }
       }
     }

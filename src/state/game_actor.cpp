@@ -126,9 +126,10 @@ std::vector<int32_t> Game_Actor::get_skills_id() const { return get_game_class()
 void Game_Actor::collect_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
   const Game_Class& game_class = *get_game_class();
+  const BattleRecords::SkillTable records;
   for (const auto* slots : {&game_class.active_slots, &game_class.passive_slots, &game_class.item_slots}) {
     for (const Game_Class_Slot& slot : *slots) {
-      if (slot.skill_id >= 0) out.push_back(&BattleRecords::skill_in_place(slot.skill_id));
+      if (slot.skill_id >= 0) out.push_back(&records[slot.skill_id]);
     }
   }
 }
@@ -136,13 +137,18 @@ void Game_Actor::collect_skills(std::vector<const RPG::Skill*>& out) const {
 void Game_Actor::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
   const Game_Class& game_class = *get_game_class();
-  for (const auto* slots : {&game_class.active_slots, &game_class.passive_slots, &game_class.item_slots}) {
-    for (const Game_Class_Slot& slot : *slots) {
+  // Every reaction check walks every slot of every hero: the table is read once for the walk.
+  const BattleRecords::SkillTable records;
+  const auto walk = [&](const std::vector<Game_Class_Slot>& slots) {
+    for (const Game_Class_Slot& slot : slots) {
       if (slot.skill_id < 0) continue;
-      const RPG::Skill& skill = BattleRecords::skill_in_place(slot.skill_id);
+      const RPG::Skill& skill = records[slot.skill_id];
       if (skill.get_isPassive()) out.push_back(&skill);
     }
-  }
+  };
+  walk(game_class.active_slots);
+  walk(game_class.passive_slots);
+  walk(game_class.item_slots);
 }
 
 void Game_Actor::learn_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type) {
@@ -173,3 +179,5 @@ std::unique_ptr<RPG::Skill> Game_Actor::MakeAttackSkill(const RPG::Weapon* weapo
 }
 
 std::vector<std::string> Game_Actor::get_tags() const { return get_game_class()->get_tags(); }
+
+bool Game_Actor::has_tag(std::string_view tag) const { return get_game_class()->has_tag(tag); }

@@ -125,6 +125,7 @@ class Game_Actor : public Game_Battler {
   // Equipment, level-up bonus and states together.
   int32_t param_change(int32_t stat) const;
   int32_t param_change_equip(int32_t stat) const;
+  BaseMaxima get_base_maxima() const override;
   // The figures the status pages show, by parameter id, and their labels.
   int32_t parameter_value(int32_t id) const;
   static std::string parameter_name(int32_t id);
@@ -201,6 +202,7 @@ class Game_Actor : public Game_Battler {
   const std::vector<int32_t>& get_element_set() const override;
   const std::vector<int32_t>& get_plus_state_set() const override;
   std::vector<std::string> get_tags() const override;
+  bool has_tag(std::string_view tag) const override;
 
   void binary_write(Common::BinaryWriter& writer) const override;
   void binary_read(Common::BinaryReader& reader) override;

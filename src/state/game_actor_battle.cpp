@@ -35,12 +35,12 @@ void Game_Actor::execute_damage(Game_Battler* user) {
         std::max<int64_t>(0, std::min<int64_t>(get_maxhp(), int64_t{hp} - hp_damage) - hp));
     const std::vector<Game_Battler*> enemies = troop->get_existing_members();
     const auto n = static_cast<int32_t>(enemies.size());
-    if (user->get_friends_unit() == troop && dynamic_cast<Game_Enemy*>(user)) user->add_hate(get_index(), -restored);
+    if (user->get_friends_unit() == troop && user->as_enemy()) user->add_hate(get_index(), -restored);
     if (n > 0) {
       const bool healer_is_party = user->get_friends_unit() == battle_provider_of(rules).unit_of_side(0);
       const int32_t share = (healer_is_party ? restored : -restored) / n;
       for (Game_Battler* enemy : enemies) {
-        if (dynamic_cast<Game_Enemy*>(enemy)) enemy->add_hate(get_index(), share);
+        if (enemy->as_enemy()) enemy->add_hate(get_index(), share);
       }
     }
   }

@@ -47,6 +47,17 @@ int32_t Game_Actor::param_change(int32_t stat) const {
   return param_change_equip(stat) + stat_bonus.at(static_cast<size_t>(stat)) + param_change_states(stat);
 }
 
+Game_Battler::BaseMaxima Game_Actor::get_base_maxima() const {
+  // stat_value of health and charisma, the equipment and the states walked once for both.
+  const auto [hea_equip, cha_equip] = get_game_class()->param_change_equip(kHea, kCha);
+  const auto [hea_states, cha_states] = param_change_states(kHea, kCha);
+  const int32_t hea = Wrap32::add(Wrap32::add(2 * level, hea_plus),
+                                  hea_equip + stat_bonus.at(static_cast<size_t>(kHea)) + hea_states);
+  const int32_t cha = Wrap32::add(Wrap32::add(2 * level, cha_plus),
+                                  cha_equip + stat_bonus.at(static_cast<size_t>(kCha)) + cha_states);
+  return {base_maximum_of(hea), base_maximum_of(cha)};
+}
+
 int32_t Game_Actor::parameter_value(int32_t id) const {
   if (id >= 0 && id < kStatCount) return GetChar(id);
   switch (id) {

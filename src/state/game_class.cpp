@@ -140,4 +140,9 @@ std::vector<std::string> Game_Class::get_tags() const {
   return it == Game_Classes::class_tags.end() ? std::vector<std::string>{} : it->second;
 }
 
+bool Game_Class::has_tag(std::string_view tag) const {
+  auto it = Game_Classes::class_tags.find(class_id);
+  return it != Game_Classes::class_tags.end() && std::find(it->second.begin(), it->second.end(), tag) != it->second.end();
+}
+
 std::string Game_Class::ToString() const { return get_cName() + " - Game_Class"; }

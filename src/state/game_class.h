@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/enemy_action.h"
@@ -82,10 +84,13 @@ class Game_Class : public IBinarizable {
   void discard_equip(const RPG::BaseItem& item);
   // The bonus of the worn weapon and four armours to one characteristic.
   int32_t param_change_equip(int32_t stat) const;
+  // The bonuses to two characteristics in one walk over the worn pieces.
+  std::pair<int32_t, int32_t> param_change_equip(int32_t first, int32_t second) const;
 
   // The text colour of a class's hero group.
   static int32_t color(int32_t class_id);
   std::vector<std::string> get_tags() const;
+  bool has_tag(std::string_view tag) const;
   std::string ToString() const;
 
   void binary_write(Common::BinaryWriter& writer) const override;

@@ -60,3 +60,16 @@ int32_t Game_Class::param_change_equip(int32_t stat) const {
   }
   return sum;
 }
+
+std::pair<int32_t, int32_t> Game_Class::param_change_equip(int32_t first, int32_t second) const {
+  std::pair<int32_t, int32_t> sums{0, 0};
+  const auto add = [&](const RPG::Equip* equip) {
+    sums.first += Bonus(equip, first);
+    sums.second += Bonus(equip, second);
+  };
+  if (weapon_id >= 1) add(EquipmentRecord(Globals::data_weapons, weapon_id));
+  for (int32_t id : {armor1_id, armor2_id, armor3_id, armor4_id}) {
+    if (id > 0) add(EquipmentRecord(Globals::data_armors, id));
+  }
+  return sums;
+}

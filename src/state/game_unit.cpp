@@ -237,8 +237,8 @@ void Game_Unit::update_passive_skills_states() {
   const auto kept_points = fraction_lists.take();
   std::vector<KeptPoints>& points = *kept_points;
   for (Game_Battler* battler : list) {
-    points.push_back({battler->hp, battler->maxhp_plus + battler->get_base_maxhp(), battler->mp,
-                      battler->maxmp_plus + battler->get_base_maxmp(), false, 0});
+    const Game_Battler::BaseMaxima base = battler->get_base_maxima();
+    points.push_back({battler->hp, battler->maxhp_plus + base.hp, battler->mp, battler->maxmp_plus + base.mp, false, 0});
   }
   for (size_t i = 0; i < list.size(); ++i) points[i].removed = list[i]->remove_Skill_Passive_Effects();
   for (size_t i = 0; i < list.size(); ++i) points[i].added = list[i]->passive_tokens_added;
@@ -252,8 +252,9 @@ void Game_Unit::update_passive_skills_states() {
       battler.cached_maxmp = kept.maxmp;
       continue;
     }
-    battler.cached_maxhp = battler.maxhp_plus + battler.get_base_maxhp();
-    battler.cached_maxmp = battler.maxmp_plus + battler.get_base_maxmp();
+    const Game_Battler::BaseMaxima base = battler.get_base_maxima();
+    battler.cached_maxhp = battler.maxhp_plus + base.hp;
+    battler.cached_maxmp = battler.maxmp_plus + base.mp;
     // A maximum the refresh left alone keeps its points: scaling through a single-precision
     // fraction would round 13 of 22 down to 12 at every refresh.
     if (battler.cached_maxhp != kept.maxhp) {

@@ -153,7 +153,8 @@ TEST_F(EngineTest, ABattlerThatCannotActIsRefiledAndTheFlowGoesOn) {
 }
 
 // Filing and taking anywhere, in a seeded mix that leans on the front as a battle does (every
-// turn takes the earliest entry), keeps the timeline sorted and whole, as a sorted map is.
+// turn takes the earliest entry), some keys found by first_free, keeps the timeline sorted and
+// whole, as a sorted map is.
 TEST(BattleTimelineOrder, FilingAndTakingAnywhereKeepsTheOrderOfASortedMap) {
   std::mt19937 random(7);
   for (const int32_t spread : {4, 40, 400}) {
@@ -163,7 +164,17 @@ TEST(BattleTimelineOrder, FilingAndTakingAnywhereKeepsTheOrderOfASortedMap) {
     for (int32_t step = 0; step < 3000; ++step) {
       const auto roll = random() % 10;
       if (roll < 5) {
-        const float key = static_cast<float>(random() % static_cast<uint32_t>(spread)) * 0.5f;
+        float key = static_cast<float>(random() % static_cast<uint32_t>(spread)) * 0.5f;
+        if (roll == 0) {
+          // A key from first_free, filed as the scene files it, at times after the earliest entry
+          // went: the place found with the key must not outlast a change.
+          key = timeline.first_free(key);
+          ASSERT_EQ(model.count(key), 0u);
+          if (!model.empty() && random() % 2 == 0) {
+            ASSERT_NE(timeline.removeAt(0), nullptr);
+            model.erase(model.begin());
+          }
+        }
         const bool fresh = model.emplace(key, next_id).second;
         EXPECT_EQ(timeline.add(key, std::make_shared<Game_BattleEvent>(key, next_id, Type::SlipDamage)), fresh);
         ++next_id;

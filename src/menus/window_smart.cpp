@@ -17,13 +17,6 @@ namespace window_smart {
 // constitution, reflexes, agility).
 constexpr std::array<int32_t, 8> kParameterColors = {10, 17, 23, 3, 11, 4, 6, 14};
 
-// The stored part of a parameter: what the actor was given beyond its level.
-int32_t StoredParameter(const Game_Actor& actor, int32_t parameter) {
-  const std::array<int32_t, 8> plus = {actor.mig_plus, actor.luk_plus,  actor.cha_plus, actor.ski_plus,
-                                       actor.hea_plus, actor.cons_plus, actor.rfx_plus, actor.agi_plus};
-  return plus[size_t(parameter)];
-}
-
 bool BatchOpen() { return Globals::sprite_batch && Globals::sprite_batch->drawing(); }
 
 }  // namespace window_smart
@@ -101,21 +94,26 @@ void Window_Smart::draw_toggle(int32_t x, int32_t y, bool on) {
   draw_skin(on ? toggle_on_source : toggle_off_source, at, layer_depth(kIconLayer));
 }
 
+Window_Smart::EquipChange Window_Smart::equip_change(const Game_Actor& actor, const RPG::BaseItem* new_item,
+                                                     const RPG::BaseItem* old_item) {
+  EquipChange change;
+  const auto* equip = dynamic_cast<const RPG::Equip*>(new_item);
+  if (!equip || equip->int_b < 0 || equip->int_b >= int32_t(window_smart::kParameterColors.size())) return change;
+  change.parameter = equip->int_b;
+  change.now = actor.GetChar(change.parameter);
+  const auto* old_equip = dynamic_cast<const RPG::Equip*>(old_item);
+  const int32_t old_bonus = old_equip && old_equip->int_b == change.parameter ? old_equip->int_c : 0;
+  change.after = change.now - old_bonus + equip->int_c;
+  return change;
+}
+
 void Window_Smart::draw_actor_equip_change(const Game_Actor& actor, const RPG::BaseItem* new_item,
                                            const RPG::BaseItem* old_item, int32_t x, int32_t y, int32_t width) {
-  int32_t p = -1, d = 0;
-  if (const auto* equip = dynamic_cast<const RPG::Equip*>(new_item)) {
-    p = equip->int_b;
-    d = equip->int_c;
-  }
-  if (p < 0 || p >= int32_t(window_smart::kParameterColors.size())) return;
-  int32_t now = window_smart::StoredParameter(actor, p) + 2 * actor.level;
-  const int32_t after = now + d;
-  if (const auto* old_equip = dynamic_cast<const RPG::Equip*>(old_item)) {
-    const int32_t old_bonus = old_equip->int_b == p ? old_equip->int_c : 0;
-    now += old_bonus;
-    d -= old_bonus;
-  }
+  // The value now is the hero's whole one (the status page's), not the level's base and the old
+  // piece alone: a helm's health left out of a vest's comparison read 2 where the hero had 18.
+  const auto [p, now, after] = equip_change(actor, new_item, old_item);
+  if (p < 0) return;
+  const int32_t d = after - now;
   const platform::Color change = d == 0 ? normal_color() : d > 0 ? power_up_color() : power_down_color();
   const std::string name = size_t(p) < Vocab::parameter_names.size() ? Vocab::parameter_names[size_t(p)] : "";
   font_color = parameter_color(p);

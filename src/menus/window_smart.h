@@ -49,6 +49,14 @@ class Window_Smart : public Window_Base {
 
   void draw_extended_arrow(platform::Vector2 position, platform::Color colour);
   void draw_toggle(int32_t x, int32_t y, bool on);
+  // The parameter a piece changes (-1 for none) and the actor's value of it now and once the piece
+  // takes the place of `old_item` (null: an empty slot): the value now is the one the status page
+  // shows, with everything else worn, the level-up points and the states.
+  struct EquipChange {
+    int32_t parameter = -1, now = 0, after = 0;
+  };
+  static EquipChange equip_change(const Game_Actor& actor, const RPG::BaseItem* new_item,
+                                  const RPG::BaseItem* old_item);
   // One line: the parameter the new item changes, its value now and (after the prefix) with the item.
   void draw_actor_equip_change(const Game_Actor& actor, const RPG::BaseItem* new_item, const RPG::BaseItem* old_item,
                                int32_t x, int32_t y, int32_t width);

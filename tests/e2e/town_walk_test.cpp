@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "arena/scene_advanced_battle.h"
 #include "menus/scene_new_shop.h"
+#include "menus/window_smart.h"
 #include "play_fixture.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -226,6 +227,14 @@ TEST_F(TownWalk, ASwordInHandAndAVestThatWouldRaiseHealth) {
   for (int y = description.Y; y < description.Bottom(); ++y)
     for (int x = description.X; x < description.Right(); ++x) gained += ColourDistance(runner->PixelAt(x, y), gain) < 40;
   EXPECT_GT(gained, 10) << "the vest's comparison shows no gain";
+  // The health it compares from is Aren's own, his helm's included, as the status page shows it.
+  const auto* good = vest.value_as<const RPG::BaseItem*>();
+  ASSERT_TRUE(good && *good);
+  const Window_Smart::EquipChange change = Window_Smart::equip_change(*heroes[0], *good, nullptr);
+  constexpr int32_t kHealth = 4;
+  EXPECT_EQ(change.parameter, kHealth);
+  EXPECT_EQ(change.now, heroes[0]->GetChar(kHealth));
+  EXPECT_GT(change.now, 2 * heroes[0]->get_level()) << "the helm's health is left out of the comparison";
 }
 
 }  // namespace town_walk_test

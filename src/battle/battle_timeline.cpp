@@ -29,7 +29,7 @@ float BattleTimeline::first_free(float key) const {
   }
 }
 
-bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent> entry) {
+bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent>&& entry) {
   // A key that first_free just found takes the place found with it; the two keys compare equal, so
   // a key of -0 goes where 0 would, as the search would put it.
   const bool placed = free_place_.known && free_place_.key == key;

@@ -26,8 +26,9 @@ class BattleTimeline {
   // more, and so on (single precision). The place it would take is kept for an add under that key
   // before any other change, which then need not look for it again.
   float first_free(float key) const;
-  // Files the entry under the key; a taken key leaves the timeline as it was and answers false.
-  bool add(float key, std::shared_ptr<Game_BattleEvent> entry);
+  // Files the entry under the key, moving it in; a taken key leaves the timeline and the entry as
+  // they were and answers false.
+  bool add(float key, std::shared_ptr<Game_BattleEvent>&& entry);
   // Takes out the entry under the key, or at a position; null when there is none.
   std::shared_ptr<Game_BattleEvent> remove(float key);
   std::shared_ptr<Game_BattleEvent> removeAt(size_t index);

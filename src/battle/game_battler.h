@@ -320,9 +320,11 @@ class Game_Battler : public IBinarizable {
   // The highest restriction of the held states: 1 silences, 4 and above stop every action.
   static constexpr int32_t kSilencedRestriction = 1;
   static constexpr int32_t kIncapacitatedRestriction = 4;
-  int32_t get_restriction() const;
+  // Most battlers hold no state, and every action, turn and stat read asks these two: a battler
+  // without states answers where it is asked.
+  int32_t get_restriction() const { return state_ids.empty() ? 0 : held_restriction(); }
   std::string get_most_important_state_text() const;
-  int32_t param_change_states(int32_t stat) const;
+  int32_t param_change_states(int32_t stat) const { return state_ids.empty() ? 0 : held_param_change(stat); }
   // param_change_states of two stats in one walk over the held states.
   std::pair<int32_t, int32_t> param_change_states(int32_t first, int32_t second) const;
   int32_t param_change_states_battle(int32_t stat) const;
@@ -465,6 +467,9 @@ class Game_Battler : public IBinarizable {
   bool in_battle() const;
   // The tokens of a held state, or null.
   const TokenList* tokens_of(int32_t id) const;
+  // get_restriction and param_change_states of a battler that holds states.
+  int32_t held_restriction() const;
+  int32_t held_param_change(int32_t stat) const;
   // 10 per power of each held state (chosen by `counts`) that lists the element, less 10 per
   // power of each that lists its negative.
   template <class Filter>

@@ -55,7 +55,7 @@ bool Game_Battler::get_states_active() const {
   return !added_state_ids.empty() || !removed_state_ids.empty() || !remained_state_ids.empty();
 }
 
-int32_t Game_Battler::get_restriction() const {
+int32_t Game_Battler::held_restriction() const {
   int32_t restriction = 0;
   for (int32_t id : state_ids) restriction = std::max(restriction, BattleRecords::state_in_place(id).restriction);
   return restriction;
@@ -81,7 +81,7 @@ int32_t Game_Battler::param_change(int32_t stat, Filter counts) const {
   return change;
 }
 
-int32_t Game_Battler::param_change_states(int32_t stat) const {
+int32_t Game_Battler::held_param_change(int32_t stat) const {
   return param_change(stat, [](int32_t) { return true; });
 }
 

@@ -66,7 +66,8 @@ class Scene_BattleBase {
   bool isTurnReserved(float t) const;
   bool battle_event_list_add(float key, std::shared_ptr<Game_BattleEvent> entry);
   void battle_event_list_remove(float key);
-  void battle_event_list_removeAt(int32_t index);
+  // Takes out the entry at a position and hands it over; null when there is none.
+  std::shared_ptr<Game_BattleEvent> battle_event_list_removeAt(int32_t index);
   // Files the battler's turn at the first free key at or after its next turn time.
   void AddBattlerTurn(Game_Battler& battler);
   // The time of the entry being carried out (the clock moves to it once it is done); `now` between

@@ -47,10 +47,11 @@ void Scene_BattleBase::battle_event_list_remove(float key) {
   if (entry && entry->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
 }
 
-void Scene_BattleBase::battle_event_list_removeAt(int32_t index) {
-  if (index < 0) return;
-  const std::shared_ptr<Game_BattleEvent> entry = timeline.removeAt(static_cast<size_t>(index));
+std::shared_ptr<Game_BattleEvent> Scene_BattleBase::battle_event_list_removeAt(int32_t index) {
+  if (index < 0) return nullptr;
+  std::shared_ptr<Game_BattleEvent> entry = timeline.removeAt(static_cast<size_t>(index));
   if (entry && entry->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
+  return entry;
 }
 
 void Scene_BattleBase::remove_battler_entries(int32_t battle_index) {
@@ -234,8 +235,7 @@ void Scene_BattleBase::BattleEventList_Process() {
     run_pre_turn_casts();
   }
   if (timeline.empty()) return;
-  current_event = timeline.at(0).second;
-  battle_event_list_removeAt(0);
+  current_event = battle_event_list_removeAt(0);
   ++processed_entries;
   process_entry(*current_event);
   on_turn_changed();

@@ -42,7 +42,13 @@ void Game_Screen::clear() {
   // can tell apart (every battle's troop clears its screen more than once). New ones share one
   // block: a screen is made for every battle.
   if (pictures_unshared()) {
-    for (int32_t number = 0; number < kPictureCount; ++number) *pictures[static_cast<size_t>(number)] = Game_Picture(number);
+    // Copied from one fresh picture, so that no new picture is made and let go of for each.
+    static const Game_Picture fresh;
+    for (int32_t number = 0; number < kPictureCount; ++number) {
+      Game_Picture& picture = *pictures[static_cast<size_t>(number)];
+      picture = fresh;
+      picture.number = number;
+    }
   } else {
     auto block = std::make_shared<std::vector<Game_Picture>>();
     block->reserve(static_cast<size_t>(kPictureCount));

@@ -4,6 +4,8 @@
 // against the saved configuration. Screenshots are kept in <build>/arena_hub/.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/vocab.h"
 #include "arena/game_battle_configurations.h"
 #include "arena/opponent_records.h"
@@ -12,6 +14,7 @@
 #include "battle/game_perks.h"
 #include "battle_ui/scene_battle.h"
 #include "data/troop.h"
+#include "map/game_message.h"
 #include "data/perk.h"
 #include "data/preferences.h"
 #include "online/social_utilities.h"
@@ -30,6 +33,8 @@ using platform::Keys;
 
 // The arena master stands at (8, 4) in the arena hall; the player speaks to him from below.
 constexpr int32_t kMasterX = 8, kMasterY = 4, kFacingUp = 8;
+// The arena gate, on the master's right.
+constexpr int32_t kGateX = 12, kGateY = 3;
 // The hub's pages: skill set-up, perks, auto battle, backgrounds, configurations, rank, diary.
 constexpr int32_t kSkillPage = 0, kPerksPage = 1, kConfigPage = 4, kDiaryPage = 6;
 // The actions under a configuration slot, after the details row.
@@ -220,6 +225,24 @@ TEST_F(ArenaHub, OfflineThePerksPageShowsThePerksInsteadOfWaitingForTheRank) {
   EXPECT_TRUE(battle_powers) << "the main menu lost its battle powers";
   EXPECT_EQ(Menu()->root->child_count(), int32_t(Scene_NewMenu::kHidingSwitches.size()));
   Shot("10_menu_after_the_hub");
+}
+
+// Offline the gate used to do nothing at all when spoken to; it says why it stays shut.
+TEST_F(ArenaHub, OfflineTheArenaGateSaysWhyItStaysShut) {
+  Scene_ChangerLog::changelog_done = true;
+  BootOn(kOfflineEndpoint);
+  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
+  NoEncounters();
+  Player().reserve_transfer(kArenaHall, kGateX, kGateY + 1, kFacingUp);
+  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall && !Player().get_transfer(); }, 120));
+  Settle();
+  Press(Keys::Enter);
+  ASSERT_TRUE(StepUntil(MessageUp, 120)) << "the gate answers nothing";
+  std::string shown;
+  for (const std::string& line : Globals::game_message->text_lines) shown += line + " ";
+  EXPECT_NE(shown.find("Sign in"), std::string::npos) << shown;
+  runner->Step(90);  // the lines type out
+  Shot("11_gate_offline");
 }
 
 }  // namespace arena_hub_test

@@ -54,6 +54,17 @@ class ArenaHub : public OnlinePlayTest {
   static auto& Slots() { return Globals::game_battle_configurations->configurations; }
   static int32_t IndexOf(const ThreeNode* node) { return node ? node->index_on_parent() : -1; }
 
+  // A game without a server, the party in the arena hall on (x, y) facing up.
+  void StandOfflineInTheHall(int32_t x, int32_t y) {
+    Scene_ChangerLog::changelog_done = true;
+    BootOn(kOfflineEndpoint);
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
+    NoEncounters();
+    Player().reserve_transfer(kArenaHall, x, y, kFacingUp);
+    ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall && !Player().get_transfer(); }, 120));
+    Settle();
+  }
+
   // Moves up or down the current column until the row at `index` is current.
   void RowTo(int32_t index) {
     for (int i = 0; i < 20 && Hub() && IndexOf(Hub()->current) != index; ++i)
@@ -192,13 +203,7 @@ TEST_F(ArenaHub, RankDiaryConfigurationsPerksAndATestBattle) {
 }
 
 TEST_F(ArenaHub, OfflineThePerksPageShowsThePerksInsteadOfWaitingForTheRank) {
-  Scene_ChangerLog::changelog_done = true;
-  BootOn(kOfflineEndpoint);
-  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
-  NoEncounters();
-  Player().reserve_transfer(kArenaHall, kMasterX, kMasterY + 1, kFacingUp);
-  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall && !Player().get_transfer(); }, 120));
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(StandOfflineInTheHall(kMasterX, kMasterY + 1));
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil([] { return Hub() != nullptr; }, 60)) << "the arena master opens the hub";
   // Nothing answers offline: the hub does not wait for the rank it cannot get.
@@ -229,13 +234,7 @@ TEST_F(ArenaHub, OfflineThePerksPageShowsThePerksInsteadOfWaitingForTheRank) {
 
 // Offline the gate used to do nothing at all when spoken to; it says why it stays shut.
 TEST_F(ArenaHub, OfflineTheArenaGateSaysWhyItStaysShut) {
-  Scene_ChangerLog::changelog_done = true;
-  BootOn(kOfflineEndpoint);
-  ASSERT_TRUE(StepUntil([] { return dynamic_cast<Scene_Map*>(Globals::get_scene()) != nullptr; }, 2000));
-  NoEncounters();
-  Player().reserve_transfer(kArenaHall, kGateX, kGateY + 1, kFacingUp);
-  ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kArenaHall && !Player().get_transfer(); }, 120));
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(StandOfflineInTheHall(kGateX, kGateY + 1));
   Press(Keys::Enter);
   ASSERT_TRUE(StepUntil(MessageUp, 120)) << "the gate answers nothing";
   std::string shown;

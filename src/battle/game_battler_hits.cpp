@@ -21,6 +21,8 @@ namespace {
 
 // States above this id are never added by a skill in battle.
 constexpr int32_t kLastSkillState = 99;
+// No state changes, for a hit that makes none.
+const Game_Battler::StateCounts kNoStateCounts;
 // 2^30 is the largest factor a roll gives: stats far beyond the game's range must not overflow.
 constexpr int64_t kMaxDoublings = 30;
 
@@ -259,8 +261,14 @@ void Game_Battler::attack_effect_part2(Game_Battler& user) {
   make_attack_damage_value(user);
   execute_damage(&user);
   if (hp_damage == 0) return;
-  const float factor = static_cast<float>(critical_multiplier) / static_cast<float>(evasion_divisor);
-  apply_state_changes(Ext_Enumerable::CountEach(user.get_plus_state_set(), factor), {}, &user);
+  const std::vector<int32_t>& plus_states = user.get_plus_state_set();
+  if (plus_states.empty()) {
+    // Most attackers add no states: the changes are applied as none without counting them out.
+    apply_state_changes(kNoStateCounts, kNoStateCounts, &user);
+  } else {
+    const float factor = static_cast<float>(critical_multiplier) / static_cast<float>(evasion_divisor);
+    apply_state_changes(Ext_Enumerable::CountEach(plus_states, factor), kNoStateCounts, &user);
+  }
   hp_damage = Wrap32::add(hp_damage, hp_before);
   mp_damage = Wrap32::add(mp_damage, mp_before);
 }

@@ -23,6 +23,12 @@ namespace {
 constexpr int32_t kLastSkillState = 99;
 // No state changes, for a hit that makes none.
 const Game_Battler::StateCounts kNoStateCounts;
+
+// How many of each state a list names, scaled by the hit's factor; most skills name none, and an
+// empty list is no counts without the walk.
+Game_Battler::StateCounts scaled_counts(const std::vector<int32_t>& ids, float factor) {
+  return ids.empty() ? Game_Battler::StateCounts{} : Ext_Enumerable::CountEach(ids, factor);
+}
 // 2^30 is the largest factor a roll gives: stats far beyond the game's range must not overflow.
 constexpr int64_t kMaxDoublings = 30;
 
@@ -319,8 +325,8 @@ void Game_Battler::skill_effect_part2(Game_Battler& user, const RPG::Skill& skil
   if (skill.get_isPassive()) user.apply_skill_cost(skill, true);
   if (in_battle()) {
     const float factor = static_cast<float>(critical_multiplier) / static_cast<float>(evasion_divisor);
-    StateCounts add = Ext_Enumerable::CountEach(skill.state_set, factor);
-    StateCounts remove = Ext_Enumerable::CountEach(skill.minus_state_set, factor);
+    StateCounts add = scaled_counts(skill.state_set, factor);
+    StateCounts remove = scaled_counts(skill.minus_state_set, factor);
     std::vector<int32_t> beyond;
     for (const auto& [id, tokens] : add) {
       if (id > kLastSkillState) beyond.push_back(id);

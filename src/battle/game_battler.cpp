@@ -25,7 +25,13 @@ void Game_Battler::initialize() {
   graphic_param = 0;
   hp = 0;
   mp = 0;
-  action = std::make_unique<Game_BattleAction>(this);
+  // A subclass's set-up runs this a second time, right after the constructor did: the action made
+  // then is set back to a fresh one in its place rather than made again.
+  if (action) {
+    *action = Game_BattleAction(this);
+  } else {
+    action = std::make_unique<Game_BattleAction>(this);
+  }
   state_ids.clear();
   hidden = false;
   immortal = false;

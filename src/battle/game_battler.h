@@ -7,7 +7,6 @@
 // single precision and the rest in double precision; the rate factor of a stat is
 // r(s) = 1 / 2^(s/100), stored in single precision.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -384,8 +383,10 @@ class Game_Battler : public IBinarizable {
   Game_Unit* friends_unit = nullptr;
   // The rules handed over by the battle the battler takes part in; null for the game's. Not owned.
   const BattleRules* rules = nullptr;
-  // Pending particle changes: +state id starts a state's particles, -state id stops them.
-  std::deque<int32_t> particle_queue;
+  // Pending particle changes, oldest first: +state id starts a state's particles, -state id stops
+  // them. A plain list: the stage takes one a frame, so it stays short, and a headless battle, which
+  // never takes any, gets no empty queue blocks made and freed with each battler.
+  std::vector<int32_t> particle_queue;
   int32_t battle_index = 0;
   float next_turn_time = 0;
   int32_t initiative = 0;

@@ -21,6 +21,14 @@ namespace {
 
 // States above this id are never added by a skill in battle.
 constexpr int32_t kLastSkillState = 99;
+// No state changes, for a hit that makes none.
+const Game_Battler::StateCounts kNoStateCounts;
+
+// How many of each state a list names, scaled by the hit's factor; most skills name none, and an
+// empty list is no counts without the walk.
+Game_Battler::StateCounts scaled_counts(const std::vector<int32_t>& ids, float factor) {
+  return ids.empty() ? Game_Battler::StateCounts{} : Ext_Enumerable::CountEach(ids, factor);
+}
 // 2^30 is the largest factor a roll gives: stats far beyond the game's range must not overflow.
 constexpr int64_t kMaxDoublings = 30;
 
@@ -259,8 +267,14 @@ void Game_Battler::attack_effect_part2(Game_Battler& user) {
   make_attack_damage_value(user);
   execute_damage(&user);
   if (hp_damage == 0) return;
-  const float factor = static_cast<float>(critical_multiplier) / static_cast<float>(evasion_divisor);
-  apply_state_changes(Ext_Enumerable::CountEach(user.get_plus_state_set(), factor), {}, &user);
+  const std::vector<int32_t>& plus_states = user.get_plus_state_set();
+  if (plus_states.empty()) {
+    // Most attackers add no states: the changes are applied as none without counting them out.
+    apply_state_changes(kNoStateCounts, kNoStateCounts, &user);
+  } else {
+    const float factor = static_cast<float>(critical_multiplier) / static_cast<float>(evasion_divisor);
+    apply_state_changes(Ext_Enumerable::CountEach(plus_states, factor), kNoStateCounts, &user);
+  }
   hp_damage = Wrap32::add(hp_damage, hp_before);
   mp_damage = Wrap32::add(mp_damage, mp_before);
 }
@@ -311,8 +325,8 @@ void Game_Battler::skill_effect_part2(Game_Battler& user, const RPG::Skill& skil
   if (skill.get_isPassive()) user.apply_skill_cost(skill, true);
   if (in_battle()) {
     const float factor = static_cast<float>(critical_multiplier) / static_cast<float>(evasion_divisor);
-    StateCounts add = Ext_Enumerable::CountEach(skill.state_set, factor);
-    StateCounts remove = Ext_Enumerable::CountEach(skill.minus_state_set, factor);
+    StateCounts add = scaled_counts(skill.state_set, factor);
+    StateCounts remove = scaled_counts(skill.minus_state_set, factor);
     std::vector<int32_t> beyond;
     for (const auto& [id, tokens] : add) {
       if (id > kLastSkillState) beyond.push_back(id);

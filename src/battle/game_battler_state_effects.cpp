@@ -134,7 +134,7 @@ void Game_Battler::update_StatesParticles() {
   if (particle_delay > 0) --particle_delay;
   if (particle_delay >= 1 || particle_queue.empty()) return;
   const int32_t entry = particle_queue.front();
-  particle_queue.pop_front();
+  particle_queue.erase(particle_queue.begin());
   if (entry > 0) {
     add_particle_generator_for_state(entry);
   } else {

@@ -46,7 +46,7 @@ TEST_F(BattlerTest, AddingListsTheStateQueuesItsParticlesAndNotesTheChangeInBatt
   auto battler = TestBattler::Living();
   battler->apply_state_add(5, 2, nullptr);
   EXPECT_EQ(battler->added_state_ids, std::vector<int32_t>{5});
-  EXPECT_EQ(battler->particle_queue, std::deque<int32_t>{5});
+  EXPECT_EQ(battler->particle_queue, std::vector<int32_t>{5});
   EXPECT_FALSE(battler->states_changed) << "outside battle";
   InBattle();
   auto copy = TestBattler::Living();

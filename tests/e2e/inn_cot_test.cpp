@@ -33,15 +33,7 @@ class InnCot : public PlayTest {
 
   // Talks to the cot and reads each box once it is laid out; the boxes' texts in order.
   std::vector<std::string> SpeakToCot() {
-    std::vector<std::string> boxes;
-    Press(Keys::Enter);
-    for (int i = 0; i < 4; ++i) {
-      if (!StepUntil(MessageUp, i == 0 ? 30 : 12)) break;
-      runner->Step(120);
-      boxes.push_back(TypedText());
-      Press(Keys::Enter);
-      StepUntil([] { return !MessageUp(); }, 30);
-    }
+    std::vector<std::string> boxes = ReadBoxes(4, 120);
     runner->Step(5);
     return boxes;
   }

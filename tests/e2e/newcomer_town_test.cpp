@@ -99,17 +99,8 @@ TEST_F(NewcomerTown, TheScholarSaysWhatToBringAndThatTheClockIsRunning) {
   ASSERT_TRUE(StepUntil([] { return Globals::game_map->get_map_id() == kInn && !Player().get_transfer(); }, 120));
   Settle();
   Talk(false);  // the inn's welcome on the first visit
-  std::vector<std::string> boxes;
-  Press(Keys::Enter);
-  for (int i = 0; i < 6; ++i) {
-    if (!StepUntil(MessageUp, i == 0 ? 30 : 12)) break;
-    // Long enough for the whole box to be laid out, then accept closes it.
-    runner->Step(240);
-    boxes.push_back(TypedText());
-    if (i == 0) Shot("4_scholar");
-    Press(Keys::Enter);
-    StepUntil([] { return !MessageUp(); }, 30);
-  }
+  // Each box read once it is wholly laid out.
+  const std::vector<std::string> boxes = ReadBoxes(6, 240, [this] { Shot("4_scholar"); });
   ASSERT_EQ(boxes.size(), 2u) << "his question and his verdict";
   // (The laid-out text leaves out the space where a line wraps.)
   EXPECT_NE(boxes[0].find("minutes"), std::string::npos) << boxes[0];

@@ -4,6 +4,7 @@
 // <build>/<folder>/.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -147,6 +148,23 @@ class PlayTest : public Game1Test {
       Press(platform::Keys::Enter);
       StepUntil([] { return !MessageUp(); }, 30);
     }
+  }
+
+  // Talks to what stands in front and reads each of its boxes (at most `most`) once it has been
+  // laid out for `layout_frames`, then closes it; the boxes' texts in order. `first_box` runs while
+  // the first box is up (a screenshot, say).
+  std::vector<std::string> ReadBoxes(int most, int layout_frames, const std::function<void()>& first_box = {}) {
+    std::vector<std::string> boxes;
+    Press(platform::Keys::Enter);
+    for (int i = 0; i < most; ++i) {
+      if (!StepUntil(MessageUp, i == 0 ? 30 : 12)) break;
+      runner->Step(layout_frames);
+      boxes.push_back(TypedText());
+      if (i == 0 && first_box) first_box();
+      Press(platform::Keys::Enter);
+      StepUntil([] { return !MessageUp(); }, 30);
+    }
+    return boxes;
   }
 
   // ---- The main menu ----

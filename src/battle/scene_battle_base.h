@@ -279,6 +279,9 @@ class Scene_BattleBase {
   // A battler leaving the battle for good gets its rules back now.
   void release(Game_Battler& battler);
   void process_entry(Game_BattleEvent& entry);
+  // Set by an entry whose last step filed its battler's next turn, which brings the event list up
+  // to date; the pass after the entry then has nothing left to do.
+  bool entry_updated_list = false;
   void process_forced_skill(Game_BattleEvent& entry);
   void run_pre_turn_casts();
   void log_line(const std::string& line);

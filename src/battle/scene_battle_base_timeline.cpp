@@ -247,7 +247,8 @@ void Scene_BattleBase::on_turn_changed() {
     now = current_event->get_turno();
     if (current_event->type == BattleEvent_Type::BattlerTurn) last_turn_time = now;
   }
-  BattleEventList_Update();
+  // Nothing has touched a battler since an entry's own pass over the list, so it is not repeated.
+  if (!std::exchange(entry_updated_list, false)) BattleEventList_Update();
 }
 
 void Scene_BattleBase::process_entry(Game_BattleEvent& entry) {
@@ -266,6 +267,7 @@ void Scene_BattleBase::process_entry(Game_BattleEvent& entry) {
         // It cannot act: its next turn is filed at once and the flow goes on to the next entry. A
         // berserk or confused battler acts: its action becomes an attack.
         set_active_battler_next_turn();
+        entry_updated_list = true;
         active_battler = nullptr;
       }
       return;
@@ -296,7 +298,10 @@ void Scene_BattleBase::process_entry(Game_BattleEvent& entry) {
       if (!battler) return;
       active_battler = battler;
       execute_action_skill_return();
-      if (!(battler->action->forcing && battler->action->reaction)) set_active_battler_next_turn();
+      if (!(battler->action->forcing && battler->action->reaction)) {
+        set_active_battler_next_turn();
+        entry_updated_list = true;
+      }
       wait(30);
       active_battler = nullptr;
       return;

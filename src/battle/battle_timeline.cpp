@@ -16,17 +16,20 @@ bool BattleTimeline::contains(float key) const {
   return it != entries_.end() && it->first == key;
 }
 
-float BattleTimeline::first_free(float key) const {
+std::pair<float, std::vector<BattleTimeline::Entry>::const_iterator> BattleTimeline::find_free(float key) const {
   // Each try moves on by at least the next key there is, so late in a battle, where a small step
   // no longer changes a single-precision key, the search still ends: it passes at most every entry.
   for (int32_t step = 1;; ++step) {
     const auto place = lower(key);
-    if (place == entries_.end() || place->first != key) {
-      free_place_ = {key, static_cast<size_t>(place - begin()), true};
-      return key;
-    }
+    if (place == entries_.end() || place->first != key) return {key, place};
     key = std::max(key + static_cast<float>(step) * 0.0001f, std::nextafter(key, INFINITY));
   }
+}
+
+float BattleTimeline::first_free(float key) const {
+  const auto [free, place] = find_free(key);
+  free_place_ = {free, static_cast<size_t>(place - begin()), true};
+  return free;
 }
 
 bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent>&& entry) {
@@ -36,6 +39,20 @@ bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent>&& entry) {
   free_place_.known = false;
   const auto found = placed ? begin() + static_cast<std::ptrdiff_t>(free_place_.index) : lower(key);
   if (found != entries_.end() && found->first == key) return false;
+  insert(found, key, std::move(entry));
+  return true;
+}
+
+float BattleTimeline::add_first_free(float key, std::shared_ptr<Game_BattleEvent>&& entry) {
+  free_place_.known = false;
+  const auto [free, place] = find_free(key);
+  entry->set_turn(free);
+  insert(place, free, std::move(entry));
+  return free;
+}
+
+void BattleTimeline::insert(std::vector<Entry>::const_iterator found, float key,
+                            std::shared_ptr<Game_BattleEvent>&& entry) {
   const auto place = entries_.begin() + (found - entries_.cbegin());
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(head_);
   if (head_ > 0 && place - first <= entries_.end() - place) {
@@ -43,7 +60,7 @@ bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent>&& entry) {
     std::move(first, place, first - 1);
     --head_;
     *(place - 1) = Entry(key, std::move(entry));
-    return true;
+    return;
   }
   if (head_ > 0 && head_ >= size()) {
     // More free places than entries: they are given back before the array grows, so that a long
@@ -52,10 +69,9 @@ bool BattleTimeline::add(float key, std::shared_ptr<Game_BattleEvent>&& entry) {
     entries_.erase(entries_.begin(), first);
     head_ = 0;
     entries_.insert(entries_.begin() + offset, Entry(key, std::move(entry)));
-    return true;
+    return;
   }
   entries_.insert(place, Entry(key, std::move(entry)));
-  return true;
 }
 
 std::shared_ptr<Game_BattleEvent> BattleTimeline::remove(float key) {

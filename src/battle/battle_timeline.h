@@ -29,6 +29,9 @@ class BattleTimeline {
   // Files the entry under the key, moving it in; a taken key leaves the timeline and the entry as
   // they were and answers false.
   bool add(float key, std::shared_ptr<Game_BattleEvent>&& entry);
+  // Files the entry under the first free key at or after `key`, which becomes its turn, and answers
+  // that key: first_free and add in one search.
+  float add_first_free(float key, std::shared_ptr<Game_BattleEvent>&& entry);
   // Takes out the entry under the key, or at a position; null when there is none.
   std::shared_ptr<Game_BattleEvent> remove(float key);
   std::shared_ptr<Game_BattleEvent> removeAt(size_t index);
@@ -42,6 +45,10 @@ class BattleTimeline {
 
  private:
   std::vector<Entry>::const_iterator lower(float key) const;
+  // The first free key at or after `key` and its place.
+  std::pair<float, std::vector<Entry>::const_iterator> find_free(float key) const;
+  // Files the entry under a key that is free, at its place.
+  void insert(std::vector<Entry>::const_iterator found, float key, std::shared_ptr<Game_BattleEvent>&& entry);
 
   // The entries from head_ on; the places before it are free (moved from).
   std::vector<Entry> entries_;

@@ -65,6 +65,8 @@ class Scene_BattleBase {
   // Some battler that is not dead has its next turn exactly at t.
   bool isTurnReserved(float t) const;
   bool battle_event_list_add(float key, std::shared_ptr<Game_BattleEvent> entry);
+  // Files the entry under the first free key at or after t, which becomes its turn; answers the key.
+  float battle_event_list_add_free(float t, std::shared_ptr<Game_BattleEvent> entry);
   void battle_event_list_remove(float key);
   // Takes out the entry at a position and hands it over; null when there is none.
   std::shared_ptr<Game_BattleEvent> battle_event_list_removeAt(int32_t index);

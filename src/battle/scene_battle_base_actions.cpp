@@ -75,9 +75,7 @@ void Scene_BattleBase::execute_action_targeting(Game_BattleAction& action) {
   force_free_turn(action.planned_events.back()->get_turno());
   for (size_t i = first; i < action.planned_events.size(); ++i) {
     const std::shared_ptr<Game_BattleEvent>& entry = action.planned_events[i];
-    const float key = find_free_turn(entry->get_turno());
-    entry->set_turn(key);
-    battle_event_list_add(key, entry);
+    battle_event_list_add_free(entry->get_turno(), entry);
   }
 }
 

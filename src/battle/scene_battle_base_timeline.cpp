@@ -42,6 +42,14 @@ bool Scene_BattleBase::battle_event_list_add(float key, std::shared_ptr<Game_Bat
   return true;
 }
 
+float Scene_BattleBase::battle_event_list_add_free(float t, std::shared_ptr<Game_BattleEvent> entry) {
+  const Game_BattleEvent& filed = *entry;
+  const float key = timeline.add_first_free(t, std::move(entry));
+  if (debug_log) log_line("now " + std::to_string(now) + " add " + filed.ToString());
+  if (filed.type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
+  return key;
+}
+
 void Scene_BattleBase::battle_event_list_remove(float key) {
   const std::shared_ptr<Game_BattleEvent> entry = timeline.remove(key);
   if (entry && entry->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
@@ -70,9 +78,9 @@ float Scene_BattleBase::clock_time() const {
 
 void Scene_BattleBase::AddBattlerTurn(Game_Battler& battler) {
   // A turn is never filed in the past.
-  const float key = find_free_turn(std::max(battler.next_turn_time, clock_time()));
-  battler.next_turn_time = key;
-  battle_event_list_add(key, MakeBattleEvent(key, battler.battle_index, BattleEvent_Type::BattlerTurn));
+  const float at = std::max(battler.next_turn_time, clock_time());
+  battler.next_turn_time =
+      battle_event_list_add_free(at, MakeBattleEvent(at, battler.battle_index, BattleEvent_Type::BattlerTurn));
 }
 
 void Scene_BattleBase::force_free_turn(float t) {
@@ -86,31 +94,29 @@ void Scene_BattleBase::force_free_turn(float t) {
   }
   for (auto& entry : kept) {
     // Two midpoints that round to one key must not lose an entry.
-    const float key = find_free_turn(entry->get_turno());
-    entry->set_turn(key);
+    const bool turn = entry->type == BattleEvent_Type::BattlerTurn;
+    const int32_t battle_index = entry->battler;
+    const float midpoint = entry->get_turno();
+    const float key = battle_event_list_add_free(midpoint, std::move(entry));
     // A moved turn moves its battler's next turn time with it, so that a later delay counts from
     // where the turn is.
-    if (entry->type == BattleEvent_Type::BattlerTurn) {
-      if (Game_Battler* battler = battler_at(entry->battler)) battler->next_turn_time = key;
+    if (turn) {
+      if (Game_Battler* battler = battler_at(battle_index)) battler->next_turn_time = key;
     }
-    battle_event_list_add(key, std::move(entry));
   }
 }
 
 void Scene_BattleBase::BattleEventList_AddSlipDamage(Game_Battler& battler, float t, const Token& token) {
-  const float key = find_free_turn(t);
-  auto entry = MakeBattleEvent(key, battler.battle_index, BattleEvent_Type::SlipDamage, token.state_id);
+  auto entry = MakeBattleEvent(t, battler.battle_index, BattleEvent_Type::SlipDamage, token.state_id);
   entry->token = token.id;
-  battle_event_list_add(key, std::move(entry));
+  battle_event_list_add_free(t, std::move(entry));
 }
 
 void Scene_BattleBase::BattleEventList_AddStateRemoval(Game_Battler& battler, const Token& token, float duration,
                                                        float t) {
-  const float key = find_free_turn(t);
-  auto entry = MakeBattleEvent(key, battler.battle_index, BattleEvent_Type::StateRemoval,
-                                                  token.state_id, duration);
+  auto entry = MakeBattleEvent(t, battler.battle_index, BattleEvent_Type::StateRemoval, token.state_id, duration);
   entry->token = token.id;
-  battle_event_list_add(key, std::move(entry));
+  battle_event_list_add_free(t, std::move(entry));
 }
 
 namespace {
@@ -196,13 +202,11 @@ void Scene_BattleBase::BattleEventList_Update() {
         return e.second->battler == battler->battle_index && e.second->type == BattleEvent_Type::BattlerTurn;
       });
       if (turn != timeline.end()) {
-        const std::shared_ptr<Game_BattleEvent> entry = turn->second;
+        std::shared_ptr<Game_BattleEvent> entry = turn->second;
         battle_event_list_remove(turn->first);
         // A turn moves no further back than the present.
-        const float at = find_free_turn(std::max(battler->next_turn_time, clock_time()));
-        entry->set_turn(at);
-        battle_event_list_add(at, entry);
-        battler->next_turn_time = at;
+        battler->next_turn_time =
+            battle_event_list_add_free(std::max(battler->next_turn_time, clock_time()), std::move(entry));
       }
       battler->turn_changed = false;
     }
@@ -224,8 +228,8 @@ void Scene_BattleBase::run_pre_turn_casts() {
   const float start = clock_time();
   const float spacing = std::min(kPreTurnCastSpacing, (turn_at - start) / static_cast<float>(asked + 1));
   for (size_t k = 1; k <= asked; ++k) {
-    const float key = find_free_turn(std::max(start, turn_at - static_cast<float>(k) * spacing));
-    battle_event_list_add(key, MakeBattleEvent(key, -1, BattleEvent_Type::SkillEffect, -1));
+    const float at = std::max(start, turn_at - static_cast<float>(k) * spacing);
+    battle_event_list_add_free(at, MakeBattleEvent(at, -1, BattleEvent_Type::SkillEffect, -1));
   }
   pre_turn_cast_done = true;
 }

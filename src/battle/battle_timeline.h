@@ -35,6 +35,14 @@ class BattleTimeline {
   // Takes out the entry under the key, or at a position; null when there is none.
   std::shared_ptr<Game_BattleEvent> remove(float key);
   std::shared_ptr<Game_BattleEvent> removeAt(size_t index);
+  // Takes out the earliest entry, as removeAt(0) does; the timeline must not be empty. Every
+  // carried-out entry comes this way, so it is kept short enough to be written in place.
+  std::shared_ptr<Game_BattleEvent> take_front() {
+    free_place_.known = false;
+    std::shared_ptr<Game_BattleEvent> entry = std::move(entries_[head_].second);
+    if (++head_ == entries_.size()) clear();
+    return entry;
+  }
   // Room for `count` entries, so that the first ones filed do not move the array again and again.
   void reserve(size_t count) { entries_.reserve(count); }
   void clear() {

@@ -68,8 +68,6 @@ class Scene_BattleBase {
   // Files the entry under the first free key at or after t, which becomes its turn; answers the key.
   float battle_event_list_add_free(float t, std::shared_ptr<Game_BattleEvent> entry);
   void battle_event_list_remove(float key);
-  // Takes out the entry at a position and hands it over; null when there is none.
-  std::shared_ptr<Game_BattleEvent> battle_event_list_removeAt(int32_t index);
   // Files the battler's turn at the first free key at or after its next turn time.
   void AddBattlerTurn(Game_Battler& battler);
   // The time of the entry being carried out (the clock moves to it once it is done); `now` between

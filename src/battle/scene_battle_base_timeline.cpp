@@ -55,13 +55,6 @@ void Scene_BattleBase::battle_event_list_remove(float key) {
   if (entry && entry->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
 }
 
-std::shared_ptr<Game_BattleEvent> Scene_BattleBase::battle_event_list_removeAt(int32_t index) {
-  if (index < 0) return nullptr;
-  std::shared_ptr<Game_BattleEvent> entry = timeline.removeAt(static_cast<size_t>(index));
-  if (entry && entry->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
-  return entry;
-}
-
 void Scene_BattleBase::remove_battler_entries(int32_t battle_index) {
   static thread_local KeptLists<float> key_lists;
   const auto kept = key_lists.take();
@@ -88,7 +81,7 @@ void Scene_BattleBase::force_free_turn(float t) {
   std::vector<std::shared_ptr<Game_BattleEvent>> kept;
   while (!timeline.empty() && timeline.at(0).first < limit) {
     const float key = timeline.at(0).first;
-    std::shared_ptr<Game_BattleEvent> entry = timeline.removeAt(0);
+    std::shared_ptr<Game_BattleEvent> entry = timeline.take_front();
     entry->set_turn(limit - (limit - key) / 2.0f);
     kept.push_back(std::move(entry));
   }
@@ -239,7 +232,8 @@ void Scene_BattleBase::BattleEventList_Process() {
     run_pre_turn_casts();
   }
   if (timeline.empty()) return;
-  current_event = battle_event_list_removeAt(0);
+  current_event = timeline.take_front();
+  if (current_event->type == BattleEvent_Type::BattlerTurn) turn_order_changed = true;
   ++processed_entries;
   process_entry(*current_event);
   on_turn_changed();

@@ -165,25 +165,36 @@ TEST(BattleTimelineOrder, FilingAndTakingAnywhereKeepsTheOrderOfASortedMap) {
       const auto roll = random() % 10;
       if (roll < 5) {
         float key = static_cast<float>(random() % static_cast<uint32_t>(spread)) * 0.5f;
-        if (roll == 0) {
-          // A key from first_free, filed as the scene files it, at times after the earliest entry
-          // went: the place found with the key must not outlast a change.
-          key = timeline.first_free(key);
-          ASSERT_EQ(model.count(key), 0u);
-          if (!model.empty() && random() % 2 == 0) {
-            ASSERT_NE(timeline.removeAt(0), nullptr);
-            model.erase(model.begin());
+        if (roll == 1) {
+          // Found and filed in one go: under the key first_free would give, which the entry takes.
+          const float expected = timeline.first_free(key);
+          auto entry = std::make_shared<Game_BattleEvent>(key, next_id, Type::SlipDamage);
+          const Game_BattleEvent& filed = *entry;
+          ASSERT_EQ(timeline.add_first_free(key, std::move(entry)), expected);
+          EXPECT_EQ(filed.get_turno(), expected);
+          ASSERT_TRUE(model.emplace(expected, next_id).second);
+        } else {
+          if (roll == 0) {
+            // A key from first_free, filed as the scene files it, at times after the earliest entry
+            // went: the place found with the key must not outlast a change.
+            key = timeline.first_free(key);
+            ASSERT_EQ(model.count(key), 0u);
+            if (!model.empty() && random() % 2 == 0) {
+              ASSERT_NE(timeline.take_front(), nullptr);
+              model.erase(model.begin());
+            }
           }
+          const bool fresh = model.emplace(key, next_id).second;
+          EXPECT_EQ(timeline.add(key, std::make_shared<Game_BattleEvent>(key, next_id, Type::SlipDamage)), fresh);
         }
-        const bool fresh = model.emplace(key, next_id).second;
-        EXPECT_EQ(timeline.add(key, std::make_shared<Game_BattleEvent>(key, next_id, Type::SlipDamage)), fresh);
         ++next_id;
       } else if (!model.empty()) {
         // The earliest most of the time, else any position or a key.
         const size_t index = roll < 8 ? 0 : random() % model.size();
         const auto in_model = std::next(model.begin(), static_cast<std::ptrdiff_t>(index));
-        const std::shared_ptr<Game_BattleEvent> taken =
-            roll == 9 ? timeline.remove(in_model->first) : timeline.removeAt(index);
+        const std::shared_ptr<Game_BattleEvent> taken = roll == 9   ? timeline.remove(in_model->first)
+                                                        : roll == 5 ? timeline.take_front()
+                                                                    : timeline.removeAt(index);
         ASSERT_NE(taken, nullptr);
         EXPECT_EQ(taken->battler, in_model->second);
         model.erase(in_model);

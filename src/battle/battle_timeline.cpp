@@ -16,11 +16,21 @@ bool BattleTimeline::contains(float key) const {
   return it != entries_.end() && it->first == key;
 }
 
+std::vector<BattleTimeline::Entry>::const_iterator BattleTimeline::lower_from_front(float key) const {
+  // Most free keys are looked for near the front (an action's stages, casts before a turn) or past
+  // the last entry (turns), where a look at the back and a short walk take fewer steps than halving
+  // would. The walk never passes more entries than the filing after it may move.
+  if (empty() || entries_.back().first < key) return entries_.end();
+  auto place = begin();
+  while (place->first < key) ++place;
+  return place;
+}
+
 std::pair<float, std::vector<BattleTimeline::Entry>::const_iterator> BattleTimeline::find_free(float key) const {
   // Each try moves on by at least the next key there is, so late in a battle, where a small step
   // no longer changes a single-precision key, the search still ends: it passes at most every entry.
   for (int32_t step = 1;; ++step) {
-    const auto place = lower(key);
+    const auto place = lower_from_front(key);
     if (place == entries_.end() || place->first != key) return {key, place};
     key = std::max(key + static_cast<float>(step) * 0.0001f, std::nextafter(key, INFINITY));
   }

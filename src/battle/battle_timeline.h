@@ -53,6 +53,8 @@ class BattleTimeline {
 
  private:
   std::vector<Entry>::const_iterator lower(float key) const;
+  // The same place, walked to from the front, for the keys the timeline files.
+  std::vector<Entry>::const_iterator lower_from_front(float key) const;
   // The first free key at or after `key` and its place.
   std::pair<float, std::vector<Entry>::const_iterator> find_free(float key) const;
   // Files the entry under a key that is free, at its place.

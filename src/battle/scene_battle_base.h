@@ -279,6 +279,9 @@ class Scene_BattleBase {
   // A battler leaving the battle for good gets its rules back now.
   void release(Game_Battler& battler);
   void process_entry(Game_BattleEvent& entry);
+  // What BattleEventList_Update does for a battler whose states, or whose turn, changed.
+  void refresh_flagged_states(Game_Battler& battler);
+  void refile_flagged_turn(Game_Battler& battler);
   // Set by an entry whose last step filed its battler's next turn, which brings the event list up
   // to date; the pass after the entry then has nothing left to do.
   bool entry_updated_list = false;

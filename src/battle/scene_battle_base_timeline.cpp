@@ -183,27 +183,32 @@ void Scene_BattleBase::BattleEventList_StateRefresh(Game_Battler& battler) {
 }
 
 void Scene_BattleBase::BattleEventList_Update() {
+  // The pass runs after every entry and seldom finds a flag set: what a flag asks for is done apart.
   for (Game_Battler* battler : battlers) {
-    if (battler->states_changed) {
-      if (debug_log) log_line("states of #" + std::to_string(battler->battle_index));
-      BattleEventList_StateRefresh(*battler);
-      battler->states_changed = false;
-    }
+    if (battler->states_changed) refresh_flagged_states(*battler);
     battler->clear_action_results();
-    if (battler->turn_changed) {
-      const auto turn = std::find_if(timeline.begin(), timeline.end(), [battler](const BattleTimeline::Entry& e) {
-        return e.second->battler == battler->battle_index && e.second->type == BattleEvent_Type::BattlerTurn;
-      });
-      if (turn != timeline.end()) {
-        std::shared_ptr<Game_BattleEvent> entry = turn->second;
-        battle_event_list_remove(turn->first);
-        // A turn moves no further back than the present.
-        battler->next_turn_time =
-            battle_event_list_add_free(std::max(battler->next_turn_time, clock_time()), std::move(entry));
-      }
-      battler->turn_changed = false;
-    }
+    if (battler->turn_changed) refile_flagged_turn(*battler);
   }
+}
+
+void Scene_BattleBase::refresh_flagged_states(Game_Battler& battler) {
+  if (debug_log) log_line("states of #" + std::to_string(battler.battle_index));
+  BattleEventList_StateRefresh(battler);
+  battler.states_changed = false;
+}
+
+void Scene_BattleBase::refile_flagged_turn(Game_Battler& battler) {
+  const auto turn = std::find_if(timeline.begin(), timeline.end(), [&battler](const BattleTimeline::Entry& e) {
+    return e.second->battler == battler.battle_index && e.second->type == BattleEvent_Type::BattlerTurn;
+  });
+  if (turn != timeline.end()) {
+    std::shared_ptr<Game_BattleEvent> entry = turn->second;
+    battle_event_list_remove(turn->first);
+    // A turn moves no further back than the present.
+    battler.next_turn_time =
+        battle_event_list_add_free(std::max(battler.next_turn_time, clock_time()), std::move(entry));
+  }
+  battler.turn_changed = false;
 }
 
 void Scene_BattleBase::run_pre_turn_casts() {

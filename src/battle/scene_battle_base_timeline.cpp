@@ -78,6 +78,8 @@ void Scene_BattleBase::AddBattlerTurn(Game_Battler& battler) {
 
 void Scene_BattleBase::force_free_turn(float t) {
   const float limit = now + 2.0f * (t - now);
+  // Mostly the span is empty already.
+  if (timeline.empty() || !(timeline.begin()->first < limit)) return;
   std::vector<std::shared_ptr<Game_BattleEvent>> kept;
   while (!timeline.empty() && timeline.at(0).first < limit) {
     const float key = timeline.at(0).first;

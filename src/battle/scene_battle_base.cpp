@@ -83,11 +83,6 @@ void Scene_BattleBase::adopt(Game_Battler& battler) {
   battler.rules = rules_->get_rules();
 }
 
-Game_Battler* Scene_BattleBase::battler_at(int32_t battle_index) const {
-  if (battle_index < 0 || static_cast<size_t>(battle_index) >= battlers.size()) return nullptr;
-  return battlers[static_cast<size_t>(battle_index)];
-}
-
 const RPG::Skill* Scene_BattleBase::skill_record(int32_t id) const {
   if (id < 1 || static_cast<size_t>(id) > data.skills.size()) return nullptr;
   return data.skills[static_cast<size_t>(id) - 1].get();

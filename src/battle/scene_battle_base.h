@@ -293,7 +293,10 @@ class Scene_BattleBase {
   void intercept(Game_Battler* source, const std::vector<Game_Battler*>& targets, std::vector<Game_Battler*> reached,
                  Game_Battler& reactor, const RPG::Skill& reaction);
   // The battler at a battle index; null for none.
-  Game_Battler* battler_at(int32_t battle_index) const;
+  Game_Battler* battler_at(int32_t battle_index) const {
+    if (battle_index < 0 || static_cast<size_t>(battle_index) >= battlers.size()) return nullptr;
+    return battlers[static_cast<size_t>(battle_index)];
+  }
   // A record of the engine's database; null for an id without one.
   const RPG::Skill* skill_record(int32_t id) const;
   const RPG::Enemy* enemy_record(int32_t id) const;

@@ -49,6 +49,21 @@ void Scene_BattleHeadless::mix(int64_t value) {
   event_hash *= kFnvPrimePowers[8 - bytes];
 }
 
+void Scene_BattleHeadless::mix_bits(uint32_t bits) {
+  // As mix(bits) mixes them: the four upper bytes are zero, so they, and the zero bytes among the
+  // lower four, each only multiply by the prime. A time key has a byte set in most of the four, which
+  // are then mixed one after the other without looking for the highest.
+  if (bits == 0) {
+    event_hash *= kFnvPrimePowers[8];
+    return;
+  }
+  for (size_t byte = 0; byte < 4; ++byte) {
+    event_hash ^= (bits >> (8 * byte)) & 0xffu;
+    event_hash *= kFnvPrime;
+  }
+  event_hash *= kFnvPrimePowers[4];
+}
+
 Scene_BattleHeadless::Result Scene_BattleHeadless::Play() {
   setup();
   execute_action_triggered_effects({}, kBattleStart);
@@ -121,8 +136,8 @@ void Scene_BattleHeadless::on_turn_changed() {
   mix(static_cast<int64_t>(entry.type));
   mix(entry.battler);
   mix(entry.param);
-  mix(std::bit_cast<uint32_t>(entry.get_turno()));
-  mix(std::bit_cast<uint32_t>(entry.value));
+  mix_bits(std::bit_cast<uint32_t>(entry.get_turno()));
+  mix_bits(std::bit_cast<uint32_t>(entry.value));
 }
 
 void Scene_BattleHeadless::process_escape() {

@@ -58,4 +58,6 @@ class Scene_BattleHeadless : public Scene_BattleBase {
 
  private:
   void mix(int64_t value);
+  // mix of a value's 32 bits (a time key or a duration), quicker for a value with most bytes set.
+  void mix_bits(uint32_t bits);
 };

@@ -116,10 +116,11 @@ bool Game_Battler::check_condition_target(const Game_Battler& target, const RPG:
 bool Game_Battler::conditions_met(const RPG::Enemy_Action& entry) const {
   if (!check_condition_user(entry)) return false;
   const RPG::Skill* skill = entry.kind == 1 ? BattleRecords::find_skill(entry.skill_id) : nullptr;
-  Game_Unit* own = get_friends_unit();
   if (entry.target_condition == 0) {
     // One summon at a time: not while one this battler called up is on the field, dead or alive.
-    if (!skill || skill->scope != kScopeSummon || !own) return true;
+    if (!skill || skill->scope != kScopeSummon) return true;
+    const Game_Unit* own = get_friends_unit();
+    if (!own) return true;
     return std::none_of(own->summons.begin(), own->summons.end(),
                         [this](const auto& summon) { return summon && summon->get_summoner() == this; });
   }
@@ -133,10 +134,10 @@ bool Game_Battler::conditions_met(const RPG::Enemy_Action& entry) const {
   } else if (skill->scope == kScopeUser) {
     user_only = true;
   } else if (skill->for_dead_friend()) {
-    pool = own;
+    pool = get_friends_unit();
     fallen = true;
   } else if (skill->for_friend()) {
-    pool = own;
+    pool = get_friends_unit();
   } else {
     pool = get_opponents_unit();
   }

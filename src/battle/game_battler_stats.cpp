@@ -142,7 +142,9 @@ void Game_Battler::cache_stats() {
 // ---- Hp and mp ----
 
 void Game_Battler::set_hp(int32_t value) {
-  hp = Ext_Generic::clamp(value, 0, get_maxhp());
+  // The clamp takes the maximum first and 0 last: a value of 0 or below is 0 whatever the maximum,
+  // which a lethal blow need not work out.
+  hp = value <= 0 ? 0 : Ext_Generic::clamp(value, 0, get_maxhp());
   if (hp == 0 && !state(kDeathState) && !immortal) {
     Game_Unit* unit = get_friends_unit();
     const bool postpone = !death_booked && unit && in_battle() && provider().has_perk_effect(*unit, kDeathPostponingPerk);
@@ -159,7 +161,7 @@ void Game_Battler::set_hp(int32_t value) {
   }
 }
 
-void Game_Battler::set_mp(int32_t value) { mp = Ext_Generic::clamp(value, 0, get_maxmp()); }
+void Game_Battler::set_mp(int32_t value) { mp = value <= 0 ? 0 : Ext_Generic::clamp(value, 0, get_maxmp()); }
 
 void Game_Battler::forced_death() {
   hp = 0;

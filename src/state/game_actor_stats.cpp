@@ -157,7 +157,7 @@ void Game_Actor::set_hp(int32_t value) {
 }
 
 void Game_Actor::set_mp(int32_t value) {
-  mp = Ext_Generic::clamp(value, 0, Wrap32::add(get_base_maxmp(), maxmp_plus));
+  mp = value <= 0 ? 0 : Ext_Generic::clamp(value, 0, Wrap32::add(get_base_maxmp(), maxmp_plus));
   get_game_class()->mp_ratio = Fraction(mp, cached_maxmp);
 }
 

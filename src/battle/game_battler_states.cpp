@@ -177,7 +177,11 @@ void Game_Battler::add_state(int32_t id, int32_t count, Game_Battler* source) {
   }
   const int32_t n = apply_token_limit(id, 0, value);
   state_ids.push_back(id);
-  state_tokens.insert_or_assign(id, TokenList{std::make_shared<Token>(id, n, source)});
+  // The state's list starts with the new token alone; it is made in its place, where a list built
+  // from one copied handle was moved in.
+  TokenList& tokens = state_tokens[id];
+  tokens.clear();
+  tokens.push_back(std::make_shared<Token>(id, n, source));
   ApplyHateForStateChange(id, n, source);
   if (get_isActor()) count_status_gotten(static_cast<int32_t>(state_ids.size()));
   if (source && source->get_isActor()) source->count_status_inflicted();

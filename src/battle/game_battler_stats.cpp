@@ -248,7 +248,10 @@ int32_t Game_Battler::element_rate_battle(int32_t element) const {
 
 int32_t Game_Battler::element_rate(int32_t element) const {
   int32_t rate = element_rank_rate(element_ranks(element));
-  Game_Unit* unit = get_friends_unit();
-  if (rate != 100 && unit && provider().is_online_battle()) rate = provider().perk_element_rate(*unit, rate);
+  // Only a rate off the neutral one is changed by the perks: the unit is looked up for that alone.
+  if (rate != 100) {
+    Game_Unit* unit = get_friends_unit();
+    if (unit && provider().is_online_battle()) rate = provider().perk_element_rate(*unit, rate);
+  }
   return Wrap32::sub(rate, element_shift(element, [](int32_t) { return true; }));
 }

@@ -123,8 +123,9 @@ void Game_Battler::calc_critical_multiplier(const Game_Battler& user, const RPG:
 
 int32_t Game_Battler::elements_max_rate(const std::vector<int32_t>& elements) const {
   if (elements.empty()) return 100;
-  Game_Unit* opponents = get_opponents_unit();
-  const bool perks = opponents && provider().is_online_battle();
+  // Only the perks of an online battle change the rates: the opponents are looked up for them alone.
+  Game_Unit* opponents = provider().is_online_battle() ? get_opponents_unit() : nullptr;
+  const bool perks = opponents != nullptr;
   float sum = 0;
   for (int32_t element : elements) {
     int32_t rate = element_rate(element);

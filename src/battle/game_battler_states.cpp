@@ -209,8 +209,11 @@ void Game_Battler::offset_by_opposites(const RPG::State& record, int32_t count) 
 // ---- Removing ----
 
 void Game_Battler::apply_state_removal(int32_t id, int32_t count, Game_Battler* source) {
-  Game_Unit* unit = get_friends_unit();
-  if (unit && provider().is_online_battle() && provider().perk_resists_state_removal(*unit, id)) return;
+  // Only a perk of an online battle resists the removal: the unit is looked up for that alone.
+  if (provider().is_online_battle()) {
+    Game_Unit* unit = get_friends_unit();
+    if (unit && provider().perk_resists_state_removal(*unit, id)) return;
+  }
   if (!state(id)) return;
   // Removing the death state at hp 0 raises hp to 1 first, which removes the state and announces
   // it; announcing it again would revive the battler twice.

@@ -172,9 +172,9 @@ void Game_Battler::make_obj_damage_value(Game_Battler& user, const RPG::UsableIt
   int32_t rate = 100;
   if (!item.ignore_elements) {
     // Only the perks of an online battle change the elements: otherwise the item's own are rated.
-    Game_Unit* users = user.get_friends_unit();
-    rate = users && online ? elements_max_rate(provider().perk_element_set(*users, item.element_set))
-                           : elements_max_rate(item.element_set);
+    Game_Unit* users = online ? user.get_friends_unit() : nullptr;
+    rate = users ? elements_max_rate(provider().perk_element_set(*users, item.element_set))
+                 : elements_max_rate(item.element_set);
   }
   last_element_rate = rate;
   float damage = base * static_cast<float>(rate);

@@ -179,9 +179,10 @@ int32_t Game_Actor::state_resist(int32_t state) const {
     const RPG::Armor* armor = Globals::data_armors.at(static_cast<size_t>(id) - 1).get();
     if (armor) count += static_cast<int32_t>(std::count(armor->state_set.begin(), armor->state_set.end(), state));
   }
-  Game_Unit* unit = get_friends_unit();
   BattleProvider& world = battle_provider_of(rules);
-  if (unit && world.is_online_battle()) count += world.perk_state_resist_plus(*unit, state);
+  if (world.is_online_battle()) {
+    if (Game_Unit* unit = get_friends_unit()) count += world.perk_state_resist_plus(*unit, state);
+  }
   return count;
 }
 

@@ -54,31 +54,43 @@ float resource_percent(const Game_Unit& unit, int32_t resource) {
 
 bool Game_Battler::check_condition(const Game_Battler& b, int32_t kind, int32_t p1, int32_t p2,
                                    const RPG::Enemy_Action& entry) const {
-  const Game_Unit* unit = b.get_friends_unit();
+  // Asked for every entry of every turn: the unit and the maxima are worked out only for the kinds
+  // that read them, each once.
   switch (static_cast<ConditionKind>(kind)) {
     case ConditionKind::kTurns:
       return p1 <= p2 && p1 <= b.turn_count && b.turn_count <= p2;
-    case ConditionKind::kHpPercent:
-      return b.get_maxhp() != 0 && within(b.hp * 100.0 / b.get_maxhp(), p1, p2);
-    case ConditionKind::kMpPercent:
-      return b.get_maxmp() != 0 && within(b.mp * 100.0 / b.get_maxmp(), p1, p2);
+    case ConditionKind::kHpPercent: {
+      const int32_t maxhp = b.get_maxhp();
+      return maxhp != 0 && within(b.hp * 100.0 / maxhp, p1, p2);
+    }
+    case ConditionKind::kMpPercent: {
+      const int32_t maxmp = b.get_maxmp();
+      return maxmp != 0 && within(b.mp * 100.0 / maxmp, p1, p2);
+    }
     case ConditionKind::kState:
       return b.state(p1) && (p2 == 0 || b.state_power(p1) >= p2);
-    case ConditionKind::kPartyLevel:
+    case ConditionKind::kPartyLevel: {
+      const Game_Unit* unit = b.get_friends_unit();
       return unit && unit->get_max_level() >= p1;
+    }
     case ConditionKind::kSwitch:
       return Globals::game_switches && Globals::game_switches->get_Item(p1);
     case ConditionKind::kResourcePercent: {
       const RPG::Skill* skill = entry.kind == 1 ? BattleRecords::find_skill(entry.skill_id) : nullptr;
       if (!skill || skill->resource_item_id <= 0) return true;
+      const Game_Unit* unit = b.get_friends_unit();
       if (!unit) return false;
       const float percent = resource_percent(*unit, skill->resource_item_id);
       return p1 <= percent && percent <= p2;
     }
-    case ConditionKind::kMembersStanding:
+    case ConditionKind::kMembersStanding: {
+      const Game_Unit* unit = b.get_friends_unit();
       return unit && int64_t{unit->existing_member_count()} >= p1;
-    case ConditionKind::kMembersFallen:
+    }
+    case ConditionKind::kMembersFallen: {
+      const Game_Unit* unit = b.get_friends_unit();
       return unit && int64_t{unit->dead_member_count()} >= p1;
+    }
     case ConditionKind::kNumber:
       return b.get_number() != 0 && int64_t{b.get_number()} == int64_t{p1} + 1;
     case ConditionKind::kLowestHp:
@@ -104,10 +116,11 @@ bool Game_Battler::check_condition_target(const Game_Battler& target, const RPG:
 bool Game_Battler::conditions_met(const RPG::Enemy_Action& entry) const {
   if (!check_condition_user(entry)) return false;
   const RPG::Skill* skill = entry.kind == 1 ? BattleRecords::find_skill(entry.skill_id) : nullptr;
-  Game_Unit* own = get_friends_unit();
   if (entry.target_condition == 0) {
     // One summon at a time: not while one this battler called up is on the field, dead or alive.
-    if (!skill || skill->scope != kScopeSummon || !own) return true;
+    if (!skill || skill->scope != kScopeSummon) return true;
+    const Game_Unit* own = get_friends_unit();
+    if (!own) return true;
     return std::none_of(own->summons.begin(), own->summons.end(),
                         [this](const auto& summon) { return summon && summon->get_summoner() == this; });
   }
@@ -121,10 +134,10 @@ bool Game_Battler::conditions_met(const RPG::Enemy_Action& entry) const {
   } else if (skill->scope == kScopeUser) {
     user_only = true;
   } else if (skill->for_dead_friend()) {
-    pool = own;
+    pool = get_friends_unit();
     fallen = true;
   } else if (skill->for_friend()) {
-    pool = own;
+    pool = get_friends_unit();
   } else {
     pool = get_opponents_unit();
   }

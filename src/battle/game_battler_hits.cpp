@@ -123,8 +123,9 @@ void Game_Battler::calc_critical_multiplier(const Game_Battler& user, const RPG:
 
 int32_t Game_Battler::elements_max_rate(const std::vector<int32_t>& elements) const {
   if (elements.empty()) return 100;
-  Game_Unit* opponents = get_opponents_unit();
-  const bool perks = opponents && provider().is_online_battle();
+  // Only the perks of an online battle change the rates: the opponents are looked up for them alone.
+  Game_Unit* opponents = provider().is_online_battle() ? get_opponents_unit() : nullptr;
+  const bool perks = opponents != nullptr;
   float sum = 0;
   for (int32_t element : elements) {
     int32_t rate = element_rate(element);
@@ -171,9 +172,9 @@ void Game_Battler::make_obj_damage_value(Game_Battler& user, const RPG::UsableIt
   int32_t rate = 100;
   if (!item.ignore_elements) {
     // Only the perks of an online battle change the elements: otherwise the item's own are rated.
-    Game_Unit* users = user.get_friends_unit();
-    rate = users && online ? elements_max_rate(provider().perk_element_set(*users, item.element_set))
-                           : elements_max_rate(item.element_set);
+    Game_Unit* users = online ? user.get_friends_unit() : nullptr;
+    rate = users ? elements_max_rate(provider().perk_element_set(*users, item.element_set))
+                 : elements_max_rate(item.element_set);
   }
   last_element_rate = rate;
   float damage = base * static_cast<float>(rate);

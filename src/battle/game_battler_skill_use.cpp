@@ -83,10 +83,15 @@ bool Game_Battler::skill_can_use(const RPG::Skill* skill) const {
     }
     return false;
   }
-  const Game_Unit* unit = get_friends_unit();
-  if (skill->for_dead_friend() && (!unit || unit->get_dead_members().empty())) return false;
+  // Asked for every entry of every turn: the unit is looked up only for skills on fallen friends
+  // or on summons, and the fallen are counted without a list.
+  if (skill->for_dead_friend()) {
+    const Game_Unit* unit = get_friends_unit();
+    if (!unit || unit->dead_member_count() == 0) return false;
+  }
   if (skill->scope == 0) return false;
   if (skill->for_friend_summon()) {
+    const Game_Unit* unit = get_friends_unit();
     const bool standing = unit && std::any_of(unit->summons.begin(), unit->summons.end(),
                                               [](const auto& s) { return s && !s->get_dead(); });
     if (!standing) return false;

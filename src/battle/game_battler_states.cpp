@@ -177,7 +177,11 @@ void Game_Battler::add_state(int32_t id, int32_t count, Game_Battler* source) {
   }
   const int32_t n = apply_token_limit(id, 0, value);
   state_ids.push_back(id);
-  state_tokens.insert_or_assign(id, TokenList{std::make_shared<Token>(id, n, source)});
+  // The state's list starts with the new token alone; it is made in its place, where a list built
+  // from one copied handle was moved in.
+  TokenList& tokens = state_tokens[id];
+  tokens.clear();
+  tokens.push_back(std::make_shared<Token>(id, n, source));
   ApplyHateForStateChange(id, n, source);
   if (get_isActor()) count_status_gotten(static_cast<int32_t>(state_ids.size()));
   if (source && source->get_isActor()) source->count_status_inflicted();
@@ -205,8 +209,11 @@ void Game_Battler::offset_by_opposites(const RPG::State& record, int32_t count) 
 // ---- Removing ----
 
 void Game_Battler::apply_state_removal(int32_t id, int32_t count, Game_Battler* source) {
-  Game_Unit* unit = get_friends_unit();
-  if (unit && provider().is_online_battle() && provider().perk_resists_state_removal(*unit, id)) return;
+  // Only a perk of an online battle resists the removal: the unit is looked up for that alone.
+  if (provider().is_online_battle()) {
+    Game_Unit* unit = get_friends_unit();
+    if (unit && provider().perk_resists_state_removal(*unit, id)) return;
+  }
   if (!state(id)) return;
   // Removing the death state at hp 0 raises hp to 1 first, which removes the state and announces
   // it; announcing it again would revive the battler twice.

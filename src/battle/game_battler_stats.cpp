@@ -142,7 +142,9 @@ void Game_Battler::cache_stats() {
 // ---- Hp and mp ----
 
 void Game_Battler::set_hp(int32_t value) {
-  hp = Ext_Generic::clamp(value, 0, get_maxhp());
+  // The clamp takes the maximum first and 0 last: a value of 0 or below is 0 whatever the maximum,
+  // which a lethal blow need not work out.
+  hp = value <= 0 ? 0 : Ext_Generic::clamp(value, 0, get_maxhp());
   if (hp == 0 && !state(kDeathState) && !immortal) {
     Game_Unit* unit = get_friends_unit();
     const bool postpone = !death_booked && unit && in_battle() && provider().has_perk_effect(*unit, kDeathPostponingPerk);
@@ -159,7 +161,7 @@ void Game_Battler::set_hp(int32_t value) {
   }
 }
 
-void Game_Battler::set_mp(int32_t value) { mp = Ext_Generic::clamp(value, 0, get_maxmp()); }
+void Game_Battler::set_mp(int32_t value) { mp = value <= 0 ? 0 : Ext_Generic::clamp(value, 0, get_maxmp()); }
 
 void Game_Battler::forced_death() {
   hp = 0;
@@ -246,7 +248,10 @@ int32_t Game_Battler::element_rate_battle(int32_t element) const {
 
 int32_t Game_Battler::element_rate(int32_t element) const {
   int32_t rate = element_rank_rate(element_ranks(element));
-  Game_Unit* unit = get_friends_unit();
-  if (rate != 100 && unit && provider().is_online_battle()) rate = provider().perk_element_rate(*unit, rate);
+  // Only a rate off the neutral one is changed by the perks: the unit is looked up for that alone.
+  if (rate != 100) {
+    Game_Unit* unit = get_friends_unit();
+    if (unit && provider().is_online_battle()) rate = provider().perk_element_rate(*unit, rate);
+  }
   return Wrap32::sub(rate, element_shift(element, [](int32_t) { return true; }));
 }

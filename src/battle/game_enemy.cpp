@@ -19,6 +19,7 @@
 #include "state/game_unit.h"
 #include "util/ext_enumerable.h"
 #include "util/ext_generic.h"
+#include "util/kept_lists.h"
 #include "util/random.h"
 
 namespace {
@@ -32,23 +33,20 @@ const RPG::Enemy& enemy_record_of(int32_t id) {
   return *table[static_cast<size_t>(id) - 1];
 }
 
-// The unit's existing members (not hidden, standing or immortal), in member order, without a list:
-// every hit on an enemy shares hate with them.
-int32_t existing_count(const Game_Unit& unit) {
-  int32_t count = 0;
-  for (int32_t i = 0, members = unit.member_count(); i < members; ++i) {
-    const Game_Battler* member = unit.member(i);
-    if (member && member->get_exist()) ++count;
-  }
-  return count;
-}
-
+// Visits the unit's existing members (not hidden, standing or immortal) in member order, each with
+// their count: every hit on an enemy shares hate with them. They are found in one walk, into a list
+// kept from hit to hit; sharing hate changes nobody's existence.
 template <class Visit>
-void for_each_existing(const Game_Unit& unit, Visit visit) {
+void share_among_existing(const Game_Unit& unit, Visit visit) {
+  static thread_local KeptLists<Game_Battler*> member_lists;
+  const auto kept = member_lists.take();
+  std::vector<Game_Battler*>& existing = *kept;
   for (int32_t i = 0, members = unit.member_count(); i < members; ++i) {
     Game_Battler* member = unit.member(i);
-    if (member && member->get_exist()) visit(*member);
+    if (member && member->get_exist()) existing.push_back(member);
   }
+  const auto count = static_cast<int32_t>(existing.size());
+  for (Game_Battler* member : existing) visit(*member, count);
 }
 
 }  // namespace
@@ -220,8 +218,7 @@ void Game_Enemy::execute_damage(Game_Battler* user) {
     if (hp_damage > 0) {
       add_hate(toward, hp_damage);
       if (Game_Unit* own = get_friends_unit()) {
-        const int32_t n = existing_count(*own);
-        for_each_existing(*own, [&](Game_Battler& member) {
+        share_among_existing(*own, [&](Game_Battler& member, int32_t n) {
           if (&member != this && member.as_enemy()) member.add_hate(toward, hp_damage / n);
         });
       }
@@ -229,8 +226,7 @@ void Game_Enemy::execute_damage(Game_Battler* user) {
       const int64_t restored = std::min<int64_t>(get_maxhp(), int64_t{hp} - hp_damage) - hp;
       const auto healed = static_cast<int32_t>(std::max<int64_t>(0, restored));
       if (Game_Unit* opponents = get_opponents_unit()) {
-        const int32_t n = existing_count(*opponents);
-        for_each_existing(*opponents, [&](Game_Battler& member) {
+        share_among_existing(*opponents, [&](Game_Battler& member, int32_t n) {
           if (member.as_enemy()) member.add_hate(toward, healed / n);
         });
       }

@@ -28,8 +28,9 @@ void Game_Actor::perform_collapse() {
 }
 
 void Game_Actor::execute_damage(Game_Battler* user) {
-  Game_Unit* troop = battle_provider_of(rules).unit_of_side(1);
-  if (hp_damage < 0 && user && troop) {
+  // Only a heal stirs the troop's hate: the troop is looked up for that alone.
+  Game_Unit* troop = hp_damage < 0 && user ? battle_provider_of(rules).unit_of_side(1) : nullptr;
+  if (troop) {
     // The hp the heal really restores.
     const auto restored = static_cast<int32_t>(
         std::max<int64_t>(0, std::min<int64_t>(get_maxhp(), int64_t{hp} - hp_damage) - hp));

@@ -157,7 +157,7 @@ void Game_Actor::set_hp(int32_t value) {
 }
 
 void Game_Actor::set_mp(int32_t value) {
-  mp = Ext_Generic::clamp(value, 0, Wrap32::add(get_base_maxmp(), maxmp_plus));
+  mp = value <= 0 ? 0 : Ext_Generic::clamp(value, 0, Wrap32::add(get_base_maxmp(), maxmp_plus));
   get_game_class()->mp_ratio = Fraction(mp, cached_maxmp);
 }
 
@@ -179,9 +179,10 @@ int32_t Game_Actor::state_resist(int32_t state) const {
     const RPG::Armor* armor = Globals::data_armors.at(static_cast<size_t>(id) - 1).get();
     if (armor) count += static_cast<int32_t>(std::count(armor->state_set.begin(), armor->state_set.end(), state));
   }
-  Game_Unit* unit = get_friends_unit();
   BattleProvider& world = battle_provider_of(rules);
-  if (unit && world.is_online_battle()) count += world.perk_state_resist_plus(*unit, state);
+  if (world.is_online_battle()) {
+    if (Game_Unit* unit = get_friends_unit()) count += world.perk_state_resist_plus(*unit, state);
+  }
   return count;
 }
 

@@ -54,6 +54,9 @@ int32_t Game_Party::member_count() const { return static_cast<int32_t>(actors.si
 
 Game_Battler* Game_Party::member(int32_t index) const {
   const int32_t count = static_cast<int32_t>(actors.size());
+  // Asked at every walk over the party: a place within it is looked up here, and only a negative
+  // one goes on to actor(), which throws.
+  if (index >= 0 && index < count) return Globals::game_actors->get_Item(actors[static_cast<size_t>(index)]);
   if (index < count) return actor(index);
   const size_t summon = static_cast<size_t>(std::max(0, index - count));
   return summon < summons.size() ? summons[summon].get() : nullptr;

@@ -14,8 +14,10 @@ constexpr int32_t kOnlineRemovedState = 20;
 }  // namespace
 
 Game_Battler* Game_Party::smart_target(Game_Battler* subject, Random& random) {
-  if (auto* enemy = dynamic_cast<Game_Enemy*>(subject)) {
-    // Every enemy turn asks: the members go into a list kept for that.
+  // Every enemy turn asks: the battler says whether it is an enemy, without a cast that searches
+  // its type.
+  if (Game_Enemy* enemy = subject ? subject->as_enemy() : nullptr) {
+    // The members go into a list kept for that.
     static thread_local KeptLists<Game_Battler*> member_lists;
     const auto kept = member_lists.take();
     std::vector<Game_Battler*>& list = *kept;

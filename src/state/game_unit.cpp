@@ -231,17 +231,23 @@ void Game_Unit::update_passive_skills_states() {
   static thread_local KeptLists<KeptPoints> fraction_lists;
   const auto kept_members = member_lists.take();
   std::vector<Game_Battler*>& list = *kept_members;
-  const int32_t count = member_count();
-  for (int32_t i = 0; i < count; ++i) list.push_back(member(i));
-  // Each member's hp and mp with their maxima, kept over the refresh.
   const auto kept_points = fraction_lists.take();
   std::vector<KeptPoints>& points = *kept_points;
-  for (Game_Battler* battler : list) {
+  // Each member's hp and mp with their maxima, kept over the refresh, in the walk that lists the
+  // members; then the passive tokens are taken away, in a walk that counts what each member had
+  // been given (the removal leaves that count alone). Every maximum is worked out before any token
+  // goes, as a member listed twice must keep the same points in both places.
+  const int32_t count = member_count();
+  for (int32_t i = 0; i < count; ++i) {
+    Game_Battler* battler = member(i);
+    list.push_back(battler);
     const Game_Battler::BaseMaxima base = battler->get_base_maxima();
     points.push_back({battler->hp, battler->maxhp_plus + base.hp, battler->mp, battler->maxmp_plus + base.mp, false, 0});
   }
-  for (size_t i = 0; i < list.size(); ++i) points[i].removed = list[i]->remove_Skill_Passive_Effects();
-  for (size_t i = 0; i < list.size(); ++i) points[i].added = list[i]->passive_tokens_added;
+  for (size_t i = 0; i < list.size(); ++i) {
+    points[i].removed = list[i]->remove_Skill_Passive_Effects();
+    points[i].added = list[i]->passive_tokens_added;
+  }
   for (Game_Battler* battler : list) battler->add_Skill_Passive_Effects();
   for (size_t i = 0; i < list.size(); ++i) {
     Game_Battler& battler = *list[i];

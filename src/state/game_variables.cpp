@@ -90,6 +90,11 @@ bool RestoreLights(const Game_Variables& variables, int32_t at) {
 
 }  // namespace
 
+void Game_Variables::binary_read(Common::BinaryReader& reader) {
+  Game_KeyedStore::binary_read(reader);
+  episode_number = get_Item(kEpisodeId);
+}
+
 int32_t Game_Variables::current(int32_t id) {
   return Globals::game_variables ? Globals::game_variables->get_Item(id) : 0;
 }

@@ -14,7 +14,12 @@ class Game_Variables : public Game_KeyedStore<int32_t, int32_t> {
   // Variable `id` of the running game (Globals::game_variables); 0 while there is none.
   static int32_t current(int32_t id);
   // An id above kMaxId stores nothing and throws std::out_of_range.
-  void set_Item(int32_t id, int32_t value) { store_below_ceiling(id, value); }
+  void set_Item(int32_t id, int32_t value) {
+    store_below_ceiling(id, value);
+    if (id == kEpisodeId) episode_number = value;
+  }
+  // Replaces every entry with those of the record.
+  void binary_read(Common::BinaryReader& reader) override;
 
   // Variable 1: the actor id of the party leader.
   void set_party_leader(int32_t actor_id);
@@ -22,7 +27,7 @@ class Game_Variables : public Game_KeyedStore<int32_t, int32_t> {
   int32_t get_expected_level_for_battles() const { return get_Item(3); }
   void set_expected_level_for_battles(int32_t value) { set_Item(3, value); }
   int32_t get_total_secrets() const { return get_Item(7); }
-  int32_t get_episode_number() const { return get_Item(10); }
+  int32_t get_episode_number() const { return episode_number; }
   // The game version the state was saved with.
   int32_t get_game_version() const { return get_Item(18); }
   void set_game_version(int32_t value) { set_Item(18, value); }
@@ -62,6 +67,12 @@ class Game_Variables : public Game_KeyedStore<int32_t, int32_t> {
   void set_normal_battle();
 
  private:
+  static constexpr int32_t kEpisodeId = 10;
+
   // For each tile-map index k in turn: to_a + k = from_a + k, then to_b + k = from_b + k.
   void copy_tilemaps(int32_t from_a, int32_t to_a, int32_t from_b, int32_t to_b);
+
+  // Variable 10, kept beside the store: every statistic counted in a battle asks for it. Only
+  // set_Item and binary_read write the store (compacting drops zeros, which read as 0 anyway).
+  int32_t episode_number = 0;
 };

@@ -296,11 +296,15 @@ void Game_Perks::checkForLostMember() {
 
 int32_t Game_Perks::checkImprovedInitiativePerk() {
   if (!hasPerkEffect(psetup::kInitiativePerk)) return 0;
-  const std::optional<std::vector<int32_t>> sum = sum_effect_params(psetup::kInitiativePerk);
-  if (!sum || sum->empty()) return 0;
+  // Asked for every battler at the start of a battle: the first params are summed in place, as
+  // sum_effect_params would (nothing when the first entry has no params).
+  const EntryList list = entries(psetup::kInitiativePerk);
+  if (list.empty() || list.front().effect->params.empty()) return 0;
+  int32_t sum = 0;
+  for (const Entry& entry : list) sum += param(*entry.effect, 0);
   log_perk_text(kInitiativeText);
   attivaPerk_viaEffectType(psetup::kInitiativePerk);
-  return sum->front();
+  return sum;
 }
 
 bool Game_Perks::checkForAnonClassesPerk() {

@@ -97,7 +97,13 @@ void Game_Enemy::take_graphic(const RPG::Enemy& record) {
 void Game_Enemy::setup_opponentDependantData() {
   Game_Unit* opponents = get_opponents_unit();
   if (!opponents) return;
-  hate = std::vector<float>(static_cast<size_t>(opponents->member_count()), kInitialHate);
+  // Asked again by every battle's set-up after the enemy was made: a table there is refilled.
+  const auto places = static_cast<size_t>(opponents->member_count());
+  if (hate) {
+    hate->assign(places, kInitialHate);
+  } else {
+    hate.emplace(places, kInitialHate);
+  }
   challenge_level = calcChallengeLevel(opponents->get_avg_level());
 }
 

@@ -75,8 +75,10 @@ void Game_Enemy::initialize(int32_t unit_index, int32_t id) {
   take_names(record);
   take_graphic(record);
   hate.reset();
-  set_hp(get_maxhp());
-  set_mp(record.no_initial_mp ? 0 : get_maxmp());
+  // Full hp and mp: set_hp and set_mp cap at the maxima they work out themselves, so these are
+  // not worked out twice for every enemy of every battle.
+  set_hp(std::numeric_limits<int32_t>::max());
+  set_mp(record.no_initial_mp ? 0 : std::numeric_limits<int32_t>::max());
   Game_Unit* unit = get_friends_unit();
   if (unit && unit->get_opponent()) setup_opponentDependantData();
   cache_stats();

@@ -177,8 +177,8 @@ int32_t Game_Troop::next_graphic_variant(const std::string& name) {
 }
 
 void Game_Troop::addEnemy(int32_t index, const RPG::Member& member) {
+  // The enemy takes its record's names as it is made.
   auto enemy = std::make_shared<Game_Enemy>(static_cast<int32_t>(enemies.size()), member.enemy_id, this);
-  enemy->base_name = enemy->get_enemy().name;
   enemy->troop_index = index;
   enemy->hidden = member.hidden;
   enemy->immortal = member.immortal;

@@ -226,15 +226,22 @@ void Game_Troop::posizionaNetEnemies(const std::vector<std::shared_ptr<Game_Enem
 // ---- Names ----
 
 void Game_Troop::make_unique_names() {
+  const auto count_of = [this](const std::string& name) -> int32_t* {
+    for (auto& [listed, count] : names_count) {
+      if (listed == name) return &count;
+    }
+    return nullptr;
+  };
   for (const auto& enemy : enemies) {
     if (!enemy->get_exist() || !enemy->name_suffix.empty()) continue;
-    int32_t& count = names_count[enemy->base_name];
-    enemy->name_suffix = letters[static_cast<size_t>(count % kLetterCount)];
-    ++count;
+    int32_t* count = count_of(enemy->base_name);
+    if (!count) count = &names_count.emplace_back(enemy->base_name, 0).second;
+    enemy->name_suffix = letters[static_cast<size_t>(*count % kLetterCount)];
+    ++*count;
   }
   for (const auto& enemy : enemies) {
-    auto it = names_count.find(enemy->base_name);
-    if (it != names_count.end() && it->second >= 2) enemy->use_suffix = true;
+    const int32_t* count = count_of(enemy->base_name);
+    if (count && *count >= 2) enemy->use_suffix = true;
   }
 }
 

@@ -94,6 +94,8 @@ void Game_Perks::log_line(const std::string& line) const {
 }
 
 void Game_Perks::log_perk_text(int32_t index) const {
+  // Most battles show no log: the text is not even copied then.
+  if (!battle_listener_of(rules).takes_battle_log()) return;
   const std::vector<std::string>& texts = Vocab::perk_log_texts;
   const auto at = static_cast<size_t>(index);
   log_perk_argument(index >= 0 && at < texts.size() ? texts[at] : std::string());

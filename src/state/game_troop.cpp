@@ -164,15 +164,15 @@ int32_t Game_Troop::next_graphic_variant(const std::string& name) {
   for (const char* prefix : kSingleGraphicPrefixes) {
     if (name.starts_with(prefix)) return 0;
   }
-  auto it = graphic_variants.find(name);
-  int32_t previous = 0;
-  if (it != graphic_variants.end()) {
-    previous = it->second;
-  } else if (Globals::presentation_random) {
-    previous = Globals::presentation_random->Next(kGraphicVariants);
+  // One search for the name: the variant goes where it was found, or a place is made for it.
+  auto it = graphic_variants.lower_bound(name);
+  if (it != graphic_variants.end() && it->first == name) {
+    it->second = (it->second + 1) % kGraphicVariants;
+    return it->second;
   }
+  const int32_t previous = Globals::presentation_random ? Globals::presentation_random->Next(kGraphicVariants) : 0;
   const int32_t variant = (previous + 1) % kGraphicVariants;
-  graphic_variants[name] = variant;
+  graphic_variants.emplace_hint(it, name, variant);
   return variant;
 }
 

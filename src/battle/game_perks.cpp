@@ -65,10 +65,6 @@ const RPG::Perk_PerkEffect* Game_Perks::find_effect(EffectRef ref) {
   return &perk->effects[static_cast<size_t>(ref.index)];
 }
 
-int32_t Game_Perks::param(const RPG::Perk_PerkEffect& effect, size_t index) {
-  return index < effect.params.size() ? effect.params[index] : 0;
-}
-
 std::string Game_Perks::traduciClassTag(int32_t n) {
   switch (n) {
     case 4:

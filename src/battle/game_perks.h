@@ -98,8 +98,10 @@ class Game_Perks {
   static const RPG::Perk* find_perk(int32_t id);
   // The record of an entry; null when the database no longer holds it.
   static const RPG::Perk_PerkEffect* find_effect(EffectRef ref);
-  // A parameter of an entry; 0 past the end of its list.
-  static int32_t param(const RPG::Perk_PerkEffect& effect, size_t index);
+  // A parameter of an entry; 0 past the end of its list. Read by every hook, so in the header.
+  static int32_t param(const RPG::Perk_PerkEffect& effect, size_t index) {
+    return index < effect.params.size() ? effect.params[index] : 0;
+  }
   // The tag text a perk parameter names.
   static std::string traduciClassTag(int32_t n);
 

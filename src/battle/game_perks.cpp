@@ -80,8 +80,6 @@ std::string Game_Perks::traduciClassTag(int32_t n) {
 
 // ---- The rules of the running battle ----
 
-bool Game_Perks::get_perks_active() const { return battle_provider_of(rules).is_online_battle(); }
-
 Random& Game_Perks::random() const { return battle_random(rules); }
 
 void Game_Perks::log_line(const std::string& line) const {
@@ -193,11 +191,6 @@ std::vector<const RPG::Perk*> Game_Perks::getUnlockedPerks(int32_t rank) {
 }
 
 // ---- Queries ----
-
-bool Game_Perks::hasPerkEffect(int32_t type) const {
-  if (type < 0 || type >= kEffectTypes || !get_perks_active()) return false;
-  return !effects_by_type[static_cast<size_t>(type)].empty();
-}
 
 bool Game_Perks::ShouldIncreaseMaxResources() const { return hasPerkEffect(2) || hasPerkEffect(11); }
 

@@ -73,8 +73,10 @@ void Game_Enemy::initialize(int32_t unit_index, int32_t id) {
   take_names(record);
   take_graphic(record);
   hate.reset();
-  set_hp(get_maxhp());
-  set_mp(record.no_initial_mp ? 0 : get_maxmp());
+  // Full hp and mp: set_hp and set_mp cap at the maxima they work out themselves, so these are
+  // not worked out twice for every enemy of every battle.
+  set_hp(std::numeric_limits<int32_t>::max());
+  set_mp(record.no_initial_mp ? 0 : std::numeric_limits<int32_t>::max());
   Game_Unit* unit = get_friends_unit();
   if (unit && unit->get_opponent()) setup_opponentDependantData();
   cache_stats();
@@ -95,7 +97,13 @@ void Game_Enemy::take_graphic(const RPG::Enemy& record) {
 void Game_Enemy::setup_opponentDependantData() {
   Game_Unit* opponents = get_opponents_unit();
   if (!opponents) return;
-  hate = std::vector<float>(static_cast<size_t>(opponents->member_count()), kInitialHate);
+  // Asked again by every battle's set-up after the enemy was made: a table there is refilled.
+  const auto places = static_cast<size_t>(opponents->member_count());
+  if (hate) {
+    hate->assign(places, kInitialHate);
+  } else {
+    hate.emplace(places, kInitialHate);
+  }
   challenge_level = calcChallengeLevel(opponents->get_avg_level());
 }
 

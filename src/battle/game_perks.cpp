@@ -65,10 +65,6 @@ const RPG::Perk_PerkEffect* Game_Perks::find_effect(EffectRef ref) {
   return &perk->effects[static_cast<size_t>(ref.index)];
 }
 
-int32_t Game_Perks::param(const RPG::Perk_PerkEffect& effect, size_t index) {
-  return index < effect.params.size() ? effect.params[index] : 0;
-}
-
 std::string Game_Perks::traduciClassTag(int32_t n) {
   switch (n) {
     case 4:
@@ -84,8 +80,6 @@ std::string Game_Perks::traduciClassTag(int32_t n) {
 
 // ---- The rules of the running battle ----
 
-bool Game_Perks::get_perks_active() const { return battle_provider_of(rules).is_online_battle(); }
-
 Random& Game_Perks::random() const { return battle_random(rules); }
 
 void Game_Perks::log_line(const std::string& line) const {
@@ -94,6 +88,8 @@ void Game_Perks::log_line(const std::string& line) const {
 }
 
 void Game_Perks::log_perk_text(int32_t index) const {
+  // Most battles show no log: the text is not even copied then.
+  if (!battle_listener_of(rules).takes_battle_log()) return;
   const std::vector<std::string>& texts = Vocab::perk_log_texts;
   const auto at = static_cast<size_t>(index);
   log_perk_argument(index >= 0 && at < texts.size() ? texts[at] : std::string());
@@ -195,11 +191,6 @@ std::vector<const RPG::Perk*> Game_Perks::getUnlockedPerks(int32_t rank) {
 }
 
 // ---- Queries ----
-
-bool Game_Perks::hasPerkEffect(int32_t type) const {
-  if (type < 0 || type >= kEffectTypes || !get_perks_active()) return false;
-  return !effects_by_type[static_cast<size_t>(type)].empty();
-}
 
 bool Game_Perks::ShouldIncreaseMaxResources() const { return hasPerkEffect(2) || hasPerkEffect(11); }
 

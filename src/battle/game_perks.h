@@ -98,14 +98,16 @@ class Game_Perks {
   static const RPG::Perk* find_perk(int32_t id);
   // The record of an entry; null when the database no longer holds it.
   static const RPG::Perk_PerkEffect* find_effect(EffectRef ref);
-  // A parameter of an entry; 0 past the end of its list.
-  static int32_t param(const RPG::Perk_PerkEffect& effect, size_t index);
+  // A parameter of an entry; 0 past the end of its list. Read by every hook, so in the header.
+  static int32_t param(const RPG::Perk_PerkEffect& effect, size_t index) {
+    return index < effect.params.size() ? effect.params[index] : 0;
+  }
   // The tag text a perk parameter names.
   static std::string traduciClassTag(int32_t n);
 
   // ---- The rules of the running battle ----
-  // Perks act: an online battle runs for the holder's rules.
-  bool get_perks_active() const;
+  // Perks act: an online battle runs for the holder's rules. Asked by every hook, so in the header.
+  bool get_perks_active() const { return battle_provider_of(rules).is_online_battle(); }
   Random& random() const;
   // Adds a line to the battle log, when the battle shows one.
   void log_line(const std::string& line) const;
@@ -128,7 +130,11 @@ class Game_Perks {
   static std::vector<const RPG::Perk*> getUnlockedPerks(int32_t rank);
 
   // ---- Queries (gated) ----
-  bool hasPerkEffect(int32_t type) const;
+  // Asked by every hook before it looks at its entries, so in the header.
+  bool hasPerkEffect(int32_t type) const {
+    if (type < 0 || type >= kEffectTypes || !get_perks_active()) return false;
+    return !effects_by_type[static_cast<size_t>(type)].empty();
+  }
   bool ShouldIncreaseMaxResources() const;
   // The element-wise sum of the params of every entry of a type (as long as the first entry's
   // params); nothing when the type has no entry. Not gated: the callers are.

@@ -154,7 +154,9 @@ void Game_Perks::checkForLowHPMPPerk(Game_Battler& battler) {
     const float max_hp = static_cast<float>(Wrap32::add(battler.get_base_maxhp(), battler.maxhp_plus));
     const int32_t threshold = Ext_Generic::truncate_to_int(
         static_cast<double>(max_hp / 100.0f * static_cast<float>(param(*entry.effect, 3))));
-    const bool in_force = low_hp_bonus_applied[index];
+    // Looked up without adding a place: most checks find the bonus neither given nor due.
+    const auto applied = low_hp_bonus_applied.find(index);
+    const bool in_force = applied != low_hp_bonus_applied.end() && applied->second;
     if (battler.hp <= threshold && !in_force) {
       const int32_t luck = param(*entry.effect, 0);
       low_hp_bonus_applied[index] = true;

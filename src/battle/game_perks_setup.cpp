@@ -13,6 +13,7 @@
 #include "battle/game_battler.h"
 #include "battle/game_perks.h"
 #include "battle/game_summon.h"
+#include "battle/wrap32.h"
 #include "data/enemy.h"
 #include "state/game_actor.h"
 #include "state/game_actors.h"
@@ -153,11 +154,14 @@ void upgrade_stats(Game_Perks& perks, Game_Battler& b, bool own, bool save) {
     if (!applies) continue;
     const int32_t category = Game_Perks::param(effect, 0);
     if (category == kMaxHpCategory) {
-      keep(category, {b.get_maxhp(), b.cached_maxhp, b.hp});
+      // The base maximum is worked out once (a hero's walks its class and states): nothing below
+      // changes it, and the saved maximum is it with what was added, as get_maxhp answers.
+      const int32_t base = b.get_base_maxhp();
+      keep(category, {Wrap32::add(base, b.maxhp_plus), b.cached_maxhp, b.hp});
       const float gain = static_cast<float>(Game_Perks::param(effect, 2)) * static_cast<float>(b.hp) / 100.0f;
       b.cached_maxhp += static_cast<int32_t>(gain);
       b.hp = b.cached_maxhp;
-      b.maxhp_plus = b.cached_maxhp - b.get_base_maxhp();
+      b.maxhp_plus = b.cached_maxhp - base;
     } else if (!stats_of(category).empty()) {
       if (side != kTaggedSide || !b.has_tag(Game_Perks::traduciClassTag(Game_Perks::param(effect, 4)))) continue;
       std::vector<int32_t> before;
@@ -296,11 +300,15 @@ void Game_Perks::checkForLostMember() {
 
 int32_t Game_Perks::checkImprovedInitiativePerk() {
   if (!hasPerkEffect(psetup::kInitiativePerk)) return 0;
-  const std::optional<std::vector<int32_t>> sum = sum_effect_params(psetup::kInitiativePerk);
-  if (!sum || sum->empty()) return 0;
+  // Asked for every battler at the start of a battle: the first params are summed in place, as
+  // sum_effect_params would (nothing when the first entry has no params).
+  const EntryList list = entries(psetup::kInitiativePerk);
+  if (list.empty() || list.front().effect->params.empty()) return 0;
+  int32_t sum = 0;
+  for (const Entry& entry : list) sum += param(*entry.effect, 0);
   log_perk_text(kInitiativeText);
   attivaPerk_viaEffectType(psetup::kInitiativePerk);
-  return sum->front();
+  return sum;
 }
 
 bool Game_Perks::checkForAnonClassesPerk() {

@@ -104,8 +104,9 @@ Played Play(const Game_Database& database, Game_Party& party, int32_t troop_id, 
     battle.invariants = invariants;
   }
   const Scene_BattleHeadless::Result result = battle.Play();
+  // The battle ends here: its skills go to the caller without a copy.
   return {result,       battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr,
-          battle.skills_used};
+          std::move(battle.skills_used)};
 }
 
 Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troop_id,
@@ -137,8 +138,9 @@ Played PlayOnline(const Game_Database& database, Game_Party& party, int32_t troo
   party.restore_actor_data_after_online_battle();
   party.remove_states_battle();
   party.update_passive_skills_states();
+  // The battle ends here: its skills go to the caller without a copy.
   return {result,       battle.event_hash, battle.processed_entries, battle.steps, battle.last_skill_used != nullptr,
-          battle.skills_used};
+          std::move(battle.skills_used)};
 }
 
 }  // namespace HeadlessBattles

@@ -32,6 +32,8 @@ int32_t action_speed(const RPG::UsableItem& obj) { return obj.speed; }
 namespace {
 // The room a battle's timeline starts with: its first entries are filed without moving the array.
 constexpr size_t kTimelineRoom = 32;
+// The room for summons in the list of adopted battlers, beyond the members a battle starts with.
+constexpr size_t kSummonRoom = 4;
 }  // namespace
 
 Scene_BattleBase::Scene_BattleBase(const Game_Database& database, Game_Unit& player, Game_Unit& enemy,
@@ -105,6 +107,11 @@ void Scene_BattleBase::setup() {
   deferred_actions.clear();
   battlers.clear();
   if (battle_log) battle_log->Clear();
+  // Every member is adopted here, and the summons that join in the battle after them: the list
+  // is made with room for them all at once rather than grown one place at a time.
+  size_t members = 0;
+  for (Game_Unit* unit : units) members += static_cast<size_t>(unit->member_count());
+  adopted_.reserve(adopted_.size() + members + kSummonRoom);
   for (Game_Unit* unit : units) {
     for (int32_t i = 0, count = unit->member_count(); i < count; ++i) adopt(*unit->member(i));
   }

@@ -229,7 +229,7 @@ class Scene_BattleBase {
   Game_Unit& player_unit;
   Game_Unit& enemy_unit;
   // Both sides, the player's first.
-  std::vector<Game_Unit*> units;
+  std::array<Game_Unit*, 2> units;
   Random& random;
   std::vector<Game_Battler*> battlers;
   Game_Battler* active_battler = nullptr;

@@ -114,6 +114,8 @@ std::vector<BattlePerkHooks::ChainReaction> UnitPerkHooks::chainReactions(Game_U
   std::vector<ChainReaction> reactions;
   if (!perks.hasPerkEffect(kChainReactionEffect)) return reactions;
   const Game_Perks::EntryList entries = perks.entries(kChainReactionEffect);
+  // One reaction per entry: the list is made at its size, not grown (asked at every kill).
+  reactions.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const RPG::Perk_PerkEffect& effect = *entries[i].effect;
     reactions.push_back({Game_Perks::param(effect, 0), Game_Perks::param(effect, 1), static_cast<int32_t>(i)});

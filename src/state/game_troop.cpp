@@ -164,21 +164,21 @@ int32_t Game_Troop::next_graphic_variant(const std::string& name) {
   for (const char* prefix : kSingleGraphicPrefixes) {
     if (name.starts_with(prefix)) return 0;
   }
-  auto it = graphic_variants.find(name);
-  int32_t previous = 0;
-  if (it != graphic_variants.end()) {
-    previous = it->second;
-  } else if (Globals::presentation_random) {
-    previous = Globals::presentation_random->Next(kGraphicVariants);
+  // One search for the name: the variant goes where it was found, or a place is made for it.
+  auto it = graphic_variants.lower_bound(name);
+  if (it != graphic_variants.end() && it->first == name) {
+    it->second = (it->second + 1) % kGraphicVariants;
+    return it->second;
   }
+  const int32_t previous = Globals::presentation_random ? Globals::presentation_random->Next(kGraphicVariants) : 0;
   const int32_t variant = (previous + 1) % kGraphicVariants;
-  graphic_variants[name] = variant;
+  graphic_variants.emplace_hint(it, name, variant);
   return variant;
 }
 
 void Game_Troop::addEnemy(int32_t index, const RPG::Member& member) {
+  // The enemy takes its record's names as it is made.
   auto enemy = std::make_shared<Game_Enemy>(static_cast<int32_t>(enemies.size()), member.enemy_id, this);
-  enemy->base_name = enemy->get_enemy().name;
   enemy->troop_index = index;
   enemy->hidden = member.hidden;
   enemy->immortal = member.immortal;
@@ -226,15 +226,22 @@ void Game_Troop::posizionaNetEnemies(const std::vector<std::shared_ptr<Game_Enem
 // ---- Names ----
 
 void Game_Troop::make_unique_names() {
+  const auto count_of = [this](const std::string& name) -> int32_t* {
+    for (auto& [listed, count] : names_count) {
+      if (listed == name) return &count;
+    }
+    return nullptr;
+  };
   for (const auto& enemy : enemies) {
     if (!enemy->get_exist() || !enemy->name_suffix.empty()) continue;
-    int32_t& count = names_count[enemy->base_name];
-    enemy->name_suffix = letters[static_cast<size_t>(count % kLetterCount)];
-    ++count;
+    int32_t* count = count_of(enemy->base_name);
+    if (!count) count = &names_count.emplace_back(enemy->base_name, 0).second;
+    enemy->name_suffix = letters[static_cast<size_t>(*count % kLetterCount)];
+    ++*count;
   }
   for (const auto& enemy : enemies) {
-    auto it = names_count.find(enemy->base_name);
-    if (it != names_count.end() && it->second >= 2) enemy->use_suffix = true;
+    const int32_t* count = count_of(enemy->base_name);
+    if (count && *count >= 2) enemy->use_suffix = true;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/game_unit.h"
@@ -167,8 +168,9 @@ class Game_Troop : public Game_Unit {
   // The battler whose action an event forces; not owned.
   Game_Battler* forcing_battler = nullptr;
   std::vector<std::shared_ptr<Game_Enemy>> enemies;
-  // Per base name, the letters handed out.
-  std::map<std::string, int32_t> names_count;
+  // Per base name, the letters handed out, in the order the names first came. A troop has a few
+  // names: a plain list, kept with its room from battle to battle, searched from the front.
+  std::vector<std::pair<std::string, int32_t>> names_count;
   // Per enemy name, the graphic variant used last; kept across battles.
   std::map<std::string, int32_t> graphic_variants;
   // The stored party an online battle fights, and its record.

@@ -56,6 +56,13 @@ void Game_RecordBattler::collect_passive_skills(std::vector<const RPG::Skill*>& 
   }
 }
 
+const std::vector<const RPG::Skill*>& Game_RecordBattler::passive_skills(KeptPassiveSkills& kept) const {
+  // Battle events may change a record's actions in place: they are walked every time.
+  kept.mark = 0;
+  Game_RecordBattler::collect_passive_skills(kept.skills);
+  return kept.skills;
+}
+
 std::vector<RPG::Enemy_Action> Game_RecordBattler::get_all_actions() const { return get_enemy().actions; }
 
 const std::vector<RPG::Enemy_Action>* Game_RecordBattler::kept_actions() const { return &get_enemy().actions; }

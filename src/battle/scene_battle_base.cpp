@@ -109,6 +109,7 @@ void Scene_BattleBase::setup() {
   last_skill_used = nullptr;
   deferred_actions.clear();
   battlers.clear();
+  kept_passives_.clear();
   if (battle_log) battle_log->Clear();
   for (Game_Unit* unit : units) {
     for (int32_t i = 0, count = unit->member_count(); i < count; ++i) adopt(*unit->member(i));

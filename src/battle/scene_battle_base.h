@@ -30,6 +30,7 @@ class Game_Battler;
 class Game_Database;
 class Game_Unit;
 class Random;
+struct KeptPassiveSkills;
 class Token;
 struct BattleRules;
 namespace Common {
@@ -293,6 +294,10 @@ class Scene_BattleBase {
   const RPG::Enemy* enemy_record(int32_t id) const;
 
   std::unique_ptr<BattleEngineRules> rules_;
+  // The passive skills of each battler, by battle index, kept from one reaction check to the next
+  // (see Game_Battler::passive_skills): the skill records do not change while a battle runs, only
+  // the database loader writes them. Emptied at set-up.
+  std::vector<KeptPassiveSkills> kept_passives_;
   // Target lists of the hits and reaction checks, which nest in one another: one pool for every
   // battle of the thread, so that a battle after the first allocates none.
   static KeptLists<Game_Battler*>& target_lists();

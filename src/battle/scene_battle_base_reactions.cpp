@@ -146,14 +146,15 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
   static thread_local KeptLists<ReactionInfo> noted_lists;
   const auto kept_noted = noted_lists.take();
   std::vector<ReactionInfo>& noted = *kept_noted;
-  // The checks only look: nothing below reaches another check before the list is done with. The
-  // list is kept from check to check, and from battle to battle.
-  static thread_local std::vector<const RPG::Skill*> skills;
+  // The checks only look: nothing below reaches another check before the lists are done with.
+  if (kept_passives_.size() < battlers.size()) kept_passives_.resize(battlers.size());
+  KeptPassiveSkills* lists = kept_passives_.data();
   for (Game_Battler* battler : battlers) {
+    KeptPassiveSkills& own = *lists++;
     if (!battler->get_exist()) continue;
     // Only passive skills react: the others are not even listed. Most battlers have none, so the
     // states that could keep one from reacting are looked through only for those who have some.
-    battler->collect_passive_skills(skills);
+    const std::vector<const RPG::Skill*>& skills = battler->passive_skills(own);
     if (skills.empty() || !battler->get_inputable()) continue;
     for (const RPG::Skill* skill : skills) {
       if (check_conditions(source, acting, targets, *battler, *skill, context)) noted.push_back({battler, skill});

@@ -129,8 +129,9 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
         "reaction check " + std::to_string(context) + " without " + std::to_string(missing) + " of its targets")));
   }
   // Most checks find nobody who could react: they end here, before anything is set up for them.
+  // Looking changes no battler of the battle.
   if (kept_passives_.size() < battlers.size()) kept_passives_.resize(battlers.size());
-  for (size_t first = 0; first < battlers.size(); ++first) {
+  for (size_t first = 0, count = battlers.size(); first < count; ++first) {
     if (const std::vector<const RPG::Skill*>* skills = offered_reactions(first)) {
       offer_reactions(targets_in, context, first, *skills);
       return;

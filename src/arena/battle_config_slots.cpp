@@ -54,9 +54,9 @@ std::unique_ptr<ActorBattleConfig> Capture(const Game_Actor& actor) {
   if (!cls) return part;
   part->costume_id = cls->get_costume_id();
   for (const RPG::Enemy_Action& rule : cls->auto_actions) part->auto_actions.emplace_back(rule.clone());
-  part->active_skills = getListSkillID(cls->active_slots);
-  part->passive_skills = getListSkillID(cls->passive_slots);
-  part->item_skills = getListSkillID(cls->item_slots);
+  part->active_skills = getListSkillID(cls->active_slots());
+  part->passive_skills = getListSkillID(cls->passive_slots());
+  part->item_skills = getListSkillID(cls->item_slots());
   return part;
 }
 
@@ -66,9 +66,9 @@ void Apply(Game_Class& cls, const ActorBattleConfig& part) {
   for (const auto& rule : part.auto_actions) {
     if (rule) cls.auto_actions.push_back(rule->clone());
   }
-  cls.active_slots = getListSkillFromId(cls, part.active_skills, kActive);
-  cls.passive_slots = getListSkillFromId(cls, part.passive_skills, kPassive);
-  cls.item_slots = getListSkillFromId(cls, part.item_skills, kItem);
+  cls.change_active_slots() = getListSkillFromId(cls, part.active_skills, kActive);
+  cls.change_passive_slots() = getListSkillFromId(cls, part.passive_skills, kPassive);
+  cls.change_item_slots() = getListSkillFromId(cls, part.item_skills, kItem);
 }
 
 Game_Actor* HeroOf(int32_t index) {

@@ -50,9 +50,9 @@ Game_Actor* HeroOf(int32_t id) {
 // The class's slots for the record's rules: each skill a rule uses sits in an open slot of its
 // kind, so the hero holds every skill its rules name, and no other.
 void SlotsFromRules(Game_Class& cls, const std::vector<RPG::Enemy_Action>& rules) {
-  cls.active_slots.clear();
-  cls.passive_slots.clear();
-  cls.item_slots.clear();
+  cls.change_active_slots().clear();
+  cls.change_passive_slots().clear();
+  cls.change_item_slots().clear();
   std::vector<int32_t> placed;
   for (const RPG::Enemy_Action& rule : rules) {
     if (!rule.get_skill() || !Game_Troop::skill_known(rule.skill_id)) continue;
@@ -61,7 +61,7 @@ void SlotsFromRules(Game_Class& cls, const std::vector<RPG::Enemy_Action>& rules
     const RPG::Skill& skill = *Globals::data_skills[size_t(rule.skill_id) - 1];
     Game_Class_Slot slot(skill.get_isPassive() ? Game_Class_Slot::Passive : Game_Class_Slot::Active, 1);
     slot.skill_id = rule.skill_id;
-    (skill.get_isPassive() ? cls.passive_slots : cls.active_slots).push_back(slot);
+    (skill.get_isPassive() ? cls.change_passive_slots() : cls.change_active_slots()).push_back(slot);
   }
 }
 

@@ -97,6 +97,12 @@ void Game_Battler::collect_passive_skills(std::vector<const RPG::Skill*>& out) c
   std::erase_if(out, [](const RPG::Skill* skill) { return !skill->get_isPassive(); });
 }
 
+const std::vector<const RPG::Skill*>& Game_Battler::passive_skills(KeptPassiveSkills& kept) const {
+  kept.mark = 0;
+  collect_passive_skills(kept.skills);
+  return kept.skills;
+}
+
 bool Game_Battler::has_tag(std::string_view tag) const {
   const std::vector<std::string> tags = get_tags();
   return std::find(tags.begin(), tags.end(), tag) != tags.end();

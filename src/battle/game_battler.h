@@ -36,6 +36,13 @@ class UsableItem;
 class Weapon;
 }  // namespace RPG
 
+// A list of passive skills that a caller keeps for one battler, with the mark it was made at (see
+// Game_Battler::passive_skills).
+struct KeptPassiveSkills {
+  uint64_t mark = 0;
+  std::vector<const RPG::Skill*> skills;
+};
+
 class Game_Battler : public IBinarizable {
  public:
   // Stat indexes, in the order of GetChar and of the save record.
@@ -288,6 +295,11 @@ class Game_Battler : public IBinarizable {
   // Only the passive ones of those skills, in their order, into `out`, emptied first: what the
   // reaction checks and the passive effects look through.
   virtual void collect_passive_skills(std::vector<const RPG::Skill*>& out) const;
+  // The passive skills as collect_passive_skills lists them, in a list the caller keeps for this
+  // battler alone while the skill records stay as they are (a battle keeps one for each of its
+  // battlers, from one reaction check to the next). A battler whose skills come with a mark of
+  // their changes lists them again only once the mark has moved on; the others list them each time.
+  virtual const std::vector<const RPG::Skill*>& passive_skills(KeptPassiveSkills& kept) const;
   virtual void setup_opponentDependantData() {}
   // The challenge code (1 to 5) against opponents of an average level.
   int32_t calcChallengeLevel(float average_level) const;

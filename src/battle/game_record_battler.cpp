@@ -46,14 +46,31 @@ void Game_RecordBattler::collect_skills(std::vector<const RPG::Skill*>& out) con
   }
 }
 
-void Game_RecordBattler::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
+namespace {
+
+// The passive skills of a record's skill actions, in action order, into `out`, emptied first.
+inline void ListPassiveSkills(const RPG::Enemy& record, std::vector<const RPG::Skill*>& out) {
   out.clear();
   const BattleRecords::SkillTable records;
-  for (const RPG::Enemy_Action& listed : get_enemy().actions) {
+  for (const RPG::Enemy_Action& listed : record.actions) {
     if (listed.kind != 1) continue;
     const RPG::Skill& skill = records[listed.skill_id];
     if (skill.get_isPassive()) out.push_back(&skill);
   }
+}
+
+}  // namespace
+
+void Game_RecordBattler::collect_passive_skills(std::vector<const RPG::Skill*>& out) const {
+  ListPassiveSkills(get_enemy(), out);
+}
+
+const std::vector<const RPG::Skill*>& Game_RecordBattler::passive_skills(KeptPassiveSkills& kept) const {
+  // Battle events may change a record's actions in place: they are walked every time, at every
+  // reaction check.
+  kept.mark = 0;
+  ListPassiveSkills(get_enemy(), kept.skills);
+  return kept.skills;
 }
 
 std::vector<RPG::Enemy_Action> Game_RecordBattler::get_all_actions() const { return get_enemy().actions; }

@@ -31,6 +31,7 @@ class Game_RecordBattler : public Game_Battler {
   std::vector<const RPG::Skill*> get_skills() const override;
   void collect_skills(std::vector<const RPG::Skill*>& out) const override;
   void collect_passive_skills(std::vector<const RPG::Skill*>& out) const override;
+  const std::vector<const RPG::Skill*>& passive_skills(KeptPassiveSkills& kept) const override;
   std::vector<RPG::Enemy_Action> get_all_actions() const override;
   const std::vector<RPG::Enemy_Action>* kept_actions() const override;
 

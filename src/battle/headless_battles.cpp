@@ -22,7 +22,7 @@ namespace HeadlessBattles {
 void EquipFirstSkills(Game_Party& party) {
   for (Game_Actor* actor : party.get_actor_members()) {
     Game_Class* game_class = actor->get_game_class();
-    if (game_class && !game_class->learned_skills.empty() && !game_class->active_slots.empty()) {
+    if (game_class && !game_class->learned_skills.empty() && !game_class->active_slots().empty()) {
       game_class->equip_skill(game_class->learned_skills.front(), 0, Game_Class_Slot::Active);
     }
   }

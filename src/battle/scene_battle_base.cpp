@@ -106,6 +106,7 @@ void Scene_BattleBase::setup() {
   last_skill_used = nullptr;
   deferred_actions.clear();
   battlers.clear();
+  kept_passives_.clear();
   if (battle_log) battle_log->Clear();
   // Every member is adopted here, and the summons that join in the battle after them: the list
   // is made with room for them all at once rather than grown one place at a time.

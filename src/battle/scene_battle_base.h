@@ -30,6 +30,7 @@ class Game_Battler;
 class Game_Database;
 class Game_Unit;
 class Random;
+struct KeptPassiveSkills;
 class Token;
 struct BattleRules;
 namespace Common {
@@ -302,6 +303,16 @@ class Scene_BattleBase {
   const RPG::Enemy* enemy_record(int32_t id) const;
 
   std::unique_ptr<BattleEngineRules> rules_;
+  // The passive skills the battler at a battle index could react with now; null when it has none
+  // or cannot act.
+  const std::vector<const RPG::Skill*>* offered_reactions(size_t index);
+  // The check from the first battler that could react on, with that battler's passive skills.
+  void offer_reactions(const std::vector<Game_Battler*>& targets, int32_t context, size_t first,
+                       const std::vector<const RPG::Skill*>& first_skills);
+  // The passive skills of each battler, by battle index, kept from one reaction check to the next
+  // (see Game_Battler::passive_skills): the skill records do not change while a battle runs, only
+  // the database loader writes them. Emptied at set-up.
+  std::vector<KeptPassiveSkills> kept_passives_;
   // Target lists of the hits and reaction checks, which nest in one another: one pool for every
   // battle of the thread, so that a battle after the first allocates none.
   static KeptLists<Game_Battler*>& target_lists();

@@ -123,15 +123,37 @@ KeptLists<Game_Battler*>& Scene_BattleBase::target_lists() {
 
 void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_Battler*>& targets_in,
                                                         int32_t context) {
+  const auto missing = std::count(targets_in.begin(), targets_in.end(), nullptr);
+  if (missing > 0) {
+    InsightsPool::AddMessage(std::make_exception_ptr(std::runtime_error(
+        "reaction check " + std::to_string(context) + " without " + std::to_string(missing) + " of its targets")));
+  }
+  // Most checks find nobody who could react: they end here, before anything is set up for them.
+  // Looking changes no battler of the battle.
+  if (kept_passives_.size() < battlers.size()) kept_passives_.resize(battlers.size());
+  for (size_t first = 0, count = battlers.size(); first < count; ++first) {
+    if (const std::vector<const RPG::Skill*>* skills = offered_reactions(first)) {
+      offer_reactions(targets_in, context, first, *skills);
+      return;
+    }
+  }
+}
+
+const std::vector<const RPG::Skill*>* Scene_BattleBase::offered_reactions(size_t index) {
+  Game_Battler& battler = *battlers[index];
+  if (!battler.get_exist()) return nullptr;
+  // Only passive skills react: the others are not even listed. Most battlers have none, so the
+  // states that could keep one from reacting are looked through only for those who have some.
+  const std::vector<const RPG::Skill*>& skills = battler.passive_skills(kept_passives_[index]);
+  return skills.empty() || !battler.get_inputable() ? nullptr : &skills;
+}
+
+void Scene_BattleBase::offer_reactions(const std::vector<Game_Battler*>& targets_in, int32_t context, size_t first,
+                                       const std::vector<const RPG::Skill*>& first_skills) {
   const auto kept = target_lists().take();
   std::vector<Game_Battler*>& targets = *kept;
   for (Game_Battler* target : targets_in) {
     if (target) targets.push_back(target);
-  }
-  if (targets.size() != targets_in.size()) {
-    InsightsPool::AddMessage(std::make_exception_ptr(
-        std::runtime_error("reaction check " + std::to_string(context) + " without " +
-                           std::to_string(targets_in.size() - targets.size()) + " of its targets")));
   }
   Game_Battler* source = nullptr;
   const RPG::Skill* acting = nullptr;
@@ -146,17 +168,12 @@ void Scene_BattleBase::execute_action_triggered_effects(const std::vector<Game_B
   static thread_local KeptLists<ReactionInfo> noted_lists;
   const auto kept_noted = noted_lists.take();
   std::vector<ReactionInfo>& noted = *kept_noted;
-  // The checks only look: nothing below reaches another check before the list is done with. The
-  // list is kept from check to check, and from battle to battle.
-  static thread_local std::vector<const RPG::Skill*> skills;
-  for (Game_Battler* battler : battlers) {
-    if (!battler->get_exist()) continue;
-    // Only passive skills react: the others are not even listed. Most battlers have none, so the
-    // states that could keep one from reacting are looked through only for those who have some.
-    battler->collect_passive_skills(skills);
-    if (skills.empty() || !battler->get_inputable()) continue;
-    for (const RPG::Skill* skill : skills) {
-      if (check_conditions(source, acting, targets, *battler, *skill, context)) noted.push_back({battler, skill});
+  // The checks only look: nothing below reaches another check before the lists are done with.
+  for (size_t i = first; i < battlers.size(); ++i) {
+    const std::vector<const RPG::Skill*>* skills = i == first ? &first_skills : offered_reactions(i);
+    if (!skills) continue;
+    for (const RPG::Skill* skill : *skills) {
+      if (check_conditions(source, acting, targets, *battlers[i], *skill, context)) noted.push_back({battlers[i], skill});
     }
   }
   bool intercepted = false;

@@ -93,9 +93,9 @@ std::vector<int32_t> Node_AutoActionList::offered_skill_ids() const {
   std::vector<int32_t> ids;
   const Game_Class* game_class = actor ? actor->get_game_class() : nullptr;
   if (!game_class) return ids;
-  for (const Game_Class_Slot& slot : game_class->active_slots)
+  for (const Game_Class_Slot& slot : game_class->active_slots())
     if (slot.skill_id != -1) ids.push_back(slot.skill_id);
-  for (const Game_Class_Slot& slot : game_class->item_slots)
+  for (const Game_Class_Slot& slot : game_class->item_slots())
     if (slot.skill_id != -1) ids.push_back(slot.skill_id);
   std::stable_sort(ids.begin(), ids.end(), Comparers::skillPriorityLess);
   return ids;

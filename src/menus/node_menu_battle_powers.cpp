@@ -92,7 +92,7 @@ void Node_ActorPowers::build_rows() {
   Game_Class* game_class = actor->get_game_class();
   if (!game_class) return;
   using Count = int32_t (Game_Class::*)() const;
-  const auto kind = [&](const std::string& caption, Count total, Count used, std::vector<Game_Class_Slot>& slots) {
+  const auto kind = [&](const std::string& caption, Count total, Count used, const std::vector<Game_Class_Slot>& slots) {
     auto bar = std::make_unique<Node_SlotBar>(caption, (game_class->*total)(), (game_class->*used)());
     // Counted again whenever the member's rows are measured, so an equip shows at once.
     bar->recount = [game_class, total, used](Node_SlotBar& counted) {
@@ -100,14 +100,14 @@ void Node_ActorPowers::build_rows() {
       counted.used = (game_class->*used)();
     };
     add_child(std::move(bar));
-    for (Game_Class_Slot& slot : slots) add_child(std::make_unique<Node_PowerConfig>(actor, game_class, &slot));
+    for (const Game_Class_Slot& slot : slots) add_child(std::make_unique<Node_PowerConfig>(actor, game_class, &slot));
   };
   kind(Vocab::actor_powers_2, &Game_Class::get_power_slots_total_active, &Game_Class::get_power_slots_used_active,
-       game_class->active_slots);
+       game_class->active_slots());
   kind(Vocab::actor_powers_3, &Game_Class::get_power_slots_total_passive, &Game_Class::get_power_slots_used_passive,
-       game_class->passive_slots);
+       game_class->passive_slots());
   kind(Vocab::power_item_caption, &Game_Class::get_power_slots_total_items, &Game_Class::get_power_slots_used_items,
-       game_class->item_slots);
+       game_class->item_slots());
 }
 
 int32_t Node_ActorPowers::draw_node(ThreeNode&, std::optional<platform::Point> point) {
@@ -164,7 +164,8 @@ int32_t Node_ActorPowers::Node_SlotBar::draw_node(ThreeNode& node, std::optional
 
 const platform::Color Node_ActorPowers::Node_PowerConfig::arrow_colour(128, 128, 128, 128);
 
-Node_ActorPowers::Node_PowerConfig::Node_PowerConfig(Game_Actor* member, Game_Class* owner, Game_Class_Slot* held)
+Node_ActorPowers::Node_PowerConfig::Node_PowerConfig(Game_Actor* member, Game_Class* owner,
+                                                     const Game_Class_Slot* held)
     : Node_Menu(std::string(), true), actor(member), game_class(owner), slot(held) {
   selectable = enabled = slot->is_open;
   children_below = true;
@@ -253,7 +254,7 @@ void Node_ActorPowers::Node_PowerConfig::equipSkill(ThreeNode& choice, int32_t) 
   }
   const auto* row = dynamic_cast<const Node_Skill*>(&choice);
   if (!row || !row->skill) return;
-  slot->skill_id = row->skill->id;
+  game_class->set_slot_skill(*slot, row->skill->id);
   node_menu_battle_powers::RefreshPassives();
   set_sub_menu_index(0);
   scroll_top = 0;
@@ -267,7 +268,7 @@ void Node_ActorPowers::Node_PowerConfig::uneqipSkill(ThreeNode&, int32_t) {
   auto* menu = dynamic_cast<Scene_NewMenu*>(get_scene());
   if (slot->skill_id > 0) {
     const int32_t removed = slot->skill_id;
-    slot->skill_id = -1;
+    game_class->set_slot_skill(*slot, -1);
     // The member's rows stay; only this slot's list is made again.
     if (menu && parent) {
       menu->repopulate(parent, [menu, this, removed] {

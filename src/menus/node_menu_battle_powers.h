@@ -78,7 +78,7 @@ class Node_ActorPowers::Node_PowerConfig : public Node_Menu {
   static constexpr int32_t kRowWidth = 233;
   static const platform::Color arrow_colour;
 
-  Node_PowerConfig(Game_Actor* member, Game_Class* owner, Game_Class_Slot* held);
+  Node_PowerConfig(Game_Actor* member, Game_Class* owner, const Game_Class_Slot* held);
 
   // Fills the slot's list with the skills that fit it.
   void on_populate_slot_node(ThreeNode& node);
@@ -94,5 +94,6 @@ class Node_ActorPowers::Node_PowerConfig : public Node_Menu {
 
   Game_Actor* actor = nullptr;
   Game_Class* game_class = nullptr;
-  Game_Class_Slot* slot = nullptr;
+  // One of the class's slots, read here and changed through the class.
+  const Game_Class_Slot* slot = nullptr;
 };

@@ -338,7 +338,7 @@ std::vector<std::vector<int32_t>> Scene_NewClass::passive_states(const Game_Clas
   // Scopes of a passive that always acts: the user, and all allies.
   constexpr int32_t kUser = 11, kAllAllies = 8;
   std::vector<std::vector<int32_t>> states;
-  for (const Game_Class_Slot& slot : cls.passive_slots) {
+  for (const Game_Class_Slot& slot : cls.passive_slots()) {
     if (!slot.is_open || slot.skill_id <= 0) continue;
     const RPG::Skill* skill = scene_new_class::Skill(slot.skill_id);
     if (!skill || skill->int_list_b.empty() || skill->int_list_b.front() != 1) continue;

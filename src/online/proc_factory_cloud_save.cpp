@@ -252,7 +252,7 @@ void ProcFactory::PlusMode_Data::Load() const {
                            &game_class->armor3_id, &game_class->armor4_id}) {
       *field = 0;
     }
-    for (Game_Class_Slot& slot : game_class->item_slots) slot.skill_id = -1;
+    for (Game_Class_Slot& slot : game_class->change_item_slots()) slot.skill_id = -1;
     std::erase_if(game_class->auto_actions, [](const RPG::Enemy_Action& rule) {
       return rule.skill_id >= kFirstDroppedSkill && rule.skill_id < kEndDroppedSkill;
     });

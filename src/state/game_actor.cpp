@@ -127,7 +127,7 @@ void Game_Actor::collect_skills(std::vector<const RPG::Skill*>& out) const {
   out.clear();
   const Game_Class& game_class = *get_game_class();
   const BattleRecords::SkillTable records;
-  for (const auto* slots : {&game_class.active_slots, &game_class.passive_slots, &game_class.item_slots}) {
+  for (const auto* slots : {&game_class.active_slots(), &game_class.passive_slots(), &game_class.item_slots()}) {
     for (const Game_Class_Slot& slot : *slots) {
       if (slot.skill_id >= 0) out.push_back(&records[slot.skill_id]);
     }
@@ -146,9 +146,22 @@ void Game_Actor::collect_passive_skills(std::vector<const RPG::Skill*>& out) con
       if (skill.get_isPassive()) out.push_back(&skill);
     }
   };
-  walk(game_class.active_slots);
-  walk(game_class.passive_slots);
-  walk(game_class.item_slots);
+  walk(game_class.active_slots());
+  walk(game_class.passive_slots());
+  walk(game_class.item_slots());
+}
+
+const std::vector<const RPG::Skill*>& Game_Actor::passive_skills(KeptPassiveSkills& kept) const {
+  // A hero's skills are those its class's slots hold: they stay while the class and its slots do,
+  // and the mark of the slots is new after every change to them and differs from class to class.
+  const uint64_t mark = get_game_class()->slots_mark();
+  if (kept.mark != mark) {
+    // Marked only once listed: a list cut short by a broken record is made again the next time.
+    kept.mark = 0;
+    collect_passive_skills(kept.skills);
+    kept.mark = mark;
+  }
+  return kept.skills;
 }
 
 void Game_Actor::learn_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type) {

@@ -161,6 +161,7 @@ class Game_Actor : public Game_Battler {
   // The class's skills straight from its slots, in the order of `get_skills_id`.
   void collect_skills(std::vector<const RPG::Skill*>& out) const override;
   void collect_passive_skills(std::vector<const RPG::Skill*>& out) const override;
+  const std::vector<const RPG::Skill*>& passive_skills(KeptPassiveSkills& kept) const override;
   void learn_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type);
   bool skill_learn(int32_t skill_id) const;
   // The plain attack for the command window.

@@ -51,11 +51,23 @@ class Game_Class : public IBinarizable {
   bool change_cExp(int32_t value, bool show);
   bool change_cLevel(int32_t value, bool show);
 
-  // Active, then passive, then item slots.
+  // The slots of each type, read where they are. Every change goes through a change_ call (or the
+  // list of get_all_slots to change), which moves the slots' mark on: a list made from the slots
+  // is right while the mark it was made at stays (see Game_Class_SlotLists).
+  const std::vector<Game_Class_Slot>& active_slots() const { return slots_.active(); }
+  const std::vector<Game_Class_Slot>& passive_slots() const { return slots_.passive(); }
+  const std::vector<Game_Class_Slot>& item_slots() const { return slots_.item(); }
+  std::vector<Game_Class_Slot>& change_active_slots() { return slots_.change_active(); }
+  std::vector<Game_Class_Slot>& change_passive_slots() { return slots_.change_passive(); }
+  std::vector<Game_Class_Slot>& change_item_slots() { return slots_.change_item(); }
+  uint64_t slots_mark() const { return slots_.mark(); }
+  // Active, then passive, then item slots; the first to be changed at once, like a change_ call.
   std::vector<Game_Class_Slot*> get_all_slots();
   std::vector<const Game_Class_Slot*> get_all_slots() const;
   // The skill ids held by the slots, in slot order.
   std::vector<int32_t> get__skills() const;
+  // Puts a skill (-1: none) into one of the class's own slots, whatever the other slots hold.
+  void set_slot_skill(const Game_Class_Slot& slot, int32_t skill_id);
   // Puts a skill into a slot, unless a slot holds it already.
   void equip_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type);
   void add_Skill(const std::vector<int32_t>& ids);
@@ -65,12 +77,12 @@ class Game_Class : public IBinarizable {
   // Opens and closes the slots for the current level; the types of the slots that opened.
   std::vector<Game_Class_Slot::Type> RefreshSlots();
 
-  int32_t get_power_slots_total_active() const { return open_count(active_slots); }
-  int32_t get_power_slots_total_passive() const { return open_count(passive_slots); }
-  int32_t get_power_slots_total_items() const { return open_count(item_slots); }
-  int32_t get_power_slots_used_active() const { return used_count(active_slots); }
-  int32_t get_power_slots_used_passive() const { return used_count(passive_slots); }
-  int32_t get_power_slots_used_items() const { return used_count(item_slots); }
+  int32_t get_power_slots_total_active() const { return open_count(active_slots()); }
+  int32_t get_power_slots_total_passive() const { return open_count(passive_slots()); }
+  int32_t get_power_slots_total_items() const { return open_count(item_slots()); }
+  int32_t get_power_slots_used_active() const { return used_count(active_slots()); }
+  int32_t get_power_slots_used_passive() const { return used_count(passive_slots()); }
+  int32_t get_power_slots_used_items() const { return used_count(item_slots()); }
 
   // One entry: the weapon, or null.
   std::vector<const RPG::Weapon*> get_weapons() const;
@@ -99,9 +111,6 @@ class Game_Class : public IBinarizable {
   std::array<int32_t, max_level + 2> exp_list{};
   std::vector<RPG::Enemy_Action> auto_actions;
   std::vector<int32_t> learned_skills;
-  std::vector<Game_Class_Slot> active_slots;
-  std::vector<Game_Class_Slot> passive_slots;
-  std::vector<Game_Class_Slot> item_slots;
   int32_t level = 1;
   int32_t exp = 0;
   int32_t class_id = 0;
@@ -115,6 +124,8 @@ class Game_Class : public IBinarizable {
   int32_t costume_id = 0;
 
  private:
+  Game_Class_SlotLists slots_;
+
   static int32_t open_count(const std::vector<Game_Class_Slot>& slots);
   static int32_t used_count(const std::vector<Game_Class_Slot>& slots);
   void add_default_rule();

@@ -33,9 +33,9 @@ void Game_Class::binary_write(Common::BinaryWriter& writer) const {
   for (int32_t value : {class_id, weapon_id, armor1_id, armor2_id, armor3_id, armor4_id, level, exp, kSlotMarker}) {
     writer.WriteInt32(value);
   }
-  WriteSlots(writer, active_slots);
-  WriteSlots(writer, passive_slots);
-  WriteSlots(writer, item_slots);
+  WriteSlots(writer, active_slots());
+  WriteSlots(writer, passive_slots());
+  WriteSlots(writer, item_slots());
   writer.WriteInt32(static_cast<int32_t>(learned_skills.size()));
   for (int32_t id : learned_skills) writer.WriteInt32(id);
   if (fractions_in_record()) {
@@ -55,9 +55,9 @@ void Game_Class::binary_read(Common::BinaryReader& reader) {
   if (words >= 0) {
     for (int32_t i = 0; i < words; ++i) reader.ReadInt32();
   } else {
-    active_slots = ReadSlots(reader);
-    passive_slots = ReadSlots(reader);
-    item_slots = ReadSlots(reader);
+    change_active_slots() = ReadSlots(reader);
+    change_passive_slots() = ReadSlots(reader);
+    change_item_slots() = ReadSlots(reader);
   }
   const int32_t learned = reader.ReadCount(4);
   learned_skills.clear();

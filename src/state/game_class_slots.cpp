@@ -42,8 +42,8 @@ void RefreshPartyPassives() {
 
 std::vector<Game_Class_Slot*> Game_Class::get_all_slots() {
   std::vector<Game_Class_Slot*> all;
-  all.reserve(active_slots.size() + passive_slots.size() + item_slots.size());
-  for (auto* list : {&active_slots, &passive_slots, &item_slots}) {
+  all.reserve(active_slots().size() + passive_slots().size() + item_slots().size());
+  for (auto* list : {&change_active_slots(), &change_passive_slots(), &change_item_slots()}) {
     for (Game_Class_Slot& slot : *list) all.push_back(&slot);
   }
   return all;
@@ -51,8 +51,8 @@ std::vector<Game_Class_Slot*> Game_Class::get_all_slots() {
 
 std::vector<const Game_Class_Slot*> Game_Class::get_all_slots() const {
   std::vector<const Game_Class_Slot*> all;
-  all.reserve(active_slots.size() + passive_slots.size() + item_slots.size());
-  for (const auto* list : {&active_slots, &passive_slots, &item_slots}) {
+  all.reserve(active_slots().size() + passive_slots().size() + item_slots().size());
+  for (const auto* list : {&active_slots(), &passive_slots(), &item_slots()}) {
     for (const Game_Class_Slot& slot : *list) all.push_back(&slot);
   }
   return all;
@@ -61,8 +61,8 @@ std::vector<const Game_Class_Slot*> Game_Class::get_all_slots() const {
 std::vector<int32_t> Game_Class::get__skills() const {
   // Asked for at every reaction check in battle: the slots are read where they are.
   std::vector<int32_t> ids;
-  ids.reserve(active_slots.size() + passive_slots.size() + item_slots.size());
-  for (const auto* list : {&active_slots, &passive_slots, &item_slots}) {
+  ids.reserve(active_slots().size() + passive_slots().size() + item_slots().size());
+  for (const auto* list : {&active_slots(), &passive_slots(), &item_slots()}) {
     for (const Game_Class_Slot& slot : *list) {
       if (slot.skill_id >= 0) ids.push_back(slot.skill_id);
     }
@@ -72,13 +72,19 @@ std::vector<int32_t> Game_Class::get__skills() const {
 
 void Game_Class::equip_skill(int32_t skill_id, int32_t slot_index, Game_Class_Slot::Type type) {
   if (Contains(get__skills(), skill_id)) return;
-  std::vector<Game_Class_Slot>* slots = type == Game_Class_Slot::Active    ? &active_slots
-                                        : type == Game_Class_Slot::Passive ? &passive_slots
-                                        : type == Game_Class_Slot::Item    ? &item_slots
+  std::vector<Game_Class_Slot>* slots = type == Game_Class_Slot::Active    ? &change_active_slots()
+                                        : type == Game_Class_Slot::Passive ? &change_passive_slots()
+                                        : type == Game_Class_Slot::Item    ? &change_item_slots()
                                                                            : nullptr;
   if (!slots) return;
   slots->at(static_cast<size_t>(slot_index)).skill_id = skill_id;
   if (type == Game_Class_Slot::Passive) RefreshPartyPassives();
+}
+
+void Game_Class::set_slot_skill(const Game_Class_Slot& held, int32_t skill_id) {
+  for (Game_Class_Slot* slot : get_all_slots()) {
+    if (slot == &held) slot->skill_id = skill_id;
+  }
 }
 
 void Game_Class::add_Skill(const std::vector<int32_t>& ids) {
@@ -94,13 +100,13 @@ void Game_Class::autoequip_skills() {
     const int32_t kind = SlotKind(id);
     if (kind != 0 && kind != 1) continue;
     const auto type = kind == 0 ? Game_Class_Slot::Active : Game_Class_Slot::Passive;
-    const int32_t free = FirstFree(kind == 0 ? active_slots : passive_slots);
+    const int32_t free = FirstFree(kind == 0 ? active_slots() : passive_slots());
     if (free < 0) continue;
     equip_skill(id, free, type);
     equipped.push_back(id);
   }
-  for (size_t i = 0; i < item_slots.size(); ++i) {
-    if (!item_slots[i].is_open || item_slots[i].skill_id >= 0) continue;
+  for (size_t i = 0; i < item_slots().size(); ++i) {
+    if (!item_slots()[i].is_open || item_slots()[i].skill_id >= 0) continue;
     int32_t placed = -1;
     for (int32_t id : Ext_Enumerable::shuffle(ItemSkills(), Globals::random.get())) {
       if (!Contains(equipped, id)) {
@@ -115,17 +121,17 @@ void Game_Class::autoequip_skills() {
 }
 
 void Game_Class::setup_slots() {
-  if (active_slots.empty()) {
-    for (int32_t l : {1, 2, 5, 10}) active_slots.emplace_back(Game_Class_Slot::Active, l);
-    for (int32_t l : {4, 8, 12, 16}) passive_slots.emplace_back(Game_Class_Slot::Passive, l);
-    for (int32_t l : {1, 3, 9, 13}) item_slots.emplace_back(Game_Class_Slot::Item, l);
+  if (active_slots().empty()) {
+    for (int32_t l : {1, 2, 5, 10}) change_active_slots().emplace_back(Game_Class_Slot::Active, l);
+    for (int32_t l : {4, 8, 12, 16}) change_passive_slots().emplace_back(Game_Class_Slot::Passive, l);
+    for (int32_t l : {1, 3, 9, 13}) change_item_slots().emplace_back(Game_Class_Slot::Item, l);
   }
   RefreshSlots();
 }
 
 std::vector<int32_t> Game_Class::item_slot_skills() const {
   std::vector<int32_t> ids;
-  for (const Game_Class_Slot& slot : item_slots) ids.push_back(slot.skill_id);
+  for (const Game_Class_Slot& slot : item_slots()) ids.push_back(slot.skill_id);
   return ids;
 }
 

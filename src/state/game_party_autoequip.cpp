@@ -85,11 +85,11 @@ void Game_Party::autoequip_party() {
   offer_owned(weapons, Globals::data_weapons);
   for (Game_Actor* member : get_actor_members()) {
     Game_Class& game_class = *member->get_game_class();
-    for (Game_Class_Slot& slot : game_class.item_slots) {
+    for (Game_Class_Slot& slot : game_class.change_item_slots()) {
       if (!slot.is_open || slot.skill_id >= 0) continue;
       std::vector<int32_t> candidates;
       for (int32_t code : get__itemSkillsInventory()) {
-        if (!Holds(game_class.item_slots, code)) candidates.push_back(code);
+        if (!Holds(game_class.item_slots(), code)) candidates.push_back(code);
       }
       const int32_t pick = Ext_Enumerable::random(candidates, Globals::random.get());
       if (pick != 0) slot.skill_id = pick;
@@ -131,7 +131,7 @@ void Game_Party::autoEquip(const RPG::Item& item) {
   const int32_t code = skill_code(item);
   for (Game_Actor* member : get_actor_members()) {
     if (member->skill_learn(code)) continue;
-    for (Game_Class_Slot& slot : member->get_game_class()->item_slots) {
+    for (Game_Class_Slot& slot : member->get_game_class()->change_item_slots()) {
       if (slot.is_open && slot.skill_id < 0) {
         slot.skill_id = code;
         break;

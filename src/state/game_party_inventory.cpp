@@ -121,7 +121,7 @@ void Game_Party::ProcessItemGainUnlock(const RPG::Item& item, int32_t before, in
     if (!game_class) continue;
     std::erase_if(game_class->auto_actions,
                   [code](const RPG::Enemy_Action& action) { return action.skill_id == code; });
-    for (Game_Class_Slot& slot : game_class->item_slots) {
+    for (Game_Class_Slot& slot : game_class->change_item_slots()) {
       if (slot.skill_id == code) slot.skill_id = -1;
     }
   }

@@ -258,7 +258,7 @@ TEST_F(AdvancedBattleTest, SavePublishRenameDeleteAndLoadConfigurations) {
   }
   s.Update();
   s.loadConfig(action(3, 2), 2);
-  const std::vector<Game_Class_Slot>& active = aren.get_game_class()->active_slots;
+  const std::vector<Game_Class_Slot>& active = aren.get_game_class()->active_slots();
   ASSERT_EQ(active.size(), 4u);
   std::vector<int32_t> levels;
   for (const Game_Class_Slot& slot : active) levels.push_back(slot.open_level);

@@ -414,16 +414,16 @@ TEST_F(NewcomerScreens, BattlePowerBarsCountTheSlotsInUseOutOfTheSlotsOpen) {
   StartOnTheMap();
   Game_Actor& mage = *Globals::game_actors->get_Item(kMage);
   Game_Class& cls = *mage.get_game_class();
-  ASSERT_FALSE(cls.active_slots.empty());
-  ASSERT_FALSE(cls.item_slots.empty());
-  for (auto* slots : {&cls.active_slots, &cls.passive_slots, &cls.item_slots})
+  ASSERT_FALSE(cls.active_slots().empty());
+  ASSERT_FALSE(cls.item_slots().empty());
+  for (auto* slots : {&cls.change_active_slots(), &cls.change_passive_slots(), &cls.change_item_slots()})
     for (Game_Class_Slot& slot : *slots) {
       slot.is_open = false;
       slot.skill_id = -1;
     }
-  cls.active_slots[0].is_open = true;
-  cls.active_slots[0].skill_id = kHeal;
-  cls.item_slots[0].is_open = true;
+  cls.change_active_slots()[0].is_open = true;
+  cls.change_active_slots()[0].skill_id = kHeal;
+  cls.change_item_slots()[0].is_open = true;
 
   ASSERT_NO_FATAL_FAILURE(OpenPage(kBattlePowersPage));
   const ThreeNode& page = Page(kBattlePowersPage);
@@ -486,7 +486,7 @@ TEST_F(NewcomerScreens, BattlePowerBarsCountTheSlotsInUseOutOfTheSlotsOpen) {
   ASSERT_EQ(Current().index_on_parent(), heal_row);
   Press(Keys::Enter);
   runner->Step(kRepeatFrames);
-  ASSERT_EQ(cls.active_slots[0].skill_id, -1) << "Heal is still held";
+  ASSERT_EQ(cls.active_slots()[0].skill_id, -1) << "Heal is still held";
   Settle();
   runner->Step(10);
   Shot("9b_battle_powers_emptied");

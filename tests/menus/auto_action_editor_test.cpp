@@ -77,7 +77,7 @@ TEST_F(RuleEditor, AddingARuleToAnEmptyListSelectsTheNewAttackRule) {
 
 TEST_F(RuleEditor, ActionChoicesAreTheAttackAndTheSlottedSkills) {
   AddRule(kHeal);  // not in any slot of the fencer
-  Fencer().active_slots[0].skill_id = -1;
+  Fencer().change_active_slots()[0].skill_id = -1;
   Open();
   EXPECT_FALSE(Rule(0).enabled) << "a rule whose skill left the slots is dimmed";
   EXPECT_TRUE(Rule(0).selectable);
@@ -85,8 +85,8 @@ TEST_F(RuleEditor, ActionChoicesAreTheAttackAndTheSlottedSkills) {
 }
 
 TEST_F(RuleEditor, ChangingTheActionResetsOrCopiesTheSkillsTemplate) {
-  Fencer().active_slots[0].skill_id = kFire;
-  Fencer().item_slots[0].skill_id = kHeal;
+  Fencer().change_active_slots()[0].skill_id = kFire;
+  Fencer().change_item_slots()[0].skill_id = kHeal;
   AddRule(0);
   Scene_NewMenu& menu = Open();
   ThreeNode& actions = Rule(0).get_child(kActionRow);
@@ -111,7 +111,7 @@ TEST_F(RuleEditor, ChangingTheActionResetsOrCopiesTheSkillsTemplate) {
 }
 
 TEST_F(RuleEditor, TheTargetChooserGrowsForTheAttackAndSingleTargetSkills) {
-  Fencer().active_slots[0].skill_id = kVolley;  // every enemy, paid with embers
+  Fencer().change_active_slots()[0].skill_id = kVolley;  // every enemy, paid with embers
   AddRule(0);
   AddRule(kVolley);
   AddRule(kFire);

@@ -255,7 +255,7 @@ class BattlePowers : public PowerPagesTest {
     PowerPagesTest::SetUp();
     // Aren's second active slot opens and Flee is learned, so one slot is free for it.
     Game_Class& fencer = *Actor(1).get_game_class();
-    fencer.active_slots[1].is_open = true;
+    fencer.change_active_slots()[1].is_open = true;
     fencer.learned_skills.push_back(kFlee);
   }
   static Node_ActorPowers& Member(Scene_NewMenu& menu, int32_t i) {
@@ -264,11 +264,12 @@ class BattlePowers : public PowerPagesTest {
 };
 
 TEST_F(BattlePowers, EachMemberShowsItsRulesThenBarsAndSlotsByKind) {
-  Actor(1).get_game_class()->passive_slots[0].is_open = true;  // no passive skill learned yet
+  Actor(1).get_game_class()->change_passive_slots()[0].is_open = true;  // no passive skill learned yet
   Scene_NewMenu& menu = OpenOn(kBattlePowersPage);
   Node_ActorPowers& aren = Member(menu, 0);
   const Game_Class& fencer = *Actor(1).get_game_class();
-  const int32_t slots = int32_t(fencer.active_slots.size() + fencer.passive_slots.size() + fencer.item_slots.size());
+  const int32_t slots =
+      int32_t(fencer.active_slots().size() + fencer.passive_slots().size() + fencer.item_slots().size());
   ASSERT_EQ(aren.child_count(), 1 + 3 + slots);
   const auto& bar = static_cast<const Node_ActorPowers::Node_SlotBar&>(aren.get_child(1));
   EXPECT_EQ(bar.total, 2);
@@ -280,13 +281,13 @@ TEST_F(BattlePowers, EachMemberShowsItsRulesThenBarsAndSlotsByKind) {
   EXPECT_FALSE(locked.selectable);
   EXPECT_FALSE(locked.has_children());
   // An open slot that nothing fits: the header alone.
-  const ThreeNode& passive = aren.get_child(2 + int32_t(fencer.active_slots.size()) + 1);
+  const ThreeNode& passive = aren.get_child(2 + int32_t(fencer.active_slots().size()) + 1);
   ASSERT_EQ(passive.child_count(), 1);
   EXPECT_EQ(passive.get_child(0).text, Vocab::power_none_header);
   EXPECT_FALSE(passive.get_child(0).selectable);
   // The held skill leads its slot's list.
   Slot& first = static_cast<Slot&>(aren.get_child(2));
-  first.slot->skill_id = kFlee;
+  Actor(1).get_game_class()->set_slot_skill(*first.slot, kFlee);
   EXPECT_EQ(first.candidates(), (std::vector<int32_t>{kFlee, kFire}));
 }
 
@@ -320,12 +321,12 @@ TEST_F(BattlePowers, EquippingAndUnequippingPutTheCursorWhereThePlayerLooks) {
   Press(Keys::Down);
   Press(Keys::Enter);
   Frame();
-  EXPECT_EQ(Actor(1).get_game_class()->active_slots[1].skill_id, kFlee);
+  EXPECT_EQ(Actor(1).get_game_class()->active_slots()[1].skill_id, kFlee);
   ASSERT_EQ(menu.current, &aren.get_child(3)) << "back on the slot row";
 
   Press(Keys::Enter);
   Frame();
-  EXPECT_EQ(Actor(1).get_game_class()->active_slots[1].skill_id, -1);
+  EXPECT_EQ(Actor(1).get_game_class()->active_slots()[1].skill_id, -1);
   choice = dynamic_cast<Node_Skill*>(menu.current);
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->skill->id, kFlee) << "on the removed skill in the slot's list";
@@ -336,12 +337,12 @@ TEST_F(BattlePowers, EquippingAndUnequippingPutTheCursorWhereThePlayerLooks) {
 // cannot be selected: no cursor, and up and down did nothing.
 TEST_F(BattlePowers, AnEmptySlotThatNothingFitsKeepsTheCursorAndBuzzes) {
   Game_Class& fencer = *Actor(1).get_game_class();
-  fencer.passive_slots[0].is_open = true;  // no passive skill learned yet
+  fencer.change_passive_slots()[0].is_open = true;  // no passive skill learned yet
   Scene_NewMenu& menu = OpenOn(kBattlePowersPage);
   Node_ActorPowers& aren = Member(menu, 0);
   Press(Keys::Right);
   Press(Keys::Right);
-  ThreeNode& passive = aren.get_child(2 + int32_t(fencer.active_slots.size()) + 1);
+  ThreeNode& passive = aren.get_child(2 + int32_t(fencer.active_slots().size()) + 1);
   for (int i = 0; i < 8 && menu.current != &passive; ++i) Press(Keys::Down);  // past the passive bar
   ASSERT_EQ(menu.current, &passive);
   const int32_t buzzes = Buzzes();

@@ -83,12 +83,13 @@ TEST_F(AnalyticsTest, ACheckpointRecordsTheParty) {
   Globals::data_classes[2]->name = "  ";
   Game_Class& first = *Globals::game_classes->get_Item(1);
   first.learned_skills = {kActive1, kActive2};
-  first.active_slots = {Game_Class_Slot(Game_Class_Slot::Active, 1), Game_Class_Slot(Game_Class_Slot::Active, 3),
-                        Game_Class_Slot(Game_Class_Slot::Active, 1)};
-  first.active_slots[0].skill_id = kActive2;
-  first.active_slots[1].skill_id = kActive5;  // a slot not open yet
-  first.passive_slots.clear();
-  first.item_slots.clear();
+  first.change_active_slots() = {Game_Class_Slot(Game_Class_Slot::Active, 1),
+                                 Game_Class_Slot(Game_Class_Slot::Active, 3),
+                                 Game_Class_Slot(Game_Class_Slot::Active, 1)};
+  first.change_active_slots()[0].skill_id = kActive2;
+  first.change_active_slots()[1].skill_id = kActive5;  // a slot not open yet
+  first.change_passive_slots().clear();
+  first.change_item_slots().clear();
   variables().set_Item(7, 12);
   Battles(10, 7, 1);
   Times(180000, 125000, 60000, 300000);

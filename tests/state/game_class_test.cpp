@@ -58,7 +58,7 @@ TEST_F(ClassTest, RisingLevelsOpenSlotsAndLearnSkills) {
   Game_Class c(1);
   EXPECT_TRUE(c.change_cExp(125, false));
   EXPECT_EQ(c.level, 2);
-  EXPECT_TRUE(c.active_slots[1].is_open);
+  EXPECT_TRUE(c.active_slots()[1].is_open);
   EXPECT_EQ(c.learned_skills, (std::vector<int32_t>{kActive1, kActive2}));
   EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1, kActive2}));
   EXPECT_FALSE(c.change_cExp(130, false));
@@ -140,10 +140,49 @@ TEST_F(ClassTest, ASkillSitsInOneSlotOnly) {
   c.change_cLevel(2, false);
   c.equip_skill(kActive1, 1, SlotType::Active);
   EXPECT_EQ(c.get__skills(), (std::vector<int32_t>{kActive1, kActive2}));
-  c.active_slots[1].skill_id = -1;
+  c.change_active_slots()[1].skill_id = -1;
   c.equip_skill(kActive5, 3, SlotType::Active);
-  EXPECT_EQ(c.active_slots[3].skill_id, kActive5);
+  EXPECT_EQ(c.active_slots()[3].skill_id, kActive5);
   EXPECT_THROW(c.equip_skill(kItemB, 4, SlotType::Item), std::out_of_range);
+}
+
+// A battle keeps a hero's passive skills from one reaction check to the next: every way the slots
+// or the class can change must show in the list the hero hands back.
+TEST_F(ClassTest, AHerosKeptPassiveSkillsFollowEveryChangeOfItsSlotsAndClass) {
+  Game_Actor& hero = *Globals::game_actors->get_Item(1);
+  const RPG::Skill* passive = Globals::data_skills[kPassive3 - 1].get();
+  using List = std::vector<const RPG::Skill*>;
+  KeptPassiveSkills kept;
+  EXPECT_EQ(hero.passive_skills(kept), List{});
+  Game_Class& path = *hero.get_game_class();
+  path.change_cLevel(4, false);
+  EXPECT_EQ(hero.passive_skills(kept), List{passive}) << "learned and put into the slot it opened";
+  path.set_slot_skill(path.passive_slots()[0], -1);
+  EXPECT_EQ(hero.passive_skills(kept), List{});
+  path.equip_skill(kPassive3, 0, SlotType::Passive);
+  EXPECT_EQ(hero.passive_skills(kept), List{passive});
+  path.change_passive_slots()[0].skill_id = -1;
+  EXPECT_EQ(hero.passive_skills(kept), List{});
+  for (Game_Class_Slot* slot : path.get_all_slots()) slot->skill_id = slot->type == SlotType::Passive ? kPassive3 : -1;
+  EXPECT_EQ(hero.passive_skills(kept), (List{passive, passive, passive, passive}));
+
+  // Another class, or this one read back, copied or moved over, is never taken for the list kept.
+  Game_Class& other = *Globals::game_classes->get_Item(2);
+  hero.preview_class_change(2);
+  EXPECT_EQ(hero.passive_skills(kept), List{});
+  hero.preview_class_change(1);
+  EXPECT_EQ(hero.passive_skills(kept), (List{passive, passive, passive, passive}));
+  other = path;
+  hero.preview_class_change(2);
+  EXPECT_EQ(hero.passive_skills(kept), (List{passive, passive, passive, passive}));
+  Game_Class emptied(1);
+  other = std::move(emptied);
+  EXPECT_EQ(hero.passive_skills(kept), List{});
+  // Read back at class level 4, the three passive slots of later levels close empty.
+  Common::MemoryStream stream(record_bytes::Bytes(path));
+  Common::BinaryReader reader(stream);
+  other.binary_read(reader);
+  EXPECT_EQ(hero.passive_skills(kept), List{passive});
 }
 
 TEST_F(ClassTest, EquipmentListsBonusesAndDiscards) {

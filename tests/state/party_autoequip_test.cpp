@@ -57,13 +57,13 @@ TEST_F(PartyAutoequipTest, QuietSwitchStillEquips) {
 TEST_F(PartyAutoequipTest, ItemSlotsNeverRepeatASkill) {
   hero_class(1).level = 20;
   hero_class(1).RefreshSlots();
-  hero_class(1).item_slots[0].skill_id = kSkillCode;
+  hero_class(1).change_item_slots()[0].skill_id = kSkillCode;
   item(13).int_m = 1004;
   party().items[kSkillItem] = 1;
   party().items[13] = 1;
   party().autoequip_party();
   std::vector<int32_t> held;
-  for (const Game_Class_Slot& slot : hero_class(1).item_slots) held.push_back(slot.skill_id);
+  for (const Game_Class_Slot& slot : hero_class(1).item_slots()) held.push_back(slot.skill_id);
   EXPECT_EQ(held, (std::vector<int32_t>{kSkillCode, 1004, -1, -1}));
 }
 

@@ -83,7 +83,7 @@ TEST_F(PartyInventoryTest, SkillItemReachesEveryMemberAndLeavesEveryClass) {
   ASSERT_EQ(queued().size(), 2u);
   EXPECT_EQ(queued()[0], std::string(Game_Map::kSoundTextPrefix) + "learn");
   EXPECT_NE(queued()[1].find("skill1005"), std::string::npos);
-  for (int32_t hero : {1, 2}) EXPECT_EQ(hero_class(hero).item_slots[0].skill_id, kSkillCode) << hero;
+  for (int32_t hero : {1, 2}) EXPECT_EQ(hero_class(hero).item_slots()[0].skill_id, kSkillCode) << hero;
   EXPECT_EQ(p().get__itemSkillsInventory(), std::vector<int32_t>{kSkillCode});
 
   queued().clear();
@@ -92,14 +92,14 @@ TEST_F(PartyInventoryTest, SkillItemReachesEveryMemberAndLeavesEveryClass) {
 
   // A class no member wears holds the skill too, with an auto-battle rule using it.
   Game_Class& other = *Globals::game_classes->get_Item(3);
-  other.item_slots[0].skill_id = kSkillCode;
+  other.change_item_slots()[0].skill_id = kSkillCode;
   RPG::Enemy_Action rule;
   rule.skill_id = kSkillCode;
   other.auto_actions.push_back(rule);
   const size_t rules_before = other.auto_actions.size();
   p().lose_item(&item(kSkillItem), 5);
-  for (int32_t hero : {1, 2}) EXPECT_EQ(hero_class(hero).item_slots[0].skill_id, -1) << hero;
-  EXPECT_EQ(other.item_slots[0].skill_id, -1);
+  for (int32_t hero : {1, 2}) EXPECT_EQ(hero_class(hero).item_slots()[0].skill_id, -1) << hero;
+  EXPECT_EQ(other.item_slots()[0].skill_id, -1);
   EXPECT_EQ(other.auto_actions.size(), rules_before - 1);
 }
 
@@ -107,7 +107,7 @@ TEST_F(PartyInventoryTest, QuietSwitchKeepsTheNoticeButNotTheSkill) {
   switches().set_Item(Game_Party::kQuietEquipSwitch, true);
   p().gain_item(&item(kSkillItem), 1);
   EXPECT_TRUE(queued().empty());
-  EXPECT_EQ(hero_class(1).item_slots[0].skill_id, kSkillCode);
+  EXPECT_EQ(hero_class(1).item_slots()[0].skill_id, kSkillCode);
 }
 
 TEST_F(PartyInventoryTest, EquippedCopiesMakeUpALossInClassOrder) {

@@ -39,7 +39,7 @@ TEST_F(PlusMode, TheNewGameKeepsClassesRulesAndCrystalsButNotEquipmentItemSkills
   finished.change_cLevel(2, false);
   finished.weapon_id = 3;
   finished.armor2_id = 4;
-  for (Game_Class_Slot& slot : finished.item_slots) slot.skill_id = 7;
+  for (Game_Class_Slot& slot : finished.change_item_slots()) slot.skill_id = 7;
   finished.auto_actions = {SkillRule(1800), SkillRule(1801), SkillRule(1850), SkillRule(1851)};
   Globals::game_party->gain_item(Globals::data_items[kCrystal - 1].get(), 2);
   ProcFactory::PlusMode_Data blob;
@@ -55,7 +55,7 @@ TEST_F(PlusMode, TheNewGameKeepsClassesRulesAndCrystalsButNotEquipmentItemSkills
   EXPECT_EQ(carried.get_Level(), 2);
   EXPECT_EQ(carried.weapon_id, 0);
   EXPECT_EQ(carried.armor2_id, 0);
-  for (const Game_Class_Slot& slot : carried.item_slots) EXPECT_EQ(slot.skill_id, -1);
+  for (const Game_Class_Slot& slot : carried.item_slots()) EXPECT_EQ(slot.skill_id, -1);
   std::vector<int32_t> rules;
   for (const RPG::Enemy_Action& rule : carried.auto_actions) rules.push_back(rule.skill_id);
   EXPECT_EQ(rules, (std::vector<int32_t>{1800, 1851}));

@@ -2,6 +2,7 @@
 // What the battle engine asks the perks of a side. Perks act only in online battles, so outside
 // them every answer is neutral; these neutral answers are the engine's until the perk rules
 // register their own.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,9 +23,9 @@ class BattlePerkHooks {
   virtual int32_t checkImprovedInitiativePerk(Game_Unit&, Game_Battler&) { return 0; }
   // Percent of an action's duration (100 unchanged).
   virtual int32_t checkForTurnSales(Game_Unit&, Game_Battler&) { return 100; }
-  // Actions cast before the turn of the battler at a battle index.
-  virtual std::vector<std::unique_ptr<Game_BattleAction>> checkForPreTurnSkillCast(Game_Unit&, int32_t) {
-    return {};
+  // Adds to `casts` the actions cast before the turn of the battler at a battle index; how many.
+  virtual size_t checkForPreTurnSkillCast(Game_Unit&, int32_t, std::vector<std::unique_ptr<Game_BattleAction>>&) {
+    return 0;
   }
   // At the start of a member's turn in an online battle.
   virtual void checkForLowHPMPPerk(Game_Unit&, Game_Battler&) {}

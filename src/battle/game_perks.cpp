@@ -46,7 +46,6 @@ void Game_Perks::reset() {
   saved_luk_ski_hea.clear();
   saved_stats_order.clear();
   costumes_changed = false;
-  pre_turn_casts.clear();
   set_to_default();
 }
 

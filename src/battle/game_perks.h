@@ -224,7 +224,9 @@ class Game_Perks {
   // Percent of the battler's action duration.
   int32_t checkForTurnSales(Game_Battler& battler);
   void checkForLowHPMPPerk(Game_Battler& battler);
-  std::vector<std::unique_ptr<Game_BattleAction>> checkForPreTurnSkillCast(int32_t battle_index);
+  // Adds the casts to `casts`, which the caller keeps; how many it added.
+  size_t checkForPreTurnSkillCast(int32_t battle_index,
+                                  std::vector<std::unique_ptr<Game_BattleAction>>& casts);
   bool checkForDoubleSlash(int32_t action_kind);
   bool skillFails(const RPG::Skill& skill);
   // True when the caster was added to the targets.
@@ -272,7 +274,6 @@ class Game_Perks {
   // (actor id, category) of each save above in the order made; they are restored backwards.
   std::vector<std::pair<int32_t, int32_t>> saved_stats_order;
   bool costumes_changed = false;
-  std::vector<std::unique_ptr<Game_BattleAction>> pre_turn_casts;
 
  private:
   // `used_points` from the perks in the slots.

@@ -175,9 +175,10 @@ void Game_Perks::checkForLowHPMPPerk(Game_Battler& battler) {
   }
 }
 
-std::vector<std::unique_ptr<Game_BattleAction>> Game_Perks::checkForPreTurnSkillCast(int32_t battle_index) {
-  pre_turn_casts.clear();
-  if (!hasPerkEffect(turn_hooks::kPreTurnCast)) return {};
+size_t Game_Perks::checkForPreTurnSkillCast(int32_t battle_index,
+                                            std::vector<std::unique_ptr<Game_BattleAction>>& casts) {
+  if (!hasPerkEffect(turn_hooks::kPreTurnCast)) return 0;
+  const size_t before = casts.size();
   for (const Entry& entry : entries(turn_hooks::kPreTurnCast)) {
     const int32_t skill_id = param(*entry.effect, 0);
     if (skill_id == 0) continue;
@@ -198,12 +199,10 @@ std::vector<std::unique_ptr<Game_BattleAction>> Game_Perks::checkForPreTurnSkill
     }
     if (!caster) continue;
     action->battler = caster;
-    pre_turn_casts.push_back(std::move(action));
+    casts.push_back(std::move(action));
     attivaPerk_viaEffect(entry.ref);
   }
-  std::vector<std::unique_ptr<Game_BattleAction>> casts = std::move(pre_turn_casts);
-  pre_turn_casts.clear();
-  return casts;
+  return casts.size() - before;
 }
 
 bool Game_Perks::checkForDoubleSlash(int32_t action_kind) {

@@ -217,12 +217,8 @@ void Scene_BattleBase::run_pre_turn_casts() {
   const int32_t turn_of = timeline.at(0).second->battler;
   const float turn_at = timeline.at(0).first;
   size_t asked = 0;
-  for (Game_Unit* unit : units) {
-    for (auto& action : perks->checkForPreTurnSkillCast(*unit, turn_of)) {
-      pre_turn_actions.push_back(std::move(action));
-      ++asked;
-    }
-  }
+  // Straight onto the stack, which keeps its room from turn to turn.
+  for (Game_Unit* unit : units) asked += perks->checkForPreTurnSkillCast(*unit, turn_of, pre_turn_actions);
   // The casts land between now and the turn, never before now: each further one earlier, as they
   // are taken from the top of the stack, the last asked first.
   const float start = clock_time();

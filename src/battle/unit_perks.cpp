@@ -82,9 +82,9 @@ int32_t UnitPerkHooks::checkForTurnSales(Game_Unit& unit, Game_Battler& battler)
   return unit.get_perks().checkForTurnSales(battler);
 }
 
-std::vector<std::unique_ptr<Game_BattleAction>> UnitPerkHooks::checkForPreTurnSkillCast(Game_Unit& unit,
-                                                                                        int32_t battle_index) {
-  return unit.get_perks().checkForPreTurnSkillCast(battle_index);
+size_t UnitPerkHooks::checkForPreTurnSkillCast(Game_Unit& unit, int32_t battle_index,
+                                              std::vector<std::unique_ptr<Game_BattleAction>>& casts) {
+  return unit.get_perks().checkForPreTurnSkillCast(battle_index, casts);
 }
 
 void UnitPerkHooks::checkForLowHPMPPerk(Game_Unit& unit, Game_Battler& battler) {

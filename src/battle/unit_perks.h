@@ -34,8 +34,8 @@ class UnitPerkHooks final : public BattlePerkHooks {
  public:
   int32_t checkImprovedInitiativePerk(Game_Unit& unit, Game_Battler& battler) override;
   int32_t checkForTurnSales(Game_Unit& unit, Game_Battler& battler) override;
-  std::vector<std::unique_ptr<Game_BattleAction>> checkForPreTurnSkillCast(Game_Unit& unit,
-                                                                           int32_t battle_index) override;
+  size_t checkForPreTurnSkillCast(Game_Unit& unit, int32_t battle_index,
+                                  std::vector<std::unique_ptr<Game_BattleAction>>& casts) override;
   void checkForLowHPMPPerk(Game_Unit& unit, Game_Battler& battler) override;
   void checkForLostMember(Game_Unit& unit) override;
   std::vector<int32_t> getDeathSkills(Game_Unit& unit, Game_Battler& battler) override;

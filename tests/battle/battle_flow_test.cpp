@@ -61,14 +61,14 @@ class PreTurnCast : public BattlePerkHooks {
  public:
   PreTurnCast(Game_Battler& caster_battler, Game_Battler& target_battler)
       : caster(caster_battler), target(target_battler) {}
-  std::vector<std::unique_ptr<Game_BattleAction>> checkForPreTurnSkillCast(Game_Unit&, int32_t) override {
-    std::vector<std::unique_ptr<Game_BattleAction>> casts;
-    if (asked++ > 0) return casts;
+  size_t checkForPreTurnSkillCast(Game_Unit&, int32_t,
+                                  std::vector<std::unique_ptr<Game_BattleAction>>& casts) override {
+    if (asked++ > 0) return 0;
     auto action = std::make_unique<Game_BattleAction>(&caster);
     action->set_attack();
     action->targets = {&target};
     casts.push_back(std::move(action));
-    return casts;
+    return 1;
   }
   Game_Battler& caster;
   Game_Battler& target;

@@ -67,7 +67,9 @@ TEST_F(PerkHitHooksTest, OutsideOnlineBattlesEveryHookIsNeutral) {
   const int32_t luck = target.get_luk();
   perks.checkForLowHPMPPerk(target);
   EXPECT_EQ(target.get_luk(), luck);
-  EXPECT_TRUE(perks.checkForPreTurnSkillCast(1).empty());
+  std::vector<std::unique_ptr<Game_BattleAction>> casts;
+  EXPECT_EQ(perks.checkForPreTurnSkillCast(1, casts), 0u);
+  EXPECT_TRUE(casts.empty());
   EXPECT_FALSE(perks.checkForDoubleSlash(Game_BattleAction::kBasic));
   EXPECT_FALSE(perks.skillFails(skill));
   EXPECT_FALSE(perks.reflectAreaDamageOnCaster(user, &skill, targets));

@@ -257,9 +257,9 @@ TEST_F(PerkTurnHooksTest, PreTurnCastsComeInEntryOrderWithTheirTargetAndCaster) 
   Perk(1, {Effect(33, {11, 0, 100}), Effect(33, {0, 0, 100}), Effect(33, {13, 0, 0})});
   Perk(2, {Effect(33, {12, 0, 100})});
   Game_Perks& perks = Ready(party, {1, 2});
-  std::vector<std::unique_ptr<Game_BattleAction>> casts = perks.checkForPreTurnSkillCast(2);
+  std::vector<std::unique_ptr<Game_BattleAction>> casts;
+  ASSERT_EQ(perks.checkForPreTurnSkillCast(2, casts), 2u);
   ASSERT_EQ(casts.size(), 2u);
-  EXPECT_TRUE(perks.pre_turn_casts.empty());
   for (size_t i = 0; i < casts.size(); ++i) {
     const Game_BattleAction& cast = *casts[i];
     EXPECT_EQ(cast.kind, Game_BattleAction::kSkill);
@@ -272,13 +272,14 @@ TEST_F(PerkTurnHooksTest, PreTurnCastsComeInEntryOrderWithTheirTargetAndCaster) 
   EXPECT_EQ(perks.icon_growing, (std::vector<bool>{true, true}));
 
   // Nobody has the index: nothing is cast.
-  EXPECT_TRUE(perks.checkForPreTurnSkillCast(9).empty());
+  EXPECT_EQ(perks.checkForPreTurnSkillCast(9, casts), 0u);
+  EXPECT_EQ(casts.size(), 2u);
   // A random target of either side; an ally as target is cast on by the first foe.
   Perk(3, {Effect(33, {14, 1, 100})});
   Ready(party, {3});
   for (int32_t round = 0; round < 10; ++round) {
-    casts = perks.checkForPreTurnSkillCast(0);
-    ASSERT_EQ(casts.size(), 1u);
+    casts.clear();
+    ASSERT_EQ(perks.checkForPreTurnSkillCast(0, casts), 1u);
     const Game_BattleAction& cast = *casts.front();
     EXPECT_EQ(cast.battler, cast.target == &ally ? &foe : &ally);
   }

@@ -24,6 +24,7 @@ struct BattleRules;
 class Game_Actor;
 class Game_BattleAction;
 class Game_Enemy;
+class Game_Summon;
 class Game_Unit;
 class Random;
 class Sprite_BattleCharacter;
@@ -99,6 +100,8 @@ class Game_Battler : public IBinarizable {
   // it of every member.
   virtual Game_Enemy* as_enemy() { return nullptr; }
   virtual const Game_Enemy* as_enemy() const { return nullptr; }
+  // The battler as a summoned creature, else null: the clean-up of the dead asks it of each.
+  virtual Game_Summon* as_summon() { return nullptr; }
   // A hero mirrored from a player's public record: it aims at its opponents as the player's own
   // heroes do, at random, not by their hate.
   virtual bool get_is_player_record() const { return false; }

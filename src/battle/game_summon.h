@@ -40,6 +40,7 @@ class Game_Summon : public Game_RecordBattler {
 
   const RPG::Enemy& get_enemy() const override { return *enemy; }
   const Game_Battler* get_summoner() const override { return summoner; }
+  Game_Summon* as_summon() override { return this; }
 
   // The summoner's level; without a summoner the record's.
   int32_t get_level() const override;

@@ -133,12 +133,13 @@ void Scene_BattleBase::AddSummon(Game_Unit& unit, std::shared_ptr<Game_Battler> 
 }
 
 void Scene_BattleBase::cleanDeadSummon() {
-  // Asked at every turn of the party: most of the time nobody has fallen.
-  if (std::none_of(battlers.begin(), battlers.end(), [](const Game_Battler* b) { return b->get_hp() <= 0; })) return;
+  // Asked at every turn of the party: most of the time no summon has fallen.
+  const auto fallen_summon = [](Game_Battler* b) { return b->get_hp() <= 0 && b->as_summon(); };
+  if (std::none_of(battlers.begin(), battlers.end(), fallen_summon)) return;
   std::vector<Game_Battler*> gone;
   for (Game_Battler* battler : std::vector(battlers)) {
     if (battler->get_hp() > 0) continue;
-    auto* summon = dynamic_cast<Game_Summon*>(battler);
+    Game_Summon* summon = battler->as_summon();
     if (!summon) continue;
     const int32_t index = summon->battle_index;
     remove_battler_entries(index);

@@ -11,7 +11,6 @@
 #include "data/usable_item.h"
 #include "state/game_unit.h"
 #include "util/ext_generic.h"
-#include "util/kept_lists.h"
 #include "util/random.h"
 
 namespace hit_hooks {
@@ -56,55 +55,32 @@ int32_t percent_change(int32_t percent, float amount) {
   return Ext_Generic::truncate_to_int(static_cast<double>(changed));
 }
 
-// A table by state id (0 up to the last state of the database) of the summed first params of the
-// entries added to it, and the last entry that went into each state.
-// Hits ask for one often: its two lists are kept from table to table.
-struct TokenTable {
-  KeptLists<int32_t>::Taken kept_extra;
-  KeptLists<Game_Perks::EffectRef>::Taken kept_last;
-  std::vector<int32_t>& extra;
-  std::vector<Game_Perks::EffectRef>& last;
-
-  TokenTable()
-      : kept_extra(extra_lists().take()), kept_last(last_lists().take()), extra(*kept_extra), last(*kept_last) {
-    extra.resize(Globals::data_states.size() + 1, 0);
-    last.resize(extra.size());
-  }
-  TokenTable(const TokenTable&) = delete;
-  TokenTable& operator=(const TokenTable&) = delete;
-
-  static KeptLists<int32_t>& extra_lists() {
-    static thread_local KeptLists<int32_t> pool;
-    return pool;
-  }
-  static KeptLists<Game_Perks::EffectRef>& last_lists() {
-    static thread_local KeptLists<Game_Perks::EffectRef> pool;
-    return pool;
-  }
-
-  void add(const Game_Perks::Entry& entry) {
-    const int32_t state = Game_Perks::param(*entry.effect, 1);
-    if (state < 0 || static_cast<size_t>(state) >= extra.size()) return;
-    const auto at = static_cast<size_t>(state);
-    extra[at] = Wrap32::add(extra[at], Game_Perks::param(*entry.effect, 0));
-    last[at] = entry.ref;
-  }
-
-  // Adds the table to every count; true when a positive value went in (its entry is marked).
-  bool apply(Game_Perks::StateCounts& counts, Game_Perks& perks) const {
-    bool changed = false;
-    for (auto& [state, count] : counts) {
-      if (state < 0 || static_cast<size_t>(state) >= extra.size()) continue;
-      const auto at = static_cast<size_t>(state);
-      count = Wrap32::add(count, extra[at]);
-      if (extra[at] > 0) {
-        changed = true;
-        perks.attivaPerk_viaEffect(last[at]);
-      }
+// Adds to each count of `counts` the summed first params of the entries `takes` lets through that
+// name its state in their second; states outside the database (0 up to its last) are left alone.
+// True when a positive extra went in; the last entry that gave to that state is marked.
+// The lists are short, so each count walks the entries rather than filling a table by state.
+template <typename Takes>
+bool add_tokens(Game_Perks& perks, const Game_Perks::EntryList& entries, Takes takes,
+                Game_Perks::StateCounts& counts) {
+  const size_t states = Globals::data_states.size() + 1;
+  bool changed = false;
+  for (auto& [state, count] : counts) {
+    if (state < 0 || static_cast<size_t>(state) >= states) continue;
+    int32_t extra = 0;
+    const Game_Perks::Entry* last = nullptr;
+    for (const Game_Perks::Entry& entry : entries) {
+      if (Game_Perks::param(*entry.effect, 1) != state || !takes(entry)) continue;
+      extra = Wrap32::add(extra, Game_Perks::param(*entry.effect, 0));
+      last = &entry;
     }
-    return changed;
+    count = Wrap32::add(count, extra);
+    if (extra > 0) {
+      changed = true;
+      perks.attivaPerk_viaEffect(last->ref);
+    }
   }
-};
+  return changed;
+}
 
 // Queues the conversion of each listed state of `counts` and applies it: the converted tokens go to
 // the new state, the old state keeps its key with what is left.
@@ -236,20 +212,19 @@ bool Game_Perks::applyStateTokenChange(StateCounts& added, StateCounts& removed,
       attivaPerk_viaTotalList(static_cast<int32_t>(position));
     }
   });
-  if (hasPerkEffect(hit_hooks::kExtraTokens)) {
+  // Extra tokens go only to counts there are.
+  if (!added.empty() && hasPerkEffect(hit_hooks::kExtraTokens)) {
     const Game_Unit* targets_unit = target.get_friends_unit();
     const bool same_side = targets_unit && targets_unit->get_side() == unit.get_side();
-    hit_hooks::TokenTable table;
-    for (const Entry& entry : entries(hit_hooks::kExtraTokens)) {
+    const auto side_takes = [same_side](const Entry& entry) {
       const int32_t side = param(*entry.effect, 3);
-      if (side == 2 || (side == 0 && same_side) || (side == 1 && !same_side)) table.add(entry);
-    }
-    changed = table.apply(added, *this) || changed;
+      return side == 2 || (side == 0 && same_side) || (side == 1 && !same_side);
+    };
+    changed = hit_hooks::add_tokens(*this, entries(hit_hooks::kExtraTokens), side_takes, added) || changed;
   }
-  if (hasPerkEffect(hit_hooks::kMoreTokensRemoved)) {
-    hit_hooks::TokenTable table;
-    for (const Entry& entry : entries(hit_hooks::kMoreTokensRemoved)) table.add(entry);
-    changed = table.apply(removed, *this) || changed;
+  if (!removed.empty() && hasPerkEffect(hit_hooks::kMoreTokensRemoved)) {
+    const auto all = [](const Entry&) { return true; };
+    changed = hit_hooks::add_tokens(*this, entries(hit_hooks::kMoreTokensRemoved), all, removed) || changed;
   }
   if (changed) log_perk_text(kTokensText);
   return changed;

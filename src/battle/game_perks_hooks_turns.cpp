@@ -3,6 +3,7 @@
 // strikes and the skills a dying battler casts.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/game_battle_action.h"
 #include "battle/game_battler.h"
@@ -11,6 +12,7 @@
 #include "data/usable_item.h"
 #include "state/game_unit.h"
 #include "util/ext_generic.h"
+#include "util/kept_lists.h"
 #include "util/random.h"
 
 namespace turn_hooks {
@@ -253,20 +255,16 @@ std::vector<int32_t> Game_Perks::getDeathSkills() {
 }
 
 Game_Battler* Game_Perks::findRandomBattler() {
-  int32_t count = 0;
-  turn_hooks::visit_both_sides(unit, [&](Game_Battler*) {
-    ++count;
+  // One walk fills the list the draw picks from; the list is kept from draw to draw.
+  static thread_local KeptLists<Game_Battler*> battler_lists;
+  const auto kept = battler_lists.take();
+  std::vector<Game_Battler*>& present = *kept;
+  turn_hooks::visit_both_sides(unit, [&present](Game_Battler* battler) {
+    present.push_back(battler);
     return false;
   });
-  if (count == 0) return nullptr;
-  int32_t left = random().Next(0, count);
-  Game_Battler* drawn = nullptr;
-  turn_hooks::visit_both_sides(unit, [&](Game_Battler* battler) {
-    if (left-- > 0) return false;
-    drawn = battler;
-    return true;
-  });
-  return drawn;
+  if (present.empty()) return nullptr;
+  return present[static_cast<size_t>(random().Next(0, static_cast<int32_t>(present.size())))];
 }
 
 Game_Battler* Game_Perks::findBattlerById(int32_t battle_index) {

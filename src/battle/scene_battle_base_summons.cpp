@@ -192,9 +192,10 @@ void Scene_BattleBase::PerksProcessing(Game_Unit& unit) {
 }
 
 void Scene_BattleBase::perk_chain_reaction_processing(Game_Battler& killer, Game_Battler& victim) {
+  // Asked after every hit: most hits kill nobody, which is told before the killer's perks are.
+  if (!online_battle || !victim.get_dead() || &victim == &killer || killer.get_dead()) return;
   Game_Unit* unit = killer.get_friends_unit();
-  if (!online_battle || !unit || !rules_->has_perk_effect(*unit, kChainReactionPerk)) return;
-  if (!victim.get_dead() || &victim == &killer || killer.get_dead()) return;
+  if (!unit || !rules_->has_perk_effect(*unit, kChainReactionPerk)) return;
   for (const BattlePerkHooks::ChainReaction& effect : perks->chainReactions(*unit)) {
     if (effect.kind == 0) {
       // One extra turn, taken when the killer's own turn ends (this one, or the next when the kill

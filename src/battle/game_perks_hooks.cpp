@@ -194,7 +194,8 @@ float Game_Perks::expandFinalDamage(Game_Battler& user, const RPG::UsableItem& i
 
 bool Game_Perks::applyStateTokenChange(StateCounts& added, StateCounts& removed, const RPG::Skill& skill,
                                        Game_Battler& user, Game_Battler& target) {
-  if (!get_perks_active()) return false;
+  // A skill without states has no count to change (most hits).
+  if ((added.empty() && removed.empty()) || !get_perks_active()) return false;
   bool changed = false;
   // Skill modifiers multiply the counts once per perk that lists the skill.
   const bool users_side = user.get_friends_unit() == &unit;
@@ -206,8 +207,7 @@ bool Game_Perks::applyStateTokenChange(StateCounts& added, StateCounts& removed,
     done = position;
     for (auto& [state, count] : added) count = Wrap32::mul(count, multiplier);
     for (auto& [state, count] : removed) count = Wrap32::mul(count, multiplier);
-    // A skill without states has no count to change.
-    if (multiplier > 0 && (!added.empty() || !removed.empty())) {
+    if (multiplier > 0) {
       changed = true;
       attivaPerk_viaTotalList(static_cast<int32_t>(position));
     }

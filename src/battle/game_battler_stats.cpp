@@ -184,8 +184,10 @@ void Game_Battler::OnDie() {
 }
 
 void Game_Battler::recover_all() {
-  hp = get_maxhp();
-  mp = get_maxmp();
+  // get_maxhp and get_maxmp, with both base maxima worked out together.
+  const BaseMaxima base = get_base_maxima();
+  hp = Wrap32::add(base.hp, maxhp_plus);
+  mp = Wrap32::add(base.mp, maxmp_plus);
   clear_states(false);
 }
 

@@ -6,10 +6,16 @@
 
 namespace {
 
+// Kept out of EquipmentRecord, which every stat read asks for each piece worn: the message is
+// made only here.
+[[noreturn, gnu::cold, gnu::noinline]] void throw_missing_equipment(int32_t id) {
+  throw std::out_of_range("equipment id " + std::to_string(id));
+}
+
 // The database record of an equipment id (ids start at 1).
 template <class T>
 const T* EquipmentRecord(const std::vector<std::unique_ptr<T>>& table, int32_t id) {
-  if (id < 1 || static_cast<size_t>(id) > table.size()) throw std::out_of_range("equipment id " + std::to_string(id));
+  if (id < 1 || static_cast<size_t>(id) > table.size()) throw_missing_equipment(id);
   return table[static_cast<size_t>(id) - 1].get();
 }
 

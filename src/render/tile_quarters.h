@@ -77,4 +77,19 @@ int32_t FloorShape(uint8_t open);
 int32_t WallShape(uint8_t open);
 int32_t WaterfallShape(uint8_t open);
 
+// The Neighbour bits of the cell at (x, y) whose neighbour `same(nx, ny)` does not count as of the
+// cell's kind: what FloorShape and its kin take.
+template <class Same>
+uint8_t OpenNeighbours(int32_t x, int32_t y, Same same) {
+  constexpr struct {
+    int32_t dx, dy;
+    Neighbour bit;
+  } around[8] = {{-1, 0, kLeft},    {0, -1, kUp},      {1, 0, kRight},     {0, 1, kDown},
+                 {-1, -1, kUpLeft}, {1, -1, kUpRight}, {1, 1, kDownRight}, {-1, 1, kDownLeft}};
+  uint8_t open = 0;
+  for (const auto& n : around)
+    if (!same(x + n.dx, y + n.dy)) open |= n.bit;
+  return open;
+}
+
 }  // namespace TileQuarters

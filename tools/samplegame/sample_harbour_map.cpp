@@ -88,12 +88,7 @@ void ShapeAutotiles(RPG::Map& map) {
     for (int32_t y = 0; y < map.height; ++y) {
       const int32_t kind = KindOf(map, x, y);
       if (kind == 0) continue;
-      const struct { int dx, dy; Neighbour bit; } around[8] = {
-          {-1, 0, kLeft}, {0, -1, kUp}, {1, 0, kRight}, {0, 1, kDown},
-          {-1, -1, kUpLeft}, {1, -1, kUpRight}, {1, 1, kDownRight}, {-1, 1, kDownLeft}};
-      uint8_t open = 0;
-      for (const auto& n : around)
-        if (!same(x + n.dx, y + n.dy, kind)) open |= n.bit;
+      const uint8_t open = OpenNeighbours(x, y, [&](int32_t nx, int32_t ny) { return same(nx, ny, kind); });
       int32_t shape = FloorShape(open);
       if (TileMap2D::isTileA3(kind) || (TileMap2D::isTileA4(kind) && ((kind - 5888) / 48 / 8) % 2 == 1)) {
         shape = WallShape(open);

@@ -182,12 +182,7 @@ void MineHill(RPG::Map& map) {
     for (int32_t y = kHillTop; y < map.height; ++y) {
       const int32_t kind = laid.get(x, y, 0);
       if (kind != kRockTopTile && kind != kRockFaceTile) continue;
-      const struct { int32_t dx, dy; Neighbour bit; } around[8] = {
-          {-1, 0, kLeft}, {0, -1, kUp}, {1, 0, kRight}, {0, 1, kDown},
-          {-1, -1, kUpLeft}, {1, -1, kUpRight}, {1, 1, kDownRight}, {-1, 1, kDownLeft}};
-      uint8_t open = 0;
-      for (const auto& n : around)
-        if (!same(x + n.dx, y + n.dy, kind)) open |= n.bit;
+      const uint8_t open = OpenNeighbours(x, y, [&](int32_t nx, int32_t ny) { return same(nx, ny, kind); });
       map.data.set(x, y, 0, kind + (kind == kRockFaceTile ? WallShape(open) : FloorShape(open)));
     }
   map.data.set(kMineDoorX, kMineDoorY, 1, kCaveMouthTile);
